@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnwick {
+
+using Octets = std::array<std::uint8_t, 4>;
+
+// Reading rule for a stored address text, as a "%d.%d.%d.%d" scan would do
+// it: each number may have leading blanks and a sign, anything after the
+// fourth number is ignored, and the low 8 bits of each number are kept
+// ("192.168.1.300" reads as 192.168.1.44). Empty when the text does not
+// start with four dot-separated numbers (the address box stays blank).
+std::optional<Octets> ReadDottedQuad(std::string_view text);
+
+// Writing rule: "%d.%d.%d.%d" of the four octets.
+std::string FormatDottedQuad(const Octets& octets);
+
+// Strict check used before a browser start: exactly four groups of decimal
+// digits, each worth 0 to 255, separated by three dots, nothing else.
+bool IsStrictDottedQuad(std::string_view text);
+
+}  // namespace tarnwick

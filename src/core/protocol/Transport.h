@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/protocol/DevicePacket.h"
+#include "core/protocol/PacketCodec.h"
+
+namespace tarnwick {
+
+// Texts of socket failures, shown as "%s : %d" with the platform's code.
+inline constexpr const char* kTextStartupFailure = "WSAStartup() Failure!";
+inline constexpr const char* kTextSocketFailure = "socket() Failure!";
+inline constexpr const char* kTextSetsockoptFailure = "setsockopt() Failure!";
+inline constexpr const char* kTextBindFailure = "bind() Failure!";
+inline constexpr const char* kTextNotifyFailure = "WSAAsyncSelect(FD_ACCEPT) Failure!";
+inline constexpr const char* kTextSendFailure =
+    "Can't send a packet! Check a connection or network environment.";
+inline constexpr const char* kTextNotificationError = "Socket failed with error";
+
+// "%s : %d": the text, a blank, a colon, a blank, the code in decimal.
+std::string FormatSocketError(const std::string& text, int code);
+
+// One 120-byte datagram that arrived on the listen port, decoded.
+struct ReceivedPacket {
+  DevicePacket packet;
+  std::string senderAddress;  // dotted IPv4 text of the sender
+  std::uint16_t senderPort = 0;
+};
+
+// What the transport reports upwards. Called on the thread that owns the
+// transport (the window's thread).
+class ITransportSink {
+ public:
+  virtual ~ITransportSink() = default;
+  // A socket failure: one of the kText* texts above and the platform's code.
+  virtual void OnSocketError(const std::string& text, int code) = 0;
+  // Every 120-byte datagram read since the last call, in arrival order.
+  // Datagrams of another length never get here (dropped and counted).
+  virtual void OnPackets(std::span<const ReceivedPacket> packets) = 0;
+};
+
+// The two UDP sockets: a send socket that broadcasts requests to the device
+// port, a receive socket bound to the listen port.
+class ITransport {
+ public:
+  virtual ~ITransport() = default;
+  virtual void SetSink(ITransportSink* sink) = 0;
+  // Opens both sockets in the described order; each failure is reported
+  // through the sink and ends the set-up. Returns success.
+  virtual bool OpenSockets() = 0;
+  // Closes both sockets. Harmless when already closed.
+  virtual void CloseSockets() = 0;
+  virtual bool IsOpen() const = 0;
+  // Sends the 120 bytes as one datagram to the destination. When other than
+  // 120 bytes leave, reports kTextSendFailure with the code and returns false.
+  virtual bool SendBytes(const PacketBytes& bytes) = 0;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/protocol/DevicePacket.h"
+#include "core/scan/WindowPorts.h"
+
+namespace tarnwick {
+
+// Columns of the device list.
+enum DeviceColumn : int {
+  kColumnNo = 0,
+  kColumnMac = 1,       // key column: sorts by macAddress
+  kColumnIp = 2,        // key column: sorts by ipAddress
+  kColumnIpType = 3,
+  kColumnModel = 4,
+  kColumnServerIp = 5,
+  kColumnCount = 6,
+};
+
+bool IsKeyColumn(int column);
+
+// Texts of a device row, exactly as the list shows them.
+std::string RowNumberText(int row);                         // "  %d" of row + 1
+std::string IpTypeText(std::uint8_t ipType);                // "DHCP" / "Static"
+std::string ModelName(std::uint16_t model);                 // "Fennick2" ... "Unknown"
+std::string ModelText(std::uint16_t model, std::uint16_t suffix);  // "%s-%s" or "%s"
+std::string ServerIpText(const DevicePacket& packet);       // serverIp for models above 3
+std::string CellText(const DevicePacket& packet, int row, int column);
+
+// The device table behind the list: one row per MAC address (compared byte
+// for byte, letter case counts), rows in display order, the sort state of
+// the list. Rows are DevicePacket values owned by the table.
+class DeviceTable {
+ public:
+  DeviceTable();
+  ~DeviceTable();
+  DeviceTable(const DeviceTable&) = delete;
+  DeviceTable& operator=(const DeviceTable&) = delete;
+
+  void SetObserver(IDeviceTableObserver* observer);
+
+  int RowCount() const;
+  const DevicePacket& Row(int row) const;
+  // Row of the device with exactly this MAC text, or -1. No scan of the list.
+  int FindRow(std::string_view macAddress) const;
+
+  void Clear();
+
+  // Enters announcements in arrival order. The result equals entering them
+  // one at a time: a known MAC replaces its row in place, a new one goes to
+  // the end, and after each the stored sort is applied again when it is on
+  // a key column. Rows with equal keys are ordered by macAddress (in the
+  // sort's direction), so the order is always fully determined.
+  void Enter(std::span<const DevicePacket> announcements);
+
+  // Sort state of the list: column -1 (no sort yet) and ascending at first.
+  // ToggleSort picks the direction (ascending for a new column, else the
+  // opposite) and calls Sort. Sort stores the pair whatever the column;
+  // only for a key column does it reorder the rows. Returns true when it
+  // did (the header then shows the arrow and rows are renumbered).
+  bool ToggleSort(int column);
+  bool Sort(int column, bool ascending);
+  void GetSortState(int& column, bool& ascending) const;
+
+  // Negative, zero or positive, like strcmp of the key texts as stored
+  // (case-sensitive, no numeric reading); descending reverses the order.
+  static int CompareDevices(const DevicePacket& a, const DevicePacket& b, int column,
+                            bool ascending);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_pImpl;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Tarnwick's one entry point for people and CI.
+#   ./tarnwick.sh test            install what is missing, sanitizer build, every test
+#   ./tarnwick.sh build           install what is missing, release build of every program
+#   ./tarnwick.sh run [--demo]    release build, then start the desktop program
+#   ./tarnwick.sh bench           release build, then every benchmark
+#   ./tarnwick.sh fuzz [SECONDS]  clang libFuzzer build, fuzz the datagram handling
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+JOBS=${JOBS:-2}
+
+PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  iproute2 util-linux fonts-dejavu-core)
+
+say() { printf '%s\n' "tarnwick: $*" >&2; }
+
+install_missing() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+      sudo=(sudo)
+    else
+      say "these packages are missing: ${missing[*]}"
+      say "install them as root (apt-get install ${missing[*]}) or run this script with sudo rights"
+      exit 1
+    fi
+  fi
+  say "installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+configure_and_build() {  # dir, build type, extra cmake args...
+  local dir=$1 type=$2
+  shift 2
+  local gen=()
+  command -v ninja >/dev/null && gen=(-G Ninja)
+  cmake -S "$ROOT" -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+cmd_test() {
+  install_missing "${PACKAGES[@]}"
+  configure_and_build build/debug-asan Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_WERROR=ON
+  (cd build/debug-asan && ctest --output-on-failure -j "$JOBS")
+}
+
+cmd_build() {
+  install_missing "${PACKAGES[@]}"
+  configure_and_build build/release Release -DTARNWICK_WERROR=ON
+}
+
+case "${1:-}" in
+  test) shift; cmd_test "$@" ;;
+  build) shift; cmd_build "$@" ;;
+  *)
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    [ -z "${1:-}" ] || { say "unknown command: $1"; exit 2; }
+    ;;
+esac
