@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/protocol/DevicePacket.h"
+#include "core/protocol/DottedQuad.h"
+
+namespace tarnwick {
+
+// Server port sent when the device's model has no server settings (1 to 3).
+inline constexpr std::uint16_t kFixedServerPort = 20000;
+// The password box takes at most this many characters.
+inline constexpr std::size_t kPasswordBoxLimit = 9;
+
+// The Set Network form as plain data: what the dialog's boxes hold.
+// An address box that is blank holds no octets and reads as 0.0.0.0.
+struct SetNetworkForm {
+  int m_bStatic = 0;  // 0 = DHCP chosen, 1 = STATIC chosen
+  std::optional<Octets> ipAddress;
+  std::optional<Octets> subnetMask;
+  std::optional<Octets> gateway;
+  std::optional<Octets> serverIp;
+  bool addressBoxesEnabled = false;  // follows m_bStatic
+  bool serverBoxesEnabled = false;   // fixed at opening by the model
+  std::string serverPortText;
+  std::string password;
+};
+
+// True for the models without server settings (1, 2 and 3).
+bool ModelHasFixedServer(std::uint16_t model);
+
+// The form as it opens for a device record: the choice from ipType, the
+// three addresses by the reading rule (filled even when greyed), the server
+// boxes filled and enabled for every model but 1 to 3, an empty password.
+SetNetworkForm InitSetNetworkForm(const DevicePacket& device);
+
+void ChooseDhcp(SetNetworkForm& form);
+void ChooseStatic(SetNetworkForm& form);
+
+// What OK collects from the form. The server port is the Server Port box
+// when the server boxes are enabled (a whole number 0 to 65535, else
+// `error` says so and nothing may be sent), kFixedServerPort otherwise.
+struct CollectedRequest {
+  std::uint8_t ipType = 0;
+  std::string ipAddress;
+  std::string subnetMask;
+  std::string gateway;
+  std::string serverIp;
+  std::uint16_t serverPort = 0;
+  std::string password;
+  std::string error;  // empty when the form can be sent
+  bool ok() const { return error.empty(); }
+};
+
+CollectedRequest CollectRequest(const SetNetworkForm& form);
+
+// In STATIC mode: reasons why the values would leave the device unreachable
+// (address 0.0.0.0, 255.255.255.255 or multicast, a mask that is not
+// contiguous, a gateway outside the address's subnet). Empty for DHCP.
+std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request);
+
+}  // namespace tarnwick
