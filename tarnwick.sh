@@ -58,11 +58,22 @@ cmd_build() {
   configure_and_build build/release Release -DTARNWICK_WERROR=ON
 }
 
+# run, bench and fuzz live in scripts/ to keep this file small.
+cmd_script() {
+  local script=$1
+  shift
+  install_missing "${PACKAGES[@]}"
+  exec "$ROOT/scripts/$script" "$@"
+}
+
 case "${1:-}" in
   test) shift; cmd_test "$@" ;;
   build) shift; cmd_build "$@" ;;
+  run) shift; cmd_script run.sh "$@" ;;
+  bench) shift; cmd_script bench.sh "$@" ;;
+  fuzz) shift; cmd_script fuzz.sh "$@" ;;
   *)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "${1:-}" ] || { say "unknown command: $1"; exit 2; }
     ;;
 esac
