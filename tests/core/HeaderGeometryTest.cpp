@@ -74,11 +74,12 @@ TEST(HeaderGeometryTest, NarrowSortItemDrawsArrowButNoText) {
 }
 
 TEST(HeaderGeometryTest, TextJustWideEnoughIsDrawnEmptyIsNot) {
-  // Width 8o + 1 leaves one pixel; width 8o leaves none.
+  // A sort item loses 5o of its width (o left, 3o + o right): width 5o + 1
+  // leaves one pixel for the title, width 5o leaves none.
   HeaderItemInput in = SortItem(true);
-  in.item = {0, 0, 41, 20};
+  in.item = {0, 0, 26, 20};
   EXPECT_TRUE(ComputeHeaderItemGeometry(in).drawText);
-  in.item = {0, 0, 40, 20};
+  in.item = {0, 0, 25, 20};
   EXPECT_FALSE(ComputeHeaderItemGeometry(in).drawText);
 }
 
