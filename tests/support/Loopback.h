@@ -1,0 +1,90 @@
+#pragma once
+// Test helpers for plain UDP on the loopback device. Header-only; include as
+// "support/Loopback.h". Nothing here ever leaves 127.0.0.0/8.
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QUdpSocket>
+#include <vector>
+
+namespace tarnwick::test {
+
+// 127.0.0.1 and the loopback device's broadcast address.
+inline QHostAddress LoopbackAddress() { return QHostAddress(QHostAddress::LocalHost); }
+inline QHostAddress LoopbackBroadcast() { return QHostAddress(QStringLiteral("127.255.255.255")); }
+
+// A UDP port on 127.0.0.1 that was free a moment ago (0 when none could be
+// bound). Prefer binding port 0 yourself where the code under test allows it.
+inline quint16 FreeUdpPort() {
+  QUdpSocket probe;
+  if (!probe.bind(LoopbackAddress(), 0)) return 0;
+  return probe.localPort();
+}
+
+// Sends raw bytes as one datagram to a loopback address (127.0.0.1 unless
+// told otherwise; 127.255.255.255 works too: Qt's UDP sockets may broadcast).
+// Returns the number of bytes sent, -1 on failure.
+inline qint64 SendRaw(quint16 port, const QByteArray& bytes,
+                      const QHostAddress& to = LoopbackAddress()) {
+  if (!to.isLoopback()) return -1;  // 127.0.0.0/8 only, broadcast included
+  QUdpSocket sock;
+  return sock.writeDatagram(bytes, to, port);
+}
+
+struct Datagram {
+  QByteArray data;
+  QHostAddress sender;
+  quint16 senderPort = 0;
+};
+
+// A plain receive socket. Bound to any IPv4 address by default so that it
+// also receives what is sent to 127.255.255.255 (a socket bound to
+// 127.0.0.1 does not see broadcasts); port 0 gives an ephemeral port.
+class LoopbackReceiver {
+ public:
+  explicit LoopbackReceiver(quint16 port = 0,
+                            const QHostAddress& address = QHostAddress(QHostAddress::AnyIPv4)) {
+    m_bBound = m_socket.bind(address, port);
+  }
+
+  bool IsBound() const { return m_bBound; }
+  quint16 Port() const { return m_socket.localPort(); }
+  QUdpSocket& Socket() { return m_socket; }
+
+  // Blocks until `count` datagrams have arrived or `timeoutMs` has passed;
+  // returns what arrived (maybe fewer). Each datagram is returned whole up
+  // to 64 KiB, so a wrong length shows as such.
+  std::vector<Datagram> Receive(int count, int timeoutMs = 5000) {
+    std::vector<Datagram> out;
+    QDeadlineTimer deadline(timeoutMs);
+    while (static_cast<int>(out.size()) < count) {
+      if (!m_socket.hasPendingDatagrams()) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0 || !m_socket.waitForReadyRead(static_cast<int>(left))) break;
+        continue;
+      }
+      Datagram d;
+      d.data.resize(65536);
+      const qint64 n = m_socket.readDatagram(d.data.data(), d.data.size(), &d.sender, &d.senderPort);
+      if (n < 0) continue;
+      d.data.truncate(static_cast<qsizetype>(n));
+      out.push_back(std::move(d));
+    }
+    return out;
+  }
+
+  // Waits up to `timeoutMs` for one datagram.
+  bool ReceiveOne(Datagram& d, int timeoutMs = 5000) {
+    auto got = Receive(1, timeoutMs);
+    if (got.empty()) return false;
+    d = std::move(got.front());
+    return true;
+  }
+
+ private:
+  QUdpSocket m_socket;
+  bool m_bBound = false;
+};
+
+}  // namespace tarnwick::test
