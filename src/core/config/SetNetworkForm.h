@@ -43,6 +43,9 @@ void ChooseStatic(SetNetworkForm& form);
 // What OK collects from the form. The server port is the Server Port box
 // when the server boxes are enabled (a whole number 0 to 65535, else
 // `error` says so and nothing may be sent), kFixedServerPort otherwise.
+// Blanks around the port's digits are tolerated; a sign, any other
+// character or an empty box is refused. A password longer than
+// kPasswordBoxLimit is refused too (the box never holds more).
 struct CollectedRequest {
   std::uint8_t ipType = 0;
   std::string ipAddress;

@@ -1,0 +1,152 @@
+#include "core/config/SetNetworkForm.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr Octets kZeroOctets{0, 0, 0, 0};
+
+std::string BoxText(const std::optional<Octets>& box) {
+  return FormatDottedQuad(box.value_or(kZeroOctets));
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A whole number 0 to 65535 in decimal digits; blanks around it are
+// tolerated, a sign or anything else is not.
+std::optional<std::uint16_t> ParsePort(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10u + static_cast<std::uint32_t>(c - '0');
+    if (value > 65535u) return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+std::uint32_t ToHost(const Octets& o) {
+  return (std::uint32_t{o[0]} << 24) | (std::uint32_t{o[1]} << 16) | (std::uint32_t{o[2]} << 8) |
+         std::uint32_t{o[3]};
+}
+
+Octets FromHost(std::uint32_t v) {
+  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+          static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+// Contiguous: all one-bits first, then all zero-bits.
+bool IsContiguousMask(std::uint32_t mask) {
+  const std::uint32_t inverted = ~mask;
+  return (inverted & (inverted + 1u)) == 0;
+}
+
+int PrefixLength(std::uint32_t mask) {
+  int n = 0;
+  while (n < 32 && (mask & (0x80000000u >> n)) != 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool ModelHasFixedServer(std::uint16_t model) { return model >= 1 && model <= 3; }
+
+SetNetworkForm InitSetNetworkForm(const DevicePacket& device) {
+  SetNetworkForm form;
+  if (device.ipType == 0) {
+    ChooseDhcp(form);
+  } else {
+    ChooseStatic(form);
+  }
+  form.ipAddress = ReadDottedQuad(device.ipAddress.view());
+  form.subnetMask = ReadDottedQuad(device.subnetMask.view());
+  form.gateway = ReadDottedQuad(device.gateway.view());
+  if (ModelHasFixedServer(device.model)) {
+    form.serverBoxesEnabled = false;
+    form.serverIp.reset();
+    form.serverPortText.clear();
+  } else {
+    form.serverBoxesEnabled = true;
+    form.serverIp = ReadDottedQuad(device.serverIp.view());
+    form.serverPortText = std::to_string(device.serverPort);
+  }
+  form.password.clear();
+  return form;
+}
+
+void ChooseDhcp(SetNetworkForm& form) {
+  form.m_bStatic = 0;
+  form.addressBoxesEnabled = false;
+}
+
+void ChooseStatic(SetNetworkForm& form) {
+  form.m_bStatic = 1;
+  form.addressBoxesEnabled = true;
+}
+
+CollectedRequest CollectRequest(const SetNetworkForm& form) {
+  CollectedRequest request;
+  request.ipType = form.m_bStatic != 0 ? 1 : 0;
+  request.ipAddress = BoxText(form.ipAddress);
+  request.subnetMask = BoxText(form.subnetMask);
+  request.gateway = BoxText(form.gateway);
+  request.serverIp = BoxText(form.serverIp);
+  if (form.serverBoxesEnabled) {
+    const auto port = ParsePort(form.serverPortText);
+    if (port) {
+      request.serverPort = *port;
+    } else {
+      request.error = "The server port must be a whole number from 0 to 65535.";
+    }
+  } else {
+    request.serverPort = kFixedServerPort;
+  }
+  request.password = form.password;
+  if (request.ok() && request.password.size() > kPasswordBoxLimit) {
+    request.error = "The password can have at most " + std::to_string(kPasswordBoxLimit) +
+                    " characters.";
+  }
+  return request;
+}
+
+std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request) {
+  std::vector<std::string> reasons;
+  if (request.ipType == 0) return reasons;
+
+  const Octets address = ReadDottedQuad(request.ipAddress).value_or(kZeroOctets);
+  const Octets mask = ReadDottedQuad(request.subnetMask).value_or(kZeroOctets);
+  const Octets gateway = ReadDottedQuad(request.gateway).value_or(kZeroOctets);
+  const std::uint32_t a = ToHost(address);
+  const std::uint32_t m = ToHost(mask);
+  const std::uint32_t g = ToHost(gateway);
+
+  if (a == 0) {
+    reasons.push_back("The IP address 0.0.0.0 is not an address a device can be reached at.");
+  } else if (a == 0xFFFFFFFFu) {
+    reasons.push_back(
+        "The IP address 255.255.255.255 is the broadcast address, not an address a device "
+        "can be reached at.");
+  } else if (address[0] >= 224 && address[0] <= 239) {
+    reasons.push_back("The IP address " + FormatDottedQuad(address) +
+                      " is a multicast address (224.0.0.0 to 239.255.255.255), not an address "
+                      "a device can be reached at.");
+  }
+
+  const bool contiguous = IsContiguousMask(m);
+  if (!contiguous) {
+    reasons.push_back("The subnet mask " + FormatDottedQuad(mask) +
+                      " is not contiguous: its one-bits must all come before its zero-bits.");
+  }
+  // A gateway of 0.0.0.0 means "no gateway": the device is still reachable
+  // on its own subnet, so it is not reported.
+  if (contiguous && g != 0 && (g & m) != (a & m)) {
+    reasons.push_back("The gateway " + FormatDottedQuad(gateway) + " is outside the subnet " +
+                      FormatDottedQuad(FromHost(a & m)) + "/" + std::to_string(PrefixLength(m)) +
+                      " of the IP address " + FormatDottedQuad(address) + ".");
+  }
+  return reasons;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,236 @@
+#include "core/config/SetNetworkForm.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+struct DeviceSpec {
+  std::uint8_t ipType = 0;
+  const char* ip = "192.168.1.10";
+  const char* mask = "255.255.255.0";
+  const char* gateway = "192.168.1.1";
+  const char* serverIp = "192.168.1.200";
+  std::uint16_t serverPort = 5000;
+  std::uint16_t model = 0;
+};
+
+DevicePacket MakeDevice(const DeviceSpec& s) {
+  DevicePacket p;
+  InitDevicePacket(p);
+  p.command = REPLY_DEVICE;
+  p.macAddress.assign("00:11:22:33:44:55");
+  p.ipType = s.ipType;
+  p.ipAddress.assign(s.ip);
+  p.subnetMask.assign(s.mask);
+  p.gateway.assign(s.gateway);
+  p.serverIp.assign(s.serverIp);
+  p.serverPort = s.serverPort;
+  p.httpPort = 8080;
+  p.model = s.model;
+  return p;
+}
+
+TEST(SetNetworkFormTest, OpeningChoiceFollowsIpType) {
+  struct Case {
+    std::uint8_t ipType;
+    int expectedStatic;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{255, 1}}) {
+    SCOPED_TRACE(int{c.ipType});
+    DeviceSpec spec;
+    spec.ipType = c.ipType;
+    const SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+    EXPECT_EQ(form.m_bStatic, c.expectedStatic);
+    EXPECT_EQ(form.addressBoxesEnabled, c.expectedStatic == 1);
+    // Filled whatever the choice: greyed boxes still show the device's values.
+    EXPECT_EQ(form.ipAddress, (Octets{192, 168, 1, 10}));
+    EXPECT_EQ(form.subnetMask, (Octets{255, 255, 255, 0}));
+    EXPECT_EQ(form.gateway, (Octets{192, 168, 1, 1}));
+    EXPECT_TRUE(form.password.empty());
+    // OK sends 0 or 1, never the device's own value.
+    EXPECT_EQ(CollectRequest(form).ipType, c.expectedStatic);
+  }
+}
+
+TEST(SetNetworkFormTest, ServerBoxesByModel) {
+  struct Case {
+    std::uint16_t model;
+    bool enabled;
+  };
+  const Case cases[] = {{0, true},  {1, false}, {2, false}, {3, false},  {4, true},
+                        {5, true},  {6, true},  {7, true},  {8, true},   {0xFFFF, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    DeviceSpec spec;
+    spec.model = c.model;
+    spec.serverPort = 65535;
+    const SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+    EXPECT_EQ(form.serverBoxesEnabled, c.enabled);
+    const CollectedRequest request = CollectRequest(form);
+    ASSERT_TRUE(request.ok()) << request.error;
+    if (c.enabled) {
+      EXPECT_EQ(form.serverIp, (Octets{192, 168, 1, 200}));
+      EXPECT_EQ(form.serverPortText, "65535");
+      EXPECT_EQ(request.serverIp, "192.168.1.200");
+      EXPECT_EQ(request.serverPort, 65535);
+    } else {
+      EXPECT_EQ(form.serverIp, std::nullopt);
+      EXPECT_EQ(form.serverPortText, "");
+      EXPECT_EQ(request.serverIp, "0.0.0.0");
+      EXPECT_EQ(request.serverPort, kFixedServerPort);
+    }
+  }
+}
+
+TEST(SetNetworkFormTest, ReadingRuleKeepsLowEightBitsAndBlanksWhatIsNotAnAddress) {
+  DeviceSpec spec;
+  spec.ip = "192.168.1.300";
+  spec.mask = "";
+  spec.gateway = "gateway";
+  spec.serverIp = "10.0.0";
+  const SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+  EXPECT_EQ(form.ipAddress, (Octets{192, 168, 1, 44}));
+  EXPECT_EQ(form.subnetMask, std::nullopt);
+  EXPECT_EQ(form.gateway, std::nullopt);
+  EXPECT_EQ(form.serverIp, std::nullopt);
+  const CollectedRequest request = CollectRequest(form);
+  EXPECT_EQ(request.ipAddress, "192.168.1.44");
+  EXPECT_EQ(request.subnetMask, "0.0.0.0");
+  EXPECT_EQ(request.gateway, "0.0.0.0");
+  EXPECT_EQ(request.serverIp, "0.0.0.0");
+}
+
+TEST(SetNetworkFormTest, ChoiceChangesOnlyModeAndEnablement) {
+  DeviceSpec spec;
+  spec.ipType = 1;
+  SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+  form.ipAddress = Octets{10, 1, 2, 3};
+  const SetNetworkForm before = form;
+  ChooseDhcp(form);
+  EXPECT_EQ(form.m_bStatic, 0);
+  EXPECT_FALSE(form.addressBoxesEnabled);
+  EXPECT_EQ(form.ipAddress, before.ipAddress);
+  EXPECT_EQ(form.serverBoxesEnabled, before.serverBoxesEnabled);
+  EXPECT_EQ(form.serverPortText, before.serverPortText);
+  // DHCP still sends the typed (now greyed) address.
+  const CollectedRequest dhcp = CollectRequest(form);
+  EXPECT_EQ(dhcp.ipType, 0);
+  EXPECT_EQ(dhcp.ipAddress, "10.1.2.3");
+  ChooseStatic(form);
+  EXPECT_EQ(form.m_bStatic, 1);
+  EXPECT_TRUE(form.addressBoxesEnabled);
+  EXPECT_EQ(CollectRequest(form).ipType, 1);
+}
+
+TEST(SetNetworkFormTest, CollectCarriesEveryBoxAndThePassword) {
+  DeviceSpec spec;
+  spec.ipType = 1;
+  SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+  form.password = "secret123";
+  const CollectedRequest r = CollectRequest(form);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.ipType, 1);
+  EXPECT_EQ(r.ipAddress, "192.168.1.10");
+  EXPECT_EQ(r.subnetMask, "255.255.255.0");
+  EXPECT_EQ(r.gateway, "192.168.1.1");
+  EXPECT_EQ(r.serverIp, "192.168.1.200");
+  EXPECT_EQ(r.serverPort, 5000);
+  EXPECT_EQ(r.password, "secret123");
+
+  form.password = "0123456789";  // one more than the box takes
+  EXPECT_FALSE(CollectRequest(form).ok());
+}
+
+TEST(SetNetworkFormTest, ServerPortRule) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint16_t> port;  // nullopt: refused
+  };
+  const Case cases[] = {
+      {"0", 0},         {"80", 80},         {"65535", 65535}, {"020000", 20000},
+      {" 80", 80},      {"80 ", 80},        {"70000", {}},    {"65536", {}},
+      {"4294967376", {}}, {"-1", {}},       {"+80", {}},      {"", {}},
+      {"   ", {}},      {"8o", {}},         {"80.5", {}},     {"1e3", {}},
+  };
+  DeviceSpec spec;
+  spec.model = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+    form.serverPortText = c.text;
+    const CollectedRequest r = CollectRequest(form);
+    if (c.port) {
+      EXPECT_TRUE(r.ok()) << r.error;
+      EXPECT_EQ(r.serverPort, *c.port);
+    } else {
+      EXPECT_EQ(r.error, "The server port must be a whole number from 0 to 65535.");
+    }
+  }
+}
+
+TEST(SetNetworkFormTest, DisabledServerBoxesSendFixedPortWhateverTheText) {
+  DeviceSpec spec;
+  spec.model = 2;
+  SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+  form.serverPortText = "garbage";
+  const CollectedRequest r = CollectRequest(form);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.serverPort, 20000);
+}
+
+CollectedRequest StaticRequest(const char* ip, const char* mask, const char* gateway) {
+  CollectedRequest r;
+  r.ipType = 1;
+  r.ipAddress = ip;
+  r.subnetMask = mask;
+  r.gateway = gateway;
+  r.serverIp = "0.0.0.0";
+  return r;
+}
+
+TEST(SetNetworkFormTest, ReachabilityWarnings) {
+  struct Case {
+    const char* ip;
+    const char* mask;
+    const char* gateway;
+    std::vector<std::string> fragments;  // one per expected reason, in order
+  };
+  const Case cases[] = {
+      {"192.168.1.10", "255.255.255.0", "192.168.1.1", {}},
+      {"10.0.0.5", "255.0.0.0", "10.255.255.254", {}},
+      {"192.168.1.10", "255.255.255.0", "0.0.0.0", {}},  // no gateway
+      {"192.168.1.10", "0.0.0.0", "8.8.8.8", {}},
+      {"0.0.0.0", "255.255.255.0", "0.0.0.1", {"0.0.0.0"}},
+      {"255.255.255.255", "255.255.255.0", "255.255.255.1", {"broadcast"}},
+      {"224.0.0.1", "255.255.255.0", "224.0.0.2", {"multicast"}},
+      {"239.255.255.255", "255.0.0.0", "239.0.0.1", {"multicast"}},
+      {"223.255.255.1", "255.255.255.0", "223.255.255.254", {}},
+      {"240.0.0.1", "255.255.255.0", "240.0.0.2", {}},
+      {"192.168.1.10", "255.0.255.0", "192.168.1.1", {"not contiguous"}},
+      {"192.168.1.10", "255.255.255.1", "192.168.1.1", {"not contiguous"}},
+      {"192.168.1.10", "255.255.255.0", "192.168.2.1", {"outside the subnet 192.168.1.0/24"}},
+      {"192.168.1.10", "255.255.255.128", "192.168.1.200",
+       {"outside the subnet 192.168.1.0/25"}},
+      {"0.0.0.0", "255.0.255.0", "1.1.1.1", {"0.0.0.0", "not contiguous"}},
+      {"230.1.1.1", "255.255.0.0", "10.0.0.1", {"multicast", "outside the subnet"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ip) + " " + c.mask + " " + c.gateway);
+    const auto reasons = ReachabilityWarnings(StaticRequest(c.ip, c.mask, c.gateway));
+    ASSERT_EQ(reasons.size(), c.fragments.size());
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+      EXPECT_NE(reasons[i].find(c.fragments[i]), std::string::npos) << reasons[i];
+    }
+  }
+}
+
+TEST(SetNetworkFormTest, DhcpIsNeverWarnedAbout) {
+  CollectedRequest r = StaticRequest("0.0.0.0", "255.0.255.0", "1.2.3.4");
+  EXPECT_FALSE(ReachabilityWarnings(r).empty());
+  r.ipType = 0;
+  EXPECT_TRUE(ReachabilityWarnings(r).empty());
+}
+
+}  // namespace
+}  // namespace tarnwick
