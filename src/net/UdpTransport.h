@@ -44,10 +44,20 @@ class UdpTransport : public QObject, public ITransport {
   quint64 ReceivedDatagrams() const { return m_nReceived; }
   // Receive buffer size the system granted (0 before OpenSockets).
   int ReceiveBufferSize() const { return m_nReceiveBuffer; }
+  // The port the receive socket is bound to (the real one when the
+  // endpoints asked for port 0); 0 while closed.
+  quint16 BoundListenPort() const;
+
+  // Receive buffer asked for after binding.
+  static constexpr int kWantedReceiveBuffer = 4 * 1024 * 1024;
 
  private:
   void OnReadyRead();
   void OnSocketErrorOccurred(QAbstractSocket::SocketError error);
+  void Report(const char* text, int code);
+  void RaiseReceiveBuffer();
+  void DrainInto(std::vector<ReceivedPacket>& batch);
+  static void Dispose(std::unique_ptr<QUdpSocket>& socket, bool bLater);
 
   UdpEndpoints m_endpoints;
   ITransportSink* m_pSink = nullptr;
@@ -57,6 +67,7 @@ class UdpTransport : public QObject, public ITransport {
   quint64 m_nDropped = 0;
   quint64 m_nReceived = 0;
   int m_nReceiveBuffer = 0;
+  int m_nReadDepth = 0;  // > 0 while OnReadyRead runs (maybe nested)
 };
 
 }  // namespace tarnwick

@@ -1,0 +1,212 @@
+#include "net/UdpTransport.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QTimer>
+#include <array>
+#include <utility>
+
+#include "net/NativeSocket.h"
+
+Q_LOGGING_CATEGORY(lcScan, "tarnwick.scan", QtWarningMsg)
+
+namespace tarnwick {
+
+// Failure codes on Linux (errno stands in for the Winsock code):
+// - socket() Failure!: creating the send socket (done by Qt while it binds
+//   it to an ephemeral port) failed: EMFILE, ENFILE, EACCES...; also the
+//   receive socket when Qt cannot create it during step 8.
+// - setsockopt() Failure!: SO_BROADCAST refused on the send socket (the
+//   address reuse of the receive socket is set by Qt inside bind()).
+// - bind() Failure!: EADDRINUSE (98) when a socket without address reuse
+//   holds the listen port, EACCES (13) for a privileged port.
+// - Can't send a packet!...: the errno of sendmsg(), e.g. ENETUNREACH (101)
+//   when no route leads to the destination; EBADF (9) when the sockets are
+//   not open.
+// - Socket failed with error: the errno of the failed receive.
+// There is no "WSAStartup() Failure!" on Linux: no socket library to start
+// (Qt starts Winsock itself on Windows), so that step is skipped. There is no
+// "WSAAsyncSelect(FD_ACCEPT) Failure!" either: readiness comes as Qt's
+// readyRead signal, which cannot fail to be connected.
+
+UdpTransport::UdpTransport(const UdpEndpoints& endpoints, QObject* parent)
+    : QObject(parent), m_endpoints(endpoints) {}
+
+UdpTransport::~UdpTransport() { CloseSockets(); }
+
+void UdpTransport::SetSink(ITransportSink* sink) { m_pSink = sink; }
+
+bool UdpTransport::IsOpen() const { return m_sockSend && m_sockRecv; }
+
+quint16 UdpTransport::BoundListenPort() const { return m_sockRecv ? m_sockRecv->localPort() : 0; }
+
+void UdpTransport::Report(const char* text, int code) {
+  if (m_pSink) m_pSink->OnSocketError(text, code);
+}
+
+bool UdpTransport::OpenSockets() {
+  if (IsOpen()) return true;
+  // Step 1 (starting the socket library) has no counterpart here.
+
+  // Step 2: the send socket. Qt creates the native socket lazily; binding it
+  // to port 0 creates it now, on whatever port the system gives, which is
+  // what the first send would do anyway.
+  m_sockSend = std::make_unique<QUdpSocket>();
+  native::ClearLastSocketError();
+  if (!m_sockSend->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
+    int code = native::LastSocketError();
+    if (code == 0) code = native::CodeForSocketError(m_sockSend->error());
+    m_sockSend.reset();
+    Report(kTextSocketFailure, code);
+    return false;
+  }
+
+  // Step 3: the receive socket object (its native socket comes with bind).
+  m_sockRecv = std::make_unique<QUdpSocket>();
+
+  // Step 4: broadcast permission on the send socket.
+  if (const int code = native::AllowBroadcast(m_sockSend->socketDescriptor()); code != 0) {
+    Report(kTextSetsockoptFailure, code);
+    CloseSockets();
+    return false;
+  }
+
+  // Steps 5 to 8: address reuse and bind of the receive socket, in one call.
+  native::ClearLastSocketError();
+  if (!m_sockRecv->bind(QHostAddress(QHostAddress::AnyIPv4), m_endpoints.listenPort,
+                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+    const auto error = m_sockRecv->error();
+    int code = native::LastSocketError();
+    if (code == 0) code = native::CodeForSocketError(error);
+    const bool bCreate = error == QAbstractSocket::SocketResourceError ||
+                         error == QAbstractSocket::UnsupportedSocketOperationError;
+    qCDebug(lcScan) << "binding port" << m_endpoints.listenPort << "failed:" << m_sockRecv->errorString();
+    CloseSockets();
+    Report(bCreate ? kTextSocketFailure : kTextBindFailure, code);
+    return false;
+  }
+  RaiseReceiveBuffer();
+
+  // Step 9: readiness notification.
+  connect(m_sockRecv.get(), &QUdpSocket::readyRead, this, &UdpTransport::OnReadyRead);
+  connect(m_sockRecv.get(), &QUdpSocket::errorOccurred, this, &UdpTransport::OnSocketErrorOccurred);
+  qCDebug(lcScan) << "sockets open: requests to" << m_endpoints.destination.toString() << "port"
+                  << m_endpoints.devicePort << ", answers on port" << BoundListenPort();
+  return true;
+}
+
+void UdpTransport::RaiseReceiveBuffer() {
+  m_sockRecv->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kWantedReceiveBuffer);
+  m_nReceiveBuffer = m_sockRecv->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
+  // Linux reports twice the size asked for (its bookkeeping share included).
+  if (m_nReceiveBuffer < kWantedReceiveBuffer) {
+    qCDebug(lcScan) << "receive buffer capped by the system:" << m_nReceiveBuffer << "bytes granted of"
+                    << kWantedReceiveBuffer << "asked for";
+  }
+}
+
+void UdpTransport::Dispose(std::unique_ptr<QUdpSocket>& socket, bool bLater) {
+  if (!socket) return;
+  socket->disconnect();
+  socket->close();
+  if (bLater) {
+    // Closed from inside its own readyRead: Qt still uses the object on the
+    // way out of the signal, so it is deleted from the event loop.
+    socket.release()->deleteLater();
+  } else {
+    socket.reset();
+  }
+}
+
+void UdpTransport::CloseSockets() {
+  const bool bLater = m_nReadDepth > 0;
+  Dispose(m_sockSend, bLater);
+  Dispose(m_sockRecv, bLater);
+  m_batch.clear();
+  m_nReceiveBuffer = 0;
+}
+
+bool UdpTransport::SendBytes(const PacketBytes& bytes) {
+  constexpr qint64 kSize = static_cast<qint64>(wire::kPacketSize);
+  if (!m_sockSend) {
+    Report(kTextSendFailure, native::NoSocketErrorCode());
+    return false;
+  }
+  native::ClearLastSocketError();
+  const qint64 sent = m_sockSend->writeDatagram(reinterpret_cast<const char*>(bytes.data()), kSize,
+                                                m_endpoints.destination, m_endpoints.devicePort);
+  if (sent == kSize) return true;
+  int code = native::LastSocketError();
+  if (code == 0) code = native::CodeForSocketError(m_sockSend->error());
+  qCDebug(lcScan) << "send to" << m_endpoints.destination.toString() << "gave" << sent << ":"
+                  << m_sockSend->errorString();
+  Report(kTextSendFailure, code);
+  return false;
+}
+
+void UdpTransport::DrainInto(std::vector<ReceivedPacket>& batch) {
+  // Larger than any valid datagram, so an oversized one shows as such.
+  std::array<char, 2048> buffer;
+  QHostAddress sender;
+  quint16 senderPort = 0;
+  while (m_sockRecv && m_sockRecv->hasPendingDatagrams()) {
+    native::ClearLastSocketError();
+    const qint64 n = m_sockRecv->readDatagram(buffer.data(), static_cast<qint64>(buffer.size()), &sender,
+                                              &senderPort);
+    if (n < 0) break;
+    if (n != static_cast<qint64>(wire::kPacketSize)) {
+      ++m_nDropped;
+      qCDebug(lcScan) << "dropped a datagram of" << n << "bytes from" << sender.toString() << "port"
+                      << senderPort;
+      continue;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(buffer.data());
+    DecodeResult decoded = DecodePacket({data, wire::kPacketSize});
+    if (!decoded.ok()) continue;  // cannot happen for 120 bytes
+    ++m_nReceived;
+    ReceivedPacket& received = batch.emplace_back();
+    received.packet = decoded.packet;
+    bool bV4 = false;
+    const quint32 v4 = sender.toIPv4Address(&bV4);
+    received.senderAddress = bV4 ? QHostAddress(v4).toString().toStdString() : sender.toString().toStdString();
+    received.senderPort = senderPort;
+  }
+}
+
+void UdpTransport::OnReadyRead() {
+  if (!m_sockRecv) return;
+  ++m_nReadDepth;
+  DrainInto(m_batch);
+  // The sink may run a nested event loop (a message box) that comes back in
+  // here, closes the sockets or even deletes this transport: hand it a batch
+  // of its own and touch no member afterwards except through the guard.
+  std::vector<ReceivedPacket> batch = std::move(m_batch);
+  m_batch.clear();
+  --m_nReadDepth;
+  if (batch.empty() || !m_pSink) return;
+  QPointer<UdpTransport> self(this);
+  ++m_nReadDepth;
+  m_pSink->OnPackets(batch);
+  if (!self) return;
+  --m_nReadDepth;
+  // Datagrams that came while the sink ran may have had their readiness
+  // swallowed by the nested loop; look again from the event loop.
+  if (m_sockRecv && m_nReadDepth == 0) {
+    QTimer::singleShot(0, this, [this] {
+      if (m_sockRecv && m_sockRecv->hasPendingDatagrams()) OnReadyRead();
+    });
+  }
+}
+
+void UdpTransport::OnSocketErrorOccurred(QAbstractSocket::SocketError error) {
+  // "Nothing waiting" is not a failure.
+  if (error == QAbstractSocket::TemporaryError) return;
+  int code = native::LastSocketError();
+  if (code == 0) code = native::CodeForSocketError(error);
+  qCDebug(lcScan) << "receive socket error" << error << code;
+  // Reported from the event loop, not from inside the socket's read.
+  QMetaObject::invokeMethod(
+      this, [this, code] { Report(kTextNotificationError, code); }, Qt::QueuedConnection);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/protocol/DevicePacket.h"
+
+namespace tarnwick::sim {
+
+// The announcement record of virtual device `index` (command REPLY_DEVICE):
+// MAC "00:1A:2B:" plus three bytes of the index in upper-case hex, its own
+// IP address (192.168.(1 + index / 200).(10 + index % 200)), DHCP for every
+// third device and static otherwise, the model cycled from `models` with a
+// suffix that counts devices of that model, server 192.168.1.250:20000,
+// web port 80 (8080 for every fourth device).
+DevicePacket MakeDevice(int index, const std::vector<std::uint16_t>& models);
+
+std::vector<DevicePacket> MakeDevices(int count, const std::vector<std::uint16_t>& models);
+
+// Models 1, 2 and 3 have no server settings.
+inline bool ModelHasServer(std::uint16_t model) { return model < 1 || model > 3; }
+
+}  // namespace tarnwick::sim

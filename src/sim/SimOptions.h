@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tarnwick::sim {
+
+// Settings of one simulator run, from its command line.
+struct SimOptions {
+  int devices = 8;
+  QString listenAddress = QStringLiteral("0.0.0.0");
+  quint16 port = 9000;       // where requests arrive; 0 = ephemeral
+  quint16 replyPort = 9001;  // where answers go, on the requester's address
+  std::vector<std::uint16_t> models{0, 1, 2, 3, 4, 5, 6, 7};
+  QString password = QStringLiteral("1234");
+  // The answer to every change request when set; else the password decides.
+  std::optional<std::uint8_t> setAnswer;
+  int jitterMs = 0;
+  bool info = false;
+  bool allowRemote = false;
+  bool quiet = false;
+};
+
+inline constexpr int kMaxDevices = 50000;
+inline constexpr int kMaxJitterMs = 60000;
+
+struct ParsedOptions {
+  SimOptions options;
+  bool help = false;
+  QString helpText;
+  QString error;  // non-empty: a bad command line (exit status 2)
+};
+
+// Parses the arguments (without the program name).
+ParsedOptions ParseSimOptions(const QStringList& args);
+
+}  // namespace tarnwick::sim

@@ -1,0 +1,197 @@
+#include "sim/SimResponder.h"
+
+#include <QNetworkInterface>
+#include <QVariant>
+#include <algorithm>
+#include <array>
+
+#include "sim/SimDevices.h"
+
+namespace tarnwick::sim {
+
+namespace {
+
+constexpr int kSendBuffer = 4 * 1024 * 1024;
+// How long to wait before trying again when the send buffer is full.
+constexpr int kRetryMs = 1;
+
+QString Endpoint(const QHostAddress& address, quint16 port) {
+  return QStringLiteral("%1:%2").arg(address.toString()).arg(port);
+}
+
+}  // namespace
+
+SimResponder::SimResponder(SimOptions options, QTextStream& log, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_log(log) {
+  m_devices = MakeDevices(m_options.devices, m_options.models);
+  m_sendTimer.setSingleShot(true);
+  connect(&m_sendTimer, &QTimer::timeout, this, &SimResponder::SendDue);
+  m_clock.start();
+}
+
+bool SimResponder::Start(QString& error) {
+  if (!m_socket.bind(QHostAddress(m_options.listenAddress), m_options.port,
+                     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+    error = QStringLiteral("cannot listen on %1: %2")
+                .arg(Endpoint(QHostAddress(m_options.listenAddress), m_options.port), m_socket.errorString());
+    return false;
+  }
+  m_socket.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSendBuffer);
+  m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kSendBuffer);
+  for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+    bool bV4 = false;
+    const quint32 v4 = a.toIPv4Address(&bV4);
+    if (bV4) m_localAddresses.emplace_back(v4);
+  }
+  connect(&m_socket, &QUdpSocket::readyRead, this, &SimResponder::OnReadyRead);
+  return true;
+}
+
+quint16 SimResponder::Port() const { return m_socket.localPort(); }
+
+void SimResponder::Say(const QString& line) {
+  if (m_options.quiet) return;
+  m_log << line << Qt::endl;  // endl flushes
+}
+
+bool SimResponder::IsLocal(const QHostAddress& sender) const {
+  if (sender.isLoopback()) return true;
+  return std::find(m_localAddresses.begin(), m_localAddresses.end(), sender) != m_localAddresses.end();
+}
+
+void SimResponder::OnReadyRead() {
+  std::array<char, 2048> buffer;
+  while (m_socket.hasPendingDatagrams()) {
+    QHostAddress sender;
+    quint16 senderPort = 0;
+    const qint64 n = m_socket.readDatagram(buffer.data(), static_cast<qint64>(buffer.size()), &sender, &senderPort);
+    if (n < 0) break;
+    bool bV4 = false;
+    const quint32 v4 = sender.toIPv4Address(&bV4);
+    if (bV4) sender = QHostAddress(v4);
+    const DecodeResult decoded =
+        DecodePacket({reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::size_t>(n)});
+    if (!decoded.ok()) {
+      Say(QStringLiteral("ignored a datagram of %1 bytes from %2").arg(n).arg(Endpoint(sender, senderPort)));
+      continue;
+    }
+    if (!m_options.allowRemote && !IsLocal(sender)) {
+      Say(QStringLiteral("ignored a request from %1: not on this host (see --allow-remote)")
+              .arg(Endpoint(sender, senderPort)));
+      continue;
+    }
+    Handle(decoded.packet, sender, senderPort);
+  }
+}
+
+void SimResponder::Handle(const DevicePacket& request, const QHostAddress& sender, quint16 senderPort) {
+  switch (request.command) {
+    case CMD_SCAN:
+      HandleScan(sender, senderPort);
+      break;
+    case CMD_SET_NETWORK:
+      HandleSetNetwork(request, sender, senderPort);
+      break;
+    default:
+      Say(QStringLiteral("ignored command %1 from %2").arg(request.command).arg(Endpoint(sender, senderPort)));
+      break;
+  }
+}
+
+void SimResponder::HandleScan(const QHostAddress& sender, quint16 senderPort) {
+  const int jitter = m_options.jitterMs;
+  qint64 latest = 0;
+  for (const DevicePacket& device : m_devices) {
+    const qint64 delay = jitter > 0 ? m_random.bounded(jitter + 1) : 0;
+    latest = std::max(latest, delay);
+    Queue(device, sender, delay);
+  }
+  if (m_options.info && !m_devices.empty()) {
+    DevicePacket info = m_devices.front();
+    info.command = REPLY_DEVICE_INFO;
+    Queue(info, sender, latest);
+  }
+  Say(QStringLiteral("scan from %1: answering with %2 devices to port %3%4")
+          .arg(Endpoint(sender, senderPort))
+          .arg(m_devices.size())
+          .arg(m_options.replyPort)
+          .arg(m_options.info ? QStringLiteral(" and the first device's details") : QString()));
+}
+
+void SimResponder::HandleSetNetwork(const DevicePacket& request, const QHostAddress& sender, quint16 senderPort) {
+  auto it = std::find_if(m_devices.begin(), m_devices.end(),
+                         [&](const DevicePacket& d) { return d.macAddress == request.macAddress; });
+  const QString from = Endpoint(sender, senderPort);
+  const QString mac = QString::fromLatin1(request.macAddress.view().data(),
+                                          static_cast<qsizetype>(request.macAddress.size()));
+  if (it == m_devices.end()) {
+    Say(QStringLiteral("change request from %1 for unknown MAC '%2': no answer").arg(from, mac));
+    return;
+  }
+  const bool bPasswordRight = request.password.view() == m_options.password.toLatin1().toStdString();
+  std::uint8_t answer = bPasswordRight ? REPLY_SET_OK : REPLY_BAD_PASSWORD;
+  bool bApply = bPasswordRight;
+  if (m_options.setAnswer) {
+    // A forced "ok" accepts any password; any other forced answer changes nothing.
+    answer = *m_options.setAnswer;
+    bApply = answer == REPLY_SET_OK;
+  }
+  if (bApply) {
+    DevicePacket& device = *it;
+    device.ipType = request.ipType;
+    device.ipAddress = request.ipAddress;
+    device.subnetMask = request.subnetMask;
+    device.gateway = request.gateway;
+    if (ModelHasServer(device.model)) {
+      device.serverIp = request.serverIp;
+      device.serverPort = request.serverPort;
+    }
+  }
+  DevicePacket reply = *it;
+  reply.command = answer;
+  Queue(reply, sender, 0);
+  Say(QStringLiteral("change request from %1 for %2: answered %3 (%4)")
+          .arg(from, mac)
+          .arg(answer)
+          .arg(bApply ? QStringLiteral("settings applied") : QStringLiteral("nothing changed")));
+}
+
+void SimResponder::Queue(const DevicePacket& packet, const QHostAddress& to, qint64 delayMs) {
+  const EncodeResult encoded = EncodePacket(packet);
+  if (!encoded.ok()) {
+    Say(QStringLiteral("cannot encode an answer: %1").arg(QString::fromStdString(encoded.error)));
+    return;
+  }
+  Outgoing out;
+  out.dueMs = m_clock.elapsed() + delayMs;
+  out.order = m_nQueued++;
+  out.bytes = encoded.bytes;
+  out.to = to;
+  m_outgoing.push(std::move(out));
+  if (!m_sendTimer.isActive() || m_sendTimer.remainingTime() > delayMs) {
+    m_sendTimer.start(static_cast<int>(delayMs));
+  }
+}
+
+void SimResponder::SendDue() {
+  const qint64 now = m_clock.elapsed();
+  while (!m_outgoing.empty() && m_outgoing.top().dueMs <= now) {
+    const Outgoing& out = m_outgoing.top();
+    const qint64 sent = m_socket.writeDatagram(reinterpret_cast<const char*>(out.bytes.data()),
+                                               static_cast<qint64>(out.bytes.size()), out.to, m_options.replyPort);
+    if (sent < 0 && (m_socket.error() == QAbstractSocket::TemporaryError)) {
+      m_sendTimer.start(kRetryMs);  // send buffer full: try again shortly
+      return;
+    }
+    if (sent != static_cast<qint64>(out.bytes.size())) {
+      Say(QStringLiteral("could not send an answer to %1: %2")
+              .arg(Endpoint(out.to, m_options.replyPort), m_socket.errorString()));
+    }
+    m_outgoing.pop();
+  }
+  if (!m_outgoing.empty()) {
+    m_sendTimer.start(static_cast<int>(std::max<qint64>(0, m_outgoing.top().dueMs - now)));
+  }
+}
+
+}  // namespace tarnwick::sim

@@ -1,0 +1,58 @@
+// tarnwick-sim: simulated access-control panels for tests, benchmarks and
+// demos. See --help.
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+
+#include "sim/SimOptions.h"
+#include "sim/SimResponder.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+
+  QStringList args = QCoreApplication::arguments();
+  args.removeFirst();
+  const tarnwick::sim::ParsedOptions parsed = tarnwick::sim::ParseSimOptions(args);
+  if (parsed.help) {
+    out << parsed.helpText << Qt::flush;
+    return 0;
+  }
+  if (!parsed.error.isEmpty()) {
+    err << "tarnwick-sim: " << parsed.error << "\nTry 'tarnwick-sim --help'." << Qt::endl;
+    return 2;
+  }
+
+  tarnwick::sim::SimResponder responder(parsed.options, out);
+  QString error;
+  if (!responder.Start(error)) {
+    err << "tarnwick-sim: " << error << Qt::endl;
+    return 1;
+  }
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  // A handler may only set a flag; the event loop looks at it.
+  QTimer stopWatch;
+  QObject::connect(&stopWatch, &QTimer::timeout, &app, [] {
+    if (g_stopSignal != 0) QCoreApplication::exit(0);
+  });
+  stopWatch.start(50);
+
+  out << "tarnwick-sim: listening on " << responder.ListenAddress() << ':' << responder.Port() << " ("
+      << responder.Devices().size() << " devices)" << Qt::endl;
+  const int status = QCoreApplication::exec();
+  if (!parsed.options.quiet) out << "tarnwick-sim: stopped" << Qt::endl;
+  return status;
+}
