@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/protocol/DottedQuad.h"
+
+namespace tarnwick {
+namespace {
+
+struct ReadCase {
+  const char* text;
+  std::optional<Octets> expected;
+};
+
+TEST(DottedQuad, ReadingRule) {
+  const ReadCase cases[] = {
+      {"192.168.1.10", Octets{192, 168, 1, 10}},
+      {"0.0.0.0", Octets{0, 0, 0, 0}},
+      {"255.255.255.255", Octets{255, 255, 255, 255}},
+      {"192.168.1.300", Octets{192, 168, 1, 44}},  // low 8 bits
+      {"256.512.1.1", Octets{0, 0, 1, 1}},
+      {" 10. 20.\t30. 40", Octets{10, 20, 30, 40}},  // blanks before each number
+      {"+1.-1.2.3", Octets{1, 255, 2, 3}},           // sign accepted, -1 keeps 0xFF
+      {"1.2.3.4junk", Octets{1, 2, 3, 4}},           // tail ignored
+      {"010.001.2.3", Octets{10, 1, 2, 3}},          // decimal, not octal
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"1.2.3.", std::nullopt},
+      {"1..2.3", std::nullopt},
+      {"1 .2.3.4", std::nullopt},  // a blank may not stand before a dot
+      {"a.b.c.d", std::nullopt},
+      {"1.2.3.-", std::nullopt},
+  };
+  for (const ReadCase& c : cases) {
+    EXPECT_EQ(ReadDottedQuad(c.text), c.expected) << '"' << c.text << '"';
+  }
+}
+
+TEST(DottedQuad, WritingRule) {
+  EXPECT_EQ(FormatDottedQuad({0, 0, 0, 0}), "0.0.0.0");
+  EXPECT_EQ(FormatDottedQuad({192, 168, 1, 7}), "192.168.1.7");
+  EXPECT_EQ(FormatDottedQuad({255, 255, 255, 255}), "255.255.255.255");
+  // What is written reads back the same.
+  const Octets octets{10, 0, 99, 254};
+  EXPECT_EQ(ReadDottedQuad(FormatDottedQuad(octets)), octets);
+}
+
+TEST(DottedQuad, StrictCheck) {
+  struct Case {
+    const char* text;
+    bool strict;
+  };
+  const Case cases[] = {
+      {"192.168.1.10", true},   {"0.0.0.0", true},        {"255.255.255.255", true},
+      {"192.168.1.256", false}, {"192.168.1.300", false}, {"1.2.3", false},
+      {"1.2.3.4.5", false},     {" 1.2.3.4", false},      {"1.2.3.4 ", false},
+      {"+1.2.3.4", false},      {"1.2.3.-4", false},      {"1..3.4", false},
+      {"", false},              {"a.b.c.d", false},       {"1.2.3.0004", false},
+      {"1.2.3.4x", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsStrictDottedQuad(c.text), c.strict) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
