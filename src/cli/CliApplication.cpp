@@ -1,0 +1,71 @@
+#include "cli/CliApplication.h"
+
+#include "cli/Console.h"
+#include "cli/ExitCode.h"
+#include "cli/ListenCommand.h"
+#include "cli/ScanCommand.h"
+#include "cli/SetCommand.h"
+#include "cli/UsageError.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+QString Version() { return QStringLiteral("tarnwick-cli " TARNWICK_VERSION "\n"); }
+
+bool IsHelp(const QString& word) {
+  return word == QLatin1String("--help") || word == QLatin1String("-h") || word == QLatin1String("help");
+}
+
+}  // namespace
+
+QString CliApplication::Help() {
+  return QStringLiteral(
+      "Usage: tarnwick-cli COMMAND [options]\n"
+      "\n"
+      "Finds the access-control panels on the local network and changes their\n"
+      "network settings, without a window.\n"
+      "\n"
+      "Commands:\n"
+      "  scan     list every device that answers (table, JSON or CSV)\n"
+      "  set      change one device's addressing (DHCP or static, server)\n"
+      "  listen   print every datagram that arrives on the listen port\n"
+      "\n"
+      "  tarnwick-cli COMMAND --help   the command's options, with examples\n"
+      "  tarnwick-cli --version        the version\n"
+      "\n"
+      "Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused\n"
+      "the change, 5 no answer.\n"
+      "\n"
+      "Examples:\n"
+      "  tarnwick-cli scan --format json\n"
+      "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
+      "  tarnwick-cli listen --duration 30\n");
+}
+
+int CliApplication::Run(const QStringList& arguments) {
+  const QStringList args = arguments.mid(1);
+  if (args.isEmpty()) {
+    WriteErr(Help());
+    return kExitUsage;
+  }
+  const QString command = args.first();
+  const QStringList rest = args.mid(1);
+  if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
+    WriteOut(Version());
+    return kExitOk;
+  }
+  if (IsHelp(command)) {
+    if (rest.isEmpty()) {
+      WriteOut(Help());
+      return kExitOk;
+    }
+    return Run({arguments.first(), rest.first(), QStringLiteral("--help")});
+  }
+  if (command == QLatin1String("scan")) return ScanCommand().Run(rest);
+  if (command == QLatin1String("set")) return SetCommand().Run(rest);
+  if (command == QLatin1String("listen")) return ListenCommand().Run(rest);
+  return UsageError(QString(), QStringLiteral("unknown command '%1' (scan, set or listen)").arg(command));
+}
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,113 @@
+#include "cli/CommonOptions.h"
+
+#include <cmath>
+
+namespace tarnwick::cli {
+
+namespace {
+
+const QString kBroadcast = QStringLiteral("broadcast");
+const QString kPort = QStringLiteral("port");
+const QString kListenPort = QStringLiteral("listen-port");
+const QString kHelp = QStringLiteral("help");
+
+constexpr double kLongestWaitSeconds = 86400.0;
+
+bool IsAllDigits(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QChar ch : text) {
+    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParsePort(const QString& option, const QString& text, int lowest, std::uint16_t& port,
+               QString& error) {
+  bool ok = IsAllDigits(text) && text.size() <= 5;
+  const int value = ok ? text.toInt(&ok) : -1;
+  if (!ok || value < lowest || value > 65535) {
+    error = QStringLiteral("--%1: '%2' is not a port number (a whole number %3 to 65535)")
+                .arg(option, text)
+                .arg(lowest);
+    return false;
+  }
+  port = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+bool ParseAddress(const QString& option, const QString& text, Octets& octets, QString& error) {
+  const QByteArray bytes = text.toLatin1();
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const auto read = ReadDottedQuad(view);
+  if (!text.isEmpty() && IsStrictDottedQuad(view) && read) {
+    octets = *read;
+    return true;
+  }
+  error = QStringLiteral("--%1: '%2' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
+              .arg(option, text);
+  return false;
+}
+
+CommonOptions::CommonOptions(QString command) : m_command(std::move(command)) {
+  m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  m_parser.addOption({kBroadcast, QString(), QStringLiteral("ADDR")});
+  m_parser.addOption({kPort, QString(), QStringLiteral("N")});
+  m_parser.addOption({kListenPort, QString(), QStringLiteral("N")});
+  m_parser.addOption({{QStringLiteral("h"), kHelp}, QString()});
+}
+
+bool CommonOptions::Fail(const QString& message) {
+  m_error = message;
+  return false;
+}
+
+bool CommonOptions::Parse(const QStringList& args) {
+  // QCommandLineParser expects the program's name first.
+  if (!m_parser.parse(QStringList{QStringLiteral("tarnwick-cli")} + args)) {
+    return Fail(m_parser.errorText());
+  }
+  m_bHelp = m_parser.isSet(kHelp);
+  if (m_bHelp) return true;
+
+  if (m_parser.isSet(kBroadcast)) {
+    Octets octets{};
+    QString error;
+    if (!ParseAddress(kBroadcast, m_parser.value(kBroadcast), octets, error)) return Fail(error);
+    m_endpoints.destination = QHostAddress(QString::fromStdString(FormatDottedQuad(octets)));
+  }
+  QString error;
+  if (m_parser.isSet(kPort) && !ParsePort(kPort, m_parser.value(kPort), 1, m_endpoints.devicePort, error)) {
+    return Fail(error);
+  }
+  if (m_parser.isSet(kListenPort) &&
+      !ParsePort(kListenPort, m_parser.value(kListenPort), 1, m_endpoints.listenPort, error)) {
+    return Fail(error);
+  }
+  return true;
+}
+
+bool CommonOptions::ReadSeconds(const QString& option, double& seconds) {
+  if (!m_parser.isSet(option)) return true;
+  const QString text = m_parser.value(option);
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok || !std::isfinite(value) || value <= 0.0 || value > kLongestWaitSeconds) {
+    return Fail(QStringLiteral("--%1: '%2' is not a number of seconds (more than 0, at most 86400)")
+                    .arg(option, text));
+  }
+  seconds = value;
+  return true;
+}
+
+QString CommonOptions::SharedHelp() {
+  return QStringLiteral(
+      "Options of every command:\n"
+      "  --broadcast ADDR   where requests go (default 255.255.255.255)\n"
+      "  --port N           the devices' port (default 9000)\n"
+      "  --listen-port N    the local port answers arrive on (default 9001)\n"
+      "  -h, --help         this help\n");
+}
+
+}  // namespace tarnwick::cli

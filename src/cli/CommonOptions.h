@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+#include "core/protocol/DottedQuad.h"
+#include "net/UdpTransport.h"
+
+namespace tarnwick::cli {
+
+// Parsing of one command's arguments with the options every command shares:
+// --broadcast ADDR, --port N, --listen-port N and --help.
+class CommonOptions {
+ public:
+  explicit CommonOptions(QString command);
+
+  QCommandLineParser& Parser() { return m_parser; }
+
+  // Parses `args` (the words after the command's name). False with
+  // Error() set on any usage error; HelpRequested() tells about --help.
+  bool Parse(const QStringList& args);
+  bool HelpRequested() const { return m_bHelp; }
+  const QString& Error() const { return m_error; }
+  // Sets the error (for the command's own checks) and returns false.
+  bool Fail(const QString& message);
+
+  const UdpEndpoints& Endpoints() const { return m_endpoints; }
+
+  // Reads an option's seconds value (> 0, at most a day) into `seconds`,
+  // keeping the default when the option is absent.
+  bool ReadSeconds(const QString& option, double& seconds);
+
+  // The help of the options shared by all commands, for --help texts.
+  static QString SharedHelp();
+
+ private:
+  QString m_command;
+  QCommandLineParser m_parser;
+  UdpEndpoints m_endpoints;
+  QString m_error;
+  bool m_bHelp = false;
+};
+
+// Value rules, each false with a message that names the option and value.
+bool ParsePort(const QString& option, const QString& text, int lowest, std::uint16_t& port,
+               QString& error);
+bool ParseAddress(const QString& option, const QString& text, Octets& octets, QString& error);
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The only place of tarnwick-cli that calls the operating system directly:
+// terminal detection, reading a password without echo, and the interrupt
+// signal. Everything else goes through Qt or the standard library.
+namespace tarnwick::cli::platform {
+
+enum class Stream { In, Out, Err };
+
+bool IsTerminal(Stream stream);
+
+// Shows `prompt` on stderr and reads one line from the terminal on stdin
+// with echo switched off. Empty when stdin is not a terminal or at end of
+// input. The terminal's settings are restored even on Ctrl-C.
+std::optional<std::string> ReadHiddenLine(const std::string& prompt);
+
+// Ctrl-C (SIGINT) and SIGTERM set a flag instead of ending the process.
+void CatchInterrupts();
+bool InterruptRequested();
+
+}  // namespace tarnwick::cli::platform

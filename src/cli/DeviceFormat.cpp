@@ -1,0 +1,267 @@
+#include "cli/DeviceFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "core/protocol/DottedQuad.h"
+#include "core/scan/DeviceTable.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+// The four numbers of a plain dotted quad ("a.b.c.d", each 0 to 255).
+std::optional<std::uint32_t> NumericAddress(std::string_view text) {
+  if (!IsStrictDottedQuad(text)) {
+    return std::nullopt;
+  }
+  const auto octets = ReadDottedQuad(text);
+  if (!octets) {
+    return std::nullopt;
+  }
+  return (std::uint32_t{(*octets)[0]} << 24) | (std::uint32_t{(*octets)[1]} << 16) |
+         (std::uint32_t{(*octets)[2]} << 8) | std::uint32_t{(*octets)[3]};
+}
+
+QString Hex2(unsigned value) {
+  return QStringLiteral("\\x") + QString::number(value, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+}
+
+struct Column {
+  QString title;
+  QStringList cells;
+};
+
+// Aligned columns, two blanks apart, no blanks at the end of a line.
+QString AlignedTable(const std::vector<Column>& columns, int rows) {
+  std::vector<qsizetype> widths;
+  for (const Column& column : columns) {
+    qsizetype width = column.title.size();
+    for (const QString& cell : column.cells) width = std::max(width, cell.size());
+    widths.push_back(width);
+  }
+  QString text;
+  for (int row = -1; row < rows; ++row) {
+    QString line;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const QString& cell = row < 0 ? columns[c].title : columns[c].cells[row];
+      if (c > 0) line += QStringLiteral("  ");
+      line += cell.leftJustified(widths[c]);
+    }
+    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+    text += line + QLatin1Char('\n');
+  }
+  return text;
+}
+
+QString Number(unsigned value) { return QString::number(value); }
+
+// The fields of JSON and CSV, in the documented order.
+struct Record {
+  QString name;
+  QString value;
+  bool bNumber;
+};
+
+std::vector<Record> DeviceRecord(const FoundDevice& device) {
+  const DevicePacket& p = device.packet;
+  return {
+      {QStringLiteral("mac"), FromDeviceText(p.macAddress.view()), false},
+      {QStringLiteral("ip"), FromDeviceText(p.ipAddress.view()), false},
+      {QStringLiteral("ipType"), p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static"), false},
+      {QStringLiteral("subnetMask"), FromDeviceText(p.subnetMask.view()), false},
+      {QStringLiteral("gateway"), FromDeviceText(p.gateway.view()), false},
+      {QStringLiteral("serverIp"), FromDeviceText(p.serverIp.view()), false},
+      {QStringLiteral("serverPort"), Number(p.serverPort), true},
+      {QStringLiteral("httpPort"), Number(p.httpPort), true},
+      {QStringLiteral("model"), Number(p.model), true},
+      {QStringLiteral("modelSuffix"), Number(p.modelSuffix), true},
+      {QStringLiteral("modelName"), QString::fromStdString(ModelText(p.model, p.modelSuffix)), false},
+      {QStringLiteral("source"), device.source, false},
+  };
+}
+
+QString FormatTable(const std::vector<FoundDevice>& devices) {
+  if (devices.empty()) return {};
+  std::vector<Column> columns = {
+      {QStringLiteral("No"), {}},          {QStringLiteral("MAC Address"), {}},
+      {QStringLiteral("IP Address"), {}},  {QStringLiteral("IP Type"), {}},
+      {QStringLiteral("Device Model"), {}}, {QStringLiteral("Server IP"), {}},
+  };
+  int number = 0;
+  for (const FoundDevice& device : devices) {
+    const DevicePacket& p = device.packet;
+    columns[0].cells << QString::number(++number);
+    columns[1].cells << Visible(FromDeviceText(p.macAddress.view()));
+    columns[2].cells << Visible(FromDeviceText(p.ipAddress.view()));
+    columns[3].cells << QString::fromStdString(IpTypeText(p.ipType));
+    columns[4].cells << QString::fromStdString(ModelText(p.model, p.modelSuffix));
+    columns[5].cells << Visible(FromDeviceText(ServerIpText(p)));
+  }
+  return AlignedTable(columns, number);
+}
+
+QString FormatJson(const std::vector<FoundDevice>& devices) {
+  if (devices.empty()) return QStringLiteral("[]\n");
+  QString text = QStringLiteral("[\n");
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    QStringList members;
+    for (const Record& r : DeviceRecord(devices[i])) {
+      members << JsonString(r.name) + QStringLiteral(": ") + (r.bNumber ? r.value : JsonString(r.value));
+    }
+    text += QStringLiteral("  {") + members.join(QStringLiteral(", ")) + QLatin1Char('}');
+    text += i + 1 < devices.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+  }
+  return text + QStringLiteral("]\n");
+}
+
+QString FormatCsv(const std::vector<FoundDevice>& devices) {
+  static const QString kEnd = QStringLiteral("\r\n");
+  QStringList header;
+  for (const Record& r : DeviceRecord(FoundDevice{})) header << r.name;
+  QString text = header.join(QLatin1Char(',')) + kEnd;
+  for (const FoundDevice& device : devices) {
+    QStringList fields;
+    for (const Record& r : DeviceRecord(device)) fields << CsvField(r.value);
+    text += fields.join(QLatin1Char(',')) + kEnd;
+  }
+  return text;
+}
+
+}  // namespace
+
+QString FromDeviceText(std::string_view bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString Visible(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar ch : text) {
+    const char16_t u = ch.unicode();
+    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == u'\\') {
+      out += Hex2(u);
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+QString JsonString(const QString& text) {
+  QString out = QStringLiteral("\"");
+  for (const QChar ch : text) {
+    const char16_t u = ch.unicode();
+    switch (u) {
+      case u'"':
+        out += QStringLiteral("\\\"");
+        break;
+      case u'\\':
+        out += QStringLiteral("\\\\");
+        break;
+      case u'\n':
+        out += QStringLiteral("\\n");
+        break;
+      case u'\r':
+        out += QStringLiteral("\\r");
+        break;
+      case u'\t':
+        out += QStringLiteral("\\t");
+        break;
+      case u'\b':
+        out += QStringLiteral("\\b");
+        break;
+      case u'\f':
+        out += QStringLiteral("\\f");
+        break;
+      default:
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) {
+          out += QStringLiteral("\\u%1").arg(unsigned{u}, 4, 16, QLatin1Char('0'));
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out + QLatin1Char('"');
+}
+
+QString CsvField(const QString& text) {
+  const bool bQuote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+                      text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
+                      text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '));
+  if (!bQuote) return text;
+  QString quoted = text;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString CodeName(std::uint8_t code) {
+  switch (code) {
+    case CMD_SCAN:
+      return QStringLiteral("CMD_SCAN");
+    case CMD_SET_NETWORK:
+      return QStringLiteral("CMD_SET_NETWORK");
+    case REPLY_DEVICE:
+      return QStringLiteral("REPLY_DEVICE");
+    case REPLY_SET_OK:
+      return QStringLiteral("REPLY_SET_OK");
+    case REPLY_BAD_PASSWORD:
+      return QStringLiteral("REPLY_BAD_PASSWORD");
+    case REPLY_DEVICE_INFO:
+      return QStringLiteral("REPLY_DEVICE_INFO");
+    case REPLY_PORT_MAPPING_ERROR:
+      return QStringLiteral("REPLY_PORT_MAPPING_ERROR");
+    case REPLY_ROUTER_ERROR:
+      return QStringLiteral("REPLY_ROUTER_ERROR");
+    default:
+      return QStringLiteral("UNKNOWN");
+  }
+}
+
+void SortByIpAddress(std::vector<FoundDevice>& devices) {
+  std::stable_sort(devices.begin(), devices.end(), [](const FoundDevice& a, const FoundDevice& b) {
+    const auto na = NumericAddress(a.packet.ipAddress.view());
+    const auto nb = NumericAddress(b.packet.ipAddress.view());
+    if (na.has_value() != nb.has_value()) return na.has_value();
+    if (na && *na != *nb) return *na < *nb;
+    if (!na && a.packet.ipAddress.view() != b.packet.ipAddress.view()) {
+      return a.packet.ipAddress.view() < b.packet.ipAddress.view();
+    }
+    if (a.packet.macAddress.view() != b.packet.macAddress.view()) {
+      return a.packet.macAddress.view() < b.packet.macAddress.view();
+    }
+    return a.source < b.source;
+  });
+}
+
+QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format) {
+  switch (format) {
+    case ScanFormat::Table:
+      return FormatTable(devices);
+    case ScanFormat::Json:
+      return FormatJson(devices);
+    case ScanFormat::Csv:
+      return FormatCsv(devices);
+  }
+  return {};
+}
+
+std::vector<PacketField> PacketFields(const DevicePacket& p) {
+  return {
+      {QStringLiteral("magic"), FromDeviceText(p.magic.view()), false},
+      {QStringLiteral("mac"), FromDeviceText(p.macAddress.view()), false},
+      {QStringLiteral("ipType"), Number(p.ipType), true},
+      {QStringLiteral("ip"), FromDeviceText(p.ipAddress.view()), false},
+      {QStringLiteral("subnetMask"), FromDeviceText(p.subnetMask.view()), false},
+      {QStringLiteral("gateway"), FromDeviceText(p.gateway.view()), false},
+      {QStringLiteral("password"), p.password.empty() ? QString() : QStringLiteral("(hidden)"), false},
+      {QStringLiteral("serverIp"), FromDeviceText(p.serverIp.view()), false},
+      {QStringLiteral("serverPort"), Number(p.serverPort), true},
+      {QStringLiteral("httpPort"), Number(p.httpPort), true},
+      {QStringLiteral("model"), Number(p.model), true},
+      {QStringLiteral("modelSuffix"), Number(p.modelSuffix), true},
+  };
+}
+
+}  // namespace tarnwick::cli

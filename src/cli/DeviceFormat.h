@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/protocol/DevicePacket.h"
+
+namespace tarnwick::cli {
+
+// One device as a scan found it: its newest announcement and who sent it.
+struct FoundDevice {
+  DevicePacket packet;
+  QString source;  // dotted IPv4 text of the sender
+};
+
+enum class ScanFormat { Table, Json, Csv };
+
+// Device texts are single bytes: every byte is its Latin-1 character.
+QString FromDeviceText(std::string_view bytes);
+
+// A text for a terminal line: control characters (C0, DEL, C1) and the
+// backslash are shown as \xNN, so a device cannot move the cursor or hide
+// part of a line.
+QString Visible(const QString& text);
+
+// A JSON string literal, quotes included (RFC 8259 escaping).
+QString JsonString(const QString& text);
+
+// One RFC 4180 field: quoted when it holds a comma, quote, CR or LF, or
+// starts or ends with a blank; quotes inside are doubled.
+QString CsvField(const QString& text);
+
+// Name of a packet code: CMD_SCAN ... REPLY_ROUTER_ERROR, else "UNKNOWN".
+QString CodeName(std::uint8_t code);
+
+// Numeric order of the IP address (10.0.0.9 before 10.0.0.10). Addresses
+// that are not plain dotted quads come after all others, in byte order;
+// equal addresses are ordered by MAC text, then by sender.
+void SortByIpAddress(std::vector<FoundDevice>& devices);
+
+// The three output forms of `scan`. Table and JSON end with a newline;
+// CSV lines end with CRLF as RFC 4180 asks. An empty table is empty.
+QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format);
+
+// The record's fields in wire order, for `listen`. The password field is
+// never shown, only whether it is empty ("" or "(hidden)").
+struct PacketField {
+  QString name;
+  QString value;
+  bool bNumber = false;  // a number in JSON, else a string
+};
+std::vector<PacketField> PacketFields(const DevicePacket& packet);
+
+}  // namespace tarnwick::cli

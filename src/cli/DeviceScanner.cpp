@@ -1,0 +1,55 @@
+#include "cli/DeviceScanner.h"
+
+#include <QElapsedTimer>
+
+namespace tarnwick::cli {
+
+bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const Progress& progress) {
+  bool bStop = false;
+  m_session.SetHandler([&](const ReceivedPacket& received) {
+    if (received.packet.command != REPLY_DEVICE) return;
+    Enter(received);
+    if (stopWhen && stopWhen(FoundDevice{received.packet, QString::fromStdString(received.senderAddress)})) {
+      bStop = true;
+    }
+  });
+
+  const qint64 timeoutMs = static_cast<qint64>(timeoutSeconds * 1000.0);
+  QElapsedTimer clock;
+  clock.start();
+  int sent = 0;
+  auto sendDue = [&] {
+    // Request k goes out at k/3 of the timeout.
+    while (sent < kRequestCount && clock.elapsed() * kRequestCount >= timeoutMs * sent) {
+      if (!m_session.Send(BuildScanRequest())) return;
+      ++sent;
+    }
+  };
+  sendDue();
+  const bool ok = m_session.Wait(
+      QDeadlineTimer(timeoutMs, Qt::PreciseTimer), [&] { return bStop; },
+      [&] {
+        sendDue();
+        if (progress) progress(static_cast<double>(clock.elapsed()) / 1000.0, m_table.RowCount());
+      });
+  m_session.SetHandler({});
+  return ok;
+}
+
+void DeviceScanner::Enter(const ReceivedPacket& received) {
+  m_table.Enter(std::span<const DevicePacket>(&received.packet, 1));
+  m_sources[received.packet.macAddress.str()] = QString::fromStdString(received.senderAddress);
+}
+
+std::vector<FoundDevice> DeviceScanner::Devices() const {
+  std::vector<FoundDevice> devices;
+  for (int row = 0; row < m_table.RowCount(); ++row) {
+    const DevicePacket& packet = m_table.Row(row);
+    const auto source = m_sources.find(packet.macAddress.str());
+    devices.push_back({packet, source == m_sources.end() ? QString() : source->second});
+  }
+  SortByIpAddress(devices);
+  return devices;
+}
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tarnwick::cli {
+
+// Exit status of tarnwick-cli. Scripts rely on these numbers.
+enum ExitCode : int {
+  kExitOk = 0,             // success, also a scan that found nothing
+  kExitSocketFailure = 1,  // a socket could not be opened, bound or used
+  kExitUsage = 2,          // bad command line or a value refused before sending
+  kExitRefused = 4,        // the device answered the change with a failure code
+  kExitNoAnswer = 5,       // the device did not answer (not found, or no reply)
+};
+
+}  // namespace tarnwick::cli

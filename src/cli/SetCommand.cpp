@@ -1,0 +1,330 @@
+#include "cli/SetCommand.h"
+
+#include <QDeadlineTimer>
+
+#include "cli/CommonOptions.h"
+#include "cli/Console.h"
+#include "cli/DeviceScanner.h"
+#include "cli/ExitCode.h"
+#include "cli/PasswordSource.h"
+#include "cli/TransportSession.h"
+#include "cli/UsageError.h"
+#include "core/config/SetNetworkForm.h"
+#include "core/scan/DeviceTable.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+const QString kName = QStringLiteral("set");
+const QString kDhcp = QStringLiteral("dhcp");
+const QString kStatic = QStringLiteral("static");
+const QString kIp = QStringLiteral("ip");
+const QString kMask = QStringLiteral("mask");
+const QString kGateway = QStringLiteral("gateway");
+const QString kServerIp = QStringLiteral("server-ip");
+const QString kServerPort = QStringLiteral("server-port");
+const QString kTimeout = QStringLiteral("timeout");
+const QString kScanTimeout = QStringLiteral("scan-timeout");
+const QString kPasswordFile = QStringLiteral("password-file");
+const QString kForce = QStringLiteral("force");
+
+// The device's own answers to a change request (the system's texts).
+const char* const kTextApplied = "Network settings applied.";
+const char* const kTextBadPassword = "Invalid Password!";
+const char* const kTextPortMapping = "Port Mapping Error";
+const char* const kTextRouter = "Router Connect Error!";
+const char* const kTextError = "Error!";
+
+QString DeviceMac(const DevicePacket& packet) { return FromDeviceText(packet.macAddress.view()); }
+
+QString Seconds(double seconds) { return QString::number(seconds, 'g', 6) + QStringLiteral(" s"); }
+
+// Requests and announcements are not answers to a change: a late scan
+// answer or the details of another device must not end the wait.
+bool IsChangeAnswer(std::uint8_t code) {
+  return code != CMD_SCAN && code != CMD_SET_NETWORK && code != REPLY_DEVICE && code != REPLY_DEVICE_INFO;
+}
+
+const char* AnswerText(std::uint8_t code) {
+  switch (code) {
+    case REPLY_SET_OK:
+      return kTextApplied;
+    case REPLY_BAD_PASSWORD:
+      return kTextBadPassword;
+    case REPLY_PORT_MAPPING_ERROR:
+      return kTextPortMapping;
+    case REPLY_ROUTER_ERROR:
+      return kTextRouter;
+    default:
+      return kTextError;
+  }
+}
+
+QString Describe(const DevicePacket& request) {
+  QString text = QStringLiteral("Changing %1: %2, IP %3, mask %4, gateway %5, server %6 port %7\n")
+                     .arg(Visible(DeviceMac(request)),
+                          request.ipType == 0 ? QStringLiteral("DHCP") : QStringLiteral("static"),
+                          QString::fromStdString(request.ipAddress.str()),
+                          QString::fromStdString(request.subnetMask.str()),
+                          QString::fromStdString(request.gateway.str()),
+                          QString::fromStdString(request.serverIp.str()))
+                     .arg(request.serverPort);
+  return text;
+}
+
+}  // namespace
+
+QString SetCommand::Help() {
+  return QStringLiteral(
+             "Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])\n"
+             "                        [--server-ip S] [--server-port P] [--password-file F]\n"
+             "                        [--timeout SEC] [--scan-timeout SEC] [--force] [options]\n"
+             "\n"
+             "Scans, finds the device whose MAC address is exactly MAC (letter case counts),\n"
+             "and sends it one change request. What the options leave out is taken from the\n"
+             "device's current values, as the Set Network dialog shows them. Models 1 to 3\n"
+             "(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0\n"
+             "port 20000. Every value is checked before anything is sent.\n"
+             "\n"
+             "  --dhcp | --static      addressing mode\n"
+             "  --ip A, --mask M, --gateway G\n"
+             "                         the static address, subnet mask and gateway\n"
+             "  --server-ip S, --server-port P\n"
+             "                         the device's server (models other than 1 to 3)\n"
+             "  --password-file F      read the device password from the first line of F\n"
+             "                         (- for stdin). Else it comes from the environment\n"
+             "                         variable TARNWICK_PASSWORD, else it is asked for\n"
+             "                         without echo on a terminal. Never on the command line.\n"
+             "  --timeout SEC          how long to wait for the device's answer (default 10)\n"
+             "  --scan-timeout SEC     how long to look for the device (default 3)\n"
+             "  --force                send a static setting even when it would leave the\n"
+             "                         device unreachable (address 0.0.0.0, odd mask, ...)\n"
+             "\n") +
+         CommonOptions::SharedHelp() +
+         QStringLiteral(
+             "\n"
+             "Exit status: 0 applied, 1 socket failure, 2 usage error or refused value,\n"
+             "4 the device refused the change, 5 no answer (device not found or silent).\n"
+             "\n"
+             "Examples:\n"
+             "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
+             "  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \\\n"
+             "      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \\\n"
+             "      --server-ip 192.168.1.10 --server-port 20000\n");
+}
+
+int SetCommand::Run(const QStringList& args) {
+  CommonOptions options(kName);
+  QCommandLineParser& parser = options.Parser();
+  for (const QString& flag : {kDhcp, kStatic, kForce}) parser.addOption({flag, QString()});
+  for (const QString& name : {kIp, kMask, kGateway, kServerIp}) {
+    parser.addOption({name, QString(), QStringLiteral("ADDR")});
+  }
+  parser.addOption({kServerPort, QString(), QStringLiteral("N")});
+  parser.addOption({kTimeout, QString(), QStringLiteral("SEC")});
+  parser.addOption({kScanTimeout, QString(), QStringLiteral("SEC")});
+  parser.addOption({kPasswordFile, QString(), QStringLiteral("FILE")});
+
+  Wanted wanted;
+  if (const int status = ReadOptions(options, args, wanted); status >= 0) return status;
+
+  TransportSession session(options.Endpoints());
+  if (!session.Open()) {
+    Complain(session.ErrorText());
+    return kExitSocketFailure;
+  }
+  FoundDevice device;
+  if (const int status = FindDevice(session, wanted, device); status >= 0) return status;
+  DevicePacket request;
+  if (const int status = BuildRequest(wanted, device, request); status >= 0) return status;
+
+  WriteErr(Describe(request));
+  if (!session.Send(request)) {
+    Complain(session.ErrorText());
+    return kExitSocketFailure;
+  }
+  return AwaitAnswer(session, wanted, device);
+}
+
+// Returns -1 when every option is usable, else the exit status.
+int SetCommand::ReadOptions(CommonOptions& options, const QStringList& args, Wanted& wanted) {
+  QCommandLineParser& parser = options.Parser();
+  if (!options.Parse(args)) return UsageError(kName, options.Error());
+  if (options.HelpRequested()) {
+    WriteOut(Help());
+    return kExitOk;
+  }
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty()) return UsageError(kName, QStringLiteral("the device's MAC address is missing"));
+  if (positional.size() > 1) {
+    return UsageError(kName, QStringLiteral("unexpected argument '%1'").arg(positional.at(1)));
+  }
+  wanted.mac = positional.first();
+  const QByteArray macBytes = wanted.mac.toLatin1();
+  if (wanted.mac.isEmpty() || QString::fromLatin1(macBytes) != wanted.mac ||
+      static_cast<std::size_t>(macBytes.size()) > MacText::kMaxRequestLength) {
+    return UsageError(kName, QStringLiteral("'%1' cannot name a device: a MAC address is 1 to %2 single-byte characters")
+                                 .arg(wanted.mac)
+                                 .arg(MacText::kMaxRequestLength));
+  }
+
+  if (parser.isSet(kDhcp) == parser.isSet(kStatic)) {
+    return UsageError(kName, QStringLiteral("choose exactly one of --dhcp and --static"));
+  }
+  wanted.bStatic = parser.isSet(kStatic);
+  wanted.bForce = parser.isSet(kForce);
+
+  QString error;
+  auto readAddress = [&](const QString& name, std::optional<Octets>& target) {
+    if (!parser.isSet(name)) return true;
+    Octets octets{};
+    if (!ParseAddress(name, parser.value(name), octets, error)) return false;
+    target = octets;
+    return true;
+  };
+  if (!readAddress(kIp, wanted.ipAddress) || !readAddress(kMask, wanted.subnetMask) ||
+      !readAddress(kGateway, wanted.gateway) || !readAddress(kServerIp, wanted.serverIp)) {
+    return UsageError(kName, error);
+  }
+  if (parser.isSet(kServerPort)) {
+    std::uint16_t port = 0;
+    if (!ParsePort(kServerPort, parser.value(kServerPort), 0, port, error)) return UsageError(kName, error);
+    wanted.serverPort = port;
+  }
+  if (!options.ReadSeconds(kTimeout, wanted.answerTimeout) ||
+      !options.ReadSeconds(kScanTimeout, wanted.scanTimeout)) {
+    return UsageError(kName, options.Error());
+  }
+
+  PasswordSource::Result password = PasswordSource::Obtain(parser.value(kPasswordFile));
+  if (!password.password) return UsageError(kName, password.error);
+  wanted.password = std::move(*password.password);
+  return -1;
+}
+
+// Returns -1 when the device answered the scan, else the exit status.
+int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, FoundDevice& device) {
+  DeviceScanner scanner(session);
+  const auto exact = [&](const FoundDevice& found) { return DeviceMac(found.packet) == wanted.mac; };
+  if (!scanner.Run(wanted.scanTimeout, exact)) {
+    Complain(session.ErrorText());
+    return kExitSocketFailure;
+  }
+  QStringList differentCase;
+  for (const FoundDevice& found : scanner.Devices()) {
+    if (exact(found)) {
+      device = found;
+      return -1;
+    }
+    if (DeviceMac(found.packet).compare(wanted.mac, Qt::CaseInsensitive) == 0) {
+      differentCase << Visible(DeviceMac(found.packet));
+    }
+  }
+  if (!differentCase.isEmpty()) {
+    return UsageError(kName, QStringLiteral("no device spells its MAC address '%1' exactly; the device answering "
+                                            "spells it '%2' (letter case counts). Nothing was sent.")
+                                 .arg(wanted.mac, differentCase.join(QStringLiteral("', '"))));
+  }
+  Complain(QStringLiteral("set: no device with MAC address '%1' answered the scan within %2. Nothing was sent.")
+               .arg(wanted.mac, Seconds(wanted.scanTimeout)));
+  return kExitNoAnswer;
+}
+
+// Returns -1 with the request built, else the exit status.
+int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device, DevicePacket& request) {
+  const DevicePacket& record = device.packet;
+  SetNetworkForm form = InitSetNetworkForm(record);
+  if (wanted.bStatic) {
+    ChooseStatic(form);
+  } else {
+    ChooseDhcp(form);
+  }
+  if (wanted.ipAddress) form.ipAddress = wanted.ipAddress;
+  if (wanted.subnetMask) form.subnetMask = wanted.subnetMask;
+  if (wanted.gateway) form.gateway = wanted.gateway;
+  if (wanted.serverIp || wanted.serverPort) {
+    if (!form.serverBoxesEnabled) {
+      return UsageError(kName, QStringLiteral("the device is a %1, a model without server settings: "
+                                              "--server-ip and --server-port cannot be used. Nothing was sent.")
+                                   .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
+    }
+    if (wanted.serverIp) form.serverIp = wanted.serverIp;
+    if (wanted.serverPort) form.serverPortText = std::to_string(*wanted.serverPort);
+  }
+  CollectedRequest collected = CollectRequest(form);
+  if (!collected.ok()) {
+    return UsageError(kName, QString::fromStdString(collected.error) + QStringLiteral(" Nothing was sent."));
+  }
+  if (wanted.bStatic && !wanted.bForce) {
+    const std::vector<std::string> reasons = ReachabilityWarnings(collected);
+    if (!reasons.empty()) {
+      for (const std::string& reason : reasons) Complain(QStringLiteral("set: ") + QString::fromStdString(reason));
+      return UsageError(kName, QStringLiteral("the static setting would leave the device unreachable; "
+                                              "--force sends it anyway. Nothing was sent."));
+    }
+  }
+  SetNetworkFields fields;
+  fields.macAddress = record.macAddress.view();
+  fields.ipType = collected.ipType;
+  fields.ipAddress = collected.ipAddress;
+  fields.subnetMask = collected.subnetMask;
+  fields.gateway = collected.gateway;
+  fields.serverIp = collected.serverIp;
+  fields.serverPort = collected.serverPort;
+  fields.password = wanted.password;
+  const RequestBuild build = BuildSetNetworkRequest(fields);
+  if (!build.ok()) {
+    // Only the device's own MAC text can be too long here: the values were
+    // checked already and the error names the field, never its content.
+    return UsageError(kName, QStringLiteral("cannot build the request: %1. Nothing was sent.")
+                                 .arg(QString::fromStdString(build.error)));
+  }
+  request = build.packet;
+  return -1;
+}
+
+int SetCommand::AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device) {
+  std::optional<std::uint8_t> answer;
+  session.SetHandler([&](const ReceivedPacket& received) {
+    if (!answer && IsChangeAnswer(received.packet.command)) answer = received.packet.command;
+  });
+  const bool ok = session.Wait(QDeadlineTimer(static_cast<qint64>(wanted.answerTimeout * 1000.0), Qt::PreciseTimer),
+                               [&] { return answer.has_value(); });
+  session.SetHandler({});
+  if (!ok) {
+    Complain(session.ErrorText());
+    return kExitSocketFailure;
+  }
+  if (!answer) {
+    Complain(QStringLiteral("set: no answer from %1 within %2; the change may or may not have been applied.")
+                 .arg(Visible(DeviceMac(device.packet)), Seconds(wanted.answerTimeout)));
+    return kExitNoAnswer;
+  }
+  if (*answer != REPLY_SET_OK) {
+    WriteErr(QString::fromLatin1(AnswerText(*answer)) + QLatin1Char('\n'));
+    return kExitRefused;
+  }
+  WriteOut(QString::fromLatin1(kTextApplied) + QLatin1Char('\n'));
+  return ShowNewLine(session, wanted);
+}
+
+// After a change: scans again and prints the device's new line.
+int SetCommand::ShowNewLine(TransportSession& session, const Wanted& wanted) {
+  DeviceScanner scanner(session);
+  const auto exact = [&](const FoundDevice& found) { return DeviceMac(found.packet) == wanted.mac; };
+  if (!scanner.Run(wanted.scanTimeout, exact)) {
+    Complain(session.ErrorText());
+    return kExitSocketFailure;
+  }
+  for (const FoundDevice& found : scanner.Devices()) {
+    if (exact(found)) {
+      WriteOut(FormatDevices({found}, ScanFormat::Table));
+      return kExitOk;
+    }
+  }
+  Complain(QStringLiteral("set: the device did not answer the rescan within %1.").arg(Seconds(wanted.scanTimeout)));
+  return kExitOk;
+}
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,17 @@
+#include "cli/UsageError.h"
+
+#include "cli/Console.h"
+#include "cli/ExitCode.h"
+
+namespace tarnwick::cli {
+
+int UsageError(const QString& command, const QString& message) {
+  const QString prefix = command.isEmpty() ? QString() : command + QStringLiteral(": ");
+  const QString help = command.isEmpty() ? QStringLiteral("tarnwick-cli --help")
+                                         : QStringLiteral("tarnwick-cli ") + command + QStringLiteral(" --help");
+  Complain(prefix + message);
+  WriteErr(QStringLiteral("Try '%1'.\n").arg(help));
+  return kExitUsage;
+}
+
+}  // namespace tarnwick::cli
