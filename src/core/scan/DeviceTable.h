@@ -46,7 +46,8 @@ class DeviceTable {
 
   int RowCount() const;
   const DevicePacket& Row(int row) const;
-  // Row of the device with exactly this MAC text, or -1. No scan of the list.
+  // Row of the device with exactly this MAC text, or -1. No scan of the list
+  // (a hash index, then a binary search while sorted on a key column).
   int FindRow(std::string_view macAddress) const;
 
   void Clear();
@@ -69,6 +70,8 @@ class DeviceTable {
 
   // Negative, zero or positive, like strcmp of the key texts as stored
   // (case-sensitive, no numeric reading); descending reverses the order.
+  // Equal keys are decided by macAddress the same way, so two rows of the
+  // table (distinct MACs) never compare equal. 0 for a non-key column.
   static int CompareDevices(const DevicePacket& a, const DevicePacket& b, int column,
                             bool ascending);
 

@@ -97,6 +97,9 @@ class ScanController : public ITransportSink {
   bool ChangeRequestOutstanding() const;
 
  private:
+  void EnterAnnouncements(std::span<const DevicePacket> run);
+  void HandleAnswer(const DevicePacket& packet);
+
   struct Impl;
   std::unique_ptr<Impl> m_pImpl;
 };

@@ -1,0 +1,365 @@
+#include "core/scan/DeviceTable.h"
+
+#include <algorithm>
+#include <deque>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace tarnwick {
+
+bool IsKeyColumn(int column) { return column == kColumnMac || column == kColumnIp; }
+
+std::string RowNumberText(int row) { return "  " + std::to_string(row + 1); }
+
+std::string IpTypeText(std::uint8_t ipType) { return ipType == 0 ? "DHCP" : "Static"; }
+
+std::string ModelName(std::uint16_t model) {
+  static const char* const kNames[] = {
+      "Fennick2",      "Dovrel",         "Kestin",          "Morvath",
+      "Kestin Client", "Morvath Client", "Kestin Elevator", "Morvath Elevator",
+  };
+  if (model < std::size(kNames)) {
+    return kNames[model];
+  }
+  return "Unknown";
+}
+
+std::string ModelText(std::uint16_t model, std::uint16_t suffix) {
+  if (model >= 1 && model <= 7) {
+    return ModelName(model) + "-" + std::to_string(suffix);
+  }
+  return ModelName(model);
+}
+
+std::string ServerIpText(const DevicePacket& packet) {
+  return packet.model > 3 ? packet.serverIp.str() : std::string();
+}
+
+std::string CellText(const DevicePacket& packet, int row, int column) {
+  switch (column) {
+    case kColumnNo:
+      return RowNumberText(row);
+    case kColumnMac:
+      return packet.macAddress.str();
+    case kColumnIp:
+      return packet.ipAddress.str();
+    case kColumnIpType:
+      return IpTypeText(packet.ipType);
+    case kColumnModel:
+      return ModelText(packet.model, packet.modelSuffix);
+    case kColumnServerIp:
+      return ServerIpText(packet);
+    default:
+      return {};
+  }
+}
+
+namespace {
+
+std::string_view SortKey(const DevicePacket& packet, int column) {
+  return column == kColumnMac ? packet.macAddress.view() : packet.ipAddress.view();
+}
+
+// strcmp of the stored bytes: char_traits<char> compares as unsigned char.
+int CompareText(std::string_view a, std::string_view b) {
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+int DeviceTable::CompareDevices(const DevicePacket& a, const DevicePacket& b, int column,
+                                bool ascending) {
+  if (!IsKeyColumn(column)) {
+    return 0;
+  }
+  int c = CompareText(SortKey(a, column), SortKey(b, column));
+  if (c == 0 && column != kColumnMac) {
+    c = CompareText(a.macAddress.view(), b.macAddress.view());
+  }
+  return ascending ? c : -c;
+}
+
+// Rows live in `slots`, one per MAC, never moved (a deque keeps references
+// stable), so the index can key on the stored MAC text. `order` lists the
+// slots in display order. Row positions are found without a scan: while the
+// rows are sorted on a key column by binary search over `order` (the order
+// is total), otherwise through `rowOfSlot`, which only changes on appends
+// then. Rows are removed only by Clear, so a slot never goes stale.
+struct DeviceTable::Impl {
+  IDeviceTableObserver* observer = nullptr;
+  std::deque<DevicePacket> slots;
+  std::unordered_map<std::string_view, int> index;
+  std::vector<int> order;
+  std::vector<int> rowOfSlot;  // valid while not sorted on a key column
+  bool orderConsistent = true;  // false only inside Enter, between its steps
+  int sortColumn = -1;
+  bool ascending = true;
+
+  bool Sorted() const { return IsKeyColumn(sortColumn); }
+
+  bool Less(int slotA, int slotB) const {
+    return CompareDevices(slots[static_cast<std::size_t>(slotA)],
+                          slots[static_cast<std::size_t>(slotB)], sortColumn, ascending) < 0;
+  }
+
+  int RowOfSlot(int slot) const {
+    if (!orderConsistent) {
+      const auto it = std::find(order.begin(), order.end(), slot);
+      return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+    }
+    if (!Sorted()) {
+      return rowOfSlot[static_cast<std::size_t>(slot)];
+    }
+    const auto it = std::lower_bound(order.begin(), order.end(), slot,
+                                     [this](int a, int b) { return Less(a, b); });
+    return static_cast<int>(it - order.begin());
+  }
+
+  void RebuildRowOfSlot() {
+    rowOfSlot.assign(slots.size(), -1);
+    for (std::size_t row = 0; row < order.size(); ++row) {
+      rowOfSlot[static_cast<std::size_t>(order[row])] = static_cast<int>(row);
+    }
+  }
+
+  void AboutToChange(const TableChange& change) {
+    if (observer != nullptr) observer->TableAboutToChange(change);
+  }
+  void Changed(const TableChange& change) {
+    if (observer != nullptr) observer->TableChanged(change);
+  }
+
+  // Replaces `order` by `newOrder` (same slots) and tells the observer
+  // where every row went, unless nothing moved.
+  void Reorder(std::vector<int> newOrder) {
+    if (observer == nullptr) {
+      order = std::move(newOrder);
+      return;
+    }
+    std::vector<int> newRowOfSlot(slots.size(), -1);
+    for (std::size_t row = 0; row < newOrder.size(); ++row) {
+      newRowOfSlot[static_cast<std::size_t>(newOrder[row])] = static_cast<int>(row);
+    }
+    std::vector<int> newRowOfOld(order.size());
+    bool moved = false;
+    for (std::size_t row = 0; row < order.size(); ++row) {
+      newRowOfOld[row] = newRowOfSlot[static_cast<std::size_t>(order[row])];
+      moved = moved || newRowOfOld[row] != static_cast<int>(row);
+    }
+    if (!moved) {
+      return;
+    }
+    TableChange change;
+    change.kind = TableChange::Kind::Reordered;
+    change.first = 0;
+    change.last = static_cast<int>(order.size()) - 1;
+    change.newRowOfOld = newRowOfOld;
+    AboutToChange(change);
+    order = std::move(newOrder);
+    Changed(change);
+  }
+
+  void Enter(std::span<const DevicePacket> batch);
+  void ReplaceExisting(const std::vector<std::pair<int, const DevicePacket*>>& updates,
+                       std::vector<int>& movedSlots);
+  void AppendNew(const std::vector<const DevicePacket*>& fresh, std::vector<int>& movedSlots);
+  void PlaceMoved(std::vector<int>& movedSlots);
+};
+
+// The batch is applied in three steps, each announced to the observer and
+// each leaving a consistent table: known rows get their latest values in
+// place, new MACs are appended in order of first arrival with their latest
+// values, then (sorted on a key column only) the rows whose place changed
+// are merged into the sorted rest. Since the sort order is total, this is
+// exactly where entering the announcements one by one would leave them.
+void DeviceTable::Impl::Enter(std::span<const DevicePacket> batch) {
+  std::vector<std::pair<int, const DevicePacket*>> updates;  // existing slot, value
+  std::vector<const DevicePacket*> fresh;                    // new MACs, latest value
+  std::unordered_map<std::string_view, std::size_t> freshIndex;
+  for (const DevicePacket& packet : batch) {
+    const std::string_view mac = packet.macAddress.view();
+    if (const auto it = index.find(mac); it != index.end()) {
+      updates.emplace_back(it->second, &packet);
+    } else if (const auto f = freshIndex.find(mac); f != freshIndex.end()) {
+      fresh[f->second] = &packet;
+    } else {
+      freshIndex.emplace(mac, fresh.size());
+      fresh.push_back(&packet);
+    }
+  }
+  std::vector<int> movedSlots;
+  ReplaceExisting(updates, movedSlots);
+  AppendNew(fresh, movedSlots);
+  PlaceMoved(movedSlots);
+  orderConsistent = true;
+}
+
+void DeviceTable::Impl::ReplaceExisting(
+    const std::vector<std::pair<int, const DevicePacket*>>& updates, std::vector<int>& movedSlots) {
+  if (updates.empty()) {
+    return;
+  }
+  int first = static_cast<int>(order.size());
+  int last = -1;
+  for (const auto& [slot, packet] : updates) {
+    const int row = RowOfSlot(slot);
+    first = std::min(first, row);
+    last = std::max(last, row);
+  }
+  TableChange change;
+  change.kind = TableChange::Kind::RowsChanged;
+  change.first = first;
+  change.last = last;
+  AboutToChange(change);
+  for (const auto& [slot, packet] : updates) {
+    DevicePacket& stored = slots[static_cast<std::size_t>(slot)];
+    // With the IP sort a new address may move the row; the MAC never changes.
+    if (Sorted() && sortColumn != kColumnMac && stored.ipAddress != packet->ipAddress) {
+      movedSlots.push_back(slot);
+    }
+    stored = *packet;
+  }
+  if (Sorted() && !movedSlots.empty()) {
+    orderConsistent = false;
+  }
+  Changed(change);
+}
+
+void DeviceTable::Impl::AppendNew(const std::vector<const DevicePacket*>& fresh,
+                                  std::vector<int>& movedSlots) {
+  if (fresh.empty()) {
+    return;
+  }
+  TableChange change;
+  change.kind = TableChange::Kind::RowsAppended;
+  change.first = static_cast<int>(order.size());
+  change.last = change.first + static_cast<int>(fresh.size()) - 1;
+  AboutToChange(change);
+  for (const DevicePacket* packet : fresh) {
+    const int slot = static_cast<int>(slots.size());
+    slots.push_back(*packet);
+    index.emplace(slots.back().macAddress.view(), slot);
+    rowOfSlot.push_back(static_cast<int>(order.size()));
+    order.push_back(slot);
+    if (Sorted()) {
+      movedSlots.push_back(slot);
+    }
+  }
+  if (Sorted()) {
+    orderConsistent = false;
+  }
+  Changed(change);
+}
+
+void DeviceTable::Impl::PlaceMoved(std::vector<int>& movedSlots) {
+  if (movedSlots.empty()) {
+    return;
+  }
+  auto less = [this](int a, int b) { return Less(a, b); };
+  if (movedSlots.size() == 1) {
+    // The common case of one datagram at a time: move one row, no merge.
+    const int slot = movedSlots.front();
+    auto place = [&](std::vector<int>& rows) {
+      const auto from = std::find(rows.rbegin(), rows.rend(), slot);  // new rows sit last
+      rows.erase(std::next(from).base());
+      rows.insert(std::lower_bound(rows.begin(), rows.end(), slot, less), slot);
+    };
+    if (observer == nullptr) {
+      place(order);
+      return;
+    }
+    std::vector<int> newOrder = order;
+    place(newOrder);
+    Reorder(std::move(newOrder));
+    return;
+  }
+  std::sort(movedSlots.begin(), movedSlots.end());
+  movedSlots.erase(std::unique(movedSlots.begin(), movedSlots.end()), movedSlots.end());
+  std::vector<int> kept;
+  kept.reserve(order.size() - movedSlots.size());
+  for (const int slot : order) {
+    if (!std::binary_search(movedSlots.begin(), movedSlots.end(), slot)) {
+      kept.push_back(slot);
+    }
+  }
+  std::sort(movedSlots.begin(), movedSlots.end(), less);
+  std::vector<int> newOrder;
+  newOrder.reserve(order.size());
+  std::merge(kept.begin(), kept.end(), movedSlots.begin(), movedSlots.end(),
+             std::back_inserter(newOrder), less);
+  Reorder(std::move(newOrder));
+}
+
+DeviceTable::DeviceTable() : m_pImpl(std::make_unique<Impl>()) {}
+
+DeviceTable::~DeviceTable() = default;
+
+void DeviceTable::SetObserver(IDeviceTableObserver* observer) { m_pImpl->observer = observer; }
+
+int DeviceTable::RowCount() const { return static_cast<int>(m_pImpl->order.size()); }
+
+const DevicePacket& DeviceTable::Row(int row) const {
+  if (row < 0 || row >= RowCount()) {
+    throw std::out_of_range("DeviceTable::Row: no row " + std::to_string(row));
+  }
+  return m_pImpl->slots[static_cast<std::size_t>(m_pImpl->order[static_cast<std::size_t>(row)])];
+}
+
+int DeviceTable::FindRow(std::string_view macAddress) const {
+  const auto it = m_pImpl->index.find(macAddress);
+  if (it == m_pImpl->index.end()) {
+    return -1;
+  }
+  return m_pImpl->RowOfSlot(it->second);
+}
+
+void DeviceTable::Clear() {
+  Impl& d = *m_pImpl;
+  if (d.order.empty()) {
+    return;
+  }
+  TableChange change;
+  change.kind = TableChange::Kind::Cleared;
+  change.first = 0;
+  change.last = RowCount() - 1;
+  d.AboutToChange(change);
+  d.index.clear();  // its keys point into the slots
+  d.order.clear();
+  d.rowOfSlot.clear();
+  d.slots.clear();
+  d.Changed(change);
+}
+
+void DeviceTable::Enter(std::span<const DevicePacket> announcements) {
+  if (!announcements.empty()) {
+    m_pImpl->Enter(announcements);
+  }
+}
+
+bool DeviceTable::ToggleSort(int column) {
+  const bool ascending = column != m_pImpl->sortColumn ? true : !m_pImpl->ascending;
+  return Sort(column, ascending);
+}
+
+bool DeviceTable::Sort(int column, bool ascending) {
+  Impl& d = *m_pImpl;
+  d.sortColumn = column;
+  d.ascending = ascending;
+  if (!IsKeyColumn(column)) {
+    d.RebuildRowOfSlot();  // the order stays as it is and is no longer sorted
+    return false;
+  }
+  std::vector<int> newOrder = d.order;
+  std::sort(newOrder.begin(), newOrder.end(), [&d](int a, int b) { return d.Less(a, b); });
+  d.Reorder(std::move(newOrder));
+  return true;
+}
+
+void DeviceTable::GetSortState(int& column, bool& ascending) const {
+  column = m_pImpl->sortColumn;
+  ascending = m_pImpl->ascending;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,351 @@
+#include "core/scan/ScanController.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/protocol/DottedQuad.h"
+#include "core/protocol/PacketCodec.h"
+
+namespace tarnwick {
+
+namespace {
+
+const char* const kTextNoDeviceSelected =
+    "No device is selected. Scan again and select the device first.";
+
+std::string ReplyName(std::uint8_t code) { return "reply " + std::to_string(code); }
+
+// Counts nested modal boxes for as long as one is shown.
+class BoxGuard {
+ public:
+  explicit BoxGuard(int& open) : m_nOpen(open) { ++m_nOpen; }
+  ~BoxGuard() { --m_nOpen; }
+  BoxGuard(const BoxGuard&) = delete;
+  BoxGuard& operator=(const BoxGuard&) = delete;
+
+ private:
+  int& m_nOpen;
+};
+
+}  // namespace
+
+struct ScanController::Impl {
+  explicit Impl(const Ports& p) : ports(p) {}
+
+  Ports ports;
+  DeviceTable table;
+  int m_nRefreshCount = 0;
+  // The change request awaiting its answer, if any: when it was sent.
+  std::optional<std::chrono::steady_clock::time_point> changeSentAt;
+  int m_nBoxesOpen = 0;
+  bool m_bDeviceInfoOpen = false;
+
+  void Debug(const std::string& text) { ports.debug.Write(text); }
+};
+
+ScanController::ScanController(const Ports& ports) : m_pImpl(std::make_unique<Impl>(ports)) {
+  m_pImpl->ports.transport.SetSink(this);
+}
+
+ScanController::~ScanController() { m_pImpl->ports.transport.SetSink(nullptr); }
+
+const DeviceTable& ScanController::Table() const { return m_pImpl->table; }
+
+DeviceTable& ScanController::Table() { return m_pImpl->table; }
+
+// --- Transport -------------------------------------------------------------
+
+bool ScanController::OpenSockets() { return m_pImpl->ports.transport.OpenSockets(); }
+
+void ScanController::CloseSockets() {
+  m_pImpl->ports.transport.CloseSockets();
+  ClearDeviceList();
+}
+
+void ScanController::ShowSocketError(const std::string& text, int code) {
+  // Socket failures are always shown; answers do not stack a box on them.
+  BoxGuard guard(m_pImpl->m_nBoxesOpen);
+  m_pImpl->ports.messageBox.Show(FormatSocketError(text, code));
+}
+
+void ScanController::SendScanRequest() {
+  const EncodeResult encoded = EncodePacket(BuildScanRequest());
+  m_pImpl->ports.transport.SendBytes(encoded.bytes);
+}
+
+bool ScanController::SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
+                                           const std::string& subnetMask,
+                                           const std::string& gateway,
+                                           const std::string& serverIp, std::uint16_t serverPort,
+                                           const std::string& password) {
+  Impl& d = *m_pImpl;
+  const std::string mac = d.ports.macField.Text();
+  std::string error;
+  RequestBuild build;
+  if (mac.empty()) {
+    error = kTextNoDeviceSelected;
+  } else {
+    SetNetworkFields fields;
+    fields.macAddress = mac;
+    fields.ipType = ipType;
+    fields.ipAddress = ipAddress;
+    fields.subnetMask = subnetMask;
+    fields.gateway = gateway;
+    fields.serverIp = serverIp;
+    fields.serverPort = serverPort;
+    fields.password = password;
+    build = BuildSetNetworkRequest(fields);
+    error = build.error;
+  }
+  EncodeResult encoded;
+  if (error.empty()) {
+    encoded = EncodePacket(build.packet);
+    error = encoded.error;
+  }
+  if (!error.empty()) {
+    BoxGuard guard(d.m_nBoxesOpen);
+    d.ports.messageBox.Show(error);
+    return false;
+  }
+  if (!d.ports.transport.SendBytes(encoded.bytes)) {
+    return false;  // the transport has reported the failure
+  }
+  d.changeSentAt = d.ports.clock.Now();
+  return true;
+}
+
+// --- Scan cycle ------------------------------------------------------------
+
+void ScanController::OnScan() {
+  Impl& d = *m_pImpl;
+  d.ports.setNetworkButton.SetEnabled(false);
+  ClearDeviceList();
+  ClearSelectionFields();
+  StartScan();
+  d.ports.timer.Stop(SCAN_TIMER_ID);
+  d.ports.timer.Start(SCAN_TIMER_ID, kScanIntervalMs);
+}
+
+void ScanController::StartScan() {
+  SetStatusText(kTextScanStart);
+  SendScanRequest();
+}
+
+void ScanController::OnTimer(int timerId) {
+  if (timerId != SCAN_TIMER_ID) {
+    return;  // the window's default handling takes it
+  }
+  Impl& d = *m_pImpl;
+  if (d.ports.list.SelectedRow() < 0) {
+    StartScan();
+    SetStatusText(kBlanks15);
+    ++d.m_nRefreshCount;
+    d.Debug("\n\nDo Timer : Refresh [" + std::to_string(d.m_nRefreshCount) + "]\n\n");
+  } else {
+    d.m_nRefreshCount = 0;
+    d.ports.timer.Stop(SCAN_TIMER_ID);
+    d.Debug("\n\nKill Timer : SelectedItem > -1\n\n");
+  }
+  // ">=" rather than "==": a tick nested inside a send failure's box must
+  // not push the count past 2 and leave the timer running for good.
+  if (d.m_nRefreshCount >= 2) {
+    d.m_nRefreshCount = 0;
+    d.ports.timer.Stop(SCAN_TIMER_ID);
+    if (d.table.RowCount() == 0) {
+      SetStatusText(kTextScanEnd);
+    }
+    d.Debug("\n\nKill Timer : m_nRefreshCount == 3\n\n");
+  }
+}
+
+void ScanController::SetStatusText(const std::string& text) {
+  m_pImpl->ports.status.SetText("    " + text);
+}
+
+void ScanController::ClearDeviceList() { m_pImpl->table.Clear(); }
+
+void ScanController::ClearSelectionFields() { m_pImpl->ports.macField.SetText(std::string()); }
+
+int ScanController::RefreshCount() const { return m_pImpl->m_nRefreshCount; }
+
+// --- Reply handling --------------------------------------------------------
+
+bool ScanController::ChangeRequestOutstanding() const {
+  const Impl& d = *m_pImpl;
+  return d.changeSentAt && d.ports.clock.Now() - *d.changeSentAt < kChangeAnswerWindow;
+}
+
+void ScanController::OnDeviceReply(const ReceivedPacket& reply) {
+  OnPackets(std::span<const ReceivedPacket>(&reply, 1));
+}
+
+void ScanController::OnSocketError(const std::string& text, int code) {
+  ShowSocketError(text, code);
+}
+
+void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
+  // Copied first: a box or dialog opened below runs a nested event loop in
+  // which the transport may refill the buffer behind `packets`.
+  std::vector<DevicePacket> batch;
+  batch.reserve(packets.size());
+  for (const ReceivedPacket& received : packets) {
+    batch.push_back(received.packet);
+  }
+  std::size_t i = 0;
+  while (i < batch.size()) {
+    if (batch[i].command != REPLY_DEVICE) {
+      HandleAnswer(batch[i]);
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < batch.size() && batch[end].command == REPLY_DEVICE) {
+      ++end;
+    }
+    EnterAnnouncements(std::span<const DevicePacket>(batch).subspan(i, end - i));
+    i = end;
+  }
+}
+
+// A run of announcements gives what entering them one by one would: while
+// a row is selected none enters; otherwise each inserts or replaces its
+// row, and the table is re-sorted, the last row made visible, the status
+// line set and the MAC field emptied. Only the last of those repeats shows,
+// so each runs once for the whole run.
+void ScanController::EnterAnnouncements(std::span<const DevicePacket> run) {
+  Impl& d = *m_pImpl;
+  if (d.ports.list.SelectedRow() >= 0) {
+    for (const DevicePacket& packet : run) {
+      d.Debug("Ignored announcement of " + packet.macAddress.str() + ": a device row is selected");
+    }
+    return;
+  }
+  d.table.Enter(run);
+  d.ports.list.MakeLastRowVisible();
+  const int count = d.table.RowCount();
+  SetStatusText("Scan " + std::to_string(count) + " " + (count < 2 ? "Item" : "Items"));
+  ClearSelectionFields();
+}
+
+void ScanController::HandleAnswer(const DevicePacket& packet) {
+  Impl& d = *m_pImpl;
+  const std::uint8_t code = packet.command;
+  if (code == REPLY_DEVICE_INFO) {
+    if (d.m_bDeviceInfoOpen) {
+      d.Debug("Ignored " + ReplyName(code) + ": the Device Information dialog is open");
+      return;
+    }
+    d.ports.setNetworkButton.SetEnabled(false);
+    SetStatusText(kBlanks16);
+    const DevicePacket copy = packet;
+    d.m_bDeviceInfoOpen = true;
+    const bool ok = d.ports.deviceInfoDialog.Run(copy);
+    d.m_bDeviceInfoOpen = false;
+    if (ok) {
+      SetStatusText(kBlanks16);
+    }
+    OnScan();
+    return;
+  }
+  if (!ChangeRequestOutstanding()) {
+    d.Debug("Ignored " + ReplyName(code) + ": no change request is awaiting an answer");
+    return;
+  }
+  d.changeSentAt.reset();  // the first answer ends the request
+  if (code == REPLY_SET_OK) {
+    d.ports.setNetworkButton.SetEnabled(false);
+    SetStatusText(kBlanks16);
+    OnScan();
+    return;
+  }
+  std::string text;
+  switch (code) {
+    case REPLY_BAD_PASSWORD:
+      text = kTextInvalidPassword;
+      break;
+    case REPLY_PORT_MAPPING_ERROR:
+      text = kTextPortMappingError;
+      break;
+    case REPLY_ROUTER_ERROR:
+      text = kTextRouterError;
+      break;
+    default:
+      text = kTextError;
+      break;
+  }
+  SetStatusText(text);
+  if (d.m_nBoxesOpen > 0) {
+    d.Debug("No box for " + ReplyName(code) + ": a message box is already open");
+    return;
+  }
+  BoxGuard guard(d.m_nBoxesOpen);
+  d.ports.messageBox.Show(text);
+}
+
+// --- Sorting and selection -------------------------------------------------
+
+void ScanController::ResortDeviceList() {
+  int column = -1;
+  bool ascending = true;
+  m_pImpl->table.GetSortState(column, ascending);
+  if (m_pImpl->table.Sort(column, ascending)) {
+    m_pImpl->ports.list.SetSortArrow(column, ascending);
+  }
+}
+
+void ScanController::SelectDeviceRow(int row) {
+  if (row < 0 || row >= m_pImpl->table.RowCount()) {
+    return;
+  }
+  m_pImpl->ports.macField.SetText(m_pImpl->table.Row(row).macAddress.str());
+}
+
+void ScanController::OnItemChangedDeviceList(int row) {
+  if (row >= 0) {
+    SelectDeviceRow(row);
+  }
+}
+
+void ScanController::OnClickDeviceList(int row) {
+  Impl& d = *m_pImpl;
+  if (row < 0) {
+    d.ports.setNetworkButton.SetEnabled(false);
+    return;
+  }
+  SelectDeviceRow(row);
+  if (row < d.table.RowCount()) {
+    d.ports.timer.Stop(SCAN_TIMER_ID);
+    d.ports.setNetworkButton.SetEnabled(true);
+  }
+}
+
+void ScanController::OnDblClickDeviceList(int row) {
+  Impl& d = *m_pImpl;
+  if (row < 0 || row >= d.table.RowCount()) {
+    return;
+  }
+  const DevicePacket& device = d.table.Row(row);
+  const std::string ip = device.ipAddress.str();
+  if (!IsStrictDottedQuad(ip)) {
+    return;
+  }
+  const std::string url = "http://" + ip + ":" + std::to_string(device.httpPort);
+  d.ports.browser.Open(url);
+}
+
+void ScanController::OnColumnClickDeviceList(int column) {
+  Impl& d = *m_pImpl;
+  if (d.table.ToggleSort(column)) {
+    int sortColumn = -1;
+    bool ascending = true;
+    d.table.GetSortState(sortColumn, ascending);
+    d.ports.list.SetSortArrow(sortColumn, ascending);
+  }
+  ClearSelectionFields();
+  const int selected = d.ports.list.SelectedRow();
+  if (selected >= 0) {
+    SelectDeviceRow(selected);
+  }
+}
+
+}  // namespace tarnwick

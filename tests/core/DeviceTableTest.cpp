@@ -1,0 +1,290 @@
+#include "core/scan/DeviceTable.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "LiteralDeviceList.h"
+#include "ScanFakes.h"
+
+namespace tarnwick::testing {
+namespace {
+
+// --- Row texts ---------------------------------------------------------------
+
+TEST(DeviceRowTextTest, ModelAndServerColumns) {
+  struct Case {
+    std::uint16_t model;
+    std::uint16_t suffix;
+    const char* modelText;
+    const char* serverText;  // with serverIp 10.0.0.5
+  };
+  const Case cases[] = {
+      {0, 5, "Fennick2", ""},
+      {1, 0, "Dovrel-0", ""},
+      {2, 12, "Kestin-12", ""},
+      {3, 1, "Morvath-1", ""},
+      {4, 2, "Kestin Client-2", "10.0.0.5"},
+      {5, 3, "Morvath Client-3", "10.0.0.5"},
+      {6, 4, "Kestin Elevator-4", "10.0.0.5"},
+      {7, 3, "Morvath Elevator-3", "10.0.0.5"},
+      {8, 3, "Unknown", "10.0.0.5"},
+      {65535, 65535, "Unknown", "10.0.0.5"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.model);
+    DevicePacket p = Announcement("00:11:22:33:44:55", "10.0.0.7", k.model, k.suffix);
+    p.serverIp.assign("10.0.0.5");
+    EXPECT_EQ(CellText(p, 0, kColumnModel), k.modelText);
+    EXPECT_EQ(CellText(p, 0, kColumnServerIp), k.serverText);
+  }
+}
+
+TEST(DeviceRowTextTest, OtherColumns) {
+  DevicePacket p = Announcement("aa:BB:cc:00:11:22", "10.0.0.7");
+  EXPECT_EQ(CellText(p, 0, kColumnNo), "  1");
+  EXPECT_EQ(CellText(p, 41, kColumnNo), "  42");
+  EXPECT_EQ(CellText(p, 0, kColumnMac), "aa:BB:cc:00:11:22");
+  EXPECT_EQ(CellText(p, 0, kColumnIp), "10.0.0.7");
+  for (auto [ipType, text] : {std::pair{0, "DHCP"}, {1, "Static"}, {2, "Static"}, {255, "Static"}}) {
+    p.ipType = static_cast<std::uint8_t>(ipType);
+    EXPECT_EQ(CellText(p, 0, kColumnIpType), text);
+  }
+}
+
+// --- Sort rules --------------------------------------------------------------
+
+TEST(DeviceTableSortTest, ToggleSortDirectionTable) {
+  struct Step {
+    int column;
+    int expectColumn;
+    bool expectAscending;
+  };
+  // Holds for key and non-key columns alike.
+  const Step steps[] = {{1, 1, true}, {1, 1, false}, {1, 1, true},  {2, 2, true},
+                        {2, 2, false}, {4, 4, true}, {4, 4, false}, {1, 1, true},
+                        {0, 0, true},  {0, 0, false}, {5, 5, true}};
+  DeviceTable table;
+  int column = 0;
+  bool ascending = false;
+  table.GetSortState(column, ascending);
+  EXPECT_EQ(column, -1);
+  EXPECT_TRUE(ascending);
+  for (const Step& s : steps) {
+    EXPECT_EQ(table.ToggleSort(s.column), IsKeyColumn(s.column));
+    table.GetSortState(column, ascending);
+    EXPECT_EQ(column, s.expectColumn);
+    EXPECT_EQ(ascending, s.expectAscending);
+  }
+}
+
+TEST(DeviceTableSortTest, CompareIsTextOrderCaseSensitiveWithMacTieBreak) {
+  const DevicePacket a = Announcement("00:00:00:00:00:0a", "192.168.0.10");
+  const DevicePacket b = Announcement("00:00:00:00:00:0B", "192.168.0.9");
+  const DevicePacket c = Announcement("00:00:00:00:00:0c", "192.168.0.9");
+  EXPECT_LT(DeviceTable::CompareDevices(a, b, kColumnIp, true), 0);  // text, not numbers
+  EXPECT_GT(DeviceTable::CompareDevices(a, b, kColumnIp, false), 0);
+  EXPECT_GT(DeviceTable::CompareDevices(a, b, kColumnMac, true), 0);  // 'a' > 'B'
+  EXPECT_LT(DeviceTable::CompareDevices(b, c, kColumnIp, true), 0);   // equal IPs: by MAC
+  EXPECT_GT(DeviceTable::CompareDevices(b, c, kColumnIp, false), 0);
+  EXPECT_EQ(DeviceTable::CompareDevices(a, a, kColumnMac, true), 0);
+  EXPECT_EQ(DeviceTable::CompareDevices(a, b, kColumnModel, true), 0);
+  // Bytes above 0x7F sort after ASCII, as strcmp has it.
+  const DevicePacket high = Announcement("\xC3:00", "1.1.1.1");
+  EXPECT_GT(DeviceTable::CompareDevices(high, a, kColumnMac, true), 0);
+  // A prefix sorts first.
+  EXPECT_LT(DeviceTable::CompareDevices(Announcement("m", "10.0.0.1"), Announcement("m", "10.0.0.10"),
+                                        kColumnIp, true), 0);
+}
+
+TEST(DeviceTableSortTest, SortedTableStaysSortedAsRowsArrive) {
+  DeviceTable table;
+  table.Sort(kColumnIp, false);
+  for (const char* ip : {"192.168.0.9", "192.168.0.10", "10.0.0.1", "192.168.0.100", "9.9.9.9"}) {
+    const DevicePacket p = Announcement(std::string("mac-") + ip, ip);
+    table.Enter({&p, 1});
+  }
+  std::vector<std::string> ips;
+  for (int r = 0; r < table.RowCount(); ++r) ips.push_back(table.Row(r).ipAddress.str());
+  EXPECT_EQ(ips, (std::vector<std::string>{"9.9.9.9", "192.168.0.9", "192.168.0.100", "192.168.0.10",
+                                           "10.0.0.1"}));
+  // A known device with a new address moves to its new place.
+  const DevicePacket moved = Announcement("mac-9.9.9.9", "0.0.0.1");
+  table.Enter({&moved, 1});
+  EXPECT_EQ(table.Row(table.RowCount() - 1).macAddress, "mac-9.9.9.9");
+  EXPECT_EQ(table.FindRow("mac-9.9.9.9"), table.RowCount() - 1);
+  EXPECT_EQ(table.FindRow("mac-10.0.0.1"), 3);
+}
+
+TEST(DeviceTableSortTest, NonKeySortKeepsOrderAndStopsResorting) {
+  DeviceTable table;
+  const std::vector<DevicePacket> rows = {Announcement("c", "3.3.3.3"), Announcement("a", "1.1.1.1"),
+                                          Announcement("b", "2.2.2.2")};
+  table.Enter(rows);
+  table.Sort(kColumnMac, true);
+  EXPECT_FALSE(table.Sort(kColumnIpType, true));
+  const DevicePacket late = Announcement("0", "0.0.0.0");
+  table.Enter({&late, 1});
+  EXPECT_EQ(table.Row(0).macAddress, "a");
+  EXPECT_EQ(table.Row(3).macAddress, "0");
+  EXPECT_EQ(table.FindRow("0"), 3);
+  EXPECT_EQ(table.FindRow("c"), 2);
+  EXPECT_EQ(table.FindRow("zz"), -1);
+}
+
+TEST(DeviceTableTest, RowOutsideTheTableThrows) {
+  DeviceTable table;
+  EXPECT_THROW(table.Row(0), std::out_of_range);
+  const DevicePacket p = Announcement("a", "1.1.1.1");
+  table.Enter({&p, 1});
+  EXPECT_THROW(table.Row(-1), std::out_of_range);
+  EXPECT_THROW(table.Row(1), std::out_of_range);
+}
+
+// A burst of thousands of rows is announced in a handful of notifications,
+// and the shadow kept from them matches the table at each step.
+TEST(DeviceTableTest, BurstIsAnnouncedInFewNotifications) {
+  DeviceTable table;
+  FakeListView view(table);
+  table.SetObserver(&view);
+  table.Sort(kColumnMac, false);
+  std::vector<DevicePacket> burst;
+  for (int i = 0; i < 5000; ++i) {
+    burst.push_back(Announcement("mac-" + std::to_string(i * 7919 % 5000), "10.0.0.1"));
+  }
+  table.Enter(burst);
+  EXPECT_EQ(table.RowCount(), 5000);
+  EXPECT_LE(view.notifications, 2);  // appended, then reordered
+  view.notifications = 0;
+  for (auto& p : burst) p.ipAddress.assign("10.0.0.2");
+  table.Enter(burst);
+  EXPECT_EQ(view.notifications, 1);  // changed in place, order unchanged
+  view.ExpectShadowMatches();
+}
+
+// --- Equivalence with the literal steps --------------------------------------
+
+// Random announcements from a small pool of MACs (with case variants) and
+// addresses (with repeats, so keys tie), in batches of random size, mixed
+// with sort clicks on every column, selections and rescans. After every
+// step the table, and the controller's table, must equal the literal list.
+class RandomScenario {
+ public:
+  explicit RandomScenario(unsigned seed) : m_rng(seed) {}
+
+  DevicePacket RandomAnnouncement() {
+    static const char* const kMacs[] = {"00:1a:2b:3c:4d:5e", "00:1A:2B:3C:4D:5E", "00:1a:2b:3c:4d:5f",
+                                        "aa:bb:cc:dd:ee:01", "AA:BB:CC:DD:EE:01", "aa:bb:cc:dd:ee:02"};
+    std::string mac;
+    if (Pick(3) == 0) {
+      mac = kMacs[Pick(std::size(kMacs))];
+    } else {
+      mac = "10:00:00:00:" + std::to_string(Pick(40)) + (Pick(2) ? ":ab" : ":AB");
+    }
+    const std::string ip = "192.168." + std::to_string(Pick(3)) + "." + std::to_string(Pick(12));
+    DevicePacket p = Announcement(mac, ip, static_cast<std::uint16_t>(Pick(9)),
+                                  static_cast<std::uint16_t>(Pick(5)));
+    p.ipType = static_cast<std::uint8_t>(Pick(3));
+    p.httpPort = static_cast<std::uint16_t>(Pick(65536));
+    return p;
+  }
+
+  std::vector<DevicePacket> RandomBatch() {
+    std::vector<DevicePacket> batch(1 + Pick(Pick(4) == 0 ? 80 : 6));
+    for (auto& p : batch) p = RandomAnnouncement();
+    return batch;
+  }
+
+  std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(m_rng); }
+
+ private:
+  std::mt19937 m_rng;
+};
+
+void ExpectSame(const DeviceTable& table, const LiteralDeviceList& literal) {
+  ASSERT_EQ(table.RowCount(), static_cast<int>(literal.rows.size()));
+  for (int r = 0; r < table.RowCount(); ++r) {
+    const DevicePacket& want = literal.rows[static_cast<std::size_t>(r)];
+    if (!(table.Row(r) == want) || table.FindRow(want.macAddress.view()) != r) {
+      FAIL() << "row " << r << " is " << table.Row(r).macAddress.str() << " " << table.Row(r).ipAddress.str()
+             << ", expected " << want.macAddress.str() << " " << want.ipAddress.str() << " (found at "
+             << table.FindRow(want.macAddress.view()) << ")";
+    }
+  }
+}
+
+TEST(DeviceTableEquivalenceTest, BatchesGiveWhatTheLiteralStepsGive) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomScenario random(seed);
+    DeviceTable table;
+    FakeListView view(table);
+    table.SetObserver(seed % 2 ? &view : nullptr);  // with and without an observer
+    LiteralDeviceList literal;
+    for (int step = 0; step < 300; ++step) {
+      const std::size_t action = random.Pick(20);
+      if (action == 0) {
+        table.Clear();
+        literal.Clear();
+      } else if (action <= 3) {
+        const int column = static_cast<int>(random.Pick(kColumnCount));
+        EXPECT_EQ(table.ToggleSort(column), literal.ToggleSort(column));
+      } else {
+        const std::vector<DevicePacket> batch = random.RandomBatch();
+        table.Enter(batch);
+        for (const auto& p : batch) literal.Enter(p);
+      }
+      ExpectSame(table, literal);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(DeviceTableEquivalenceTest, ControllerBatchesGiveWhatOneByOneGives) {
+  for (unsigned seed = 100; seed < 120; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomScenario random(seed);
+    ControllerRig rig;
+    LiteralDeviceList literal;
+    for (int step = 0; step < 250; ++step) {
+      const std::size_t action = random.Pick(20);
+      if (action == 0) {
+        rig.c().OnScan();
+        literal.Clear();
+      } else if (action <= 3) {
+        const int column = static_cast<int>(random.Pick(kColumnCount));
+        rig.c().OnColumnClickDeviceList(column);
+        literal.ToggleSort(column);
+      } else if (action <= 5) {
+        // The operator selects a row (or clicks beside the rows).
+        const int rows = rig.table().RowCount();
+        rig.list->selected = rows > 0 && random.Pick(2) ? static_cast<int>(random.Pick(rows)) : -1;
+        rig.c().OnClickDeviceList(rig.list->selected);
+      } else {
+        // Announcements, split by answers that are ignored (nothing awaited).
+        std::vector<DevicePacket> batch = random.RandomBatch();
+        if (random.Pick(3) == 0) batch.insert(batch.begin() + random.Pick(batch.size()), Answer(55));
+        const bool selected = rig.list->selected >= 0;
+        rig.Deliver(batch);
+        for (const auto& p : batch) {
+          if (p.command == REPLY_DEVICE && !selected) literal.Enter(p);
+        }
+        if (!selected) {
+          const int n = static_cast<int>(literal.rows.size());
+          EXPECT_EQ(rig.status.Last(), "    Scan " + std::to_string(n) + (n < 2 ? " Item" : " Items"));
+          EXPECT_EQ(rig.mac.text, "");
+        }
+      }
+      ExpectSame(rig.table(), literal);
+      if (rig.list->selected >= 0) {
+        EXPECT_EQ(rig.mac.text, rig.table().Row(rig.list->selected).macAddress.str());
+      }
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick::testing

@@ -1,0 +1,549 @@
+#include "core/scan/ScanController.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "ScanFakes.h"
+
+namespace tarnwick::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+const std::string k19Blanks(19, ' ');
+
+bool IsScanRequest(const PacketBytes& bytes) { return bytes == EncodePacket(BuildScanRequest()).bytes; }
+
+class ScanControllerTest : public ::testing::Test {
+ protected:
+  ControllerRig rig;
+  ScanController& c = rig.c();
+
+  // A change request for the device at `row`, as the Set Network dialog
+  // sends it after the operator picked the row.
+  void SendChangeRequest(int row = 0, const std::string& password = "pw") {
+    rig.c().SelectDeviceRow(row);
+    ASSERT_TRUE(c.SendSetNetworkRequest(1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000,
+                                        password));
+  }
+  void FillTwoDevices() {
+    rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.1"),
+                 Announcement("00:11:22:33:44:02", "10.0.0.2")});
+  }
+};
+
+// --- Scan cycle --------------------------------------------------------------
+
+TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
+  c.OnScan();
+  ASSERT_EQ(rig.transport.sent.size(), 1u);
+  EXPECT_TRUE(IsScanRequest(rig.transport.sent[0]));
+  EXPECT_EQ(rig.status.Last(), "    Scan Start...");
+  EXPECT_TRUE(rig.timer.running);
+  EXPECT_EQ(rig.timer.timerId, SCAN_TIMER_ID);
+  EXPECT_EQ(rig.timer.interval, milliseconds(5500));
+
+  rig.AdvanceTo(milliseconds(5500));
+  EXPECT_EQ(rig.transport.sent.size(), 2u);
+  EXPECT_EQ(c.RefreshCount(), 1);
+  EXPECT_EQ(rig.status.Last(), "    " + std::string(15, ' '));
+  EXPECT_EQ(rig.debug.lines.back(), "\n\nDo Timer : Refresh [1]\n\n");
+
+  rig.AdvanceTo(seconds(60));
+  ASSERT_EQ(rig.transport.sent.size(), 3u);
+  for (const auto& bytes : rig.transport.sent) EXPECT_TRUE(IsScanRequest(bytes));
+  const auto t0 = std::chrono::steady_clock::time_point{};
+  EXPECT_EQ(rig.transport.sentAt[0], t0);
+  EXPECT_EQ(rig.transport.sentAt[1], t0 + milliseconds(5500));
+  EXPECT_EQ(rig.transport.sentAt[2], t0 + milliseconds(11000));
+  EXPECT_FALSE(rig.timer.running);
+  EXPECT_EQ(c.RefreshCount(), 0);
+  EXPECT_EQ(rig.status.Last(), "    Scan End");
+  EXPECT_EQ(rig.debug.lines, (std::vector<std::string>{"\n\nDo Timer : Refresh [1]\n\n",
+                                                        "\n\nDo Timer : Refresh [2]\n\n",
+                                                        "\n\nKill Timer : m_nRefreshCount == 3\n\n"}));
+}
+
+TEST_F(ScanControllerTest, ScanWithAnswersKeepsTheLastStatusOrBlanks) {
+  c.OnScan();
+  rig.AdvanceTo(seconds(1));
+  rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
+  EXPECT_EQ(rig.status.Last(), "    Scan 1 Item");
+  rig.AdvanceTo(seconds(20));
+  EXPECT_EQ(rig.transport.sent.size(), 3u);
+  EXPECT_EQ(rig.status.Last(), k19Blanks);  // no answer after the last tick, no "Scan End"
+
+  rig.Deliver(Announcement("00:11:22:33:44:02", "10.0.0.2"));
+  EXPECT_EQ(rig.status.Last(), "    Scan 2 Items");
+}
+
+TEST_F(ScanControllerTest, SelectionBeforeFirstTickStopsTheTimerWithCountZero) {
+  c.OnScan();
+  rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
+  rig.list->selected = 0;
+  rig.AdvanceTo(seconds(30));
+  EXPECT_EQ(rig.transport.sent.size(), 1u);
+  EXPECT_FALSE(rig.timer.running);
+  EXPECT_EQ(c.RefreshCount(), 0);
+  EXPECT_EQ(rig.debug.lines.back(), "\n\nKill Timer : SelectedItem > -1\n\n");
+}
+
+TEST_F(ScanControllerTest, ClickAfterFirstTickLeavesCountOneAndNextScanStopsAfterOneTick) {
+  c.OnScan();
+  rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
+  rig.AdvanceTo(milliseconds(6000));
+  c.OnClickDeviceList(0);
+  EXPECT_FALSE(rig.timer.running);
+  EXPECT_EQ(c.RefreshCount(), 1);
+
+  rig.list->selected = -1;
+  const std::size_t before = rig.transport.sent.size();
+  c.OnScan();
+  rig.AdvanceTo(seconds(60));
+  EXPECT_EQ(rig.transport.sent.size() - before, 2u);  // OnScan's request and one tick
+  EXPECT_EQ(c.RefreshCount(), 0);
+  EXPECT_FALSE(rig.timer.running);
+}
+
+TEST_F(ScanControllerTest, ScanDuringRefreshEmptiesListAndFieldAndRestartsInterval) {
+  c.OnScan();
+  rig.AdvanceTo(milliseconds(6000));  // first tick at 5.5 s
+  FillTwoDevices();
+  c.OnItemChangedDeviceList(1);
+  rig.button.enabled = true;
+  ASSERT_EQ(rig.mac.text, "00:11:22:33:44:02");
+  c.OnScan();
+  EXPECT_EQ(rig.table().RowCount(), 0);
+  EXPECT_EQ(rig.mac.text, "");
+  EXPECT_FALSE(rig.button.enabled);
+  EXPECT_TRUE(rig.timer.running);
+  EXPECT_EQ(rig.timer.nextDue, rig.clock.now + milliseconds(5500));
+  EXPECT_EQ(rig.status.Last(), "    Scan Start...");
+  EXPECT_EQ(c.RefreshCount(), 1);  // left behind by the cut-short scan
+  rig.AdvanceTo(seconds(60));
+  EXPECT_EQ(rig.transport.sent.size(), 4u);  // 2 + OnScan + one tick
+  EXPECT_EQ(rig.transport.sentAt.back(), std::chrono::steady_clock::time_point{} + milliseconds(11500));
+}
+
+TEST_F(ScanControllerTest, OtherTimerIdsAreNotHandled) {
+  c.OnScan();
+  const auto sent = rig.transport.sent.size();
+  const auto statuses = rig.status.texts.size();
+  c.OnTimer(SCAN_TIMER_ID + 1);
+  c.OnTimer(0);
+  EXPECT_EQ(rig.transport.sent.size(), sent);
+  EXPECT_EQ(rig.status.texts.size(), statuses);
+  EXPECT_EQ(c.RefreshCount(), 0);
+  EXPECT_TRUE(rig.debug.lines.empty());
+}
+
+TEST_F(ScanControllerTest, SendFailureShowsTheBoxAndTheCycleGoesOn) {
+  rig.transport.failSends = true;
+  c.OnScan();
+  ASSERT_EQ(rig.box.texts.size(), 1u);
+  EXPECT_EQ(rig.box.texts[0],
+            "Can't send a packet! Check a connection or network environment. : 10065");
+  rig.transport.failSends = false;
+  rig.AdvanceTo(milliseconds(5500));
+  EXPECT_EQ(rig.transport.sent.size(), 1u);
+  EXPECT_TRUE(rig.timer.running);
+}
+
+TEST_F(ScanControllerTest, CloseSocketsClosesAndClearsAndIsHarmlessTwice) {
+  ASSERT_TRUE(c.OpenSockets());
+  FillTwoDevices();
+  c.CloseSockets();
+  c.CloseSockets();
+  EXPECT_FALSE(rig.transport.open);
+  EXPECT_EQ(rig.transport.closes, 2);
+  EXPECT_EQ(rig.table().RowCount(), 0);
+}
+
+TEST_F(ScanControllerTest, SocketErrorFromTransportIsShownAsTextAndCode) {
+  ASSERT_EQ(rig.transport.sink, &c);
+  rig.transport.sink->OnSocketError(kTextBindFailure, 10048);
+  EXPECT_EQ(rig.box.texts, std::vector<std::string>{"bind() Failure! : 10048"});
+}
+
+// --- Announcements -----------------------------------------------------------
+
+TEST_F(ScanControllerTest, AnnouncementInsertsAndReplacesInPlace) {
+  rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
+  rig.Deliver(Announcement("00:11:22:33:44:02", "10.0.0.2"));
+  rig.Deliver(Announcement("00:11:22:33:44:03", "10.0.0.3"));
+  rig.mac.text = "stale";
+  rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.99", 4, 2));
+  ASSERT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:01", "00:11:22:33:44:02",
+                                                  "00:11:22:33:44:03"}));
+  EXPECT_EQ(rig.table().Row(0).ipAddress, "10.0.0.99");
+  EXPECT_EQ(CellText(rig.table().Row(0), 0, kColumnNo), "  1");
+  EXPECT_EQ(CellText(rig.table().Row(0), 0, kColumnModel), "Kestin Client-2");
+  EXPECT_EQ(rig.status.Last(), "    Scan 3 Items");
+  EXPECT_EQ(rig.mac.text, "");
+  EXPECT_EQ(rig.list->madeLastVisible, 4);
+}
+
+TEST_F(ScanControllerTest, MacTextsDifferingInCaseAreTwoDevices) {
+  rig.Deliver({Announcement("aa:bb:cc:dd:ee:ff", "10.0.0.1"),
+               Announcement("AA:BB:CC:DD:EE:FF", "10.0.0.2")});
+  EXPECT_EQ(rig.table().RowCount(), 2);
+  EXPECT_EQ(rig.table().FindRow("AA:BB:CC:DD:EE:FF"), 1);
+  EXPECT_EQ(rig.table().FindRow("aa:bb:cc:dd:ee:FF"), -1);
+}
+
+TEST_F(ScanControllerTest, AnnouncementWhileARowIsSelectedIsDiscarded) {
+  FillTwoDevices();
+  rig.list->selected = 0;
+  rig.mac.text = "00:11:22:33:44:01";
+  const auto statuses = rig.status.texts.size();
+  rig.Deliver({Announcement("00:11:22:33:44:01", "10.9.9.9"), Announcement("00:11:22:33:44:07", "1.1.1.1")});
+  EXPECT_EQ(rig.table().RowCount(), 2);
+  EXPECT_EQ(rig.table().Row(0).ipAddress, "10.0.0.1");
+  EXPECT_EQ(rig.status.texts.size(), statuses);
+  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:01");
+  EXPECT_TRUE(rig.debug.Contains("Ignored announcement of 00:11:22:33:44:07"));
+  EXPECT_TRUE(rig.debug.Contains("Ignored announcement of 00:11:22:33:44:01"));
+}
+
+// --- Change answers ----------------------------------------------------------
+
+struct FailureCase {
+  std::uint8_t code;
+  const char* text;
+};
+
+class ChangeAnswerTest : public ScanControllerTest,
+                         public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ChangeAnswerTest, ShownInStatusAndBoxWhileARequestIsOutstanding) {
+  FillTwoDevices();
+  SendChangeRequest();
+  rig.button.enabled = false;  // the dialog disabled it before sending
+  const int buttonCalls = rig.button.calls;
+  rig.clock.Advance(seconds(29));
+  rig.Deliver(Answer(GetParam().code));
+  EXPECT_EQ(rig.status.Last(), std::string("    ") + GetParam().text);
+  EXPECT_EQ(rig.box.texts, std::vector<std::string>{GetParam().text});
+  EXPECT_EQ(rig.button.calls, buttonCalls);
+  EXPECT_FALSE(c.ChangeRequestOutstanding());
+  EXPECT_EQ(rig.table().RowCount(), 2);
+}
+
+TEST_P(ChangeAnswerTest, IgnoredWithoutAnOutstandingRequest) {
+  FillTwoDevices();
+  rig.Deliver(Answer(GetParam().code));  // nothing sent yet
+  SendChangeRequest();
+  rig.clock.Advance(seconds(30));
+  rig.Deliver(Answer(GetParam().code));  // too late
+  EXPECT_TRUE(rig.box.texts.empty());
+  EXPECT_EQ(rig.status.Last(), "    Scan 2 Items");
+  EXPECT_EQ(rig.debug.lines.size(), 2u);
+  EXPECT_TRUE(rig.debug.Contains("Ignored reply " + std::to_string(GetParam().code)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ChangeAnswerTest,
+                         ::testing::Values(FailureCase{REPLY_BAD_PASSWORD, "Invalid Password!"},
+                                           FailureCase{REPLY_PORT_MAPPING_ERROR, "Port Mapping Error"},
+                                           FailureCase{REPLY_ROUTER_ERROR, "Router Connect Error!"},
+                                           FailureCase{12, "Error!"}, FailureCase{0, "Error!"},
+                                           FailureCase{255, "Error!"}));
+
+TEST_F(ScanControllerTest, SetOkRescansOnlyWhileOutstanding) {
+  FillTwoDevices();
+  rig.Deliver(Answer(REPLY_SET_OK));
+  EXPECT_EQ(rig.table().RowCount(), 2);
+  EXPECT_TRUE(rig.transport.sent.empty());
+
+  SendChangeRequest();
+  rig.button.enabled = true;
+  rig.Deliver(Answer(REPLY_SET_OK));
+  EXPECT_EQ(rig.table().RowCount(), 0);
+  EXPECT_FALSE(rig.button.enabled);
+  EXPECT_EQ(rig.mac.text, "");
+  ASSERT_EQ(rig.transport.sent.size(), 2u);
+  EXPECT_TRUE(IsScanRequest(rig.transport.sent[1]));
+  EXPECT_TRUE(rig.timer.running);
+  const auto n = rig.status.texts.size();
+  EXPECT_EQ(rig.status.texts[n - 2], "    " + std::string(16, ' '));
+  EXPECT_EQ(rig.status.texts[n - 1], "    Scan Start...");
+
+  rig.Deliver(Answer(REPLY_SET_OK));  // a second acknowledgement: answered already
+  EXPECT_EQ(rig.transport.sent.size(), 2u);
+}
+
+TEST_F(ScanControllerTest, FloodOfErrorAnswersOpensOneBox) {
+  FillTwoDevices();
+  SendChangeRequest();
+  std::vector<DevicePacket> flood(1000, Answer(REPLY_ROUTER_ERROR));
+  rig.Deliver(flood);
+  EXPECT_EQ(rig.box.texts.size(), 1u);
+  EXPECT_EQ(rig.debug.lines.size(), 999u);
+}
+
+TEST_F(ScanControllerTest, AnswerBoxesNeverStackEvenForANewRequest) {
+  FillTwoDevices();
+  SendChangeRequest();
+  int nested = 0;
+  rig.box.onShow = [&](const std::string&) {
+    if (nested++ > 0) return;
+    // While the box is open, another request goes out and is refused.
+    ASSERT_TRUE(c.SendSetNetworkRequest(0, "", "", "", "", 0, "x"));
+    rig.Deliver(Answer(REPLY_PORT_MAPPING_ERROR));
+  };
+  rig.Deliver(Answer(REPLY_BAD_PASSWORD));
+  EXPECT_EQ(rig.box.texts, std::vector<std::string>{"Invalid Password!"});
+  EXPECT_EQ(rig.status.Last(), "    Port Mapping Error");
+  EXPECT_TRUE(rig.debug.Contains("a message box is already open"));
+}
+
+TEST_F(ScanControllerTest, ReentrantCallsFromABoxDoNotDisturbTheBatchInHand) {
+  FillTwoDevices();
+  SendChangeRequest();
+  std::vector<ReceivedPacket> buffer;  // the transport's reused buffer
+  buffer.push_back({Answer(REPLY_BAD_PASSWORD), "127.0.0.1", 9000});
+  buffer.push_back({Announcement("00:11:22:33:44:0A", "10.0.0.10"), "127.0.0.1", 9000});
+  buffer.push_back({Announcement("00:11:22:33:44:0B", "10.0.0.11"), "127.0.0.1", 9000});
+  rig.box.onShow = [&](const std::string&) {
+    c.OnScan();  // empties the table
+    c.OnTimer(SCAN_TIMER_ID);
+    // The transport drains new datagrams into the same buffer meanwhile.
+    buffer.assign(40, ReceivedPacket{Announcement("ff:ff:ff:ff:ff:ff", "10.1.1.1"), "127.0.0.1", 9000});
+    c.OnPackets(buffer);
+    buffer.clear();
+    buffer.shrink_to_fit();
+  };
+  c.OnPackets(buffer);
+  EXPECT_EQ(rig.Macs(), (std::vector<std::string>{"ff:ff:ff:ff:ff:ff", "00:11:22:33:44:0A",
+                                                  "00:11:22:33:44:0B"}));
+  EXPECT_EQ(rig.status.Last(), "    Scan 3 Items");
+}
+
+TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordThenRescans) {
+  FillTwoDevices();
+  DevicePacket info = Announcement("00:11:22:33:44:55", "192.168.1.20");
+  info.command = REPLY_DEVICE_INFO;
+  rig.button.enabled = true;
+  bool blanksWhileOpen = false;
+  rig.dialog.onRun = [&](const DevicePacket&) {
+    blanksWhileOpen = rig.status.Last() == "    " + std::string(16, ' ');
+    EXPECT_FALSE(rig.button.enabled);
+  };
+  rig.Deliver(info);
+  ASSERT_EQ(rig.dialog.shown.size(), 1u);
+  EXPECT_EQ(rig.dialog.shown[0], info);
+  EXPECT_TRUE(blanksWhileOpen);
+  EXPECT_EQ(rig.table().RowCount(), 0);
+  EXPECT_EQ(rig.transport.sent.size(), 1u);
+  EXPECT_EQ(rig.status.Last(), "    Scan Start...");
+}
+
+TEST_F(ScanControllerTest, DeviceInfoWhileItsDialogIsOpenIsIgnored) {
+  DevicePacket info = Announcement("00:11:22:33:44:55", "192.168.1.20");
+  info.command = REPLY_DEVICE_INFO;
+  rig.dialog.answerOk = false;
+  rig.dialog.onRun = [&](const DevicePacket&) {
+    rig.Deliver(info);
+    rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));  // enters meanwhile
+    EXPECT_EQ(rig.table().RowCount(), 1);
+  };
+  rig.Deliver(info);
+  EXPECT_EQ(rig.dialog.shown.size(), 1u);
+  EXPECT_TRUE(rig.debug.Contains("Device Information dialog is open"));
+  EXPECT_EQ(rig.table().RowCount(), 0);  // the rescan after closing emptied it
+}
+
+TEST_F(ScanControllerTest, PasswordNeverReachesTheDebugChannel) {
+  FillTwoDevices();
+  const std::string secret = "Zq8secret";
+  SendChangeRequest(0, secret);
+  for (std::uint8_t code : {REPLY_BAD_PASSWORD, REPLY_SET_OK, REPLY_ROUTER_ERROR, std::uint8_t{99}}) {
+    DevicePacket reply = Answer(code);
+    reply.password.assign(secret);
+    rig.Deliver(reply);
+  }
+  rig.list->selected = 0;
+  DevicePacket announcement = Announcement("00:11:22:33:44:01", "10.0.0.1");
+  announcement.password.assign(secret);
+  rig.Deliver(announcement);
+  ASSERT_FALSE(rig.debug.lines.empty());
+  EXPECT_FALSE(rig.debug.Contains(secret));
+}
+
+// --- Change request ----------------------------------------------------------
+
+TEST_F(ScanControllerTest, SetNetworkRequestCarriesTheMacFieldAndTheValues) {
+  rig.mac.text = "00:11:22:33:44:0f";
+  ASSERT_TRUE(c.SendSetNetworkRequest(1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "abc"));
+  ASSERT_EQ(rig.transport.sent.size(), 1u);
+  const PacketBytes& bytes = rig.transport.sent[0];
+  EXPECT_EQ(bytes[112], 0x20);
+  EXPECT_EQ(bytes[113], 0x4E);
+  const DevicePacket p = rig.transport.SentPacket(0);
+  EXPECT_EQ(p.command, CMD_SET_NETWORK);
+  EXPECT_EQ(p.macAddress, "00:11:22:33:44:0f");
+  EXPECT_EQ(p.ipType, 1);
+  EXPECT_EQ(p.ipAddress, "10.0.0.9");
+  EXPECT_EQ(p.subnetMask, "255.0.0.0");
+  EXPECT_EQ(p.gateway, "10.0.0.1");
+  EXPECT_EQ(p.serverIp, "10.0.0.2");
+  EXPECT_EQ(p.password, "abc");
+  EXPECT_EQ(p.httpPort, 80);
+  EXPECT_TRUE(c.ChangeRequestOutstanding());
+  rig.clock.Advance(kChangeAnswerWindow - milliseconds(1));
+  EXPECT_TRUE(c.ChangeRequestOutstanding());
+  rig.clock.Advance(milliseconds(1));
+  EXPECT_FALSE(c.ChangeRequestOutstanding());
+}
+
+TEST_F(ScanControllerTest, SetNetworkRequestThatCannotBeBuiltSendsNothing) {
+  struct Case {
+    std::string mac;
+    std::string password;
+    std::string ip;
+    std::string boxPart;
+  };
+  const Case cases[] = {
+      {"00:11:22:33:44:0f", std::string(20, 'p'), "10.0.0.9", "password"},
+      {"00:11:22:33:44:0f", "pw", "10.0.0.9.10.0.0.9", "IP address"},
+      {"", "pw", "10.0.0.9", "select the device"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.boxPart);
+    rig.box.texts.clear();
+    rig.mac.text = k.mac;
+    EXPECT_FALSE(c.SendSetNetworkRequest(0, k.ip, "", "", "", 0, k.password));
+    ASSERT_EQ(rig.box.texts.size(), 1u);
+    EXPECT_NE(rig.box.texts[0].find(k.boxPart), std::string::npos) << rig.box.texts[0];
+    EXPECT_TRUE(rig.transport.sent.empty());
+    EXPECT_FALSE(c.ChangeRequestOutstanding());
+  }
+}
+
+TEST_F(ScanControllerTest, SetNetworkRequestSendFailureLeavesNothingOutstanding) {
+  rig.mac.text = "00:11:22:33:44:0f";
+  rig.transport.failSends = true;
+  EXPECT_FALSE(c.SendSetNetworkRequest(0, "", "", "", "", 0, "pw"));
+  EXPECT_FALSE(c.ChangeRequestOutstanding());
+  EXPECT_EQ(rig.box.texts.size(), 1u);
+}
+
+// --- Selection ---------------------------------------------------------------
+
+TEST_F(ScanControllerTest, ClickOnARowSelectsStopsTheTimerAndEnablesSetNetwork) {
+  c.OnScan();
+  FillTwoDevices();
+  c.OnClickDeviceList(1);
+  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:02");
+  EXPECT_FALSE(rig.timer.running);
+  EXPECT_TRUE(rig.button.enabled);
+}
+
+TEST_F(ScanControllerTest, ClickBesideTheRowsDisablesSetNetworkAndKeepsTheField) {
+  c.OnScan();
+  FillTwoDevices();
+  c.OnClickDeviceList(0);
+  rig.timer.running = true;
+  c.OnClickDeviceList(-1);
+  EXPECT_FALSE(rig.button.enabled);
+  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:01");
+  EXPECT_TRUE(rig.timer.running);
+  c.OnClickDeviceList(7);  // past the last row: copies nothing, changes nothing
+  EXPECT_FALSE(rig.button.enabled);
+  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:01");
+}
+
+TEST_F(ScanControllerTest, KeyboardSelectionFillsTheFieldOnly) {
+  c.OnScan();
+  FillTwoDevices();
+  const int buttonCalls = rig.button.calls;
+  c.OnItemChangedDeviceList(1);
+  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:02");
+  EXPECT_TRUE(rig.timer.running);
+  EXPECT_EQ(rig.button.calls, buttonCalls);
+  c.OnItemChangedDeviceList(-1);
+  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:02");
+}
+
+TEST_F(ScanControllerTest, DoubleClickOpensTheWebPageOnlyForADottedQuad) {
+  struct Case {
+    const char* ip;
+    std::uint16_t port;
+    const char* url;  // nullptr: nothing starts
+  };
+  const Case cases[] = {
+      {"10.0.0.7", 8080, "http://10.0.0.7:8080"},
+      {"255.255.255.255", 80, "http://255.255.255.255:80"},
+      {"10.0.0.256", 80, nullptr},
+      {"10.0.0", 80, nullptr},
+      {"10.0.0.7 ", 80, nullptr},
+      {"10.0.0.7/x", 80, nullptr},
+      {"", 80, nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.ip);
+    c.ClearDeviceList();
+    rig.browser.urls.clear();
+    DevicePacket p = Announcement("00:11:22:33:44:01", k.ip);
+    p.httpPort = k.port;
+    rig.Deliver(p);
+    c.OnDblClickDeviceList(-1);
+    c.OnDblClickDeviceList(0);
+    if (k.url) {
+      EXPECT_EQ(rig.browser.urls, std::vector<std::string>{k.url});
+    } else {
+      EXPECT_TRUE(rig.browser.urls.empty());
+    }
+  }
+}
+
+// --- Sorting through the window ----------------------------------------------
+
+TEST_F(ScanControllerTest, ColumnClickSortsMarksAndRefillsFromTheSelectedRow) {
+  rig.Deliver({Announcement("00:11:22:33:44:03", "10.0.0.3"), Announcement("00:11:22:33:44:01", "10.0.0.1"),
+               Announcement("00:11:22:33:44:02", "10.0.0.2")});
+  rig.list->selected = 0;  // ...:03
+  rig.mac.text = "something else";
+  c.OnColumnClickDeviceList(kColumnIp);
+  EXPECT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:01", "00:11:22:33:44:02",
+                                                  "00:11:22:33:44:03"}));
+  EXPECT_EQ(rig.list->selected, 2);
+  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:03");
+  EXPECT_EQ(rig.list->arrows, (std::vector<std::pair<int, bool>>{{kColumnIp, true}}));
+
+  c.OnColumnClickDeviceList(kColumnIpType);  // not a key: rows and arrow stay
+  EXPECT_EQ(rig.list->arrows.size(), 1u);
+  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:03");
+  rig.list->selected = -1;
+  rig.mac.text = "x";
+  c.OnColumnClickDeviceList(kColumnModel);
+  EXPECT_EQ(rig.mac.text, "");
+  rig.Deliver(Announcement("00:11:22:33:44:00", "10.0.0.0"));
+  EXPECT_EQ(rig.Macs().back(), "00:11:22:33:44:00");  // no longer re-sorted
+
+  c.OnColumnClickDeviceList(kColumnIp);  // a new column again: ascending
+  EXPECT_EQ(rig.list->arrows.back(), (std::pair<int, bool>{kColumnIp, true}));
+  EXPECT_EQ(rig.Macs().front(), "00:11:22:33:44:00");
+}
+
+TEST_F(ScanControllerTest, ColumnClickOnEmptyListOnlyMarksTheHeader) {
+  c.OnColumnClickDeviceList(kColumnMac);
+  EXPECT_EQ(rig.list->arrows, (std::vector<std::pair<int, bool>>{{kColumnMac, true}}));
+  EXPECT_EQ(rig.table().RowCount(), 0);
+  EXPECT_EQ(rig.list->notifications, 0);
+}
+
+TEST_F(ScanControllerTest, ResortDeviceListKeepsTheDirection) {
+  FillTwoDevices();
+  c.OnColumnClickDeviceList(kColumnMac);
+  c.OnColumnClickDeviceList(kColumnMac);
+  c.ResortDeviceList();
+  EXPECT_EQ(rig.list->arrows.back(), (std::pair<int, bool>{kColumnMac, false}));
+  EXPECT_EQ(rig.Macs().front(), "00:11:22:33:44:02");
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
