@@ -1,0 +1,261 @@
+// tarnwick-cli scan against hand-made answers and against tarnwick-sim.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "cli/CliHarness.h"
+#include "support/SimProcess.h"
+
+namespace tarnwick::test {
+namespace {
+
+const QByteArray kMacF = QByteArray("caf\xE9\"q\\\x01", 8);  // Latin-1 e-acute, quote, backslash, SOH
+
+// Announcements with every awkward case at once; `order` is the expected
+// output order (numeric IP order).
+std::vector<QByteArray> AwkwardAnswers() {
+  const QByteArray a = RawPacket().Code(11).Mac("00:1A:2B:00:00:01").IpType(1).Ip("10.0.0.10").Mask("255.255.255.0")
+                           .Gateway("10.0.0.1").ServerIp("10.0.0.5").ServerPort(20000).HttpPort(80).Model(4).Suffix(2).Bytes();
+  const QByteArray b = RawPacket().Code(11).Mac("00:1A:2B:00:00:02").IpType(0).Ip("10.0.0.9").Mask("255.0.0.0")
+                           .Gateway("10.0.0.1").ServerIp("10.9.9.9").ServerPort(1).HttpPort(8080).Model(1).Suffix(0).Bytes();
+  // Same MAC as b in other letter case: another device.
+  const QByteArray c = RawPacket().Code(11).Mac("00:1a:2b:00:00:02").IpType(2).Ip("10.0.0.100").Model(8).Suffix(9).Bytes();
+  // Announced twice: the second (newest) wins.
+  const QByteArray dOld = RawPacket().Code(11).Mac("00:1A:2B:00:00:03").Ip("10.0.0.50").Model(0).Suffix(5).Bytes();
+  const QByteArray dNew = RawPacket().Code(11).Mac("00:1A:2B:00:00:03").Ip("9.255.255.255").Model(0).Suffix(5).Bytes();
+  // MAC field of 18 bytes without a NUL.
+  const QByteArray e = RawPacket().Code(11).Mac("AA:BB:CC:DD:EE:FF:").Ip("192.168.0.1").Model(3).Suffix(1).Bytes();
+  const QByteArray f = RawPacket().Code(11).Mac(kMacF).Ip("10.0.0.11").Gateway("gw,1").Model(7).Suffix(3)
+                           .ServerIp("10.0.0.6").Bytes();
+  // Wrong lengths: never a device.
+  const QByteArray shortOne = RawPacket().Code(11).Mac("WRONG:LENGTH:1").Ip("10.0.0.1").Bytes().left(119);
+  const QByteArray longOne = RawPacket().Code(11).Mac("WRONG:LENGTH:2").Ip("10.0.0.2").Bytes() + QByteArray(1, 'x');
+  return {dOld, a, shortOne, b, c, longOne, e, f, dNew};
+}
+
+struct Expected {
+  QString mac, ip, ipType, modelName;
+  int model;
+};
+
+const std::vector<Expected>& ExpectedOrder() {
+  static const std::vector<Expected> order = {
+      {QStringLiteral("00:1A:2B:00:00:03"), QStringLiteral("9.255.255.255"), QStringLiteral("dhcp"), QStringLiteral("Fennick2"), 0},
+      {QStringLiteral("00:1A:2B:00:00:02"), QStringLiteral("10.0.0.9"), QStringLiteral("dhcp"), QStringLiteral("Dovrel-0"), 1},
+      {QStringLiteral("00:1A:2B:00:00:01"), QStringLiteral("10.0.0.10"), QStringLiteral("static"), QStringLiteral("Kestin Client-2"), 4},
+      {QString::fromLatin1(kMacF), QStringLiteral("10.0.0.11"), QStringLiteral("dhcp"), QStringLiteral("Morvath Elevator-3"), 7},
+      {QStringLiteral("00:1a:2b:00:00:02"), QStringLiteral("10.0.0.100"), QStringLiteral("static"), QStringLiteral("Unknown"), 8},
+      {QStringLiteral("AA:BB:CC:DD:EE:FF:"), QStringLiteral("192.168.0.1"), QStringLiteral("dhcp"), QStringLiteral("Morvath-1"), 3},
+  };
+  return order;
+}
+
+// RFC 4180 reader: fields may be quoted, quotes doubled, records end in CRLF.
+std::vector<QStringList> ParseCsv(const QString& text, bool& wellFormed) {
+  std::vector<QStringList> records;
+  QStringList record;
+  QString field;
+  bool inQuotes = false;
+  wellFormed = true;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar ch = text[i];
+    if (inQuotes) {
+      if (ch == QLatin1Char('"')) {
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+          field += ch;
+          ++i;
+        } else {
+          inQuotes = false;
+        }
+      } else {
+        field += ch;
+      }
+    } else if (ch == QLatin1Char('"') && field.isEmpty()) {
+      inQuotes = true;
+    } else if (ch == QLatin1Char(',')) {
+      record << field;
+      field.clear();
+    } else if (ch == QLatin1Char('\r')) {
+      if (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n')) wellFormed = false;
+      record << field;
+      field.clear();
+      records.push_back(record);
+      record.clear();
+      ++i;
+    } else if (ch == QLatin1Char('\n')) {
+      wellFormed = false;  // a bare LF ends no record
+    } else {
+      field += ch;
+    }
+  }
+  if (!field.isEmpty() || !record.isEmpty() || inQuotes) wellFormed = false;
+  return records;
+}
+
+class ScanCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built";
+    ASSERT_TRUE(device.IsReady());
+  }
+
+  CliResult Scan(const QStringList& extra, const QString& timeout = QStringLiteral("0.6")) {
+    return RunCli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), timeout} + device.Endpoints() + extra);
+  }
+
+  FakeDevice device{AnswerScans(AwkwardAnswers())};
+};
+
+TEST_F(ScanCommandTest, JsonHasOneObjectPerMacInNumericIpOrderWithLatin1TextsEscaped) {
+  const CliResult r = Scan({QStringLiteral("--format"), QStringLiteral("json")});
+  ASSERT_TRUE(r.finished) << r.err.toStdString();
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << r.out.toStdString();
+  const QJsonArray devices = doc.array();
+  ASSERT_EQ(devices.size(), static_cast<qsizetype>(ExpectedOrder().size())) << r.out.toStdString();
+  for (qsizetype i = 0; i < devices.size(); ++i) {
+    const QJsonObject o = devices[i].toObject();
+    const Expected& want = ExpectedOrder()[static_cast<std::size_t>(i)];
+    EXPECT_EQ(o[QStringLiteral("mac")].toString(), want.mac) << "row " << i;
+    EXPECT_EQ(o[QStringLiteral("ip")].toString(), want.ip) << "row " << i;
+    EXPECT_EQ(o[QStringLiteral("ipType")].toString(), want.ipType) << "row " << i;
+    EXPECT_EQ(o[QStringLiteral("modelName")].toString(), want.modelName) << "row " << i;
+    EXPECT_EQ(o[QStringLiteral("model")].toInt(-1), want.model) << "row " << i;
+    EXPECT_EQ(o[QStringLiteral("source")].toString(), QStringLiteral("127.0.0.1")) << "row " << i;
+  }
+  // Every field of one record, numbers as JSON numbers.
+  const QJsonObject a = devices[2].toObject();
+  EXPECT_EQ(a.keys().size(), 12);
+  EXPECT_EQ(a[QStringLiteral("subnetMask")].toString(), QStringLiteral("255.255.255.0"));
+  EXPECT_EQ(a[QStringLiteral("gateway")].toString(), QStringLiteral("10.0.0.1"));
+  EXPECT_EQ(a[QStringLiteral("serverIp")].toString(), QStringLiteral("10.0.0.5"));
+  EXPECT_TRUE(a[QStringLiteral("serverPort")].isDouble());
+  EXPECT_EQ(a[QStringLiteral("serverPort")].toInt(), 20000);
+  EXPECT_EQ(a[QStringLiteral("httpPort")].toInt(), 80);
+  EXPECT_EQ(a[QStringLiteral("modelSuffix")].toInt(), 2);
+  EXPECT_EQ(devices[1].toObject()[QStringLiteral("httpPort")].toInt(), 8080);
+  EXPECT_EQ(devices[3].toObject()[QStringLiteral("gateway")].toString(), QStringLiteral("gw,1"));
+  // Wrong-length datagrams never become devices.
+  EXPECT_FALSE(r.out.contains(QStringLiteral("WRONG:LENGTH")));
+  EXPECT_TRUE(r.err.contains(QStringLiteral("6 devices found"))) << r.err.toStdString();
+  // Not a terminal: no progress line.
+  EXPECT_FALSE(r.err.contains(QLatin1Char('\r')));
+}
+
+TEST_F(ScanCommandTest, CsvFollowsRfc4180WithTheSameFieldsAsJson) {
+  const CliResult r = Scan({QStringLiteral("--format"), QStringLiteral("csv")});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  bool wellFormed = false;
+  const std::vector<QStringList> records = ParseCsv(r.out, wellFormed);
+  EXPECT_TRUE(wellFormed) << r.out.toStdString();
+  ASSERT_EQ(records.size(), ExpectedOrder().size() + 1) << r.out.toStdString();
+  EXPECT_EQ(records[0].join(QLatin1Char(',')),
+            QStringLiteral("mac,ip,ipType,subnetMask,gateway,serverIp,serverPort,httpPort,model,modelSuffix,modelName,source"));
+  for (std::size_t i = 0; i < ExpectedOrder().size(); ++i) {
+    const QStringList& row = records[i + 1];
+    const Expected& want = ExpectedOrder()[i];
+    ASSERT_EQ(row.size(), 12) << "row " << i;
+    EXPECT_EQ(row[0], want.mac) << "row " << i;
+    EXPECT_EQ(row[1], want.ip) << "row " << i;
+    EXPECT_EQ(row[2], want.ipType) << "row " << i;
+    EXPECT_EQ(row[8], QString::number(want.model)) << "row " << i;
+    EXPECT_EQ(row[10], want.modelName) << "row " << i;
+    EXPECT_EQ(row[11], QStringLiteral("127.0.0.1")) << "row " << i;
+  }
+  EXPECT_EQ(records[3][5], QStringLiteral("10.0.0.5"));
+  EXPECT_EQ(records[3][6], QStringLiteral("20000"));
+  EXPECT_EQ(records[4][4], QStringLiteral("gw,1"));
+}
+
+TEST_F(ScanCommandTest, TableShowsTheListTextsInAlignedColumns) {
+  const CliResult r = Scan({});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 7) << r.out.toStdString();
+  const QString& header = lines[0];
+  const QStringList titles = {QStringLiteral("No"), QStringLiteral("MAC Address"), QStringLiteral("IP Address"),
+                              QStringLiteral("IP Type"), QStringLiteral("Device Model"), QStringLiteral("Server IP")};
+  qsizetype last = -1;
+  for (const QString& title : titles) {
+    const qsizetype at = header.indexOf(title);
+    EXPECT_GT(at, last) << title.toStdString();
+    last = at;
+  }
+  // Each row's IP Address starts under its title.
+  const qsizetype ipColumn = header.indexOf(QStringLiteral("IP Address"));
+  for (int i = 1; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].mid(ipColumn).section(QLatin1Char(' '), 0, 0), ExpectedOrder()[static_cast<std::size_t>(i - 1)].ip)
+        << lines[i].toStdString();
+    EXPECT_TRUE(lines[i].startsWith(QString::number(i))) << lines[i].toStdString();
+  }
+  EXPECT_TRUE(lines[2].contains(QStringLiteral("DHCP")));
+  EXPECT_FALSE(lines[2].contains(QStringLiteral("10.9.9.9"))) << "model 1 shows no server address";
+  EXPECT_TRUE(lines[3].contains(QStringLiteral("Static")));
+  EXPECT_TRUE(lines[3].contains(QStringLiteral("Kestin Client-2")));
+  EXPECT_TRUE(lines[3].endsWith(QStringLiteral("10.0.0.5")));
+  EXPECT_TRUE(lines[5].contains(QStringLiteral("Static"))) << "ipType 2 is static";
+  // Control characters and the backslash are shown, never written raw.
+  EXPECT_TRUE(lines[4].contains(QStringLiteral("caf\u00e9\"q\\x5C\\x01"))) << lines[4].toStdString();
+  EXPECT_FALSE(r.out.contains(QChar(1)));
+}
+
+TEST_F(ScanCommandTest, NothingFoundSendsThreeScanRequestsAndSucceeds) {
+  device.SetResponder({});
+  const CliResult r = RunCli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6")} +
+                             device.Endpoints(QStringLiteral("127.255.255.255")));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("0 devices found"))) << r.err.toStdString();
+  Pump(100);
+  ASSERT_EQ(device.Requests().size(), 3u);
+  const QByteArray scan = RawPacket().Code(1).HttpPort(80).Bytes();
+  for (const QByteArray& request : device.Requests()) {
+    EXPECT_EQ(request.toHex().toStdString(), scan.toHex().toStdString());
+  }
+}
+
+TEST_F(ScanCommandTest, BusyListenPortIsASocketFailure) {
+  QUdpSocket holder;
+  ASSERT_TRUE(holder.bind(QHostAddress(QHostAddress::AnyIPv4), device.ReplyPort(), QAbstractSocket::DontShareAddress));
+  const CliResult r = Scan({});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("bind\\(\\) Failure! : [1-9][0-9]*\n")))) << r.err.toStdString();
+}
+
+TEST(ScanWithSimulatorTest, EveryDeviceOnceInNumericIpOrder) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  const quint16 listenPort = FreeUdpPort();
+  SimProcess sim({QStringLiteral("--devices"), QStringLiteral("120"), QStringLiteral("--reply-port"),
+                  QString::number(listenPort), QStringLiteral("--quiet")});
+  ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
+  const CliResult r = RunCli({QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1"),
+                              QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                              QString::number(sim.Port()), QStringLiteral("--listen-port"), QString::number(listenPort),
+                              QStringLiteral("--format"), QStringLiteral("csv")});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  bool wellFormed = false;
+  const std::vector<QStringList> records = ParseCsv(r.out, wellFormed);
+  ASSERT_EQ(records.size(), 121u);
+  QSet<QString> macs;
+  quint32 previous = 0;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    macs.insert(records[i][0]);
+    const quint32 ip = QHostAddress(records[i][1]).toIPv4Address();
+    EXPECT_GT(ip, previous) << records[i][1].toStdString();
+    previous = ip;
+  }
+  EXPECT_EQ(macs.size(), 120);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("120 devices found")));
+}
+
+}  // namespace
+}  // namespace tarnwick::test
