@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tarnwick {
+
+// What the Set Network dialog needs from the main window, and nothing more.
+// The main window implements it; tests use a fake that records the calls.
+class ISetNetworkHost {
+ public:
+  virtual ~ISetNetworkHost() = default;
+
+  // Text of the hidden MAC field, read when OK is pressed: the selected
+  // device's macAddress, or empty after a rescan emptied the selection.
+  virtual std::string MacFieldText() const = 0;
+
+  // Disables the "Set Network" button until a row is clicked again.
+  virtual void DisableSetNetworkButton() = 0;
+
+  // Shows a status text (the main window puts its four blanks in front).
+  virtual void SetStatusText(const std::string& text) = 0;
+
+  // Builds a CMD_SET_NETWORK request with the MAC field's text and sends
+  // it. True when all 120 bytes went out; a failure is reported to the
+  // operator by the host itself. Implementations must not log `password`.
+  virtual bool SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
+                                     const std::string& subnetMask, const std::string& gateway,
+                                     const std::string& serverIp, std::uint16_t serverPort,
+                                     const std::string& password) = 0;
+};
+
+}  // namespace tarnwick

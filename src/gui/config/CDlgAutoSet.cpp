@@ -1,0 +1,228 @@
+#include "gui/config/CDlgAutoSet.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "gui/common/MessageBoxes.h"
+#include "gui/config/CIpAddressEdit.h"
+#include "gui/config/ConfigTexts.h"
+
+namespace tarnwick {
+
+namespace {
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+QLabel* Label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+}  // namespace
+
+CDlgAutoSet::CDlgAutoSet(const DevicePacket& device, ISetNetworkHost& host, QWidget* parent)
+    : QDialog(parent), m_device(device), m_host(host) {
+  setObjectName(QStringLiteral("CDlgAutoSet"));
+  setWindowTitle(ConfigTexts::SetNetworkCaption());
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  BuildControls();
+  OnInitDialog();
+}
+
+CDlgAutoSet::~CDlgAutoSet() = default;
+
+void CDlgAutoSet::BuildControls() {
+  // Widgets are created in template order: that order is the focus chain,
+  // so Tab runs IP Address, Subnet Mask, Gateway, Server IP, password, OK,
+  // Cancel, Server Port. The radio buttons are no tab stops.
+  m_radioDhcp = Named(new QRadioButton(ConfigTexts::Dhcp(), this), "m_radioDhcp");
+  m_radioStatic = Named(new QRadioButton(ConfigTexts::Static(), this), "m_radioStatic");
+  m_radioDhcp->setFocusPolicy(Qt::ClickFocus);
+  m_radioStatic->setFocusPolicy(Qt::ClickFocus);
+
+  auto* network = Named(new QGroupBox(ConfigTexts::NetworkInformation(), this), "groupNetwork");
+  auto* ipLabel = Label(ConfigTexts::IpAddress(), network);
+  m_ipAddress = Named(new CIpAddressEdit(network), "m_ipAddress");
+  auto* maskLabel = Label(ConfigTexts::SubnetMask(), network);
+  m_ipSubnetMask = Named(new CIpAddressEdit(network), "m_ipSubnetMask");
+  auto* gatewayLabel = Label(ConfigTexts::Gateway(), network);
+  m_ipGateway = Named(new CIpAddressEdit(network), "m_ipGateway");
+
+  auto* server = Named(new QGroupBox(ConfigTexts::ServerInfo(), this), "groupServer");
+  m_ipServer = Named(new CIpAddressEdit(server), "m_ipServer");
+
+  auto* password = Named(new QGroupBox(ConfigTexts::Password(), this), "groupPassword");
+  m_editPassword = Named(new QLineEdit(password), "m_editPassword");
+  m_editPassword->setEchoMode(QLineEdit::Password);
+  m_editPassword->setAlignment(Qt::AlignCenter);
+  // The packet carries single-byte text: printable ASCII only.
+  m_editPassword->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), m_editPassword));
+
+  m_btnOk = Named(new QPushButton(ConfigTexts::Ok(), this), "m_btnOk");
+  m_btnCancel = Named(new QPushButton(ConfigTexts::Cancel(), this), "m_btnCancel");
+  m_btnOk->setDefault(true);
+
+  auto* serverIpLabel = Label(ConfigTexts::ServerIp(), server);
+  m_editServerPort = Named(new QLineEdit(server), "m_editServerPort");
+  m_editServerPort->setAlignment(Qt::AlignCenter);
+  auto* serverPortLabel = Label(ConfigTexts::ServerPort(), server);
+
+  ipLabel->setBuddy(m_ipAddress->Field(0));
+  maskLabel->setBuddy(m_ipSubnetMask->Field(0));
+  gatewayLabel->setBuddy(m_ipGateway->Field(0));
+  serverIpLabel->setBuddy(m_ipServer->Field(0));
+  serverPortLabel->setBuddy(m_editServerPort);
+
+  // Layouts: placement only, the focus chain stays as created above.
+  auto* radios = new QHBoxLayout;
+  radios->addWidget(m_radioDhcp);
+  radios->addWidget(m_radioStatic);
+  radios->addStretch(1);
+
+  auto* networkGrid = new QGridLayout(network);
+  networkGrid->addWidget(ipLabel, 0, 0);
+  networkGrid->addWidget(m_ipAddress, 0, 1);
+  networkGrid->addWidget(maskLabel, 1, 0);
+  networkGrid->addWidget(m_ipSubnetMask, 1, 1);
+  networkGrid->addWidget(gatewayLabel, 2, 0);
+  networkGrid->addWidget(m_ipGateway, 2, 1);
+  networkGrid->setColumnStretch(1, 1);
+
+  auto* serverGrid = new QGridLayout(server);
+  serverGrid->addWidget(serverIpLabel, 0, 0);
+  serverGrid->addWidget(m_ipServer, 0, 1);
+  serverGrid->addWidget(serverPortLabel, 1, 0);
+  serverGrid->addWidget(m_editServerPort, 1, 1);
+  serverGrid->setColumnStretch(1, 1);
+
+  auto* passwordRow = new QHBoxLayout(password);
+  passwordRow->addWidget(m_editPassword);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(m_btnOk);
+  buttons->addWidget(m_btnCancel);
+  buttons->addStretch(1);
+
+  auto* main = new QVBoxLayout(this);
+  main->addLayout(radios);
+  main->addWidget(network);
+  main->addWidget(server);
+  main->addWidget(password);
+  main->addLayout(buttons);
+  main->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(m_radioDhcp, &QRadioButton::clicked, this, &CDlgAutoSet::OnBnClickedDhcp);
+  connect(m_radioStatic, &QRadioButton::clicked, this, &CDlgAutoSet::OnBnClickedStatic);
+  connect(m_btnOk, &QPushButton::clicked, this, &CDlgAutoSet::OnBnClickedOk);
+  connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CDlgAutoSet::OnInitDialog() {
+  const SetNetworkForm form = InitSetNetworkForm(m_device);
+
+  m_ipAddress->setEnabled(false);
+  m_ipSubnetMask->setEnabled(false);
+  m_ipGateway->setEnabled(false);
+
+  if (form.m_bStatic == 0) {
+    m_radioDhcp->setChecked(true);
+    OnBnClickedDhcp();
+  } else {
+    m_radioStatic->setChecked(true);
+    OnBnClickedStatic();
+  }
+
+  m_ipAddress->SetAddress(form.ipAddress);
+  m_ipSubnetMask->SetAddress(form.subnetMask);
+  m_ipGateway->SetAddress(form.gateway);
+
+  m_ipServer->setEnabled(form.serverBoxesEnabled);
+  m_editServerPort->setEnabled(form.serverBoxesEnabled);
+  m_ipServer->SetAddress(form.serverIp);
+  m_editServerPort->setText(QString::fromStdString(form.serverPortText));
+
+  m_editPassword->setMaxLength(static_cast<int>(kPasswordBoxLimit));
+  m_editPassword->clear();
+}
+
+void CDlgAutoSet::OnBnClickedDhcp() {
+  m_bStatic = 0;
+  m_ipAddress->setEnabled(false);
+  m_ipGateway->setEnabled(false);
+  m_ipSubnetMask->setEnabled(false);
+}
+
+void CDlgAutoSet::OnBnClickedStatic() {
+  m_bStatic = 1;
+  m_ipAddress->setEnabled(true);
+  m_ipGateway->setEnabled(true);
+  m_ipSubnetMask->setEnabled(true);
+}
+
+void CDlgAutoSet::OnBnClickedOk() { OnOK(); }
+
+SetNetworkForm CDlgAutoSet::ReadForm() const {
+  SetNetworkForm form;
+  form.m_bStatic = m_bStatic;
+  form.addressBoxesEnabled = m_bStatic != 0;
+  form.ipAddress = m_ipAddress->GetAddress();
+  form.subnetMask = m_ipSubnetMask->GetAddress();
+  form.gateway = m_ipGateway->GetAddress();
+  form.serverIp = m_ipServer->GetAddress();
+  form.serverBoxesEnabled = m_editServerPort->isEnabled();
+  form.serverPortText = m_editServerPort->text().toStdString();
+  form.password = m_editPassword->text().toStdString();
+  return form;
+}
+
+bool CDlgAutoSet::ConfirmReachability() {
+  const auto reasons = ReachabilityWarnings(m_request);
+  if (reasons.empty()) return true;
+  QString text;
+  for (const std::string& reason : reasons) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += QString::fromStdString(reason);
+  }
+  text += QStringLiteral("\n\n") + ConfigTexts::SendAnyway();
+  return MessageBoxes::Ask(this, text);
+}
+
+void CDlgAutoSet::OnOK() {
+  // The request names its target only by the MAC field's text; after a
+  // rescan that field no longer names this dialog's device.
+  const std::string mac = m_host.MacFieldText();
+  if (mac.empty() || mac != m_device.macAddress.view()) {
+    MessageBoxes::Warn(this, ConfigTexts::DeviceChanged());
+    reject();
+    return;
+  }
+
+  m_request = CollectRequest(ReadForm());
+  if (!m_request.ok()) {
+    MessageBoxes::Warn(this, QString::fromStdString(m_request.error));
+    return;
+  }
+  if (m_request.ipType != 0 && !ConfirmReachability()) return;
+
+  m_host.DisableSetNetworkButton();
+  m_host.SetStatusText(ConfigTexts::ApplyStart());
+  m_host.SendSetNetworkRequest(m_request.ipType, m_request.ipAddress, m_request.subnetMask,
+                               m_request.gateway, m_request.serverIp, m_request.serverPort,
+                               m_request.password);
+  // The password has done its job; do not keep it in the dialog's memory.
+  m_request.password.assign(m_request.password.size(), '\0');
+  m_request.password.clear();
+  accept();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDialog>
+
+#include "core/config/ISetNetworkHost.h"
+#include "core/config/SetNetworkForm.h"
+#include "core/protocol/DevicePacket.h"
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tarnwick {
+
+class CIpAddressEdit;
+
+// The Set Network dialog ("IP Setting"): DHCP or a static address, the
+// server address for models other than 1 to 3, and the device password.
+//
+// Construction: `CDlgAutoSet dlg(device, host, parent);` where `device` is
+// the selected row's record (copied: later changes of the device table do
+// not reach the dialog) and `host` the main window's side, which must
+// outlive the dialog. The form is filled at construction (OnInitDialog), so
+// the caller only runs `dlg.exec()`. Open it only while a row is selected.
+//
+// OK: nothing is sent when the host's MAC field is empty or no longer the
+// device's MAC (a warning asks to scan and select again, and the dialog
+// closes as rejected), nor when the server port is not a whole number
+// 0 to 65535 (a warning; the dialog stays open). In STATIC mode, values
+// that would leave the device unreachable are listed in a "Send anyway?"
+// question; No keeps the dialog open. Otherwise the Set Network button is
+// disabled, "Apply Start..." shown, the request sent and the dialog
+// accepted, whatever the send gave. Cancel, Escape and the close box send
+// nothing and leave the host untouched.
+//
+// Widgets carry their member names as objectName (m_radioDhcp, m_ipAddress,
+// m_editServerPort, m_editPassword, m_btnOk, m_btnCancel, ...).
+class CDlgAutoSet : public QDialog {
+  Q_OBJECT
+
+ public:
+  CDlgAutoSet(const DevicePacket& device, ISetNetworkHost& host, QWidget* parent = nullptr);
+  ~CDlgAutoSet() override;
+
+  // The form as the controls hold it now.
+  SetNetworkForm ReadForm() const;
+  // What the last OK collected.
+  const CollectedRequest& LastRequest() const { return m_request; }
+
+  void OnBnClickedDhcp();
+  void OnBnClickedStatic();
+  void OnBnClickedOk();
+
+ protected:
+  virtual void OnOK();
+
+ private:
+  void BuildControls();
+  void OnInitDialog();
+  bool ConfirmReachability();
+
+  // Controls in template order, which is also the tab order.
+  QRadioButton* m_radioDhcp = nullptr;
+  QRadioButton* m_radioStatic = nullptr;
+  CIpAddressEdit* m_ipAddress = nullptr;
+  CIpAddressEdit* m_ipSubnetMask = nullptr;
+  CIpAddressEdit* m_ipGateway = nullptr;
+  CIpAddressEdit* m_ipServer = nullptr;
+  QLineEdit* m_editPassword = nullptr;
+  QPushButton* m_btnOk = nullptr;
+  QPushButton* m_btnCancel = nullptr;
+  QLineEdit* m_editServerPort = nullptr;
+
+  const DevicePacket m_device;
+  ISetNetworkHost& m_host;
+  CollectedRequest m_request;
+  int m_bStatic = 0;
+};
+
+}  // namespace tarnwick

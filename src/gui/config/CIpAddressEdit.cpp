@@ -1,0 +1,194 @@
+#include "gui/config/CIpAddressEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int kMaxOctet = 255;
+
+std::optional<Octets> ParseStrict(const QString& text) {
+  const std::string latin = text.trimmed().toStdString();
+  if (!IsStrictDottedQuad(latin)) return std::nullopt;
+  return ReadDottedQuad(latin);
+}
+
+}  // namespace
+
+CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent) {
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
+  // The frame itself never holds the focus: Tab lands on the first field.
+  setFocusPolicy(Qt::NoFocus);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(2, 1, 2, 1);
+  layout->setSpacing(0);
+  auto* validator =
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
+  for (int i = 0; i < kFields; ++i) {
+    if (i > 0) {
+      auto* dot = new QLabel(QStringLiteral("."), this);
+      dot->setAlignment(Qt::AlignCenter);
+      layout->addWidget(dot);
+    }
+    auto* field = new QLineEdit(this);
+    field->setObjectName(QStringLiteral("octet%1").arg(i));
+    field->setFrame(false);
+    field->setAlignment(Qt::AlignCenter);
+    field->setMaxLength(3);
+    field->setValidator(validator);
+    field->setContextMenuPolicy(Qt::NoContextMenu);  // paste goes through Ctrl+V
+    // Only the first field is a tab stop, so Tab leaves the box in one step.
+    field->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    field->installEventFilter(this);
+    connect(field, &QLineEdit::textEdited, this, [this, i] { OnFieldEdited(i); });
+    layout->addWidget(field, 1);
+    m_fields[static_cast<std::size_t>(i)] = field;
+  }
+}
+
+QLineEdit* CIpAddressEdit::Field(int index) const {
+  return m_fields.at(static_cast<std::size_t>(index));
+}
+
+void CIpAddressEdit::SetAddress(const std::optional<Octets>& octets) {
+  for (int i = 0; i < kFields; ++i) {
+    Field(i)->setText(octets ? QString::number((*octets)[static_cast<std::size_t>(i)])
+                             : QString());
+  }
+}
+
+std::optional<Octets> CIpAddressEdit::GetAddress() const {
+  if (IsBlank()) return std::nullopt;
+  Octets octets{};
+  for (int i = 0; i < kFields; ++i) {
+    const int value = Field(i)->text().toInt();  // empty field: 0
+    octets[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::min(value, kMaxOctet));
+  }
+  return octets;
+}
+
+void CIpAddressEdit::ClearAddress() { SetAddress(std::nullopt); }
+
+bool CIpAddressEdit::IsBlank() const {
+  for (const QLineEdit* field : m_fields) {
+    if (!field->text().isEmpty()) return false;
+  }
+  return true;
+}
+
+QString CIpAddressEdit::AddressText() const {
+  return QString::fromStdString(FormatDottedQuad(GetAddress().value_or(Octets{0, 0, 0, 0})));
+}
+
+bool CIpAddressEdit::SetAddressText(const QString& text) {
+  const auto octets = ParseStrict(text);
+  if (!octets) return false;
+  SetAddress(octets);
+  return true;
+}
+
+int CIpAddressEdit::IndexOf(QObject* field) const {
+  for (int i = 0; i < kFields; ++i) {
+    if (Field(i) == field) return i;
+  }
+  return -1;
+}
+
+void CIpAddressEdit::MoveTo(int index, bool selectAll, bool cursorAtEnd) {
+  if (index < 0 || index >= kFields) return;
+  QLineEdit* field = Field(index);
+  field->setFocus(Qt::OtherFocusReason);
+  if (selectAll) {
+    field->selectAll();
+  } else {
+    field->setCursorPosition(cursorAtEnd ? static_cast<int>(field->text().size()) : 0);
+  }
+}
+
+void CIpAddressEdit::OnFieldEdited(int index) {
+  QLineEdit* field = Field(index);
+  if (field->text().toInt() > kMaxOctet) {
+    field->setText(QString::number(kMaxOctet));
+  }
+  if (field->text().size() == 3 && field->cursorPosition() == 3) {
+    MoveTo(index + 1, true, false);
+  }
+  emit addressEdited();
+}
+
+bool CIpAddressEdit::PasteInto(int index) {
+  const QString text = QApplication::clipboard()->text();
+  if (SetAddressText(text)) {
+    MoveTo(kFields - 1, false, true);
+    emit addressEdited();
+    return true;
+  }
+  // Anything else goes to the field as usual (the validator keeps digits).
+  Field(index)->paste();
+  OnFieldEdited(index);
+  return true;
+}
+
+bool CIpAddressEdit::eventFilter(QObject* watched, QEvent* event) {
+  const int index = IndexOf(watched);
+  if (index < 0 || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
+
+  auto* key = static_cast<QKeyEvent*>(event);
+  QLineEdit* field = Field(index);
+  const bool atStart = field->cursorPosition() == 0 && !field->hasSelectedText();
+  const bool atEnd =
+      field->cursorPosition() == field->text().size() && !field->hasSelectedText();
+
+  if (key->matches(QKeySequence::Paste)) return PasteInto(index);
+  if (key->text() == QStringLiteral(".")) {
+    // A dot right after a third digit (which already moved on) lands in an
+    // empty field: ignore it so "192.168.1.10" types as one expects.
+    if (!field->text().isEmpty()) MoveTo(index + 1, true, false);
+    return true;
+  }
+  switch (key->key()) {
+    case Qt::Key_Backspace:
+      if (atStart && index > 0) {
+        MoveTo(index - 1, false, true);
+        return true;
+      }
+      break;
+    case Qt::Key_Left:
+      if (atStart && index > 0 && key->modifiers() == Qt::NoModifier) {
+        MoveTo(index - 1, false, true);
+        return true;
+      }
+      break;
+    case Qt::Key_Right:
+      if (atEnd && index + 1 < kFields && key->modifiers() == Qt::NoModifier) {
+        MoveTo(index + 1, false, false);
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void CIpAddressEdit::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange) {
+    // Greyed like a disabled line edit: the window colour behind the fields.
+    setBackgroundRole(isEnabled() ? QPalette::Base : QPalette::Window);
+  }
+  QFrame::changeEvent(event);
+}
+
+}  // namespace tarnwick

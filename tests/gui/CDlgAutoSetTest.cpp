@@ -1,0 +1,345 @@
+#include "gui/config/CDlgAutoSet.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "gui/common/MessageBoxes.h"
+#include "gui/config/CIpAddressEdit.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr const char* kMac = "00:1A:2B:3C:4D:5E";
+
+// Records what the dialog asks of the main window.
+class FakeHost : public ISetNetworkHost {
+ public:
+  struct Sent {
+    std::uint8_t ipType;
+    std::string ipAddress, subnetMask, gateway, serverIp;
+    std::uint16_t serverPort;
+    std::string password;
+  };
+
+  std::string MacFieldText() const override { return mac; }
+  void DisableSetNetworkButton() override { ++disableCalls; }
+  void SetStatusText(const std::string& text) override { status.push_back(text); }
+  bool SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
+                             const std::string& subnetMask, const std::string& gateway,
+                             const std::string& serverIp, std::uint16_t serverPort,
+                             const std::string& password) override {
+    sent.push_back({ipType, ipAddress, subnetMask, gateway, serverIp, serverPort, password});
+    return sendResult;
+  }
+
+  std::string mac = kMac;
+  bool sendResult = true;
+  int disableCalls = 0;
+  std::vector<std::string> status;
+  std::vector<Sent> sent;
+};
+
+struct DeviceSpec {
+  std::uint8_t ipType = 0;
+  std::uint16_t model = 0;
+  const char* ip = "192.168.1.10";
+  const char* mask = "255.255.255.0";
+  const char* gateway = "192.168.1.1";
+};
+
+DevicePacket MakeDevice(const DeviceSpec& s) {
+  DevicePacket p;
+  InitDevicePacket(p);
+  p.command = REPLY_DEVICE;
+  p.macAddress.assign(kMac);
+  p.ipType = s.ipType;
+  p.ipAddress.assign(s.ip);
+  p.subnetMask.assign(s.mask);
+  p.gateway.assign(s.gateway);
+  p.serverIp.assign("192.168.1.200");
+  p.serverPort = 5000;
+  p.httpPort = 8080;
+  p.model = s.model;
+  return p;
+}
+
+class CDlgAutoSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MessageBoxes::SetTestMode(true); }
+  void TearDown() override {
+    m_dlg.reset();
+    MessageBoxes::SetTestMode(false);
+  }
+
+  CDlgAutoSet& Open(const DeviceSpec& spec) {
+    m_dlg = std::make_unique<CDlgAutoSet>(MakeDevice(spec), m_host);
+    m_dlg->show();
+    QApplication::setActiveWindow(m_dlg.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    return *m_dlg;
+  }
+
+  template <typename W>
+  W* Find(const char* name) {
+    W* w = m_dlg->findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  CIpAddressEdit* Ip(const char* name) { return Find<CIpAddressEdit>(name); }
+  QLineEdit* Edit(const char* name) { return Find<QLineEdit>(name); }
+  QRadioButton* Radio(const char* name) { return Find<QRadioButton>(name); }
+
+  void ClickOk() { QTest::mouseClick(Find<QPushButton>("m_btnOk"), Qt::LeftButton); }
+  bool StillOpen() const { return m_dlg->isVisible() && m_dlg->result() == 0; }
+
+  FakeHost m_host;
+  std::unique_ptr<CDlgAutoSet> m_dlg;
+};
+
+TEST_F(CDlgAutoSetTest, CaptionsGroupsAndBoxes) {
+  Open({});
+  EXPECT_EQ(m_dlg->windowTitle(), "IP Setting");
+  EXPECT_EQ(Radio("m_radioDhcp")->text(), "DHCP");
+  EXPECT_EQ(Radio("m_radioStatic")->text(), "STATIC");
+  EXPECT_EQ(Find<QGroupBox>("groupNetwork")->title(), "NETWORK INFORMATION");
+  EXPECT_EQ(Find<QGroupBox>("groupServer")->title(), "Server Info ");
+  EXPECT_EQ(Find<QGroupBox>("groupPassword")->title(), "PASSWORD");
+  QStringList labels;
+  for (const QLabel* label : m_dlg->findChildren<QLabel*>()) labels << label->text();
+  for (const char* text : {"IP Address", "Subnet Mask", "Gateway", "Server IP", "Server Port"}) {
+    EXPECT_TRUE(labels.contains(QLatin1String(text))) << text;
+  }
+  auto* ok = Find<QPushButton>("m_btnOk");
+  EXPECT_EQ(ok->text(), "OK");
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_EQ(Find<QPushButton>("m_btnCancel")->text(), "Cancel");
+
+  QLineEdit* password = Edit("m_editPassword");
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(password->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_TRUE(password->text().isEmpty());
+  password->setFocus();
+  QTest::keyClicks(password, QStringLiteral("0123456789AB"));
+  EXPECT_EQ(password->text(), "012345678");
+}
+
+TEST_F(CDlgAutoSetTest, TabOrderFollowsTheTemplate) {
+  Open({.ipType = 1});
+  Ip("m_ipAddress")->Field(0)->setFocus();
+  const QWidget* expected[] = {
+      Ip("m_ipSubnetMask")->Field(0), Ip("m_ipGateway")->Field(0), Ip("m_ipServer")->Field(0),
+      Edit("m_editPassword"),         Find<QPushButton>("m_btnOk"),
+      Find<QPushButton>("m_btnCancel"), Edit("m_editServerPort"),
+      Ip("m_ipAddress")->Field(0)};
+  for (const QWidget* w : expected) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString() << " of "
+                                              << w->parentWidget()->objectName().toStdString();
+  }
+}
+
+TEST_F(CDlgAutoSetTest, DhcpDeviceOpensGreyedAndSendsItsValues) {
+  Open({.ipType = 0});
+  EXPECT_TRUE(Radio("m_radioDhcp")->isChecked());
+  for (const char* name : {"m_ipAddress", "m_ipSubnetMask", "m_ipGateway"}) {
+    EXPECT_FALSE(Ip(name)->isEnabled()) << name;
+  }
+  EXPECT_EQ(Ip("m_ipAddress")->AddressText(), "192.168.1.10");
+  EXPECT_EQ(Ip("m_ipSubnetMask")->AddressText(), "255.255.255.0");
+  EXPECT_EQ(Ip("m_ipGateway")->AddressText(), "192.168.1.1");
+
+  Edit("m_editPassword")->setText(QStringLiteral("pw"));
+  ClickOk();
+  ASSERT_EQ(m_host.sent.size(), 1u);
+  const auto& s = m_host.sent[0];
+  EXPECT_EQ(s.ipType, 0);
+  EXPECT_EQ(s.ipAddress, "192.168.1.10");
+  EXPECT_EQ(s.subnetMask, "255.255.255.0");
+  EXPECT_EQ(s.gateway, "192.168.1.1");
+  EXPECT_EQ(s.serverIp, "192.168.1.200");
+  EXPECT_EQ(s.serverPort, 5000);
+  EXPECT_EQ(s.password, "pw");
+  EXPECT_EQ(m_host.disableCalls, 1);
+  EXPECT_EQ(m_host.status, (std::vector<std::string>{"Apply Start..."}));
+  EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
+  EXPECT_FALSE(m_dlg->isVisible());
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty());
+}
+
+TEST_F(CDlgAutoSetTest, AnyNonZeroIpTypeOpensStaticAndSendsOne) {
+  for (std::uint8_t ipType : {1, 2, 255}) {
+    SCOPED_TRACE(int{ipType});
+    m_host.sent.clear();
+    Open({.ipType = ipType});
+    EXPECT_TRUE(Radio("m_radioStatic")->isChecked());
+    EXPECT_TRUE(Ip("m_ipAddress")->isEnabled());
+    EXPECT_TRUE(Ip("m_ipGateway")->isEnabled());
+    EXPECT_TRUE(Ip("m_ipSubnetMask")->isEnabled());
+    ClickOk();
+    ASSERT_EQ(m_host.sent.size(), 1u);
+    EXPECT_EQ(m_host.sent[0].ipType, 1);
+  }
+}
+
+TEST_F(CDlgAutoSetTest, ServerBoxesByModel) {
+  struct Case {
+    std::uint16_t model;
+    bool enabled;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false},
+                       Case{4, true}, Case{7, true}, Case{42, true}}) {
+    SCOPED_TRACE(c.model);
+    m_host.sent.clear();
+    Open({.model = c.model});
+    EXPECT_EQ(Ip("m_ipServer")->isEnabled(), c.enabled);
+    EXPECT_EQ(Edit("m_editServerPort")->isEnabled(), c.enabled);
+    EXPECT_EQ(Ip("m_ipServer")->IsBlank(), !c.enabled);
+    EXPECT_EQ(Edit("m_editServerPort")->text(), c.enabled ? "5000" : "");
+    ClickOk();
+    ASSERT_EQ(m_host.sent.size(), 1u);
+    EXPECT_EQ(m_host.sent[0].serverIp, c.enabled ? "192.168.1.200" : "0.0.0.0");
+    EXPECT_EQ(m_host.sent[0].serverPort, c.enabled ? 5000 : 20000);
+  }
+}
+
+TEST_F(CDlgAutoSetTest, RadioSwitchKeepsTypedAddresses) {
+  Open({.ipType = 0});
+  QTest::mouseClick(Radio("m_radioStatic"), Qt::LeftButton);
+  ASSERT_TRUE(Ip("m_ipAddress")->isEnabled());
+  Ip("m_ipAddress")->Field(0)->setFocus();
+  QTest::keyClicks(Ip("m_ipAddress")->Field(0), QStringLiteral("10"));
+  Ip("m_ipAddress")->SetAddressText(QStringLiteral("10.1.1.5"));
+  QTest::mouseClick(Radio("m_radioDhcp"), Qt::LeftButton);
+  EXPECT_FALSE(Ip("m_ipAddress")->isEnabled());
+  EXPECT_TRUE(Edit("m_editServerPort")->isEnabled());  // untouched by the radios
+  ClickOk();
+  ASSERT_EQ(m_host.sent.size(), 1u);
+  EXPECT_EQ(m_host.sent[0].ipType, 0);
+  EXPECT_EQ(m_host.sent[0].ipAddress, "10.1.1.5");
+}
+
+TEST_F(CDlgAutoSetTest, BlankAddressBoxesSendZeros) {
+  Open({.ipType = 0, .ip = "not an address", .mask = "", .gateway = "1.2.3"});
+  EXPECT_TRUE(Ip("m_ipAddress")->IsBlank());
+  ClickOk();
+  ASSERT_EQ(m_host.sent.size(), 1u);
+  EXPECT_EQ(m_host.sent[0].ipAddress, "0.0.0.0");
+  EXPECT_EQ(m_host.sent[0].subnetMask, "0.0.0.0");
+  EXPECT_EQ(m_host.sent[0].gateway, "0.0.0.0");
+}
+
+TEST_F(CDlgAutoSetTest, BadServerPortKeepsTheDialogOpenAndSendsNothing) {
+  for (const char* text : {"70000", "-1", "", "8o"}) {
+    SCOPED_TRACE(text);
+    MessageBoxes::ClearShown();
+    Open({});
+    Edit("m_editServerPort")->setText(QLatin1String(text));
+    ClickOk();
+    EXPECT_TRUE(StillOpen());
+    EXPECT_TRUE(m_host.sent.empty());
+    EXPECT_EQ(m_host.disableCalls, 0);
+    EXPECT_TRUE(m_host.status.empty());
+    EXPECT_EQ(MessageBoxes::Shown(),
+              QStringList{"The server port must be a whole number from 0 to 65535."});
+  }
+  // Put right, the same dialog sends.
+  Edit("m_editServerPort")->setText(QStringLiteral(" 80"));
+  ClickOk();
+  ASSERT_EQ(m_host.sent.size(), 1u);
+  EXPECT_EQ(m_host.sent[0].serverPort, 80);
+}
+
+TEST_F(CDlgAutoSetTest, ChangedOrEmptyMacFieldBlocksTheSend) {
+  for (const char* mac : {"", "00:1A:2B:3C:4D:5F"}) {
+    SCOPED_TRACE(mac);
+    MessageBoxes::ClearShown();
+    m_host.mac = mac;
+    Open({});
+    ClickOk();
+    EXPECT_TRUE(m_host.sent.empty());
+    EXPECT_EQ(m_host.disableCalls, 0);
+    EXPECT_TRUE(m_host.status.empty());
+    ASSERT_EQ(MessageBoxes::Shown().size(), 1);
+    EXPECT_TRUE(MessageBoxes::Shown()[0].contains("scan and select the device again"));
+    EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
+    EXPECT_FALSE(m_dlg->isVisible());
+  }
+}
+
+TEST_F(CDlgAutoSetTest, UnreachableStaticValuesAskFirst) {
+  Open({.ipType = 1, .gateway = "10.0.0.1"});
+  MessageBoxes::QueueAnswer(false);
+  ClickOk();
+  ASSERT_EQ(MessageBoxes::Shown().size(), 1);
+  const QString question = MessageBoxes::Shown()[0];
+  EXPECT_TRUE(question.contains("The gateway 10.0.0.1 is outside the subnet 192.168.1.0/24"));
+  EXPECT_TRUE(question.endsWith("\n\nSend anyway?"));
+  EXPECT_TRUE(StillOpen());
+  EXPECT_TRUE(m_host.sent.empty());
+  EXPECT_EQ(m_host.disableCalls, 0);
+
+  MessageBoxes::QueueAnswer(true);
+  ClickOk();
+  ASSERT_EQ(m_host.sent.size(), 1u);
+  EXPECT_EQ(m_host.sent[0].gateway, "10.0.0.1");
+  EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
+}
+
+TEST_F(CDlgAutoSetTest, DhcpSendsUnreachableValuesWithoutAsking) {
+  Open({.ipType = 0, .ip = "0.0.0.0", .mask = "255.0.255.0"});
+  ClickOk();
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty());
+  ASSERT_EQ(m_host.sent.size(), 1u);
+}
+
+TEST_F(CDlgAutoSetTest, SendFailureStillClosesAccepted) {
+  m_host.sendResult = false;
+  Open({});
+  ClickOk();
+  EXPECT_EQ(m_host.sent.size(), 1u);
+  EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
+}
+
+TEST_F(CDlgAutoSetTest, CancelAndEscapeSendNothing) {
+  Open({});
+  QTest::mouseClick(Find<QPushButton>("m_btnCancel"), Qt::LeftButton);
+  EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
+  Open({});
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_dlg.get(),
+                  Qt::Key_Escape);
+  EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
+  EXPECT_FALSE(m_dlg->isVisible());
+  EXPECT_TRUE(m_host.sent.empty());
+  EXPECT_EQ(m_host.disableCalls, 0);
+  EXPECT_TRUE(m_host.status.empty());
+}
+
+TEST_F(CDlgAutoSetTest, EnterInThePasswordBoxIsOk) {
+  Open({});
+  QLineEdit* password = Edit("m_editPassword");
+  password->setFocus();
+  QTest::keyClicks(password, QStringLiteral("abc"));
+  QTest::keyClick(password, Qt::Key_Return);
+  ASSERT_EQ(m_host.sent.size(), 1u);
+  EXPECT_EQ(m_host.sent[0].password, "abc");
+}
+
+TEST_F(CDlgAutoSetTest, WorksOnACopyOfTheRecord) {
+  DevicePacket device = MakeDevice({.ipType = 1});
+  m_dlg = std::make_unique<CDlgAutoSet>(device, m_host);
+  device.ipAddress.assign("10.9.9.9");  // the table changes after opening
+  m_dlg->show();
+  QTest::mouseClick(Find<QPushButton>("m_btnOk"), Qt::LeftButton);
+  ASSERT_EQ(m_host.sent.size(), 1u);
+  EXPECT_EQ(m_host.sent[0].ipAddress, "192.168.1.10");
+}
+
+}  // namespace
+}  // namespace tarnwick
