@@ -1,8 +1,6 @@
 #include "net/UdpTransport.h"
 
-#include <QPointer>
 #include <QVariant>
-#include <QTimer>
 #include <array>
 #include <utility>
 
@@ -177,25 +175,27 @@ void UdpTransport::OnReadyRead() {
   if (!m_sockRecv) return;
   ++m_nReadDepth;
   DrainInto(m_batch);
-  // The sink may run a nested event loop (a message box) that comes back in
-  // here, closes the sockets or even deletes this transport: hand it a batch
-  // of its own and touch no member afterwards except through the guard.
+  --m_nReadDepth;
+  // The batch goes to the sink from the event loop. Qt does not emit
+  // readyRead again while a socket's readyRead is still being handled, so a
+  // sink called from in here that opened a modal box would receive nothing
+  // until the box closed.
+  if (!m_batch.empty() && !m_bDeliveryPosted) {
+    m_bDeliveryPosted = true;
+    QMetaObject::invokeMethod(this, &UdpTransport::Deliver, Qt::QueuedConnection);
+  }
+}
+
+void UdpTransport::Deliver() {
+  m_bDeliveryPosted = false;
+  // The sink may run a nested event loop (a message box) in which further
+  // batches are delivered, the sockets are closed or this transport is
+  // deleted: it gets a batch of its own, and no member is touched after it
+  // returns.
   std::vector<ReceivedPacket> batch = std::move(m_batch);
   m_batch.clear();
-  --m_nReadDepth;
   if (batch.empty() || !m_pSink) return;
-  QPointer<UdpTransport> self(this);
-  ++m_nReadDepth;
   m_pSink->OnPackets(batch);
-  if (!self) return;
-  --m_nReadDepth;
-  // Datagrams that came while the sink ran may have had their readiness
-  // swallowed by the nested loop; look again from the event loop.
-  if (m_sockRecv && m_nReadDepth == 0) {
-    QTimer::singleShot(0, this, [this] {
-      if (m_sockRecv && m_sockRecv->hasPendingDatagrams()) OnReadyRead();
-    });
-  }
 }
 
 void UdpTransport::OnSocketErrorOccurred(QAbstractSocket::SocketError error) {

@@ -24,7 +24,9 @@ struct UdpEndpoints {
 
 // The two UDP sockets on QUdpSocket. Lives on the window's thread; drains
 // every waiting datagram per readiness signal and hands them to the sink
-// as one batch, in arrival order.
+// as one batch, in arrival order, from the event loop (not from inside the
+// socket's signal), so a sink that runs a nested event loop goes on
+// receiving while it runs.
 class UdpTransport : public QObject, public ITransport {
   Q_OBJECT
 
@@ -57,6 +59,7 @@ class UdpTransport : public QObject, public ITransport {
   void Report(const char* text, int code);
   void RaiseReceiveBuffer();
   void DrainInto(std::vector<ReceivedPacket>& batch);
+  void Deliver();
   static void Dispose(std::unique_ptr<QUdpSocket>& socket, bool bLater);
 
   UdpEndpoints m_endpoints;
@@ -67,7 +70,8 @@ class UdpTransport : public QObject, public ITransport {
   quint64 m_nDropped = 0;
   quint64 m_nReceived = 0;
   int m_nReceiveBuffer = 0;
-  int m_nReadDepth = 0;  // > 0 while OnReadyRead runs (maybe nested)
+  int m_nReadDepth = 0;  // > 0 while OnReadyRead runs
+  bool m_bDeliveryPosted = false;
 };
 
 }  // namespace tarnwick

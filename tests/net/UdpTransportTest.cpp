@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <cerrno>
+#include <set>
+
+#include "NetTestSupport.h"
+#include "net/UdpTransport.h"
+#include "support/Loopback.h"
+
+namespace tarnwick {
+namespace {
+
+using test::Encoded;
+using test::LoopbackReceiver;
+using test::RecordingSink;
+using test::SendRaw;
+
+// Endpoints on loopback only: requests to `destination:devicePort`,
+// answers on an ephemeral port.
+UdpEndpoints Loopback(const QString& destination, quint16 devicePort) {
+  UdpEndpoints e;
+  e.destination = QHostAddress(destination);
+  e.devicePort = devicePort;
+  e.listenPort = 0;
+  return e;
+}
+
+class OpenTransport : public ::testing::Test {
+ protected:
+  void Open(const UdpEndpoints& endpoints) {
+    transport = std::make_unique<UdpTransport>(endpoints);
+    transport->SetSink(&sink);
+    ASSERT_TRUE(transport->OpenSockets()) << (sink.errors.empty() ? "" : sink.errors.front());
+    ASSERT_NE(transport->BoundListenPort(), 0);
+  }
+
+  RecordingSink sink;
+  std::unique_ptr<UdpTransport> transport;
+};
+
+class ScanRequestTo : public OpenTransport, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScanRequestTo, LeavesAsOne120ByteDatagram) {
+  LoopbackReceiver device;  // any address: sees 127.255.255.255 too
+  ASSERT_TRUE(device.IsBound());
+  Open(Loopback(QString::fromLatin1(GetParam()), device.Port()));
+  const EncodeResult scan = EncodePacket(BuildScanRequest());
+  ASSERT_TRUE(transport->SendBytes(scan.bytes));
+  const auto got = device.Receive(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].data, test::ToByteArray(scan.bytes));
+  EXPECT_TRUE(device.Receive(1, 200).empty()) << "one request, one datagram";
+  EXPECT_TRUE(sink.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, ScanRequestTo, ::testing::Values("127.0.0.1", "127.255.255.255"));
+
+class AnswerVia : public OpenTransport, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AnswerVia, IsDelivered) {
+  Open(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
+  const DevicePacket answer = test::Announcement(7);
+  ASSERT_EQ(SendRaw(transport->BoundListenPort(), Encoded(answer), QHostAddress(QString::fromLatin1(GetParam()))),
+            120);
+  ASSERT_TRUE(sink.WaitForPackets(1));
+  ASSERT_EQ(sink.packets.size(), 1u);
+  EXPECT_EQ(sink.packets[0].packet, answer);
+  EXPECT_EQ(sink.packets[0].senderAddress, "127.0.0.1");
+  EXPECT_NE(sink.packets[0].senderPort, 0);
+  EXPECT_EQ(transport->ReceivedDatagrams(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, AnswerVia, ::testing::Values("127.0.0.1", "127.255.255.255"));
+
+TEST_F(OpenTransport, BurstOf2000AnswersArrivesWholeAndInOrder) {
+  Open(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
+  constexpr int kCount = 2000;
+  QUdpSocket device;
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_EQ(device.writeDatagram(Encoded(test::Announcement(i)), QHostAddress::LocalHost,
+                                   transport->BoundListenPort()),
+              120);
+  }
+  ASSERT_TRUE(sink.WaitForPackets(kCount)) << "received " << sink.packets.size() << " of " << kCount
+                                           << " with a receive buffer of " << transport->ReceiveBufferSize();
+  ASSERT_EQ(sink.packets.size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_EQ(sink.packets[static_cast<std::size_t>(i)].packet, test::Announcement(i)) << "at " << i;
+  }
+  EXPECT_EQ(transport->DroppedDatagrams(), 0u);
+  std::cout << "burst: " << sink.packets.size() << " answers in " << sink.batches << " batches, receive buffer "
+            << transport->ReceiveBufferSize() << " bytes\n";
+}
+
+TEST_F(OpenTransport, DatagramsOfAnotherLengthAreDroppedAndCounted) {
+  Open(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
+  const quint16 port = transport->BoundListenPort();
+  const QByteArray valid = Encoded(test::Announcement(1));
+  for (const int size : {0, 1, 119, 121, 1500, 3000}) {
+    ASSERT_EQ(SendRaw(port, QByteArray(size, '\x0B')), size);
+  }
+  ASSERT_EQ(SendRaw(port, valid), 120);
+  ASSERT_TRUE(sink.WaitForPackets(1));
+  QTest::qWait(50);
+  ASSERT_EQ(sink.packets.size(), 1u);
+  EXPECT_EQ(sink.packets[0].packet, test::Announcement(1));
+  EXPECT_EQ(transport->DroppedDatagrams(), 6u);
+  EXPECT_EQ(transport->ReceivedDatagrams(), 1u);
+  EXPECT_TRUE(sink.errors.empty());
+}
+
+TEST(UdpTransport, BindFailsWhenThePortIsHeldWithoutReuse) {
+  QUdpSocket holder;
+  ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+  UdpEndpoints e = Loopback(QStringLiteral("127.0.0.1"), 9);
+  e.listenPort = holder.localPort();
+  UdpTransport transport(e);
+  RecordingSink sink;
+  transport.SetSink(&sink);
+  EXPECT_FALSE(transport.OpenSockets());
+  EXPECT_FALSE(transport.IsOpen());
+  ASSERT_EQ(sink.errors.size(), 1u);
+  EXPECT_EQ(sink.errors[0], "bind() Failure! : " + std::to_string(EADDRINUSE));
+}
+
+TEST(UdpTransport, BindSucceedsWhileAnotherReuseSocketHoldsThePort) {
+  QUdpSocket holder;
+  ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+  UdpEndpoints e = Loopback(QStringLiteral("127.0.0.1"), 9);
+  e.listenPort = holder.localPort();
+  UdpTransport transport(e);
+  RecordingSink sink;
+  transport.SetSink(&sink);
+  EXPECT_TRUE(transport.OpenSockets());
+  EXPECT_EQ(transport.BoundListenPort(), holder.localPort());
+  EXPECT_TRUE(sink.errors.empty());
+  // A broadcast answer reaches both sockets on the port.
+  ASSERT_EQ(SendRaw(holder.localPort(), Encoded(test::Announcement(3)), test::LoopbackBroadcast()), 120);
+  ASSERT_TRUE(sink.WaitForPackets(1));
+  EXPECT_EQ(sink.packets[0].packet, test::Announcement(3));
+}
+
+TEST(UdpTransport, ClosingTwiceIsHarmlessAndLaterSendsReportTheFailure) {
+  UdpTransport transport(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
+  RecordingSink sink;
+  transport.SetSink(&sink);
+  ASSERT_TRUE(transport.OpenSockets());
+  EXPECT_GT(transport.ReceiveBufferSize(), 0);
+  transport.CloseSockets();
+  transport.CloseSockets();
+  EXPECT_FALSE(transport.IsOpen());
+  EXPECT_EQ(transport.BoundListenPort(), 0);
+  EXPECT_TRUE(sink.errors.empty());
+  EXPECT_FALSE(transport.SendBytes(EncodePacket(BuildScanRequest()).bytes));
+  ASSERT_EQ(sink.errors.size(), 1u);
+  EXPECT_EQ(sink.errors[0], std::string(kTextSendFailure) + " : " + std::to_string(EBADF));
+}
+
+// A sink whose first batch opens a "modal box": a nested event loop during
+// which more answers arrive and are handed over from within it.
+class NestedLoopSink : public RecordingSink {
+ public:
+  std::function<void()> duringBox;
+  bool bCloseAfterBox = false;
+  UdpTransport* transport = nullptr;
+  int depth = 0;
+  int maxDepth = 0;
+
+  void OnPackets(std::span<const ReceivedPacket> batch) override {
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    RecordingSink::OnPackets(batch);
+    if (duringBox) {
+      auto action = std::exchange(duringBox, nullptr);
+      QEventLoop box;
+      action();
+      QTimer::singleShot(300, &box, &QEventLoop::quit);
+      box.exec();
+      if (bCloseAfterBox) transport->CloseSockets();
+    }
+    --depth;
+  }
+};
+
+TEST(UdpTransport, AnswersKeepFlowingWhileTheSinkRunsANestedLoop) {
+  UdpTransport transport(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
+  NestedLoopSink sink;
+  sink.transport = &transport;
+  transport.SetSink(&sink);
+  ASSERT_TRUE(transport.OpenSockets());
+  const quint16 port = transport.BoundListenPort();
+  sink.duringBox = [port] {
+    for (int i = 1; i <= 50; ++i) SendRaw(port, Encoded(test::Announcement(i)));
+  };
+  ASSERT_EQ(SendRaw(port, Encoded(test::Announcement(0))), 120);
+  ASSERT_TRUE(sink.WaitForPackets(51)) << sink.packets.size();
+  EXPECT_EQ(sink.maxDepth, 2) << "the answers sent during the box arrive inside it";
+  std::set<int> seen;
+  for (const auto& r : sink.packets) seen.insert(r.packet.modelSuffix);
+  EXPECT_EQ(seen.size(), 51u);
+  EXPECT_EQ(sink.packets.front().packet, test::Announcement(0));
+}
+
+TEST(UdpTransport, SinkMayCloseTheSocketsFromInsideANestedLoop) {
+  UdpTransport transport(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
+  NestedLoopSink sink;
+  sink.transport = &transport;
+  sink.bCloseAfterBox = true;
+  transport.SetSink(&sink);
+  ASSERT_TRUE(transport.OpenSockets());
+  const quint16 port = transport.BoundListenPort();
+  sink.duringBox = [port] {
+    for (int i = 1; i <= 5; ++i) SendRaw(port, Encoded(test::Announcement(i)));
+  };
+  ASSERT_EQ(SendRaw(port, Encoded(test::Announcement(0))), 120);
+  ASSERT_TRUE(sink.WaitForPackets(6));
+  QTest::qWait(100);  // the deferred deletion of the closed sockets runs here
+  EXPECT_FALSE(transport.IsOpen());
+  transport.CloseSockets();
+  EXPECT_TRUE(sink.errors.empty());
+}
+
+TEST(UdpTransport, SocketErrorTextFormat) {
+  EXPECT_EQ(FormatSocketError(kTextNotificationError, 10054), "Socket failed with error : 10054");
+  EXPECT_EQ(FormatSocketError(kTextSendFailure, 10051),
+            "Can't send a packet! Check a connection or network environment. : 10051");
+}
+
+}  // namespace
+}  // namespace tarnwick
