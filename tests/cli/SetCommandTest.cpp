@@ -1,0 +1,325 @@
+// tarnwick-cli set against a hand-made device and against tarnwick-sim.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "cli/CliHarness.h"
+#include "support/SimProcess.h"
+
+namespace tarnwick::test {
+namespace {
+
+const QByteArray kMac = "00:1A:2B:0A:0B:0C";
+const QString kEnvPassword = QStringLiteral("envPass#19");
+const QString kFilePassword = QStringLiteral("file pass 19 chars!");  // 19 characters, blanks inside
+
+// A device that answers scans with its record and a change request with
+// `answers` (nothing when empty); REPLY_SET_OK applies the change, as a
+// real device would, so the rescan shows the new values.
+class ChangeableDevice {
+ public:
+  ChangeableDevice(std::uint16_t model, std::vector<std::uint8_t> answers = {22})
+      : m_answers(std::move(answers)) {
+    m_record = RawPacket()
+                   .Code(11)
+                   .Mac(kMac)
+                   .IpType(1)
+                   .Ip("192.168.5.20")
+                   .Mask("255.255.255.0")
+                   .Gateway("192.168.5.1")
+                   .ServerIp("192.168.5.250")
+                   .ServerPort(20001)
+                   .HttpPort(8080)
+                   .Model(model)
+                   .Suffix(2)
+                   .Bytes();
+    device.SetResponder([this](const QByteArray& request) { return Respond(request); });
+  }
+
+  QStringList Args(const QStringList& extra) const {
+    // The test's own options come last: for a repeated option the last wins.
+    return QStringList{QStringLiteral("set"), QString::fromLatin1(kMac)} + device.Endpoints() +
+           QStringList{QStringLiteral("--scan-timeout"), QStringLiteral("1"), QStringLiteral("--timeout"),
+                       QStringLiteral("2")} +
+           extra;
+  }
+
+  std::optional<RawPacket> ChangeRequest() const {
+    const auto requests = device.RequestsWithCode(2);
+    if (requests.size() != 1) return std::nullopt;
+    return RawPacket(requests.front());
+  }
+
+  FakeDevice device;
+
+ private:
+  std::vector<QByteArray> Respond(const QByteArray& request) {
+    if (CodeOf(request) == 1) return {m_record};
+    if (CodeOf(request) != 2 || request.size() != 120) return {};
+    std::vector<QByteArray> out;
+    for (std::uint8_t code : m_answers) {
+      if (code == 22) {
+        RawPacket changed(m_record);
+        const RawPacket req(request);
+        changed.IpType(req.U8At(27)).Ip(req.TextAt(28, 16)).Mask(req.TextAt(44, 16)).Gateway(req.TextAt(60, 16));
+        m_record = changed.Bytes();
+      }
+      out.push_back(code == 11 ? m_record : RawPacket().Code(code).Bytes());
+    }
+    return out;
+  }
+
+  QByteArray m_record;
+  std::vector<std::uint8_t> m_answers;
+};
+
+QProcessEnvironment Env(const QString& password) {
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("TARNWICK_PASSWORD"), password);
+  return env;
+}
+
+// Every field of a change request, and nothing after a text's NUL.
+void ExpectRequest(const RawPacket& r, std::uint8_t ipType, const char* ip, const char* mask, const char* gateway,
+                   const char* serverIp, std::uint16_t serverPort, const QString& password) {
+  EXPECT_EQ(r.Bytes().size(), 120);
+  EXPECT_EQ(r.Bytes().left(8), QByteArray("korvane\0", 8));
+  EXPECT_EQ(r.U8At(8), 2);
+  EXPECT_EQ(r.TextAt(9, 18), kMac);
+  EXPECT_EQ(r.U8At(27), ipType);
+  EXPECT_EQ(r.TextAt(28, 16), QByteArray(ip));
+  EXPECT_EQ(r.TextAt(44, 16), QByteArray(mask));
+  EXPECT_EQ(r.TextAt(60, 16), QByteArray(gateway));
+  EXPECT_EQ(r.TextAt(76, 20), password.toLatin1());
+  EXPECT_EQ(r.TextAt(96, 16), QByteArray(serverIp));
+  EXPECT_EQ(r.U16At(112), serverPort);
+  EXPECT_EQ(r.U16At(114), 80) << "httpPort is 80 whatever the device's web port";
+  EXPECT_EQ(r.U16At(116), 0) << "model";
+  EXPECT_EQ(r.U16At(118), 0) << "modelSuffix";
+  for (auto [offset, width] : {std::pair{9, 18}, {28, 16}, {44, 16}, {60, 16}, {76, 20}, {96, 16}}) {
+    EXPECT_TRUE(r.ZeroAfterText(offset, width)) << "field at " << offset;
+  }
+}
+
+void ExpectNoPassword(const CliResult& r, const QString& password) {
+  EXPECT_FALSE(r.out.contains(password)) << r.out.toStdString();
+  EXPECT_FALSE(r.err.contains(password)) << r.err.toStdString();
+}
+
+class SetCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built"; }
+};
+
+TEST_F(SetCommandTest, DhcpSendsTheGreyedAddressesAndTheServerBoxAndShowsTheNewLine) {
+  ChangeableDevice d(5);
+  ASSERT_TRUE(d.device.IsReady());
+  const CliResult r = RunCli(d.Args({QStringLiteral("--dhcp")}), Env(kEnvPassword));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const auto request = d.ChangeRequest();
+  ASSERT_TRUE(request.has_value());
+  ExpectRequest(*request, 0, "192.168.5.20", "255.255.255.0", "192.168.5.1", "192.168.5.250", 20001, kEnvPassword);
+  const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("Network settings applied."));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("No  MAC Address")));
+  EXPECT_TRUE(lines[2].contains(QString::fromLatin1(kMac)) && lines[2].contains(QStringLiteral("DHCP")))
+      << lines[2].toStdString();
+  ExpectNoPassword(r, kEnvPassword);
+}
+
+TEST_F(SetCommandTest, StaticWithEveryOptionAndThePasswordFileBeforeTheEnvironment) {
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath(QStringLiteral("pass")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(kFilePassword.toLatin1() + "\r\nsecond line is not read\n");
+  file.close();
+  const CliResult r = RunCli(d.Args({QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.1.2.3"),
+                                     QStringLiteral("--mask"), QStringLiteral("255.255.0.0"), QStringLiteral("--gateway"),
+                                     QStringLiteral("10.1.0.1"), QStringLiteral("--server-ip"), QStringLiteral("10.1.0.9"),
+                                     QStringLiteral("--server-port"), QStringLiteral("65535"),
+                                     QStringLiteral("--password-file"), file.fileName()}),
+                             Env(kEnvPassword));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const auto request = d.ChangeRequest();
+  ASSERT_TRUE(request.has_value());
+  ExpectRequest(*request, 1, "10.1.2.3", "255.255.0.0", "10.1.0.1", "10.1.0.9", 65535, kFilePassword);
+  EXPECT_TRUE(r.out.contains(QStringLiteral("10.1.2.3"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("Static")));
+  ExpectNoPassword(r, kFilePassword);
+  ExpectNoPassword(r, kEnvPassword);
+}
+
+TEST_F(SetCommandTest, ModelWithoutServerSettingsSendsZeroServerAndPort20000) {
+  ChangeableDevice d(2);
+  ASSERT_TRUE(d.device.IsReady());
+  const CliResult r = RunCli(d.Args({QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("192.168.5.21")}),
+                             Env(QString()));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const auto request = d.ChangeRequest();
+  ASSERT_TRUE(request.has_value());
+  ExpectRequest(*request, 1, "192.168.5.21", "255.255.255.0", "192.168.5.1", "0.0.0.0", 20000, QString());
+  EXPECT_EQ(request->Bytes().mid(112, 2), QByteArray("\x20\x4E", 2));
+}
+
+TEST_F(SetCommandTest, ServerOptionsForAModelWithoutServerSettingsAreRefused) {
+  ChangeableDevice d(3);
+  ASSERT_TRUE(d.device.IsReady());
+  const CliResult r = RunCli(d.Args({QStringLiteral("--dhcp"), QStringLiteral("--server-ip"), QStringLiteral("1.2.3.4")}),
+                             Env(kEnvPassword));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Morvath-2"))) << r.err.toStdString();
+  Pump(100);
+  EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
+}
+
+struct AnswerCase {
+  std::vector<std::uint8_t> answers;
+  friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.text; }
+  const char* text;
+  int exitCode;
+};
+
+class SetAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(SetAnswerTest, EachAnswerCodeHasItsTextAndExitStatus) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  ChangeableDevice d(4, GetParam().answers);
+  ASSERT_TRUE(d.device.IsReady());
+  const CliResult r = RunCli(d.Args({QStringLiteral("--dhcp")}), Env(kEnvPassword));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err.toStdString();
+  const QStringList lines = r.err.split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QString::fromLatin1(GetParam().text))) << r.err.toStdString();
+  EXPECT_FALSE(r.out.contains(QStringLiteral("Network settings applied.")));
+  ExpectNoPassword(r, kEnvPassword);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, SetAnswerTest,
+    ::testing::Values(AnswerCase{{33}, "Invalid Password!", 4}, AnswerCase{{55}, "Port Mapping Error", 4},
+                      AnswerCase{{66}, "Router Connect Error!", 4}, AnswerCase{{12}, "Error!", 4},
+                      AnswerCase{{0}, "Error!", 4},
+                      // Announcements and device details are not answers to a change.
+                      AnswerCase{{11, 44, 33}, "Invalid Password!", 4}));
+
+TEST_F(SetCommandTest, NoAnswerEndsWithStatus5) {
+  ChangeableDevice d(4, {});
+  ASSERT_TRUE(d.device.IsReady());
+  QStringList args = d.Args({QStringLiteral("--dhcp")});
+  args << QStringLiteral("--timeout") << QStringLiteral("0.5");
+  const CliResult r = RunCli(args, Env(kEnvPassword));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("no answer"))) << r.err.toStdString();
+  EXPECT_EQ(d.device.RequestsWithCode(2).size(), 1u);
+}
+
+TEST_F(SetCommandTest, UnknownDeviceIsNotFoundAndNothingIsSent) {
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  QStringList args = d.Args({QStringLiteral("--dhcp")});
+  args[1] = QStringLiteral("00:1A:2B:FF:FF:FF");
+  const CliResult r = RunCli(args, Env(kEnvPassword));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("00:1A:2B:FF:FF:FF"))) << r.err.toStdString();
+  Pump(100);
+  EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
+}
+
+TEST_F(SetCommandTest, MatchInOtherLetterCaseIsNamedAndNothingIsSent) {
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  QStringList args = d.Args({QStringLiteral("--dhcp")});
+  args[1] = QString::fromLatin1(kMac).toLower();
+  const CliResult r = RunCli(args, Env(kEnvPassword));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("'") + QString::fromLatin1(kMac) + QStringLiteral("'"))) << r.err.toStdString();
+  Pump(100);
+  EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
+}
+
+struct RefusedCase {
+  QStringList options;
+  friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.options.join(QLatin1Char(' ')).toStdString(); }
+  const char* password;  // nullptr: no TARNWICK_PASSWORD
+  const char* message;   // part of the error
+};
+
+class SetRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(SetRefusedTest, BadValuesAreRefusedBeforeAnythingIsSent) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  const RefusedCase& c = GetParam();
+  const CliResult r = RunCli(d.Args(c.options), c.password ? Env(QString::fromLatin1(c.password)) : QProcessEnvironment());
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
+  if (c.password && *c.password) ExpectNoPassword(r, QString::fromLatin1(c.password));
+  Pump(200);
+  EXPECT_TRUE(d.device.Requests().empty()) << "not even a scan may go out";
+}
+
+const QString kDhcp = QStringLiteral("--dhcp");
+const QString kStatic = QStringLiteral("--static");
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SetRefusedTest,
+    ::testing::Values(
+        RefusedCase{{kStatic, QStringLiteral("--ip"), QStringLiteral("256.1.1.1")}, "pw", "--ip: '256.1.1.1'"},
+        RefusedCase{{kStatic, QStringLiteral("--mask"), QStringLiteral("255.255.255")}, "pw", "--mask: '255.255.255'"},
+        RefusedCase{{kStatic, QStringLiteral("--gateway"), QStringLiteral("gw")}, "pw", "--gateway: 'gw'"},
+        RefusedCase{{kDhcp, QStringLiteral("--server-ip"), QStringLiteral("1.2.3.4.5")}, "pw", "--server-ip: '1.2.3.4.5'"},
+        RefusedCase{{kDhcp, QStringLiteral("--server-port"), QStringLiteral("65536")}, "pw", "--server-port: '65536'"},
+        RefusedCase{{kDhcp, QStringLiteral("--server-port"), QStringLiteral("-1")}, "pw", "--server-port: '-1'"},
+        RefusedCase{{kDhcp, QStringLiteral("--timeout"), QStringLiteral("0")}, "pw", "--timeout: '0'"},
+        RefusedCase{{kDhcp, kStatic}, "pw", "exactly one of --dhcp and --static"},
+        RefusedCase{{}, "pw", "exactly one of --dhcp and --static"},
+        RefusedCase{{kDhcp}, "twenty-characters-pw", "longer than 19 characters"},
+        RefusedCase{{kDhcp}, nullptr, "no password"},
+        RefusedCase{{kDhcp, QStringLiteral("--password-file"), QStringLiteral("/nonexistent/pass")}, "pw",
+                    "cannot read '/nonexistent/pass'"},
+        RefusedCase{{kDhcp, QStringLiteral("--password=visible")}, "pw", "Unknown option 'password'"}));
+
+TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  const quint16 listenPort = FreeUdpPort();
+  SimProcess sim({QStringLiteral("--devices"), QStringLiteral("6"), QStringLiteral("--reply-port"),
+                  QString::number(listenPort), QStringLiteral("--password"), QStringLiteral("1234")});
+  ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
+  const QStringList endpoints = {QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                                 QString::number(sim.Port()), QStringLiteral("--listen-port"), QString::number(listenPort)};
+  const QStringList change = QStringList{QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:04"), QStringLiteral("--static"),
+                                         QStringLiteral("--ip"), QStringLiteral("192.168.1.99")} + endpoints;
+
+  const CliResult wrong = RunCli(change, Env(QStringLiteral("4321")));
+  ASSERT_TRUE(wrong.finished);
+  EXPECT_EQ(wrong.exitCode, 4) << wrong.err.toStdString();
+  EXPECT_TRUE(wrong.err.split(QLatin1Char('\n')).contains(QStringLiteral("Invalid Password!"))) << wrong.err.toStdString();
+
+  const CliResult right = RunCli(change, Env(QStringLiteral("1234")));
+  ASSERT_TRUE(right.finished);
+  EXPECT_EQ(right.exitCode, 0) << right.err.toStdString();
+  EXPECT_TRUE(right.out.startsWith(QStringLiteral("Network settings applied.\n")));
+  EXPECT_TRUE(right.out.contains(QStringLiteral("192.168.1.99"))) << right.out.toStdString();
+
+  const CliResult scan = RunCli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.5")} + endpoints);
+  EXPECT_TRUE(scan.out.contains(QStringLiteral("00:1A:2B:00:00:04  192.168.1.99"))) << scan.out.toStdString();
+  sim.Stop();
+  EXPECT_FALSE(sim.Stdout().contains(QStringLiteral("1234")));
+}
+
+}  // namespace
+}  // namespace tarnwick::test
