@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <set>
+
+#include "NetTestSupport.h"
+#include "net/UdpTransport.h"
+#include "sim/SimDevices.h"
+#include "support/SimProcess.h"
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
+
+namespace tarnwick {
+namespace {
+
+using test::RecordingSink;
+using test::SimProcess;
+
+const std::vector<std::uint16_t> kDefaultModels{0, 1, 2, 3, 4, 5, 6, 7};
+
+// A transport that talks to a simulator on 127.0.0.1, answers on an
+// ephemeral port; the simulator is started with that port as reply port.
+class SimulatorTest : public ::testing::Test {
+ protected:
+  void Start(QStringList args) {
+    UdpEndpoints e;
+    e.destination = QHostAddress(QHostAddress::LocalHost);
+    e.listenPort = 0;
+    e.devicePort = 9;  // set once the simulator reports its port
+    transport = std::make_unique<UdpTransport>(e);
+    transport->SetSink(&sink);
+    ASSERT_TRUE(transport->OpenSockets());
+    args << QStringLiteral("--reply-port") << QString::number(transport->BoundListenPort());
+    sim = std::make_unique<SimProcess>(args);
+    ASSERT_TRUE(sim->Started()) << sim->Error().toStdString();
+    e.devicePort = sim->Port();
+    e.listenPort = transport->BoundListenPort();
+    transport = std::make_unique<UdpTransport>(e);
+    transport->SetSink(&sink);
+    ASSERT_TRUE(transport->OpenSockets());
+  }
+
+  std::vector<DevicePacket> Scan(std::size_t expected) {
+    sink.packets.clear();
+    EXPECT_TRUE(transport->SendBytes(EncodePacket(BuildScanRequest()).bytes));
+    EXPECT_TRUE(sink.WaitForPackets(expected)) << "got " << sink.packets.size() << " of " << expected;
+    QTest::qWait(100);  // nothing more may come
+    std::vector<DevicePacket> out;
+    for (const auto& r : sink.packets) out.push_back(r.packet);
+    return out;
+  }
+
+  DevicePacket Set(const SetNetworkFields& fields) {
+    sink.packets.clear();
+    const RequestBuild build = BuildSetNetworkRequest(fields);
+    EXPECT_TRUE(build.ok()) << build.error;
+    EXPECT_TRUE(transport->SendBytes(EncodePacket(build.packet).bytes));
+    EXPECT_TRUE(sink.WaitForPackets(1));
+    return sink.packets.empty() ? DevicePacket{} : sink.packets.front().packet;
+  }
+
+  RecordingSink sink;
+  std::unique_ptr<UdpTransport> transport;
+  std::unique_ptr<SimProcess> sim;
+};
+
+TEST_F(SimulatorTest, AnswersAScanWithOneRecordPerDevice) {
+  Start({QStringLiteral("--devices"), QStringLiteral("12")});
+  const auto answers = Scan(12);
+  ASSERT_EQ(answers.size(), 12u);
+  std::set<std::string> macs, ips;
+  std::set<int> ipTypes;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const DevicePacket& p = answers[i];
+    EXPECT_EQ(p, sim::MakeDevice(static_cast<int>(i), kDefaultModels)) << i;
+    EXPECT_EQ(p.command, REPLY_DEVICE);
+    EXPECT_EQ(p.model, kDefaultModels[i % 8]);
+    EXPECT_EQ(p.httpPort, i % 4 == 3 ? 8080 : 80) << i;
+    macs.insert(p.macAddress.str());
+    ips.insert(p.ipAddress.str());
+    ipTypes.insert(p.ipType);
+  }
+  EXPECT_EQ(answers[11].macAddress, "00:1A:2B:00:00:0B");
+  EXPECT_EQ(macs.size(), 12u);
+  EXPECT_EQ(ips.size(), 12u);
+  EXPECT_EQ(ipTypes, (std::set<int>{0, 1}));  // DHCP and static mixed
+  EXPECT_TRUE(sim->WaitForOutput(QStringLiteral("scan from 127.0.0.1")));
+}
+
+TEST_F(SimulatorTest, ModelsAreCycledFromTheList) {
+  Start({QStringLiteral("--devices"), QStringLiteral("5"), QStringLiteral("--models"), QStringLiteral("4,2"),
+         QStringLiteral("--jitter-ms"), QStringLiteral("150"), QStringLiteral("--quiet")});
+  auto answers = Scan(5);
+  ASSERT_EQ(answers.size(), 5u);
+  std::sort(answers.begin(), answers.end(),
+            [](const DevicePacket& a, const DevicePacket& b) { return a.macAddress.view() < b.macAddress.view(); });
+  const std::uint16_t models[] = {4, 2, 4, 2, 4};
+  const std::uint16_t suffixes[] = {1, 1, 2, 2, 3};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(answers[i].model, models[i]) << i;
+    EXPECT_EQ(answers[i].modelSuffix, suffixes[i]) << i;
+  }
+  EXPECT_EQ(sim->Stdout().count(QLatin1Char('\n')), 1) << "only the listening line with --quiet";
+}
+
+TEST_F(SimulatorTest, InfoSendsTheFirstDevicesDetailsAfterTheScan) {
+  Start({QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--info")});
+  const auto answers = Scan(4);
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[3].command, REPLY_DEVICE_INFO);
+  EXPECT_EQ(answers[3].macAddress, answers[0].macAddress);
+  EXPECT_EQ(answers[3].ipAddress, answers[0].ipAddress);
+}
+
+SetNetworkFields Change(std::string_view mac, std::string_view password) {
+  SetNetworkFields f;
+  f.macAddress = mac;
+  f.ipType = 1;
+  f.ipAddress = "10.9.8.7";
+  f.subnetMask = "255.0.0.0";
+  f.gateway = "10.0.0.1";
+  f.serverIp = "10.0.0.2";
+  f.serverPort = 4321;
+  f.password = password;
+  return f;
+}
+
+TEST_F(SimulatorTest, ChangeRequestWithTheRightPasswordIsAppliedAndShownByLaterScans) {
+  Start({QStringLiteral("--devices"), QStringLiteral("6"), QStringLiteral("--password"), QStringLiteral("s3cretPW")});
+  // Device 4 has model 4 (server settings), device 1 model 1 (none).
+  for (const int index : {4, 1}) {
+    const DevicePacket before = sim::MakeDevice(index, kDefaultModels);
+    const DevicePacket answer = Set(Change(before.macAddress.view(), "s3cretPW"));
+    EXPECT_EQ(answer.command, REPLY_SET_OK) << index;
+    const auto rows = Scan(6);
+    ASSERT_EQ(rows.size(), 6u);
+    const DevicePacket& after = rows[static_cast<std::size_t>(index)];
+    EXPECT_EQ(after.ipType, 1);
+    EXPECT_EQ(after.ipAddress, "10.9.8.7");
+    EXPECT_EQ(after.subnetMask, "255.0.0.0");
+    EXPECT_EQ(after.gateway, "10.0.0.1");
+    if (index == 4) {
+      EXPECT_EQ(after.serverIp, "10.0.0.2");
+      EXPECT_EQ(after.serverPort, 4321);
+    } else {
+      EXPECT_EQ(after.serverIp, before.serverIp) << "models 1 to 3 keep their server";
+      EXPECT_EQ(after.serverPort, before.serverPort);
+    }
+  }
+  // Wrong password: refused, nothing changes.
+  const DevicePacket device0 = sim::MakeDevice(0, kDefaultModels);
+  EXPECT_EQ(Set(Change(device0.macAddress.view(), "1234")).command, REPLY_BAD_PASSWORD);
+  EXPECT_EQ(Scan(6)[0], device0);
+  // The password never shows in the simulator's output.
+  sim->Stop();
+  EXPECT_FALSE(sim->Stdout().contains(QStringLiteral("s3cretPW")));
+  EXPECT_FALSE(sim->Stderr().contains(QStringLiteral("s3cretPW")));
+  EXPECT_TRUE(sim->Stdout().contains(QStringLiteral("answered 33")));
+}
+
+TEST_F(SimulatorTest, SetAnswerForcesTheAnswer) {
+  struct Case {
+    const char* option;
+    std::uint8_t code;
+  };
+  const Case cases[] = {{"bad-password", REPLY_BAD_PASSWORD},
+                        {"port-mapping", REPLY_PORT_MAPPING_ERROR},
+                        {"router", REPLY_ROUTER_ERROR},
+                        {"12", 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    Start({QStringLiteral("--devices"), QStringLiteral("2"), QStringLiteral("--set-answer"),
+           QString::fromLatin1(c.option)});
+    const DevicePacket device = sim::MakeDevice(1, kDefaultModels);
+    EXPECT_EQ(Set(Change(device.macAddress.view(), "1234")).command, c.code);
+    EXPECT_EQ(Scan(2)[1], device) << "a forced failure changes nothing";
+  }
+}
+
+TEST_F(SimulatorTest, UnknownMacGetsNoAnswer) {
+  Start({QStringLiteral("--devices"), QStringLiteral("2")});
+  const RequestBuild build = BuildSetNetworkRequest(Change("00:1A:2B:99:99:99", "1234"));
+  ASSERT_TRUE(transport->SendBytes(EncodePacket(build.packet).bytes));
+  EXPECT_TRUE(sim->WaitForOutput(QStringLiteral("unknown MAC")));
+  QTest::qWait(100);
+  EXPECT_TRUE(sink.packets.empty());
+}
+
+TEST(SimulatorProgram, BadOptionsEndWithStatus2AndAMessage) {
+  const QStringList cases[] = {
+      {QStringLiteral("--bogus")},
+      {QStringLiteral("--devices"), QStringLiteral("0")},
+      {QStringLiteral("--devices")},
+      {QStringLiteral("--port"), QStringLiteral("70000")},
+      {QStringLiteral("--listen"), QStringLiteral("localhost:1")},
+      {QStringLiteral("--models"), QStringLiteral("1,x")},
+      {QStringLiteral("--set-answer"), QStringLiteral("maybe")},
+      {QStringLiteral("--jitter-ms"), QStringLiteral("-5")},
+      {QStringLiteral("--password"), QStringLiteral("abcdefghijklmnopqrstu")},
+      {QStringLiteral("stray")},
+  };
+  for (const QStringList& args : cases) {
+    QProcess p;
+    p.start(SimProcess::DefaultProgram(), args);
+    ASSERT_TRUE(p.waitForFinished(10000)) << args.join(' ').toStdString();
+    EXPECT_EQ(p.exitCode(), 2) << args.join(' ').toStdString();
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.startsWith(QStringLiteral("tarnwick-sim: "))) << err.toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+  }
+  QProcess help;
+  help.start(SimProcess::DefaultProgram(), {QStringLiteral("--help")});
+  ASSERT_TRUE(help.waitForFinished(10000));
+  EXPECT_EQ(help.exitCode(), 0);
+  EXPECT_TRUE(help.readAllStandardOutput().contains("--set-answer"));
+}
+
+#ifdef Q_OS_UNIX
+TEST(SimulatorProgram, EndsCleanlyOnSigintAndSigterm) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SimProcess sim({QStringLiteral("--devices"), QStringLiteral("2")});
+    ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
+    ::kill(static_cast<pid_t>(sim.Process().processId()), signal);
+    ASSERT_TRUE(sim.Process().waitForFinished(5000));
+    EXPECT_EQ(sim.Process().exitStatus(), QProcess::NormalExit) << signal;
+    EXPECT_EQ(sim.Process().exitCode(), 0) << signal;
+    EXPECT_TRUE(sim.Stdout().contains(QStringLiteral("tarnwick-sim: stopped")));
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace tarnwick
