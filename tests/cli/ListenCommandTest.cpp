@@ -1,0 +1,159 @@
+// tarnwick-cli listen: every datagram printed as it arrives.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "cli/CliHarness.h"
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#endif
+
+namespace tarnwick::test {
+namespace {
+
+// A running `listen` whose output the test reads while it runs.
+class Listener {
+ public:
+  Listener(const QString& format) : m_nPort(FreeUdpPort()) {
+    m_process.setProgram(CliProgram());
+    m_process.setArguments({QStringLiteral("listen"), QStringLiteral("--listen-port"), QString::number(m_nPort),
+                            QStringLiteral("--format"), format, QStringLiteral("--duration"), QStringLiteral("60")});
+    m_process.start();
+    m_process.waitForStarted(10000);
+  }
+  ~Listener() {
+    if (m_process.state() != QProcess::NotRunning) {
+      m_process.kill();
+      m_process.waitForFinished(5000);
+    }
+  }
+
+  quint16 Port() const { return m_nPort; }
+  QProcess& Process() { return m_process; }
+
+  bool WaitForErr(const QString& text, int timeoutMs = 10000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!m_err.contains(text) && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
+      m_process.waitForReadyRead(50);
+      m_err += QString::fromUtf8(m_process.readAllStandardError());
+    }
+    return m_err.contains(text);
+  }
+
+  // Waits for `count` complete lines on stdout while the process runs.
+  QStringList WaitForLines(int count, int timeoutMs = 10000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_out.count(QLatin1Char('\n')) < count && !deadline.hasExpired() &&
+           m_process.state() == QProcess::Running) {
+      m_process.waitForReadyRead(50);
+      m_out += QString::fromUtf8(m_process.readAllStandardOutput());
+    }
+    return m_out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+  QString Err() const { return m_err; }
+
+ private:
+  quint16 m_nPort;
+  QProcess m_process;
+  QString m_out;
+  QString m_err;
+};
+
+class ListenCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built"; }
+};
+
+TEST_F(ListenCommandTest, JsonLinesShowEachDatagramAsItArrivesAndCtrlCEndsCleanly) {
+  Listener listener(QStringLiteral("jsonl"));
+  ASSERT_TRUE(listener.WaitForErr(QStringLiteral("Listening on port"))) << listener.Err().toStdString();
+
+  const QByteArray announcement = RawPacket().Code(11).Mac("00:1A:2B:00:00:07").IpType(1).Ip("10.0.0.7")
+                                      .Mask("255.0.0.0").Gateway("10.0.0.1").ServerIp("10.0.0.2").ServerPort(20000)
+                                      .HttpPort(80).Model(6).Suffix(4).Bytes();
+  ASSERT_EQ(SendRaw(listener.Port(), announcement), 120);
+  // Printed while the program still runs: the line is not held back.
+  QStringList lines = listener.WaitForLines(1);
+  ASSERT_EQ(lines.size(), 1);
+  ASSERT_EQ(listener.Process().state(), QProcess::Running);
+
+  ASSERT_EQ(SendRaw(listener.Port(), QByteArray("\x0b short", 7)), 7);
+  ASSERT_EQ(SendRaw(listener.Port(), RawPacket().Code(22).Bytes()), 120);
+  lines = listener.WaitForLines(3);
+  ASSERT_EQ(lines.size(), 3);
+
+  QJsonObject first = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+  EXPECT_EQ(first[QStringLiteral("code")].toInt(), 11);
+  EXPECT_EQ(first[QStringLiteral("codeName")].toString(), QStringLiteral("REPLY_DEVICE"));
+  EXPECT_TRUE(first[QStringLiteral("sender")].toString().startsWith(QStringLiteral("127.0.0.1:")));
+  EXPECT_EQ(first[QStringLiteral("length")].toInt(), 120);
+  EXPECT_EQ(first[QStringLiteral("mac")].toString(), QStringLiteral("00:1A:2B:00:00:07"));
+  EXPECT_EQ(first[QStringLiteral("ip")].toString(), QStringLiteral("10.0.0.7"));
+  EXPECT_EQ(first[QStringLiteral("ipType")].toInt(), 1);
+  EXPECT_EQ(first[QStringLiteral("serverPort")].toInt(), 20000);
+  EXPECT_EQ(first[QStringLiteral("model")].toInt(), 6);
+  EXPECT_EQ(first[QStringLiteral("modelSuffix")].toInt(), 4);
+
+  const QJsonObject second = QJsonDocument::fromJson(lines[1].toUtf8()).object();
+  EXPECT_EQ(second[QStringLiteral("length")].toInt(), 7);
+  EXPECT_EQ(second[QStringLiteral("hex")].toString(), QStringLiteral("0b2073686f7274"));
+  EXPECT_FALSE(second.contains(QStringLiteral("code")));
+
+  const QJsonObject third = QJsonDocument::fromJson(lines[2].toUtf8()).object();
+  EXPECT_EQ(third[QStringLiteral("code")].toInt(), 22);
+  EXPECT_EQ(third[QStringLiteral("codeName")].toString(), QStringLiteral("REPLY_SET_OK"));
+
+#ifdef Q_OS_UNIX
+  ::kill(static_cast<pid_t>(listener.Process().processId()), SIGINT);
+  ASSERT_TRUE(listener.Process().waitForFinished(10000));
+  EXPECT_EQ(listener.Process().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(listener.Process().exitCode(), 0);
+  EXPECT_TRUE(listener.WaitForErr(QStringLiteral("3 datagrams received"), 1000) ||
+              QString::fromUtf8(listener.Process().readAllStandardError()).contains(QStringLiteral("3 datagrams received")));
+#endif
+}
+
+TEST_F(ListenCommandTest, TableLineNamesTheCodeAndHidesAPassword) {
+  Listener listener(QStringLiteral("table"));
+  ASSERT_TRUE(listener.WaitForErr(QStringLiteral("Listening on port"))) << listener.Err().toStdString();
+  const QByteArray request = RawPacket().Code(2).Mac("00:1A:2B:00:00:08").Ip("10.0.0.8").Text(76, 20, "topsecret")
+                                 .HttpPort(80).Bytes();
+  ASSERT_EQ(SendRaw(listener.Port(), request), 120);
+  ASSERT_EQ(SendRaw(listener.Port(), RawPacket().Code(99).Bytes()), 120);
+  const QStringList lines = listener.WaitForLines(2);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("  2 CMD_SET_NETWORK"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("mac=00:1A:2B:00:00:08"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("ip=10.0.0.8")));
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("password=(hidden)")));
+  EXPECT_FALSE(lines[0].contains(QStringLiteral("topsecret")));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral(" 99 UNKNOWN"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("password= ")));
+}
+
+TEST_F(ListenCommandTest, DurationEndsTheListening) {
+  const quint16 port = FreeUdpPort();
+  const CliResult r = RunCli({QStringLiteral("listen"), QStringLiteral("--listen-port"), QString::number(port),
+                              QStringLiteral("--duration"), QStringLiteral("0.3")});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.isEmpty());
+  EXPECT_TRUE(r.err.contains(QStringLiteral("0 datagrams received"))) << r.err.toStdString();
+}
+
+TEST_F(ListenCommandTest, BusyPortIsASocketFailure) {
+  QUdpSocket holder;
+  ASSERT_TRUE(holder.bind(QHostAddress(QHostAddress::AnyIPv4), 0, QAbstractSocket::DontShareAddress));
+  const CliResult r = RunCli({QStringLiteral("listen"), QStringLiteral("--listen-port"), QString::number(holder.localPort()),
+                              QStringLiteral("--duration"), QStringLiteral("5")});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("bind() Failure! : "))) << r.err.toStdString();
+}
+
+}  // namespace
+}  // namespace tarnwick::test

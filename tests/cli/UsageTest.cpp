@@ -1,0 +1,71 @@
+// tarnwick-cli's help, version and usage errors.
+#include <gtest/gtest.h>
+
+#include "cli/CliHarness.h"
+
+namespace tarnwick::test {
+namespace {
+
+TEST(CliHelpTest, EveryCommandExplainsItselfWithAnExample) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  for (const QStringList& args : {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("scan"), QStringLiteral("--help")},
+                                  QStringList{QStringLiteral("set"), QStringLiteral("--help")},
+                                  QStringList{QStringLiteral("listen"), QStringLiteral("-h")},
+                                  QStringList{QStringLiteral("help"), QStringLiteral("set")}}) {
+    const CliResult r = RunCli(args);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: tarnwick-cli"))) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Example"))) << args.join(' ').toStdString();
+  }
+  const CliResult set = RunCli({QStringLiteral("set"), QStringLiteral("--help")});
+  for (const char* option : {"--dhcp", "--static", "--ip", "--mask", "--gateway", "--server-ip", "--server-port",
+                             "--password-file", "TARNWICK_PASSWORD", "--timeout", "--broadcast", "--listen-port"}) {
+    EXPECT_TRUE(set.out.contains(QLatin1String(option))) << option;
+  }
+}
+
+TEST(CliHelpTest, VersionIsTheProjectVersion) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  const CliResult r = RunCli({QStringLiteral("--version")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, QStringLiteral("tarnwick-cli 2.0.0.1\n"));
+}
+
+struct UsageCase {
+  QStringList args;
+  const char* message;
+  friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.args.join(' ').toStdString(); }
+};
+
+class CliUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsageTest, BadCommandLinesExitWith2AndSayWhy) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  const CliResult r = RunCli(GetParam().args);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains(QLatin1String(GetParam().message))) << r.err.toStdString();
+  EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageTest,
+    ::testing::Values(
+        UsageCase{{}, "Usage: tarnwick-cli COMMAND"},
+        UsageCase{{QStringLiteral("probe")}, "unknown command 'probe'"},
+        UsageCase{{QStringLiteral("scan"), QStringLiteral("--bogus")}, "Unknown option 'bogus'"},
+        UsageCase{{QStringLiteral("scan"), QStringLiteral("--format"), QStringLiteral("xml")}, "--format: 'xml'"},
+        UsageCase{{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("soon")}, "--timeout: 'soon'"},
+        UsageCase{{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("-1")}, "--timeout: '-1'"},
+        UsageCase{{QStringLiteral("scan"), QStringLiteral("--port"), QStringLiteral("70000")}, "--port: '70000'"},
+        UsageCase{{QStringLiteral("scan"), QStringLiteral("--listen-port"), QStringLiteral("0")}, "--listen-port: '0'"},
+        UsageCase{{QStringLiteral("scan"), QStringLiteral("--broadcast"), QStringLiteral("localhost")}, "--broadcast: 'localhost'"},
+        UsageCase{{QStringLiteral("scan"), QStringLiteral("extra")}, "unexpected argument 'extra'"},
+        UsageCase{{QStringLiteral("set")}, "MAC address is missing"},
+        UsageCase{{QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:01:FF"), QStringLiteral("--dhcp")}, "cannot name a device"},
+        UsageCase{{QStringLiteral("listen"), QStringLiteral("--format"), QStringLiteral("csv")}, "--format: 'csv'"},
+        UsageCase{{QStringLiteral("listen"), QStringLiteral("--duration"), QStringLiteral("0")}, "--duration: '0'"}));
+
+}  // namespace
+}  // namespace tarnwick::test
