@@ -250,7 +250,10 @@ INSTANTIATE_TEST_SUITE_P(Codes, ChangeAnswerTest,
                                            FailureCase{REPLY_PORT_MAPPING_ERROR, "Port Mapping Error"},
                                            FailureCase{REPLY_ROUTER_ERROR, "Router Connect Error!"},
                                            FailureCase{12, "Error!"}, FailureCase{0, "Error!"},
-                                           FailureCase{255, "Error!"}));
+                                           FailureCase{255, "Error!"}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                           return "Code" + std::to_string(info.param.code);
+                         });
 
 TEST_F(ScanControllerTest, SetOkRescansOnlyWhileOutstanding) {
   FillTwoDevices();
