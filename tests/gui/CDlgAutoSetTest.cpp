@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QValidator>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -128,6 +129,11 @@ TEST_F(CDlgAutoSetTest, CaptionsGroupsAndBoxes) {
   password->setFocus();
   QTest::keyClicks(password, QStringLiteral("0123456789AB"));
   EXPECT_EQ(password->text(), "012345678");
+  // Single-byte text only: the packet carries no other characters.
+  QString accented = QStringLiteral("p\u00e4");
+  int pos = 0;
+  ASSERT_NE(password->validator(), nullptr);
+  EXPECT_EQ(password->validator()->validate(accented, pos), QValidator::Invalid);
 }
 
 TEST_F(CDlgAutoSetTest, TabOrderFollowsTheTemplate) {
@@ -214,8 +220,8 @@ TEST_F(CDlgAutoSetTest, RadioSwitchKeepsTypedAddresses) {
   QTest::mouseClick(Radio("m_radioStatic"), Qt::LeftButton);
   ASSERT_TRUE(Ip("m_ipAddress")->isEnabled());
   Ip("m_ipAddress")->Field(0)->setFocus();
-  QTest::keyClicks(Ip("m_ipAddress")->Field(0), QStringLiteral("10"));
-  Ip("m_ipAddress")->SetAddressText(QStringLiteral("10.1.1.5"));
+  Ip("m_ipAddress")->Field(0)->selectAll();  // as Tab would leave it
+  for (char c : std::string("10.1.1.5")) QTest::keyClick(QApplication::focusWidget(), c);
   QTest::mouseClick(Radio("m_radioDhcp"), Qt::LeftButton);
   EXPECT_FALSE(Ip("m_ipAddress")->isEnabled());
   EXPECT_TRUE(Edit("m_editServerPort")->isEnabled());  // untouched by the radios
