@@ -1,0 +1,220 @@
+#include "gui/app/CTarnwickApp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QtEndian>
+#include <cstdio>
+
+#include "gui/app/AppIcon.h"
+#include "gui/app/CTarnwickDlg.h"
+
+Q_LOGGING_CATEGORY(lcApp, "tarnwick.app", QtWarningMsg)
+
+namespace tarnwick {
+
+namespace {
+
+constexpr qsizetype kProbeSize = 4;
+
+QByteArray EncodeProbe(quint32 value) {
+  QByteArray bytes(kProbeSize, '\0');
+  qToLittleEndian(value, bytes.data());
+  return bytes;
+}
+
+QString UserName() {
+  QString user = qEnvironmentVariable("USER");
+  if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
+  if (user.isEmpty()) user = QDir::home().dirName();
+  // The name becomes part of a file name: keep it to plain characters.
+  QString safe;
+  for (const QChar c : user) safe += (c.isLetterOrNumber() || c == u'_' || c == u'.') ? c : QChar(u'_');
+  return safe.isEmpty() ? QStringLiteral("user") : safe;
+}
+
+std::optional<quint16> ParsePort(const QString& text, bool allowZero) {
+  bool ok = false;
+  const uint value = text.trimmed().toUInt(&ok, 10);
+  if (!ok || value > 65535 || (value == 0 && !allowZero)) return std::nullopt;
+  return static_cast<quint16>(value);
+}
+
+}  // namespace
+
+CTarnwickApp::CTarnwickApp() = default;
+
+CTarnwickApp::~CTarnwickApp() = default;
+
+void CTarnwickApp::DescribeApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("tarnwick"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));
+}
+
+StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
+  StartOptions options;
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Finds the access-control panels on the local network and sets their addressing."));
+  const QCommandLineOption helpOption = parser.addHelpOption();
+  const QCommandLineOption versionOption = parser.addVersionOption();
+  const QCommandLineOption broadcast(
+      QStringLiteral("broadcast"), QStringLiteral("IPv4 address the requests are sent to (default 255.255.255.255)."),
+      QStringLiteral("ADDR"), QStringLiteral("255.255.255.255"));
+  const QCommandLineOption port(QStringLiteral("port"),
+                                QStringLiteral("UDP port the devices listen on (default 9000)."),
+                                QStringLiteral("N"), QString::number(kDevicePort));
+  const QCommandLineOption listenPort(
+      QStringLiteral("listen-port"),
+      QStringLiteral("Local UDP port the answers arrive on (default 9001; 0 picks a free one)."),
+      QStringLiteral("N"), QString::number(kListenPort));
+  parser.addOptions({broadcast, port, listenPort});
+  options.helpText = parser.helpText();
+
+  if (!parser.parse(arguments)) {
+    options.error = parser.errorText();
+    return options;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    options.error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first());
+    return options;
+  }
+  options.showHelp = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
+  options.showVersion = parser.isSet(versionOption);
+
+  const QHostAddress address(parser.value(broadcast));
+  if (address.protocol() != QAbstractSocket::IPv4Protocol) {
+    options.error = QStringLiteral("--broadcast: '%1' is not an IPv4 address").arg(parser.value(broadcast));
+    return options;
+  }
+  const auto devicePort = ParsePort(parser.value(port), false);
+  if (!devicePort) {
+    options.error = QStringLiteral("--port: '%1' is not a port number (1 to 65535)").arg(parser.value(port));
+    return options;
+  }
+  const auto localPort = ParsePort(parser.value(listenPort), true);
+  if (!localPort) {
+    options.error =
+        QStringLiteral("--listen-port: '%1' is not a port number (0 to 65535)").arg(parser.value(listenPort));
+    return options;
+  }
+  options.endpoints.destination = address;
+  options.endpoints.devicePort = *devicePort;
+  options.endpoints.listenPort = *localPort;
+  return options;
+}
+
+QString CTarnwickApp::InstanceKey() {
+  return QStringLiteral("%1-%2").arg(QLatin1String(kInstanceName), UserName());
+}
+
+bool CTarnwickApp::ProbeRunningInstance(const QString& key, int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  QLocalSocket socket;
+  socket.connectToServer(key);
+  if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return false;
+  socket.write(EncodeProbe(CTarnwickDlg::WM_INSTANCE_PROBE));
+  if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return false;
+  while (socket.bytesAvailable() < kProbeSize) {
+    if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+      return false;
+    }
+  }
+  const QByteArray answer = socket.read(kProbeSize);
+  return qFromLittleEndian<quint32>(answer.constData()) == CTarnwickDlg::WM_INSTANCE_PROBE;
+}
+
+int CTarnwickApp::ReadCommandLine(int argc, char** argv, StartOptions& options) {
+  QCoreApplication parsing(argc, argv);
+  DescribeApplication();
+  options = ParseCommandLine(QCoreApplication::arguments());
+  if (!options.error.isEmpty()) {
+    std::fprintf(stderr, "tarnwick: %s\n(see tarnwick --help)\n", qPrintable(options.error));
+    return 2;
+  }
+  if (options.showHelp) {
+    std::fputs(qPrintable(options.helpText), stdout);
+    return 0;
+  }
+  if (options.showVersion) {
+    std::printf("tarnwick %s\n", TARNWICK_VERSION);
+    return 0;
+  }
+  return -1;
+}
+
+int CTarnwickApp::InitInstance(const StartOptions& options) {
+  DescribeApplication();
+  const QString key = InstanceKey();
+  QLockFile lock(QDir(QDir::tempPath()).filePath(key + QStringLiteral(".lock")));
+  // Only a lock whose process is gone counts as stale, never an old one.
+  lock.setStaleLockTime(0);
+  if (!lock.tryLock(0)) {
+    if (lock.error() == QLockFile::LockFailedError || lock.error() == QLockFile::PermissionError) {
+      const bool found = ProbeRunningInstance(key);
+      qCInfo(lcApp) << "another instance runs; its window" << (found ? "answered" : "did not answer");
+      return 0;
+    }
+    qCWarning(lcApp) << "cannot take the single-instance lock; starting anyway";
+  }
+
+  ListenForProbes(key);
+  QApplication::setWindowIcon(AppIcon());
+
+  CTarnwickDlg dlg(options.endpoints);
+  m_pMainWnd = &dlg;
+  dlg.exec();
+  m_pMainWnd = nullptr;
+  return 0;
+}
+
+bool CTarnwickApp::ListenForProbes(const QString& key) {
+  // We hold the lock, so a socket of that name is left over from a crash.
+  QLocalServer::removeServer(key);
+  m_pServer = new QLocalServer(this);
+  m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!m_pServer->listen(key)) {
+    qCWarning(lcApp) << "cannot listen for a second start:" << m_pServer->errorString();
+    return false;
+  }
+  connect(m_pServer, &QLocalServer::newConnection, this, &CTarnwickApp::OnProbeConnection);
+  qCInfo(lcApp).noquote() << "listening for a second start as" << key;
+  return true;
+}
+
+void CTarnwickApp::OnProbeConnection() {
+  while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { AnswerProbe(socket); });
+    if (socket->bytesAvailable() >= kProbeSize) AnswerProbe(socket);
+  }
+}
+
+void CTarnwickApp::AnswerProbe(QLocalSocket* socket) {
+  if (socket->bytesAvailable() < kProbeSize) return;
+  const QByteArray probe = socket->read(kProbeSize);
+  quint32 answer = 0;
+  if (qFromLittleEndian<quint32>(probe.constData()) == CTarnwickDlg::WM_INSTANCE_PROBE && m_pMainWnd) {
+    answer = static_cast<quint32>(m_pMainWnd->OnInstanceProbe());
+  }
+  socket->write(EncodeProbe(answer));
+  socket->flush();
+  socket->disconnectFromServer();
+  if (answer == CTarnwickDlg::WM_INSTANCE_PROBE) BringToFront();
+}
+
+void CTarnwickApp::BringToFront() {
+  if (!m_pMainWnd) return;
+  const bool wasMinimized = m_pMainWnd->isMinimized();
+  if (wasMinimized) m_pMainWnd->showNormal();
+  m_pMainWnd->raise();
+  m_pMainWnd->activateWindow();
+  qCInfo(lcApp) << "brought to the front by a second start" << (wasMinimized ? "(restored)" : "");
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "net/UdpTransport.h"
+
+class QLocalServer;
+class QLocalSocket;
+
+Q_DECLARE_LOGGING_CATEGORY(lcApp)  // "tarnwick.app", warnings only by default
+
+namespace tarnwick {
+
+class CTarnwickDlg;
+
+// What the command line asked for.
+struct StartOptions {
+  UdpEndpoints endpoints;
+  bool showHelp = false;
+  bool showVersion = false;
+  QString helpText;
+  QString error;  // not empty: the command line was refused
+};
+
+// The application object: reads the options, keeps one instance per user
+// and desktop, and runs the main window until it closes.
+//
+// One instance: the first start takes a lock file and listens on a local
+// socket, both named from kInstanceName and the user. A later start finds
+// the lock taken, connects, sends the probe (WM_INSTANCE_PROBE as a 32-bit
+// little-endian number) and waits at most 200 ms for the same number back;
+// the running instance then brings its window to the front. The later
+// start exits either way. A lock left by a crashed instance is stale (its
+// process is gone) and is taken over; so is its socket.
+class CTarnwickApp : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kInstanceName = "Tarnwick2.0-B9FC3E1B-4D58-44cb-A169-91D4A10623BD";
+  static constexpr int kProbeTimeoutMs = 200;
+
+  CTarnwickApp();
+  ~CTarnwickApp() override;
+
+  // Names the application (box titles, version) on the running QApplication.
+  static void DescribeApplication();
+  static StartOptions ParseCommandLine(const QStringList& arguments);
+  // The local socket's and the lock's name: kInstanceName, "-", the user.
+  static QString InstanceKey();
+  // Sends the probe to a running instance; true when it answered 0x402.
+  static bool ProbeRunningInstance(const QString& key, int timeoutMs = kProbeTimeoutMs);
+
+  // Reads the command line before any window system is needed (so --help
+  // and --version work without a display). Returns the exit code when the
+  // program should end at once (help, version: 0; a refused value: 2),
+  // else -1 with `options` filled.
+  static int ReadCommandLine(int argc, char** argv, StartOptions& options);
+  // Start-up of a parsed command line: the single-instance check, then the
+  // main window run modally. Returns the exit code.
+  int InitInstance(const StartOptions& options);
+
+ private:
+  bool ListenForProbes(const QString& key);
+  void OnProbeConnection();
+  void AnswerProbe(QLocalSocket* socket);
+  void BringToFront();
+
+  QLocalServer* m_pServer = nullptr;
+  QPointer<CTarnwickDlg> m_pMainWnd;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,257 @@
+#include "gui/app/CTarnwickDlg.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/scan/ScanController.h"
+#include "gui/app/AppIcon.h"
+#include "gui/app/CAboutDlg.h"
+#include "gui/app/GuiTexts.h"
+#include "gui/app/WindowPortAdapters.h"
+#include "gui/config/CDlgDeviceInfo.h"
+#include "gui/listview/CTarnwickHeaderCtrl.h"
+#include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceTableModel.h"
+
+namespace tarnwick {
+
+namespace {
+
+// The Device Information dialog, run modally on a copy of the record.
+class DeviceInfoDialogPort : public IDeviceInfoDialog {
+ public:
+  DeviceInfoDialogPort(QWidget& owner, std::function<void(const QString&)> setStatusText)
+      : m_owner(owner), m_setStatusText(std::move(setStatusText)) {}
+
+  bool Run(const DevicePacket& packet) override {
+    CDlgDeviceInfo dialog(m_setStatusText, &m_owner);
+    dialog.SetPacket(packet);
+    return dialog.exec() == QDialog::Accepted;
+  }
+
+ private:
+  QWidget& m_owner;
+  std::function<void(const QString&)> m_setStatusText;
+};
+
+// Dialog units of the window's font, as the dialog's template measures.
+QSize DialogUnits(const QWidget& widget, int x, int y) {
+  const QFontMetrics fm = widget.fontMetrics();
+  return QSize(x * fm.averageCharWidth() / 4, y * fm.height() / 8);
+}
+
+}  // namespace
+
+struct CTarnwickDlg::Ports {
+  StatusLabelPort status;
+  ButtonPort setNetworkButton;
+  LineEditPort macField;
+  QtRefreshTimer timer;
+  WarningBoxPort messageBox;
+  DeviceInfoDialogPort infoDialog;
+  ReplaceableDeviceInfoDialog deviceInfo;
+  ReplaceableBrowserLauncher browser;
+  LoggingDebugChannel debug;
+  ListViewPort list;
+  SteadyClock clock;
+
+  Ports(CTarnwickDlg& dlg, std::function<void(int)> onTick)
+      : status(*dlg.m_staticStatus),
+        setNetworkButton(*dlg.m_btnSetNetwork),
+        macField(*dlg.m_editMacAddress),
+        timer(dlg, std::move(onTick)),
+        messageBox(&dlg),
+        infoDialog(dlg, [&dlg](const QString& text) {
+          dlg.m_controller->SetStatusText(text.toLatin1().toStdString());
+        }),
+        deviceInfo(infoDialog),
+        list(*dlg.m_listDevices) {}
+};
+
+CTarnwickDlg::CTarnwickDlg(const UdpEndpoints& endpoints, QWidget* parent)
+    : QDialog(parent), m_transport(std::make_unique<UdpTransport>(endpoints)) {
+  setObjectName(QStringLiteral("mainWindow"));
+  CreateControls();
+
+  m_ports = std::make_unique<Ports>(*this, [this](int id) { m_controller->OnTimer(id); });
+  m_controller = std::make_unique<ScanController>(ScanController::Ports{
+      m_ports->status, m_ports->setNetworkButton, m_ports->macField, m_ports->timer,
+      m_ports->messageBox, m_ports->deviceInfo, m_ports->browser, m_ports->debug, m_ports->list,
+      m_ports->clock, *m_transport});
+  m_transport->SetSink(m_controller.get());
+  m_model = std::make_unique<DeviceTableModel>(m_controller->Table());
+  m_controller->Table().SetObserver(m_model.get());
+
+  OnInitDialog();
+}
+
+CTarnwickDlg::~CTarnwickDlg() {
+  // The second close after Exit or Escape is harmless; it also empties the
+  // list, so nothing is left to show when the model goes.
+  OnDestroy();
+  m_listDevices->setModel(nullptr);
+  m_controller->Table().SetObserver(nullptr);
+  m_transport->SetSink(nullptr);
+}
+
+void CTarnwickDlg::CreateControls() {
+  setWindowTitle(texts::MainCaption());
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setSizeGripEnabled(true);
+
+  m_btnScan = new QPushButton(texts::ScanButton(), this);
+  m_btnScan->setObjectName(QStringLiteral("scanButton"));
+  m_btnExit = new QPushButton(texts::ExitButton(), this);
+  m_btnExit->setObjectName(QStringLiteral("exitButton"));
+  m_listDevices = new CTarnwickListCtrl(this);
+  m_staticStatus = new QLabel(this);
+  m_staticStatus->setObjectName(QStringLiteral("statusLabel"));
+  m_staticStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  m_staticStatus->setTextFormat(Qt::PlainText);
+  m_staticStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  m_staticStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // The MAC field carries the selection to the Set Network request; it is
+  // never shown and takes no part in the layout.
+  m_editMacAddress = new QLineEdit(this);
+  m_editMacAddress->setObjectName(QStringLiteral("macAddressEdit"));
+  m_editMacAddress->setReadOnly(true);
+  m_editMacAddress->setAlignment(Qt::AlignCenter);
+  m_editMacAddress->hide();
+  m_btnSetNetwork = new QPushButton(texts::SetNetworkButton(), this);
+  m_btnSetNetwork->setObjectName(QStringLiteral("setNetworkButton"));
+
+  // Enter must never press a button: no button is a default button.
+  const QSize buttonSize = DialogUnits(*this, 50, 14);
+  for (QPushButton* button : {m_btnScan, m_btnExit, m_btnSetNetwork}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setMinimumSize(buttonSize);
+  }
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(m_staticStatus, 1);
+  bottom->addWidget(m_btnScan);
+  bottom->addWidget(m_btnSetNetwork);
+  bottom->addWidget(m_btnExit);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_listDevices, 1);
+  layout->addLayout(bottom);
+
+  setTabOrder(m_btnScan, m_btnExit);
+  setTabOrder(m_btnExit, m_listDevices);
+  setTabOrder(m_listDevices, m_btnSetNetwork);
+
+  resize(DialogUnits(*this, 387, 215));
+
+  m_menuSystem = new QMenu(this);
+  m_menuSystem->setObjectName(QStringLiteral("systemMenu"));
+
+  connect(m_btnScan, &QPushButton::clicked, this, [this] { m_controller->OnScan(); });
+  connect(m_btnSetNetwork, &QPushButton::clicked, this, [this] { OnBnClickedSetNetwork(); });
+  connect(m_btnExit, &QPushButton::clicked, this, &CTarnwickDlg::OnOK);
+  connect(m_listDevices, &CTarnwickListCtrl::rowSelectionChanged, this,
+          [this](int row) { m_controller->OnItemChangedDeviceList(row); });
+  connect(m_listDevices, &CTarnwickListCtrl::rowClicked, this,
+          [this](int row) { m_controller->OnClickDeviceList(row); });
+  connect(m_listDevices, &CTarnwickListCtrl::rowDoubleClicked, this,
+          [this](int row) { m_controller->OnDblClickDeviceList(row); });
+  connect(&m_listDevices->Header(), &QHeaderView::sectionClicked, this,
+          [this](int section) { m_controller->OnColumnClickDeviceList(section); });
+}
+
+void CTarnwickDlg::OnInitDialog() {
+  // The about box's item; on Windows it would go into the system menu, here
+  // it is the window's context menu, and F1 opens it too.
+  const QString item = texts::AboutMenuItem();
+  if (!item.isEmpty()) {
+    m_menuSystem->addSeparator();
+    QAction* about = m_menuSystem->addAction(item);
+    about->setObjectName(QStringLiteral("aboutAction"));
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    about->setShortcutContext(Qt::WindowShortcut);
+    connect(about, &QAction::triggered, this, [this] { OnSysCommand(kCommandAbout); });
+    addAction(about);
+  }
+  setWindowIcon(AppIcon());
+  InitDeviceColumns();
+  m_controller->OpenSockets();
+  m_controller->OnScan();
+  m_btnSetNetwork->setEnabled(false);
+  m_btnScan->setFocus();
+}
+
+void CTarnwickDlg::InitDeviceColumns() {
+  m_listDevices->setModel(m_model.get());
+  for (int column = 0; column < kColumnCount; ++column) {
+    m_listDevices->horizontalHeader()->resizeSection(column, texts::ColumnWidth(column));
+  }
+}
+
+int CTarnwickDlg::OnInstanceProbe() const { return WM_INSTANCE_PROBE; }
+
+void CTarnwickDlg::OnSysCommand(int id) {
+  if ((id & ~0xF) == kCommandAbout) {
+    CAboutDlg about(this);
+    about.exec();
+  }
+}
+
+void CTarnwickDlg::OnOK() {
+  m_controller->CloseSockets();
+  accept();
+}
+
+void CTarnwickDlg::OnBnClickedSetNetwork() {
+  // The Set Network dialog is opened here once it exists.
+}
+
+void CTarnwickDlg::OnDestroy() { m_controller->CloseSockets(); }
+
+void CTarnwickDlg::done(int result) {
+  QDialog::done(result);
+  // Whichever way the dialog ends (Exit, Escape, close box), its sockets go.
+  OnDestroy();
+}
+
+void CTarnwickDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter reaches the focused control as an ordinary key and goes no
+  // further: it never presses a button and never ends the dialog.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void CTarnwickDlg::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_menuSystem->actions().isEmpty()) {
+    QDialog::contextMenuEvent(event);
+    return;
+  }
+  m_menuSystem->popup(event->globalPos());
+}
+
+void CTarnwickDlg::SetBrowserLauncher(IBrowserLauncher* launcher) { m_ports->browser.Replace(launcher); }
+
+void CTarnwickDlg::SetDeviceInfoDialog(IDeviceInfoDialog* dialog) { m_ports->deviceInfo.Replace(dialog); }
+
+ScanController& CTarnwickDlg::Controller() const { return *m_controller; }
+
+UdpTransport& CTarnwickDlg::Transport() const { return *m_transport; }
+
+CTarnwickListCtrl& CTarnwickDlg::DeviceList() const { return *m_listDevices; }
+
+DeviceTableModel& CTarnwickDlg::Model() const { return *m_model; }
+
+bool CTarnwickDlg::IsRefreshTimerActive() const { return m_ports->timer.IsActive(SCAN_TIMER_ID); }
+
+}  // namespace tarnwick

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnwick::texts {
+
+// The desktop program's own texts, in one place so that they can be found
+// and translated.
+QString MainCaption();        // "Vantor Tarnwick"
+QString ScanButton();         // "Scan"
+QString SetNetworkButton();   // "Set Network"
+QString ExitButton();         // "Exit"
+QString AboutMenuItem();      // "Tarnwick(&A)..."
+QString AboutCaption();       // "Tarnwick Information"
+QString AboutProduct();       // "Tarnwick 1.00 for IP Camera"
+QString AboutVersionLine();   // version of the program and of Qt
+QString AboutOkButton();      // "확인"
+QString ColumnTitle(int column);
+
+// Widths of the device list's columns, in pixels.
+int ColumnWidth(int column);
+
+}  // namespace tarnwick::texts

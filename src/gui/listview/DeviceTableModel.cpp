@@ -1,0 +1,118 @@
+#include "gui/listview/DeviceTableModel.h"
+
+#include "gui/app/GuiTexts.h"
+
+namespace tarnwick {
+
+namespace {
+
+// Device texts are single-byte strings off the wire; Latin-1 maps every
+// byte to one character and back, whatever the device sent.
+QString FromWire(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+DeviceTableModel::DeviceTableModel(const DeviceTable& table, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table) {}
+
+DeviceTableModel::~DeviceTableModel() = default;
+
+int DeviceTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : m_table.RowCount();
+}
+
+int DeviceTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    return {};
+  }
+  switch (role) {
+    case Qt::DisplayRole:
+      // Column 0 follows the row's position, so a reorder renumbers it.
+      return FromWire(CellText(m_table.Row(index.row()), index.row(), index.column()));
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    default:
+      return {};
+  }
+}
+
+QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) {
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+  switch (role) {
+    case Qt::DisplayRole:
+      return texts::ColumnTitle(section);
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags DeviceTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+const DevicePacket* DeviceTableModel::deviceFromIndex(const QModelIndex& index) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    return nullptr;
+  }
+  return &m_table.Row(index.row());
+}
+
+void DeviceTableModel::TableAboutToChange(const TableChange& change) {
+  switch (change.kind) {
+    case TableChange::Kind::Cleared:
+      beginResetModel();
+      break;
+    case TableChange::Kind::RowsAppended:
+      beginInsertRows({}, change.first, change.last);
+      break;
+    case TableChange::Kind::RowsChanged:
+      break;
+    case TableChange::Kind::Reordered:
+      emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+      break;
+  }
+}
+
+void DeviceTableModel::TableChanged(const TableChange& change) {
+  switch (change.kind) {
+    case TableChange::Kind::Cleared:
+      endResetModel();
+      break;
+    case TableChange::Kind::RowsAppended:
+      endInsertRows();
+      break;
+    case TableChange::Kind::RowsChanged:
+      if (change.first <= change.last) {
+        emit dataChanged(index(change.first, 0), index(change.last, kColumnCount - 1),
+                         {Qt::DisplayRole});
+      }
+      break;
+    case TableChange::Kind::Reordered: {
+      const QModelIndexList from = persistentIndexList();
+      QModelIndexList to;
+      to.reserve(from.size());
+      const auto moved = change.newRowOfOld;
+      for (const QModelIndex& old : from) {
+        const auto oldRow = static_cast<std::size_t>(old.row());
+        const int newRow = oldRow < moved.size() ? moved[oldRow] : old.row();
+        to.append(index(newRow, old.column()));
+      }
+      changePersistentIndexList(from, to);
+      emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+      break;
+    }
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "core/scan/DeviceTable.h"
+#include "core/scan/WindowPorts.h"
+
+namespace tarnwick {
+
+// The device table as a Qt model: one row per device, the six columns of
+// the device list. The table announces every change; the model passes it on
+// as the matching model signals, so views keep selection and scroll state
+// (a reorder moves persistent indexes with their devices).
+class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver {
+  Q_OBJECT
+
+ public:
+  explicit DeviceTableModel(const DeviceTable& table, QObject* parent = nullptr);
+  ~DeviceTableModel() override;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // The record of an index's row, or nullptr for an invalid index.
+  const DevicePacket* deviceFromIndex(const QModelIndex& index) const;
+
+  // IDeviceTableObserver
+  void TableAboutToChange(const TableChange& change) override;
+  void TableChanged(const TableChange& change) override;
+
+ private:
+  const DeviceTable& m_table;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,94 @@
+// The desktop program's options: parsed values, defaults, and the exit
+// codes of the real program for help, version and refused values.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "gui/app/CTarnwickApp.h"
+
+namespace tarnwick {
+namespace {
+
+StartOptions Parse(QStringList args) {
+  args.prepend(QStringLiteral("tarnwick"));
+  return CTarnwickApp::ParseCommandLine(args);
+}
+
+TEST(MainWindowCommandLine, DefaultsAreTheProtocols) {
+  const StartOptions options = Parse({});
+  ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+  EXPECT_EQ(options.endpoints.destination.toString(), QStringLiteral("255.255.255.255"));
+  EXPECT_EQ(options.endpoints.devicePort, 9000);
+  EXPECT_EQ(options.endpoints.listenPort, 9001);
+}
+
+TEST(MainWindowCommandLine, LoopbackEndpoints) {
+  const StartOptions options =
+      Parse({"--broadcast", "127.255.255.255", "--port", "19000", "--listen-port=0"});
+  ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+  EXPECT_EQ(options.endpoints.destination.toString(), QStringLiteral("127.255.255.255"));
+  EXPECT_EQ(options.endpoints.devicePort, 19000);
+  EXPECT_EQ(options.endpoints.listenPort, 0);
+}
+
+struct RefusedCase {
+  QStringList args;
+  const char* mentions;
+};
+
+TEST(MainWindowCommandLine, RefusedValuesNameTheOption) {
+  const RefusedCase cases[] = {
+      {{"--broadcast", "not-an-address"}, "--broadcast"},
+      {{"--broadcast", "::1"}, "--broadcast"},
+      {{"--port", "0"}, "--port"},
+      {{"--port", "65536"}, "--port"},
+      {{"--port", "-1"}, "--port"},
+      {{"--listen-port", "9x"}, "--listen-port"},
+      {{"--port"}, "port"},
+      {{"--frobnicate"}, "frobnicate"},
+      {{"stray"}, "stray"},
+  };
+  for (const RefusedCase& c : cases) {
+    const StartOptions options = Parse(c.args);
+    EXPECT_TRUE(options.error.contains(QLatin1String(c.mentions))) << c.args.join(' ').toStdString() << " -> "
+                                                                   << options.error.toStdString();
+  }
+}
+
+#ifdef TARNWICK_BIN
+struct ProgramCase {
+  QStringList args;
+  int exitCode;
+  const char* stdoutHas;
+  const char* stderrHas;
+};
+
+TEST(MainWindowCommandLine, ProgramExitCodes) {
+  const ProgramCase cases[] = {
+      {{"--version"}, 0, "tarnwick 2.0.0.1", ""},
+      {{"--help"}, 0, "--listen-port", ""},
+      {{"--port", "http"}, 2, "", "--port: 'http' is not a port number"},
+      {{"--broadcast", "300.1.1.1"}, 2, "", "--broadcast"},
+      {{"--nonsense"}, 2, "", "nonsense"},
+  };
+  for (const ProgramCase& c : cases) {
+    QProcess process;
+    // No display needed: the options are read before any window exists.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TARNWICK_BIN), c.args);
+    ASSERT_TRUE(process.waitForFinished(20000)) << c.args.join(' ').toStdString();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), c.exitCode) << c.args.join(' ').toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String(c.stdoutHas))) << out.toStdString();
+    EXPECT_TRUE(err.contains(QLatin1String(c.stderrHas))) << err.toStdString();
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,407 @@
+// The main window on the offscreen platform, with real UDP on loopback:
+// start-up state, closing, rows from tarnwick-sim, selection, sorting,
+// browser start, the model's consistency and the about box.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "core/listview/HeaderGeometry.h"
+#include "core/scan/DeviceTable.h"
+#include "core/scan/ScanController.h"
+#include "gui/app/CTarnwickDlg.h"
+#include "gui/common/MessageBoxes.h"
+#include "gui/listview/CTarnwickHeaderCtrl.h"
+#include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceTableModel.h"
+#include "support/Loopback.h"
+#include "support/SimProcess.h"
+
+namespace tarnwick {
+namespace {
+
+using test::FreeUdpPort;
+using test::SimProcess;
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return done();
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+class RecordingLauncher : public IBrowserLauncher {
+ public:
+  void Open(const std::string& url) override { urls.push_back(url); }
+  std::vector<std::string> urls;
+};
+
+// The texts of the rows tarnwick-sim announces for its first five devices.
+const char* const kSimRows[5][6] = {
+    {"  1", "00:1A:2B:00:00:00", "192.168.1.10", "DHCP", "Fennick2", ""},
+    {"  2", "00:1A:2B:00:00:01", "192.168.1.11", "Static", "Dovrel-1", ""},
+    {"  3", "00:1A:2B:00:00:02", "192.168.1.12", "Static", "Kestin-1", ""},
+    {"  4", "00:1A:2B:00:00:03", "192.168.1.13", "DHCP", "Morvath-1", ""},
+    {"  5", "00:1A:2B:00:00:04", "192.168.1.14", "Static", "Kestin Client-1", "192.168.1.250"},
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MessageBoxes::SetTestMode(true); }
+  void TearDown() override {
+    m_dlg.reset();
+    MessageBoxes::SetTestMode(false);
+  }
+
+  // A window whose requests go to 127.0.0.1 on `devicePort`.
+  void OpenWindow(quint16 devicePort, quint16 listenPort) {
+    UdpEndpoints endpoints;
+    endpoints.destination = test::LoopbackAddress();
+    endpoints.devicePort = devicePort;
+    endpoints.listenPort = listenPort;
+    m_dlg = std::make_unique<CTarnwickDlg>(endpoints);
+    m_dlg->resize(900, 600);
+    m_dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
+  }
+
+  // A window next to a simulator of `devices` panels; waits for every row.
+  void OpenWindowWithSim(int devices) {
+    const quint16 listenPort = FreeUdpPort();
+    ASSERT_NE(listenPort, 0);
+    m_sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--devices"), QString::number(devices),
+                                                     QStringLiteral("--reply-port"),
+                                                     QString::number(listenPort), QStringLiteral("--quiet")});
+    ASSERT_TRUE(m_sim->Started()) << m_sim->Error().toStdString();
+    OpenWindow(m_sim->Port(), listenPort);
+    ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == devices; }))
+        << "rows: " << Model().rowCount() << " status: " << Status().toStdString();
+  }
+
+  QString Status() const { return m_dlg->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(); }
+  QString Mac() const { return m_dlg->findChild<QLineEdit*>(QStringLiteral("macAddressEdit"))->text(); }
+  QPushButton* Button(const char* name) const { return m_dlg->findChild<QPushButton*>(QLatin1String(name)); }
+  DeviceTableModel& Model() const { return m_dlg->Model(); }
+  CTarnwickListCtrl& List() const { return m_dlg->DeviceList(); }
+  CTarnwickHeaderCtrl& Header() const { return List().Header(); }
+  QString Cell(int row, int column) const { return Model().index(row, column).data().toString(); }
+
+  void ClickRow(int row) {
+    const QRect rect = List().visualRect(Model().index(row, kColumnIp));
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  void ClickBesideRows() {
+    const QPoint below(10, List().viewport()->height() - 5);
+    ASSERT_FALSE(List().indexAt(below).isValid()) << "the list is too full to click beside the rows";
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, below);
+  }
+  void ClickHeader(int section) {
+    const QPoint pos(Header().sectionViewportPosition(section) + Header().sectionSize(section) / 2,
+                     Header().height() / 2);
+    QTest::mouseClick(Header().viewport(), Qt::LeftButton, {}, pos);
+  }
+  QStringList Column(int column) const {
+    QStringList texts;
+    for (int row = 0; row < Model().rowCount(); ++row) texts << Cell(row, column);
+    return texts;
+  }
+
+  // Whether the header shows the arrow on `section`: a light pixel that no
+  // other line covers (the middle of the base pointing up, the start of the
+  // light flank pointing down).
+  bool HeaderShowsArrowOn(int section, bool ascending) {
+    const QImage image = Header().grab().toImage();
+    const int left = Header().sectionViewportPosition(section);
+    const HeaderRect item{left, 0, left + Header().sectionSize(section), Header().height()};
+    const auto lines = HeaderArrowLines(item, ascending);
+    const QPoint probe = ascending ? QPoint((lines[1].from.x + lines[1].to.x) / 2, lines[1].from.y)
+                                   : QPoint(lines[0].from.x, lines[0].from.y);
+    const qreal dpr = image.devicePixelRatio();
+    return image.pixelColor(QPoint(qRound(probe.x() * dpr), qRound(probe.y() * dpr))) ==
+           Header().palette().color(QPalette::Light);
+  }
+
+  std::unique_ptr<SimProcess> m_sim;
+  std::unique_ptr<CTarnwickDlg> m_dlg;
+};
+
+TEST_F(MainWindowTest, StartsEmptyScanningWithSetNetworkDisabled) {
+  const quint16 nobody = FreeUdpPort();
+  OpenWindow(nobody, FreeUdpPort());
+  EXPECT_EQ(m_dlg->windowTitle(), QStringLiteral("Vantor Tarnwick"));
+  EXPECT_EQ(Model().rowCount(), 0);
+  EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
+  EXPECT_TRUE(Button("scanButton")->isEnabled());
+  EXPECT_EQ(Status(), QStringLiteral("    Scan Start..."));
+  EXPECT_TRUE(m_dlg->IsRefreshTimerActive());
+  EXPECT_TRUE(m_dlg->Transport().IsOpen());
+  EXPECT_FALSE(m_dlg->findChild<QLineEdit*>(QStringLiteral("macAddressEdit"))->isVisible());
+  EXPECT_EQ(Button("exitButton")->text(), QStringLiteral("Exit"));
+  EXPECT_EQ(Button("setNetworkButton")->text(), QStringLiteral("Set Network"));
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
+
+  const QStringList titles{"No", "MAC Address", "IP Address", "IP Type", "Device Model", "Server IP"};
+  const int widths[] = {30, 120, 100, 80, 130, 100};
+  for (int c = 0; c < kColumnCount; ++c) {
+    EXPECT_EQ(Model().headerData(c, Qt::Horizontal).toString(), titles[c]);
+    EXPECT_EQ(Header().sectionSize(c), widths[c]) << c;
+  }
+}
+
+TEST_F(MainWindowTest, EnterNeverClosesTheWindow) {
+  OpenWindow(FreeUdpPort(), FreeUdpPort());
+  QWidget* targets[] = {Button("scanButton"), Button("exitButton"), &List(), m_dlg.get()};
+  for (QWidget* target : targets) {
+    target->setFocus();
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+      QTest::keyClick(target, key);
+      QTest::qWait(20);
+      ASSERT_TRUE(m_dlg->isVisible()) << target->objectName().toStdString();
+      ASSERT_TRUE(m_dlg->Transport().IsOpen()) << target->objectName().toStdString();
+    }
+  }
+  EXPECT_EQ(m_dlg->result(), 0);
+}
+
+TEST_F(MainWindowTest, EscapeClosesAndClosesTheSockets) {
+  OpenWindow(FreeUdpPort(), FreeUdpPort());
+  ASSERT_TRUE(m_dlg->Transport().IsOpen());
+  QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+  EXPECT_FALSE(m_dlg->isVisible());
+  EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
+  EXPECT_FALSE(m_dlg->Transport().IsOpen());
+}
+
+TEST_F(MainWindowTest, ExitClosesWithOkAndTheSecondCloseIsHarmless) {
+  OpenWindow(FreeUdpPort(), FreeUdpPort());
+  QTest::mouseClick(Button("exitButton"), Qt::LeftButton);
+  EXPECT_FALSE(m_dlg->isVisible());
+  EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
+  EXPECT_FALSE(m_dlg->Transport().IsOpen());
+  m_dlg.reset();  // closes once more
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
+}
+
+TEST_F(MainWindowTest, RowsFromTheSimulatorShowTheDescribedTexts) {
+  OpenWindowWithSim(5);
+  for (int row = 0; row < 5; ++row) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      EXPECT_EQ(Cell(row, column), QString::fromLatin1(kSimRows[row][column])) << row << "," << column;
+      EXPECT_EQ(Model().index(row, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                Qt::Alignment(Qt::AlignCenter));
+    }
+  }
+  EXPECT_TRUE(WaitFor([&] { return Status() == QStringLiteral("    Scan 5 Items"); })) << Status().toStdString();
+}
+
+TEST_F(MainWindowTest, ClickOnRowSelectsStopsRefreshAndEnablesSetNetwork) {
+  OpenWindowWithSim(5);
+  ASSERT_TRUE(m_dlg->IsRefreshTimerActive());
+  ClickRow(2);
+  EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:02"));
+  EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
+  EXPECT_TRUE(Button("setNetworkButton")->isEnabled());
+  EXPECT_EQ(List().SelectedRow(), 2);
+
+  ClickBesideRows();
+  EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
+  EXPECT_EQ(List().SelectedRow(), -1);
+  EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:02"));  // the click copies nothing
+  EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
+
+  // Scan starts over: list and MAC field emptied, button disabled, timer on.
+  ClickRow(1);
+  QTest::mouseClick(Button("scanButton"), Qt::LeftButton);
+  EXPECT_EQ(Mac(), QString());
+  EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
+  EXPECT_TRUE(m_dlg->IsRefreshTimerActive());
+  EXPECT_TRUE(WaitFor([&] { return Model().rowCount() == 5; }));
+}
+
+TEST_F(MainWindowTest, KeyboardSelectionRefillsTheMacFieldOnly) {
+  OpenWindowWithSim(5);
+  List().setFocus();
+  List().setCurrentIndex(Model().index(0, 0));
+  EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:00"));
+  QTest::keyClick(&List(), Qt::Key_Down);
+  EXPECT_EQ(List().SelectedRow(), 1);
+  EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:01"));
+  QTest::keyClick(&List(), Qt::Key_End);  // the last row, as in a report list
+  EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:04"));
+  EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
+  EXPECT_TRUE(m_dlg->IsRefreshTimerActive());
+}
+
+TEST_F(MainWindowTest, HeaderClicksSortRenumberAndMoveTheArrow) {
+  OpenWindowWithSim(5);
+  const QStringList macs = Column(kColumnMac);
+  QStringList reversed(macs.rbegin(), macs.rend());
+  const QStringList numbers{"  1", "  2", "  3", "  4", "  5"};
+  EXPECT_FALSE(Header().IsOwnerDrawn(kColumnMac));
+
+  // The selected device stays selected wherever the sort puts it.
+  ClickRow(0);
+  const QString selectedMac = Mac();
+
+  struct Step {
+    int section;
+    bool ascending;
+    QStringList macs;
+  };
+  const Step steps[] = {
+      {kColumnMac, true, macs},
+      {kColumnMac, false, reversed},
+      {kColumnMac, true, macs},
+      {kColumnIp, true, macs},
+      {kColumnIp, false, reversed},
+  };
+  for (const Step& step : steps) {
+    ClickHeader(step.section);
+    int column = -2;
+    bool ascending = false;
+    m_dlg->Controller().Table().GetSortState(column, ascending);
+    EXPECT_EQ(column, step.section);
+    EXPECT_EQ(ascending, step.ascending);
+    EXPECT_EQ(Column(kColumnMac), step.macs) << step.section << (step.ascending ? " up" : " down");
+    EXPECT_EQ(Column(kColumnNo), numbers);
+    EXPECT_EQ(Header().SortColumn(), step.section);
+    EXPECT_TRUE(HeaderShowsArrowOn(step.section, step.ascending));
+    const int other = step.section == kColumnMac ? kColumnIp : kColumnMac;
+    EXPECT_FALSE(HeaderShowsArrowOn(other, true) || HeaderShowsArrowOn(other, false));
+    EXPECT_EQ(Cell(List().SelectedRow(), kColumnMac), selectedMac);
+    EXPECT_EQ(Mac(), selectedMac);
+  }
+  EXPECT_TRUE(Header().IsOwnerDrawn(kColumnMac));
+  EXPECT_TRUE(Header().IsOwnerDrawn(kColumnIp));
+
+  // A column that is not a key: nothing moves, the arrow stays.
+  ClickHeader(kColumnModel);
+  EXPECT_EQ(Column(kColumnMac), reversed);
+  EXPECT_EQ(Header().SortColumn(), kColumnIp);
+  EXPECT_FALSE(Header().IsOwnerDrawn(kColumnModel));
+  EXPECT_EQ(Mac(), selectedMac);
+}
+
+TEST_F(MainWindowTest, DoubleClickOpensTheDevicesWebPage) {
+  OpenWindowWithSim(5);
+  RecordingLauncher launcher;
+  m_dlg->SetBrowserLauncher(&launcher);
+  const QRect rect = List().visualRect(Model().index(3, kColumnMac));
+  QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, rect.center());
+  ASSERT_EQ(launcher.urls.size(), 1u);
+  EXPECT_EQ(launcher.urls[0], "http://192.168.1.13:8080");
+
+  const QPoint below(10, List().viewport()->height() - 5);
+  QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, below);
+  EXPECT_EQ(launcher.urls.size(), 1u);
+  m_dlg->SetBrowserLauncher(nullptr);
+}
+
+TEST_F(MainWindowTest, ModelStaysConsistentThroughScanSortAndRescan) {
+  QStringList problems;
+  static QStringList* sink = nullptr;
+  sink = &problems;
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type != QtDebugMsg && context.category != nullptr &&
+            QByteArray(context.category).startsWith("qt.modeltest")) {
+          sink->append(text);
+        }
+      });
+  {
+    const quint16 listenPort = FreeUdpPort();
+    m_sim = std::make_unique<SimProcess>(
+        QStringList{"--devices", "12", "--reply-port", QString::number(listenPort), "--quiet"});
+    ASSERT_TRUE(m_sim->Started()) << m_sim->Error().toStdString();
+    OpenWindow(m_sim->Port(), listenPort);
+    QAbstractItemModelTester tester(&Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 12; }));
+    ClickHeader(kColumnIp);
+    ClickHeader(kColumnIp);
+    QTest::mouseClick(Button("scanButton"), Qt::LeftButton);
+    EXPECT_EQ(Model().rowCount(), 0);
+    // Sorted descending by IP while the rows come in again.
+    ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 12; }));
+    EXPECT_EQ(Cell(0, kColumnIp), QStringLiteral("192.168.1.21"));
+    EXPECT_EQ(Cell(0, kColumnNo), QStringLiteral("  1"));
+    EXPECT_EQ(Cell(11, kColumnIp), QStringLiteral("192.168.1.10"));
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+// The about box opens modally; this closes it with its button and reports
+// what it showed.
+struct AboutProbe {
+  QString title;
+  QStringList labels;
+  bool seen = false;
+
+  void ArmOnce() {
+    QTimer::singleShot(0, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || modal->objectName() != QStringLiteral("aboutDialog")) return;
+      seen = true;
+      title = modal->windowTitle();
+      for (QLabel* label : modal->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) labels << label->text();
+      }
+      auto* ok = modal->findChild<QPushButton*>(QStringLiteral("aboutOkButton"));
+      if (ok != nullptr) {
+        EXPECT_EQ(ok->text(), QStringLiteral("확인"));
+        ok->click();
+      } else {
+        modal->close();
+      }
+    });
+  }
+};
+
+TEST_F(MainWindowTest, AboutBoxFromTheContextMenuAndF1) {
+  OpenWindow(FreeUdpPort(), FreeUdpPort());
+  m_dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), m_dlg->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(m_dlg.get(), &event);
+  auto* menu = m_dlg->findChild<QMenu*>(QStringLiteral("systemMenu"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }, 2000));
+  auto* item = m_dlg->findChild<QAction*>(QStringLiteral("aboutAction"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), QStringLiteral("Tarnwick(&A)..."));
+  EXPECT_EQ(menu->actions().last(), item);
+
+  AboutProbe fromMenu;
+  fromMenu.ArmOnce();
+  item->trigger();
+  menu->close();
+  EXPECT_TRUE(fromMenu.seen);
+  EXPECT_EQ(fromMenu.title, QStringLiteral("Tarnwick Information"));
+  EXPECT_TRUE(fromMenu.labels.contains(QStringLiteral("Tarnwick 1.00 for IP Camera")));
+  EXPECT_TRUE(fromMenu.labels.filter(QStringLiteral(TARNWICK_VERSION)).size() == 1) << fromMenu.labels.join('|').toStdString();
+
+  m_dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+  AboutProbe fromF1;
+  fromF1.ArmOnce();
+  QTest::keyClick(m_dlg.get(), Qt::Key_F1);
+  EXPECT_TRUE(fromF1.seen);
+  EXPECT_EQ(fromF1.title, QStringLiteral("Tarnwick Information"));
+  EXPECT_TRUE(m_dlg->isVisible());
+}
+
+}  // namespace
+}  // namespace tarnwick
