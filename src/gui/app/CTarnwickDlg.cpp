@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/scan/ScanController.h"
@@ -191,9 +192,16 @@ void CTarnwickDlg::OnInitDialog() {
 
 void CTarnwickDlg::InitDeviceColumns() {
   m_listDevices->setModel(m_model.get());
+  int total = 0;
   for (int column = 0; column < kColumnCount; ++column) {
     m_listDevices->horizontalHeader()->resizeSection(column, texts::ColumnWidth(column));
+    total += texts::ColumnWidth(column);
   }
+  // Wide enough at first for every column beside a vertical scroll bar.
+  const QMargins margins = layout()->contentsMargins();
+  const int needed = total + 2 * m_listDevices->frameWidth() +
+                     m_listDevices->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right();
+  if (width() < needed) resize(needed, height());
 }
 
 int CTarnwickDlg::OnInstanceProbe() const { return WM_INSTANCE_PROBE; }
