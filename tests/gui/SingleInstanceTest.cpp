@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include <QApplication>
+#include <QTimer>
+
+#include "gui/app/CTarnwickApp.h"
+#include "gui/app/CTarnwickDlg.h"
+#include "gui/common/MessageBoxes.h"
 #include "support/Loopback.h"
 
 namespace {
@@ -68,7 +74,9 @@ class SingleInstanceTest : public ::testing::Test {
   }
 
   static void ExpectSecondStartEnds(QProcess& second) {
-    ASSERT_TRUE(second.waitForFinished(20000)) << "the second start did not end";
+    if (second.state() != QProcess::NotRunning) {
+      ASSERT_TRUE(second.waitForFinished(20000)) << "the second start did not end";
+    }
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     const QByteArray log = second.readAllStandardError();
@@ -109,6 +117,58 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlock) {
   QProcess& third = Start();
   ExpectSecondStartEnds(third);
   EXPECT_TRUE(WaitForLog(next, nextLog, kBroughtToFront)) << nextLog.toStdString();
+}
+
+// The first instance runs in this process (so its window's state can be
+// read); the second start is a real process.
+TEST_F(SingleInstanceTest, MinimisedWindowIsRestoredBySecondStart) {
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+  tarnwick::MessageBoxes::SetTestMode(true);
+
+  tarnwick::StartOptions options;
+  options.endpoints.destination = tarnwick::test::LoopbackAddress();
+  options.endpoints.devicePort = tarnwick::test::FreeUdpPort();
+  options.endpoints.listenPort = tarnwick::test::FreeUdpPort();
+
+  bool wasMinimised = false;
+  bool restored = false;
+  QTimer poll;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<tarnwick::CTarnwickDlg*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) {
+      ADD_FAILURE() << "the main window is not running";
+      if (QApplication::activeModalWidget() != nullptr) QApplication::activeModalWidget()->close();
+      return;
+    }
+    dlg->showMinimized();
+    wasMinimised = dlg->isMinimized();
+    Start();
+    QObject::connect(&poll, &QTimer::timeout, dlg, [&, dlg] {
+      if (m_processes.back()->state() != QProcess::NotRunning) return;
+      // The second start has ended: by now its probe was answered.
+      restored = !dlg->isMinimized();
+      poll.stop();
+      dlg->reject();
+    });
+    poll.start(20);
+    // Safety net: never hang the suite.
+    QTimer::singleShot(30000, dlg, [dlg] { dlg->reject(); });
+  });
+  tarnwick::CTarnwickApp app;
+  const int exitCode = app.InitInstance(options);
+
+  tarnwick::MessageBoxes::SetTestMode(false);
+  if (oldTmp.isNull()) {
+    qunsetenv("TMPDIR");
+  } else {
+    qputenv("TMPDIR", oldTmp);
+  }
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(wasMinimised);
+  EXPECT_TRUE(restored);
+  ASSERT_FALSE(m_processes.empty());
+  ExpectSecondStartEnds(*m_processes.back());
 }
 
 }  // namespace
