@@ -165,7 +165,7 @@ struct DeviceTable::Impl {
   void ReplaceExisting(const std::vector<std::pair<int, const DevicePacket*>>& updates,
                        std::vector<int>& movedSlots);
   void AppendNew(const std::vector<const DevicePacket*>& fresh, std::vector<int>& movedSlots);
-  void PlaceMoved(std::vector<int>& movedSlots);
+  void PlaceMoved(std::vector<int>& movedSlots, std::size_t appended);
 };
 
 // The batch is applied in three steps, each announced to the observer and
@@ -192,7 +192,7 @@ void DeviceTable::Impl::Enter(std::span<const DevicePacket> batch) {
   std::vector<int> movedSlots;
   ReplaceExisting(updates, movedSlots);
   AppendNew(fresh, movedSlots);
-  PlaceMoved(movedSlots);
+  PlaceMoved(movedSlots, Sorted() ? fresh.size() : 0);
   orderConsistent = true;
 }
 
@@ -253,7 +253,7 @@ void DeviceTable::Impl::AppendNew(const std::vector<const DevicePacket*>& fresh,
   Changed(change);
 }
 
-void DeviceTable::Impl::PlaceMoved(std::vector<int>& movedSlots) {
+void DeviceTable::Impl::PlaceMoved(std::vector<int>& movedSlots, std::size_t appended) {
   if (movedSlots.empty()) {
     return;
   }
@@ -275,20 +275,37 @@ void DeviceTable::Impl::PlaceMoved(std::vector<int>& movedSlots) {
     Reorder(std::move(newOrder));
     return;
   }
-  std::sort(movedSlots.begin(), movedSlots.end());
-  movedSlots.erase(std::unique(movedSlots.begin(), movedSlots.end()), movedSlots.end());
+  // The rows that stay put are still sorted: the ones before the appended
+  // tail, less any whose key changed (rare: a device with a new address
+  // while the IP column sorts).
   std::vector<int> kept;
-  kept.reserve(order.size() - movedSlots.size());
-  for (const int slot : order) {
-    if (!std::binary_search(movedSlots.begin(), movedSlots.end(), slot)) {
-      kept.push_back(slot);
+  std::span<const int> rest(order.data(), order.size() - appended);
+  if (movedSlots.size() > appended) {
+    std::vector<int> changed(movedSlots.begin(), movedSlots.end() - static_cast<std::ptrdiff_t>(appended));
+    std::sort(changed.begin(), changed.end());
+    kept.reserve(rest.size());
+    for (const int slot : rest) {
+      if (!std::binary_search(changed.begin(), changed.end(), slot)) {
+        kept.push_back(slot);
+      }
     }
+    std::sort(movedSlots.begin(), movedSlots.end());
+    movedSlots.erase(std::unique(movedSlots.begin(), movedSlots.end()), movedSlots.end());
+    rest = kept;
   }
+  // Each moved row is placed by binary search and the rows between are
+  // copied in blocks: k log n comparisons instead of n.
   std::sort(movedSlots.begin(), movedSlots.end(), less);
   std::vector<int> newOrder;
   newOrder.reserve(order.size());
-  std::merge(kept.begin(), kept.end(), movedSlots.begin(), movedSlots.end(),
-             std::back_inserter(newOrder), less);
+  auto from = rest.begin();
+  for (const int slot : movedSlots) {
+    const auto at = std::lower_bound(from, rest.end(), slot, less);
+    newOrder.insert(newOrder.end(), from, at);
+    newOrder.push_back(slot);
+    from = at;
+  }
+  newOrder.insert(newOrder.end(), from, rest.end());
   Reorder(std::move(newOrder));
 }
 
