@@ -8,7 +8,7 @@
 // notifications, including the reorder map), and one datagram at a time.
 // After the runs a summary prints each time beside the literal one and the
 // ratio. The literal list is only run up to 10,000 rows: at 100,000 it would
-// take hours (its cost grows as N^2 log N).
+// take several minutes (its cost grows as N^2 log N).
 
 #include <benchmark/benchmark.h>
 
