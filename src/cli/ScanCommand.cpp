@@ -18,7 +18,7 @@ const QString kFormat = QStringLiteral("format");
 // A one-line progress display on a terminal, rewritten in place.
 class ProgressLine {
  public:
-  ProgressLine(double timeoutSeconds) : m_timeout(timeoutSeconds), m_bOn(platform::IsTerminal(platform::Stream::Err)) {}
+  explicit ProgressLine(double timeoutSeconds) : m_timeout(timeoutSeconds), m_bOn(platform::IsTerminal(platform::Stream::Err)) {}
   ~ProgressLine() { Clear(); }
 
   void Show(double elapsed, int devices) {
