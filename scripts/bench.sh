@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, no sanitizer) in build-perf and runs them:
+#   1 table ingest    2 network ingest    3 window ingest    4 memory
+# Each prints the project's figure beside a baseline from the same run and
+# the ratio. Nothing is asserted. Run from the project root (./tarnwick.sh bench).
+# Only loopback is used: the senders send to 127.0.0.1 and nowhere else.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+JOBS=${JOBS:-2}
+BUILD=$ROOT/build-perf
+BENCHES=(table_ingest network_ingest window_ingest window_memory)
+
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_BENCH=ON \
+  -DTARNWICK_SANITIZE=OFF >/dev/null
+targets=()
+for b in "${BENCHES[@]}"; do
+  [ -f "$ROOT/bench/$b.cpp" ] && targets+=("$b")
+done
+cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
+
+export QT_QPA_PLATFORM=offscreen
+n=0
+for b in "${BENCHES[@]}"; do
+  n=$((n + 1))
+  echo
+  echo "=== $n. $b ($(nproc) cores) ==="
+  if [ ! -x "$BUILD/bench/$b" ]; then
+    echo "(not built: bench/$b.cpp is missing)"
+    continue
+  fi
+  case "$b" in
+    # Google Benchmark: its own table, then the summary beside the literal list.
+    table_ingest) "$BUILD/bench/$b" --benchmark_min_time=0.2 2>/dev/null ;;
+    *) "$BUILD/bench/$b" 2> >(grep -v propagateSizeHints >&2) ;;
+  esac
+done
