@@ -52,7 +52,7 @@ configure_and_build() {  # dir, build type, extra cmake args...
 cmd_test() {
   install_missing "${PACKAGES[@]}"
   configure_and_build build/debug-asan Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_WERROR=ON
-  (cd build/debug-asan && ctest --output-on-failure -j "$JOBS")
+  (cd build/debug-asan && ctest --output-on-failure -j "$JOBS" 2>&1 | tee ctest.log)
 }
 
 cmd_build() {
