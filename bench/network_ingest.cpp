@@ -93,7 +93,9 @@ struct NullPorts : IStatusLine, IButton, ITextField, IRefreshTimer, IMessageBox,
   std::string text;
 };
 
-Result ProjectPath(const std::vector<PacketBytes>& datagrams, Pace pace, int& rows) {
+// `observed`: a table observer attached, as the window's list model is;
+// without one the table skips building its reorder notifications.
+Result ProjectPath(const std::vector<PacketBytes>& datagrams, Pace pace, int& rows, bool observed) {
   UdpEndpoints endpoints;
   endpoints.destination = QHostAddress(QHostAddress::LocalHost);  // never used: nothing is sent
   endpoints.listenPort = 0;
@@ -108,15 +110,22 @@ Result ProjectPath(const std::vector<PacketBytes>& datagrams, Pace pace, int& ro
   Result r;
   Clock::time_point last = Clock::now();
   int lastRows = 0;
+  quint64 lastRead = 0;
+  auto lastActivity = Clock::now();
   QTimer watch;
   watch.setInterval(5);
   QObject::connect(&watch, &QTimer::timeout, [&] {
+    // Read but not yet handed over counts as activity: the transport may
+    // still hold a drained batch that its next delivery enters.
     const int now = controller.Table().RowCount();
-    if (now != lastRows) {
+    if (now != lastRows || transport.ReceivedDatagrams() != lastRead) {
+      if (now != lastRows && !observed) last = Clock::now();  // else the observer has it, to the microsecond
       lastRows = now;
-      last = Clock::now();
+      lastRead = transport.ReceivedDatagrams();
+      lastActivity = Clock::now();
     }
-    if (static_cast<std::size_t>(now) == datagrams.size() || (sender.Done() && Clock::now() - last > kQuiet)) {
+    if (static_cast<std::size_t>(now) == datagrams.size() ||
+        (sender.Done() && Clock::now() - lastActivity > kQuiet)) {
       QCoreApplication::exit(0);
     }
   });
@@ -127,7 +136,7 @@ Result ProjectPath(const std::vector<PacketBytes>& datagrams, Pace pace, int& ro
     void TableChanged(const TableChange&) override { *last = Clock::now(); }
   } probe;
   probe.last = &last;
-  controller.Table().SetObserver(&probe);
+  if (observed) controller.Table().SetObserver(&probe);
   watch.start();
   sender.Start();
   QCoreApplication::exec();
@@ -147,23 +156,27 @@ int main(int argc, char** argv) {
   std::printf("Network ingest over loopback (127.0.0.1), receive buffer asked: %d bytes, net.core.rmem_max = %ld\n",
               UdpTransport::kWantedReceiveBuffer, ReadSysctl("/proc/sys/net/core/rmem_max"));
   std::printf("pace: chunks of 64 datagrams, the sender sleeping until each chunk's due time; 'max' = no sleep\n\n");
-  std::printf("%8s %9s | %12s %6s | %12s %6s %7s | %6s\n", "N", "pace/s", "plain dg/s", "lost", "tarnwick dg/s",
-              "lost", "rows", "ratio");
+  std::printf("%8s %9s | %12s %6s | %12s %6s %7s | %6s | %14s %6s\n", "N", "pace/s", "plain dg/s", "lost",
+              "tarnwick dg/s", "lost", "rows", "ratio", "no-observer/s", "lost");
   for (const unsigned n : {10000u, 100000u}) {
     const auto datagrams = EncodedAnnouncements(n);
     for (const unsigned rate : {50000u, 100000u, 0u}) {
       const Pace pace{rate, 64};
       const Result plain = PlainLoop(datagrams, pace);
       int rows = 0;
-      const Result ours = ProjectPath(datagrams, pace, rows);
-      std::printf("%8u %9s | %12.0f %6u | %13.0f %6u %7d | %6.2f\n", n,
+      const Result ours = ProjectPath(datagrams, pace, rows, true);
+      int bareRows = 0;
+      const Result bare = ProjectPath(datagrams, pace, bareRows, false);
+      std::printf("%8u %9s | %12.0f %6u | %13.0f %6u %7d | %6.2f | %14.0f %6u\n", n,
                   rate ? std::to_string(rate).c_str() : "max", plain.perSecond(), n - plain.received,
                   ours.perSecond(), n - ours.received, rows,
-                  plain.perSecond() > 0 ? ours.perSecond() / plain.perSecond() : 0.0);
+                  plain.perSecond() > 0 ? ours.perSecond() / plain.perSecond() : 0.0, bare.perSecond(),
+                  n - bare.received);
       std::fflush(stdout);
     }
   }
   std::printf("(dg/s = datagrams handled / time from the first send to the last datagram handled;\n"
-              " ratio = tarnwick dg/s / plain dg/s; lost = sent - received)\n");
+              " ratio = tarnwick dg/s / plain dg/s; lost = sent - received;\n"
+              " no-observer = the same path with no observer on the table, for diagnosis only)\n");
   return 0;
 }

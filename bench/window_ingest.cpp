@@ -127,13 +127,19 @@ WindowRun RunWindow(const std::vector<PacketBytes>& datagrams) {
   Sender sender(datagrams, window.Transport().BoundListenPort(), kPace);
   auto last = Clock::now();
   int lastRows = 0;
+  quint64 lastRead = 0;
+  auto lastActivity = Clock::now();
   heartbeat.onTick = [&] {
     const int rows = window.Model().rowCount();
     if (rows != lastRows) {
       lastRows = rows;
       last = Clock::now();
     }
-    if (rows == n || (sender.Done() && Clock::now() - last > kQuiet)) {
+    if (rows != lastRows || window.Transport().ReceivedDatagrams() != lastRead) {
+      lastRead = window.Transport().ReceivedDatagrams();
+      lastActivity = Clock::now();
+    }
+    if (rows == n || (sender.Done() && Clock::now() - std::max(last, lastActivity) > kQuiet)) {
       window.DeviceList().viewport()->repaint();  // the last rows painted
       last = rows == n ? Clock::now() : last;
       QApplication::exit(0);
