@@ -96,7 +96,10 @@ bool UdpTransport::OpenSockets() {
 void UdpTransport::RaiseReceiveBuffer() {
   m_sockRecv->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kWantedReceiveBuffer);
   m_nReceiveBuffer = m_sockRecv->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
-  // Linux reports twice the size asked for (its bookkeeping share included).
+#ifdef Q_OS_LINUX
+  // Linux reports twice the size granted (its bookkeeping share included).
+  m_nReceiveBuffer /= 2;
+#endif
   if (m_nReceiveBuffer < kWantedReceiveBuffer) {
     qCDebug(lcScan) << "receive buffer capped by the system:" << m_nReceiveBuffer << "bytes granted of"
                     << kWantedReceiveBuffer << "asked for";
@@ -147,7 +150,12 @@ void UdpTransport::DrainInto(std::vector<ReceivedPacket>& batch) {
   std::array<char, 2048> buffer;
   QHostAddress sender;
   quint16 senderPort = 0;
-  while (m_sockRecv && m_sockRecv->hasPendingDatagrams()) {
+  // At most this many per readiness signal: what is left is read on the
+  // next one (the socket stays readable), so timers and painting get their
+  // turn in between during a long burst.
+  constexpr int kMaxPerPass = 256;
+  int nRead = 0;
+  while (nRead++ < kMaxPerPass && m_sockRecv && m_sockRecv->hasPendingDatagrams()) {
     native::ClearLastSocketError();
     const qint64 n = m_sockRecv->readDatagram(buffer.data(), static_cast<qint64>(buffer.size()), &sender,
                                               &senderPort);
