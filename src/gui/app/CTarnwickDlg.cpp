@@ -16,7 +16,9 @@
 #include "gui/app/AppIcon.h"
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/GuiTexts.h"
+#include "gui/app/SetNetworkHostPort.h"
 #include "gui/app/WindowPortAdapters.h"
+#include "gui/config/CDlgAutoSet.h"
 #include "gui/config/CDlgDeviceInfo.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
@@ -219,7 +221,14 @@ void CTarnwickDlg::OnOK() {
 }
 
 void CTarnwickDlg::OnBnClickedSetNetwork() {
-  // The Set Network dialog is opened here once it exists.
+  // Nothing opens without a selected row. The dialog works on a copy of the
+  // row's record: a rescan while it is open empties the table, not the form.
+  const int row = m_ports->list.SelectedRow();
+  if (row < 0 || row >= m_controller->Table().RowCount()) return;
+  const DevicePacket device = m_controller->Table().Row(row);
+  SetNetworkHostPort host(*m_controller, m_ports->macField, m_ports->setNetworkButton);
+  CDlgAutoSet dialog(device, host, this);
+  dialog.exec();
 }
 
 void CTarnwickDlg::OnDestroy() { m_controller->CloseSockets(); }

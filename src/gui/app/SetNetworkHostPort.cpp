@@ -1,0 +1,24 @@
+#include "gui/app/SetNetworkHostPort.h"
+
+#include "core/scan/ScanController.h"
+#include "core/scan/WindowPorts.h"
+
+namespace tarnwick {
+
+std::string SetNetworkHostPort::MacFieldText() const { return m_macField.Text(); }
+
+void SetNetworkHostPort::DisableSetNetworkButton() { m_setNetworkButton.SetEnabled(false); }
+
+void SetNetworkHostPort::SetStatusText(const std::string& text) { m_controller.SetStatusText(text); }
+
+bool SetNetworkHostPort::SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
+                                               const std::string& subnetMask,
+                                               const std::string& gateway,
+                                               const std::string& serverIp,
+                                               std::uint16_t serverPort,
+                                               const std::string& password) {
+  return m_controller.SendSetNetworkRequest(ipType, ipAddress, subnetMask, gateway, serverIp,
+                                            serverPort, password);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,473 @@
+// The Set Network and Device Information dialogs opened from the main
+// window, end to end on the offscreen platform with real UDP on loopback:
+// against tarnwick-sim, or against a plain socket standing in for the
+// device port when the bytes on the wire matter.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/protocol/PacketCodec.h"
+#include "core/scan/ScanController.h"
+#include "gui/app/CTarnwickDlg.h"
+#include "gui/common/MessageBoxes.h"
+#include "gui/config/CDlgAutoSet.h"
+#include "gui/config/CDlgDeviceInfo.h"
+#include "gui/config/CIpAddressEdit.h"
+#include "gui/config/ConfigTexts.h"
+#include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceTableModel.h"
+#include "support/Loopback.h"
+#include "support/SimProcess.h"
+
+namespace tarnwick {
+namespace {
+
+using test::FreeUdpPort;
+using test::LoopbackReceiver;
+using test::SimProcess;
+
+const QString kStatusPrefix(4, QLatin1Char(' '));
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return done();
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+// A modal dialog runs its own event loop inside the click that opened it, so
+// a test reaches it from a timer: every time a `Dialog` becomes the active
+// modal widget, `interact` runs on it. A dialog that `interact` leaves open
+// is closed (and the test fails), so no test can block.
+template <typename Dialog>
+class ModalDriver {
+ public:
+  explicit ModalDriver(std::function<void(Dialog&)> interact) : m_interact(std::move(interact)) {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+    m_timer.start();
+  }
+
+  int Runs() const { return m_nRuns; }
+
+ private:
+  void Poll() {
+    if (m_bBusy) return;  // `interact` may wait, and so come back here
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    ++m_nRuns;
+    m_bBusy = true;
+    m_interact(*dialog);
+    m_bBusy = false;
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the dialog was left open; closing it";
+      dialog->reject();
+    }
+  }
+
+  QTimer m_timer;
+  std::function<void(Dialog&)> m_interact;
+  int m_nRuns = 0;
+  bool m_bBusy = false;
+};
+
+template <typename W>
+W* Child(const QWidget& parent, const char* name) {
+  W* widget = parent.findChild<W*>(QLatin1String(name));
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+
+QString Address(const QWidget& dialog, const char* name) {
+  return Child<CIpAddressEdit>(dialog, name)->AddressText();
+}
+
+void Click(const QWidget& dialog, const char* name) {
+  QTest::mouseClick(Child<QAbstractButton>(dialog, name), Qt::LeftButton);
+}
+
+void TypePassword(const CDlgAutoSet& dialog, const QString& password) {
+  QLineEdit* edit = Child<QLineEdit>(dialog, "m_editPassword");
+  edit->setFocus();
+  QTest::keyClicks(edit, password);
+}
+
+DevicePacket MakeDevice(const char* mac, const char* ip, std::uint8_t command = REPLY_DEVICE) {
+  DevicePacket p;
+  InitDevicePacket(p);
+  p.command = command;
+  p.macAddress.assign(mac);
+  p.ipType = 1;
+  p.ipAddress.assign(ip);
+  p.subnetMask.assign("255.255.255.0");
+  p.gateway.assign("10.0.0.1");
+  p.serverIp.assign("10.0.0.250");
+  p.serverPort = 7000;
+  p.model = 4;
+  return p;
+}
+
+QByteArray Bytes(const DevicePacket& packet) {
+  const EncodeResult encoded = EncodePacket(packet);
+  EXPECT_TRUE(encoded.ok()) << encoded.error;
+  return QByteArray(reinterpret_cast<const char*>(encoded.bytes.data()), static_cast<qsizetype>(encoded.bytes.size()));
+}
+
+// The requests among `datagrams` that carry `command`.
+std::vector<DevicePacket> WithCommand(const std::vector<test::Datagram>& datagrams, std::uint8_t command) {
+  std::vector<DevicePacket> found;
+  for (const test::Datagram& d : datagrams) {
+    const DecodeResult decoded =
+        DecodePacket({reinterpret_cast<const std::uint8_t*>(d.data.constData()), static_cast<std::size_t>(d.data.size())});
+    if (decoded.ok() && decoded.packet.command == command) found.push_back(decoded.packet);
+  }
+  return found;
+}
+
+class SetNetworkFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessageBoxes::SetTestMode(true);
+    MessageBoxes::ClearShown();
+  }
+  void TearDown() override {
+    m_dlg.reset();
+    MessageBoxes::SetTestMode(false);
+  }
+
+  void OpenWindow(quint16 devicePort, quint16 listenPort) {
+    UdpEndpoints endpoints;
+    endpoints.destination = test::LoopbackAddress();
+    endpoints.devicePort = devicePort;
+    endpoints.listenPort = listenPort;
+    m_nListenPort = listenPort;
+    m_dlg = std::make_unique<CTarnwickDlg>(endpoints);
+    m_dlg->resize(900, 600);
+    m_dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
+  }
+
+  // A window next to tarnwick-sim (8 panels unless `args` say otherwise).
+  // Without `waitForRows` the caller waits for what it expects itself.
+  void OpenWindowWithSim(QStringList args, int waitForRows = 8) {
+    const quint16 listenPort = FreeUdpPort();
+    ASSERT_NE(listenPort, 0);
+    args << QStringLiteral("--reply-port") << QString::number(listenPort);
+    m_sim = std::make_unique<SimProcess>(args);
+    ASSERT_TRUE(m_sim->Started()) << m_sim->Error().toStdString();
+    OpenWindow(m_sim->Port(), listenPort);
+    if (waitForRows > 0) {
+      ASSERT_TRUE(WaitFor([&] { return m_dlg->Model().rowCount() == waitForRows; }))
+          << "rows: " << m_dlg->Model().rowCount() << " status: " << Status().toStdString();
+    }
+  }
+
+  // A window whose requests arrive at `m_device`, a plain socket.
+  void OpenWindowWithFakeDevice() {
+    m_device = std::make_unique<LoopbackReceiver>(0, test::LoopbackAddress());
+    ASSERT_TRUE(m_device->IsBound());
+    const quint16 listenPort = FreeUdpPort();
+    ASSERT_NE(listenPort, 0);
+    OpenWindow(m_device->Port(), listenPort);
+    ASSERT_EQ(WithCommand(m_device->Receive(1), CMD_SCAN).size(), 1U) << "the first scan request";
+  }
+
+  // Sends a hand-made answer to the window's listening port.
+  void Answer(const DevicePacket& packet) const {
+    ASSERT_EQ(test::SendRaw(m_nListenPort, Bytes(packet)), static_cast<qint64>(wire::kPacketSize));
+  }
+
+  QString Status() const { return Child<QLabel>(*m_dlg, "statusLabel")->text(); }
+  QString Mac() const { return Child<QLineEdit>(*m_dlg, "macAddressEdit")->text(); }
+  QPushButton* SetNetworkButton() const { return Child<QPushButton>(*m_dlg, "setNetworkButton"); }
+  QString Cell(int row, int column) const { return m_dlg->Model().index(row, column).data().toString(); }
+
+  int RowOf(const QString& mac) const {
+    for (int row = 0; row < m_dlg->Model().rowCount(); ++row) {
+      if (Cell(row, kColumnMac) == mac) return row;
+    }
+    return -1;
+  }
+
+  // Clicks the row of `mac`, as an operator picks a device.
+  void SelectDevice(const QString& mac) {
+    const int row = RowOf(mac);
+    ASSERT_GE(row, 0) << mac.toStdString();
+    CTarnwickListCtrl& list = m_dlg->DeviceList();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(m_dlg->Model().index(row, kColumnIp)).center());
+    ASSERT_EQ(Mac(), mac);
+    ASSERT_TRUE(SetNetworkButton()->isEnabled());
+  }
+
+  // Opens Set Network with a click; `interact` runs on the open dialog and
+  // must close it. Returns whether the dialog opened.
+  bool RunSetNetwork(const std::function<void(CDlgAutoSet&)>& interact) {
+    ModalDriver<CDlgAutoSet> driver(interact);
+    QTest::mouseClick(SetNetworkButton(), Qt::LeftButton);
+    return driver.Runs() == 1;
+  }
+
+  int SimLines(const QString& text) { return static_cast<int>(m_sim->Stdout().count(text)); }
+
+  std::unique_ptr<SimProcess> m_sim;
+  std::unique_ptr<LoopbackReceiver> m_device;
+  std::unique_ptr<CTarnwickDlg> m_dlg;
+  quint16 m_nListenPort = 0;
+};
+
+// What the dialog shows for three of the simulator's panels.
+struct OpeningCase {
+  const char* name;
+  const char* mac;
+  bool dhcp;
+  const char* ip;
+  const char* gateway;
+  bool serverBoxes;
+  const char* serverIp;  // text of the blank box is 0.0.0.0
+  const char* serverPort;
+};
+
+const OpeningCase kOpeningCases[] = {
+    {"DhcpFennick2", "00:1A:2B:00:00:00", true, "192.168.1.10", "192.168.1.1", true, "192.168.1.250", "20000"},
+    {"StaticDovrel", "00:1A:2B:00:00:01", false, "192.168.1.11", "192.168.1.1", false, "0.0.0.0", ""},
+    {"StaticKestinClient", "00:1A:2B:00:00:04", false, "192.168.1.14", "192.168.1.1", true, "192.168.1.250", "20000"},
+};
+
+class SetNetworkOpeningTest : public SetNetworkFlowTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(SetNetworkOpeningTest, ShowsTheSelectedDeviceAndCancelSendsNothing) {
+  const OpeningCase& c = GetParam();
+  OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("8")});
+  SelectDevice(QLatin1String(c.mac));
+
+  const bool opened = RunSetNetwork([&](CDlgAutoSet& dlg) {
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("IP Setting"));
+    EXPECT_EQ(Child<QRadioButton>(dlg, "m_radioDhcp")->isChecked(), c.dhcp);
+    EXPECT_EQ(Child<QRadioButton>(dlg, "m_radioStatic")->isChecked(), !c.dhcp);
+    for (const char* box : {"m_ipAddress", "m_ipSubnetMask", "m_ipGateway"}) {
+      EXPECT_EQ(Child<CIpAddressEdit>(dlg, box)->isEnabled(), !c.dhcp) << box;
+    }
+    // Filled from the device's record whether enabled or greyed.
+    EXPECT_EQ(Address(dlg, "m_ipAddress"), QLatin1String(c.ip));
+    EXPECT_EQ(Address(dlg, "m_ipSubnetMask"), QStringLiteral("255.255.255.0"));
+    EXPECT_EQ(Address(dlg, "m_ipGateway"), QLatin1String(c.gateway));
+    EXPECT_EQ(Child<CIpAddressEdit>(dlg, "m_ipServer")->isEnabled(), c.serverBoxes);
+    EXPECT_EQ(Child<CIpAddressEdit>(dlg, "m_ipServer")->IsBlank(), !c.serverBoxes);
+    EXPECT_EQ(Address(dlg, "m_ipServer"), QLatin1String(c.serverIp));
+    EXPECT_EQ(Child<QLineEdit>(dlg, "m_editServerPort")->isEnabled(), c.serverBoxes);
+    EXPECT_EQ(Child<QLineEdit>(dlg, "m_editServerPort")->text(), QLatin1String(c.serverPort));
+    EXPECT_TRUE(Child<QLineEdit>(dlg, "m_editPassword")->text().isEmpty());
+    TypePassword(dlg, QStringLiteral("1234"));
+    Click(dlg, "m_btnCancel");
+  });
+  ASSERT_TRUE(opened);
+
+  EXPECT_TRUE(SetNetworkButton()->isEnabled());
+  EXPECT_EQ(Mac(), QLatin1String(c.mac));
+  EXPECT_FALSE(m_dlg->Controller().ChangeRequestOutstanding());
+  QTest::qWait(300);
+  EXPECT_EQ(SimLines(QStringLiteral("change request")), 0) << m_sim->Stdout().toStdString();
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SimDevices, SetNetworkOpeningTest, ::testing::ValuesIn(kOpeningCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SetNetworkFlowTest, SetNetworkStaysShutWithoutASelectedRow) {
+  OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("3")}, 3);
+  ASSERT_EQ(m_dlg->DeviceList().SelectedRow(), -1);
+  // The button is disabled; the handler itself opens nothing either.
+  EXPECT_FALSE(SetNetworkButton()->isEnabled());
+  ModalDriver<CDlgAutoSet> driver([](CDlgAutoSet& dlg) { dlg.reject(); });
+  m_dlg->OnBnClickedSetNetwork();
+  QTest::qWait(50);
+  EXPECT_EQ(driver.Runs(), 0);
+}
+
+TEST_F(SetNetworkFlowTest, StaticAddressIsAppliedAndShownAfterTheRescan) {
+  OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("8")});
+  const QString mac = QStringLiteral("00:1A:2B:00:00:00");
+  ASSERT_EQ(Cell(RowOf(mac), kColumnIpType), QStringLiteral("DHCP"));
+  SelectDevice(mac);
+
+  ASSERT_TRUE(RunSetNetwork([&](CDlgAutoSet& dlg) {
+    Click(dlg, "m_radioStatic");
+    EXPECT_TRUE(Child<CIpAddressEdit>(dlg, "m_ipAddress")->isEnabled());
+    CIpAddressEdit* address = Child<CIpAddressEdit>(dlg, "m_ipAddress");
+    address->ClearAddress();
+    address->Field(0)->setFocus();
+    // Typed as an operator would: a dot moves on to the next field.
+    // The dialog's focus child, which need not be the application's focus
+    // widget: the offscreen platform may leave the main window active.
+    for (char c : std::string("192.168.1.77")) QTest::keyClick(dlg.focusWidget(), c);
+    EXPECT_EQ(address->AddressText(), QStringLiteral("192.168.1.77"));
+    TypePassword(dlg, QStringLiteral("1234"));
+    Click(dlg, "m_btnOk");
+  }));
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(SetNetworkButton()->isEnabled());
+
+  ASSERT_TRUE(m_sim->WaitForOutput(QStringLiteral("for 00:1A:2B:00:00:00: answered 22 (settings applied)")))
+      << m_sim->Stdout().toStdString();
+  // 22 starts a new scan; the device comes back with its new address.
+  ASSERT_TRUE(WaitFor([&] {
+    const int row = RowOf(mac);
+    return row >= 0 && Cell(row, kColumnIp) == QStringLiteral("192.168.1.77") && m_dlg->Model().rowCount() == 8;
+  })) << "status: " << Status().toStdString();
+  EXPECT_EQ(Cell(RowOf(mac), kColumnIpType), QStringLiteral("Static"));
+  EXPECT_GE(SimLines(QStringLiteral("scan from")), 2);
+  EXPECT_EQ(Status(), kStatusPrefix + QStringLiteral("Scan 8 Items"));
+  EXPECT_TRUE(Mac().isEmpty());
+  EXPECT_FALSE(SetNetworkButton()->isEnabled());
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty());
+}
+
+TEST_F(SetNetworkFlowTest, WrongPasswordShowsOneBoxAndChangesNothing) {
+  OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("8"), QStringLiteral("--password"),
+                     QStringLiteral("s3cret")});
+  const QString mac = QStringLiteral("00:1A:2B:00:00:02");
+  SelectDevice(mac);
+
+  ASSERT_TRUE(RunSetNetwork([&](CDlgAutoSet& dlg) {
+    Child<CIpAddressEdit>(dlg, "m_ipAddress")->SetAddressText(QStringLiteral("192.168.1.99"));
+    TypePassword(dlg, QStringLiteral("1234"));
+    Click(dlg, "m_btnOk");
+  }));
+
+  ASSERT_TRUE(WaitFor([&] { return !MessageBoxes::Shown().isEmpty(); })) << "status: " << Status().toStdString();
+  EXPECT_EQ(Status(), kStatusPrefix + QStringLiteral("Invalid Password!"));
+  EXPECT_TRUE(m_sim->Stdout().contains(QStringLiteral("for 00:1A:2B:00:00:02: answered 33 (nothing changed)")));
+  QTest::qWait(300);  // a second box would come with the same answer
+  EXPECT_EQ(MessageBoxes::Shown(), QStringList{QStringLiteral("Invalid Password!")});
+  // No rescan: the row keeps its address, Set Network stays disabled.
+  EXPECT_EQ(Cell(RowOf(mac), kColumnIp), QStringLiteral("192.168.1.12"));
+  EXPECT_EQ(SimLines(QStringLiteral("scan from")), 1);
+  EXPECT_FALSE(SetNetworkButton()->isEnabled());
+}
+
+TEST_F(SetNetworkFlowTest, RequestOnTheWireCarriesTheFormAndTheSelectedMac) {
+  OpenWindowWithFakeDevice();
+  const QString mac = QStringLiteral("AA:BB:CC:00:00:01");
+  Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(mac) >= 0; }));
+  SelectDevice(mac);
+
+  ASSERT_TRUE(RunSetNetwork([&](CDlgAutoSet& dlg) {
+    Child<CIpAddressEdit>(dlg, "m_ipAddress")->SetAddressText(QStringLiteral("10.0.0.9"));
+    QLineEdit* port = Child<QLineEdit>(dlg, "m_editServerPort");
+    port->selectAll();
+    QTest::keyClicks(port, QStringLiteral("7100"));
+    TypePassword(dlg, QStringLiteral("pw"));
+    Click(dlg, "m_btnOk");
+  }));
+  EXPECT_EQ(Status(), kStatusPrefix + QStringLiteral("Apply Start..."));
+  EXPECT_TRUE(m_dlg->Controller().ChangeRequestOutstanding());
+
+  const auto sets = WithCommand(m_device->Receive(1), CMD_SET_NETWORK);
+  ASSERT_EQ(sets.size(), 1U);
+  const DevicePacket& r = sets.front();
+  EXPECT_EQ(r.macAddress.view(), "AA:BB:CC:00:00:01");
+  EXPECT_EQ(r.ipType, 1);
+  EXPECT_EQ(r.ipAddress.view(), "10.0.0.9");
+  EXPECT_EQ(r.subnetMask.view(), "255.255.255.0");
+  EXPECT_EQ(r.gateway.view(), "10.0.0.1");
+  EXPECT_EQ(r.serverIp.view(), "10.0.0.250");
+  EXPECT_EQ(r.serverPort, 7100);
+  EXPECT_EQ(r.password.view(), "pw");
+  EXPECT_EQ(r.httpPort, 80);
+}
+
+TEST_F(SetNetworkFlowTest, RescanWhileTheDialogIsOpenBlocksTheSend) {
+  OpenWindowWithFakeDevice();
+  const QString mac = QStringLiteral("AA:BB:CC:00:00:02");
+  Answer(MakeDevice("AA:BB:CC:00:00:02", "10.0.0.6"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(mac) >= 0; }));
+  SelectDevice(mac);
+
+  ASSERT_TRUE(RunSetNetwork([&](CDlgAutoSet& dlg) {
+    // A rescan runs while the operator types: the list and the MAC field
+    // are emptied, and the device announces itself again.
+    m_dlg->Controller().OnScan();
+    Answer(MakeDevice("AA:BB:CC:00:00:02", "10.0.0.6"));
+    EXPECT_TRUE(WaitFor([&] { return RowOf(mac) >= 0; }));
+    EXPECT_TRUE(Mac().isEmpty());
+    TypePassword(dlg, QStringLiteral("1234"));
+    Click(dlg, "m_btnOk");
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  }));
+
+  EXPECT_EQ(MessageBoxes::Shown(), QStringList{ConfigTexts::DeviceChanged()});
+  EXPECT_FALSE(m_dlg->Controller().ChangeRequestOutstanding());
+  EXPECT_NE(Status(), kStatusPrefix + QStringLiteral("Apply Start..."));
+  // Only the rescan's request went out.
+  const auto datagrams = m_device->Receive(3, 500);
+  EXPECT_EQ(WithCommand(datagrams, CMD_SET_NETWORK).size(), 0U);
+  EXPECT_EQ(WithCommand(datagrams, CMD_SCAN).size(), datagrams.size());
+}
+
+TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsItsRecordAndOkRescans) {
+  std::optional<QString> statusAfterOk;
+  QString statusWhileOpen;
+  bool setNetworkWhileOpen = true;
+  ModalDriver<CDlgDeviceInfo> driver([&](CDlgDeviceInfo& info) {
+    if (statusAfterOk) {
+      info.reject();  // each rescan brings the details again
+      return;
+    }
+    statusWhileOpen = Status();
+    setNetworkWhileOpen = SetNetworkButton()->isEnabled();
+    EXPECT_EQ(info.windowTitle(), QStringLiteral("Device Information"));
+    EXPECT_EQ(Child<QLineEdit>(info, "m_editMacAddress")->text(), QStringLiteral("00:1A:2B:00:00:00"));
+    EXPECT_EQ(Address(info, "m_ipAddress"), QStringLiteral("192.168.1.10"));
+    EXPECT_EQ(Address(info, "m_ipSubnetMask"), QStringLiteral("255.255.255.0"));
+    EXPECT_EQ(Address(info, "m_ipGateway"), QStringLiteral("192.168.1.1"));
+    for (const char* box : {"m_editHttpPort", "m_editDevicePort", "m_editTcpPort", "m_editUdpPort", "m_editUploadPort"}) {
+      EXPECT_TRUE(Child<QLineEdit>(info, box)->text().isEmpty()) << box;
+    }
+    Click(info, "m_btnOk");
+    statusAfterOk = Status();  // before the handler's rescan runs
+  });
+  OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--info")}, 0);
+
+  ASSERT_TRUE(WaitFor([&] { return driver.Runs() >= 2; }))
+      << "dialogs: " << driver.Runs() << " sim: " << m_sim->Stdout().toStdString();
+  ASSERT_TRUE(statusAfterOk.has_value());
+  EXPECT_EQ(statusWhileOpen, kStatusPrefix + QString(16, QLatin1Char(' ')));
+  EXPECT_EQ(*statusAfterOk, kStatusPrefix + QString(16, QLatin1Char(' ')));
+  EXPECT_FALSE(setNetworkWhileOpen);
+  // The second dialog came with the answer to the scan that followed OK.
+  EXPECT_GE(SimLines(QStringLiteral("scan from")), 2);
+}
+
+TEST_F(SetNetworkFlowTest, HandMadeDeviceInfoKeepsTheLowBitsOfEachNumber) {
+  OpenWindowWithFakeDevice();
+  ModalDriver<CDlgDeviceInfo> driver([&](CDlgDeviceInfo& info) {
+    EXPECT_EQ(Child<QLineEdit>(info, "m_editMacAddress")->text(), QStringLiteral("AA:BB:CC:00:00:44"));
+    EXPECT_EQ(Address(info, "m_ipAddress"), QStringLiteral("10.0.0.44"));
+    EXPECT_EQ(Address(info, "m_ipGateway"), QStringLiteral("10.0.0.1"));
+    QTest::keyClick(&info, Qt::Key_Escape);
+  });
+  Answer(MakeDevice("AA:BB:CC:00:00:44", "10.0.0.300", REPLY_DEVICE_INFO));
+  ASSERT_TRUE(WaitFor([&] { return driver.Runs() == 1; }));
+
+  // Escape leaves the status the handler cleared; a scan request follows.
+  EXPECT_EQ(WithCommand(m_device->Receive(1), CMD_SCAN).size(), 1U);
+  EXPECT_EQ(Status(), kStatusPrefix + QStringLiteral("Scan Start..."));
+}
+
+}  // namespace
+}  // namespace tarnwick
