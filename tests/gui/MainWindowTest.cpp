@@ -1,6 +1,8 @@
 // The main window on the offscreen platform, with real UDP on loopback:
 // start-up state, closing, rows from tarnwick-sim, selection, sorting,
 // browser start, the model's consistency and the about box.
+#include <QFontMetrics>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -153,10 +155,16 @@ TEST_F(MainWindowTest, StartsEmptyScanningWithSetNetworkDisabled) {
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
 
   const QStringList titles{"No", "MAC Address", "IP Address", "IP Type", "Device Model", "Server IP"};
+  // The described widths at least, wider where the list's font needs it so
+  // that a whole MAC address or dotted quad stays readable.
   const int widths[] = {30, 120, 100, 80, 130, 100};
+  const QString widest[] = {"  99", "00:1A:2B:00:00:0A", "192.168.100.200", "Static", "Morvath Elevator-3",
+                            "192.168.100.200"};
+  const QFontMetrics metrics(m_dlg->findChild<QTableView*>()->font());
   for (int c = 0; c < kColumnCount; ++c) {
     EXPECT_EQ(Model().headerData(c, Qt::Horizontal).toString(), titles[c]);
-    EXPECT_EQ(Header().sectionSize(c), widths[c]) << c;
+    EXPECT_GE(Header().sectionSize(c), widths[c]) << c;
+    EXPECT_GT(Header().sectionSize(c), metrics.horizontalAdvance(widest[c])) << c;
   }
 }
 

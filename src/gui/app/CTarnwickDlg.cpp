@@ -1,5 +1,9 @@
 #include "gui/app/CTarnwickDlg.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+#include <algorithm>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -192,12 +196,25 @@ void CTarnwickDlg::OnInitDialog() {
   m_btnScan->setFocus();
 }
 
+// The described widths were chosen for a small bitmap font; with the
+// desktop's font a full MAC or address would be cut off. A column is
+// therefore never narrower than its widest usual text needs.
+int CTarnwickDlg::FittedColumnWidth(int column) const {
+  static const char* const kWidestText[kColumnCount] = {
+      "  9999", "DD:DD:DD:DD:DD:DD", "255.255.255.255", "Static", "Morvath Elevator-99", "255.255.255.255"};
+  const QFontMetrics metrics(m_listDevices->font());
+  const int padding = 2 * (m_listDevices->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_listDevices) + 1) + 8;
+  const int fitted = metrics.horizontalAdvance(QString::fromLatin1(kWidestText[column])) + padding;
+  return std::max(texts::ColumnWidth(column), fitted);
+}
+
 void CTarnwickDlg::InitDeviceColumns() {
   m_listDevices->setModel(m_model.get());
   int total = 0;
   for (int column = 0; column < kColumnCount; ++column) {
-    m_listDevices->horizontalHeader()->resizeSection(column, texts::ColumnWidth(column));
-    total += texts::ColumnWidth(column);
+    const int width = FittedColumnWidth(column);
+    m_listDevices->horizontalHeader()->resizeSection(column, width);
+    total += width;
   }
   // Wide enough at first for every column beside a vertical scroll bar.
   const QMargins margins = layout()->contentsMargins();

@@ -67,6 +67,7 @@ class CTarnwickDlg : public QDialog {
   void CreateControls();
   void OnInitDialog();
   void InitDeviceColumns();
+  int FittedColumnWidth(int column) const;
   void OnDestroy();
 
   // Controls, in the order of the dialog's template.
