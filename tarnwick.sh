@@ -5,6 +5,7 @@
 #   ./tarnwick.sh run [--demo]    release build, then start the desktop program
 #   ./tarnwick.sh bench           release build, then every benchmark
 #   ./tarnwick.sh fuzz [SECONDS]  clang libFuzzer build, fuzz the datagram handling
+#   ./tarnwick.sh screenshot      the demo under Xvfb, pictures into docs/
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -74,8 +75,13 @@ case "${1:-}" in
   run) shift; cmd_script run.sh "$@" ;;
   bench) shift; cmd_script bench.sh "$@" ;;
   fuzz) shift; cmd_script fuzz.sh "$@" ;;
+  screenshot)
+    shift
+    install_missing xvfb xauth x11-utils imagemagick libxtst6 python3
+    cmd_script screenshot.sh "$@"
+    ;;
   *)
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "${1:-}" ] || { say "unknown command: $1"; exit 2; }
     ;;
 esac
