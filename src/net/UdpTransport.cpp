@@ -194,15 +194,24 @@ void UdpTransport::OnReadyRead() {
   }
 }
 
+void UdpTransport::RequestDelivery() {
+  m_bDeliveryRequested = true;
+  if (!m_bDeliveryPosted) {
+    m_bDeliveryPosted = true;
+    QMetaObject::invokeMethod(this, &UdpTransport::Deliver, Qt::QueuedConnection);
+  }
+}
+
 void UdpTransport::Deliver() {
   m_bDeliveryPosted = false;
+  const bool bRequested = std::exchange(m_bDeliveryRequested, false);
   // The sink may run a nested event loop (a message box) in which further
   // batches are delivered, the sockets are closed or this transport is
   // deleted: it gets a batch of its own, and no member is touched after it
   // returns.
   std::vector<ReceivedPacket> batch = std::move(m_batch);
   m_batch.clear();
-  if (batch.empty() || !m_pSink) return;
+  if ((batch.empty() && !bRequested) || !m_pSink) return;
   m_pSink->OnPackets(batch);
 }
 

@@ -39,6 +39,7 @@ class UdpTransport : public QObject, public ITransport {
   void CloseSockets() override;
   bool IsOpen() const override;
   bool SendBytes(const PacketBytes& bytes) override;
+  void RequestDelivery() override;
 
   const UdpEndpoints& Endpoints() const { return m_endpoints; }
   // Datagrams of another length than 120 bytes dropped so far.
@@ -72,6 +73,7 @@ class UdpTransport : public QObject, public ITransport {
   int m_nReceiveBuffer = 0;
   int m_nReadDepth = 0;  // > 0 while OnReadyRead runs
   bool m_bDeliveryPosted = false;
+  bool m_bDeliveryRequested = false;  // the sink asked for a call even without datagrams
 };
 
 }  // namespace tarnwick

@@ -295,7 +295,15 @@ class Transport : public ITransport {
     if (sent.packet.command == CMD_SET_NETWORK) lastChangeSent = m_clock.now;
     return true;
   }
+  void RequestDelivery() override { deliveryRequested = true; }
+  // The event loop of a box or dialog runs a requested delivery first.
+  void RunRequestedDelivery() {
+    if (!deliveryRequested || !sink) return;
+    deliveryRequested = false;
+    sink->OnPackets({});
+  }
   ITransportSink* sink = nullptr;
+  bool deliveryRequested = false;
   bool open = false;
   bool failSends = false;
   std::optional<std::chrono::steady_clock::time_point> lastChangeSent;
@@ -392,6 +400,7 @@ void Box::Show(const std::string& text) {
             "an answer box only while a change request is outstanding", text);
   }
   ++open;
+  m_rig.transport.RunRequestedDelivery();
   const int steps = (m_rig.behaviour & kBoxRunsTwoSteps) ? 2 : 1;
   for (int i = 0; i < steps; ++i) {
     if ((m_rig.behaviour & kBoxRunsNextStep) && m_rig.depth < kMaxNesting && !m_rig.input.empty()) {
@@ -405,6 +414,7 @@ bool InfoDialog::Run(const DevicePacket& packet) {
   Require(packet.command == REPLY_DEVICE_INFO, "the dialog shows a details answer");
   Require(open == 0, "one Device Information dialog at a time");
   ++open;
+  m_rig.transport.RunRequestedDelivery();
   if ((m_rig.behaviour & kDialogRunsNextStep) && m_rig.depth < kMaxNesting && !m_rig.input.empty()) {
     m_rig.Step();
   }
@@ -454,8 +464,10 @@ bool Rig::Datagrams() {
   }
   if (batch.empty()) return true;
   // Announcements alone open nothing, so nothing nests: the literal list
-  // enters them one by one, or none while a row is selected.
-  bool announcementsOnly = true;
+  // enters them one by one, or none while a row is selected. Datagrams of
+  // an interrupted batch (a box is open) are handled first, so the literal
+  // list cannot follow then.
+  bool announcementsOnly = controller->PendingCount() == 0;
   for (const ReceivedPacket& r : batch) announcementsOnly &= r.packet.command == REPLY_DEVICE;
   if (announcementsOnly && list->selected < 0) {
     for (const ReceivedPacket& r : batch) literal.Enter(r.packet);
@@ -543,6 +555,9 @@ void Rig::Step() {
       break;
   }
   CheckTable(compare);
+  if (depth == 1) {
+    Require(controller->PendingCount() == 0, "every datagram handled once the outermost step returns");
+  }
   --depth;
 }
 

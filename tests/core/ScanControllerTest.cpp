@@ -320,9 +320,73 @@ TEST_F(ScanControllerTest, ReentrantCallsFromABoxDoNotDisturbTheBatchInHand) {
     buffer.shrink_to_fit();
   };
   c.OnPackets(buffer);
-  EXPECT_EQ(rig.Macs(), (std::vector<std::string>{"ff:ff:ff:ff:ff:ff", "00:11:22:33:44:0A",
-                                                  "00:11:22:33:44:0B"}));
+  // The nested call handled the two older announcements before its own.
+  EXPECT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:0A", "00:11:22:33:44:0B",
+                                                  "ff:ff:ff:ff:ff:ff"}));
   EXPECT_EQ(rig.status.Last(), "    Scan 3 Items");
+  EXPECT_EQ(c.PendingCount(), 0u);
+}
+
+// --- Arrival order across a box or dialog --------------------------------------
+
+TEST_F(ScanControllerTest, NewerAnnouncementDeliveredDuringABoxIsNotOverwrittenByAnOlderOne) {
+  FillTwoDevices();
+  SendChangeRequest();
+  const std::string a = "00:11:22:33:44:0A";
+  std::vector<std::string> ipsInBox;
+  rig.box.onShow = [&](const std::string&) {
+    rig.Deliver(Announcement(a, "192.168.5.2"));  // arrived while the box is open
+    ipsInBox.push_back(rig.table().Row(rig.table().FindRow(a)).ipAddress.str());
+  };
+  rig.Deliver({Answer(REPLY_BAD_PASSWORD), Announcement(a, "192.168.5.1")});
+  EXPECT_EQ(rig.box.texts, std::vector<std::string>{"Invalid Password!"});
+  EXPECT_EQ(ipsInBox, std::vector<std::string>{"192.168.5.2"});
+  ASSERT_EQ(rig.table().RowCount(), 3);
+  EXPECT_EQ(rig.table().Row(rig.table().FindRow(a)).ipAddress, "192.168.5.2");
+  EXPECT_EQ(rig.status.Last(), "    Scan 3 Items");
+}
+
+// Announcements behind a device-information answer are entered while its
+// dialog is open, whether or not newer datagrams come in meanwhile, and the
+// rescan after the dialog empties the list of them all.
+TEST_F(ScanControllerTest, AnnouncementsBehindDeviceInfoEnterBeforeTheRescan) {
+  DevicePacket info = Announcement("00:11:22:33:44:55", "192.168.1.20");
+  info.command = REPLY_DEVICE_INFO;
+  const std::string b = "00:11:22:33:44:0B";
+  const std::string newer = "00:11:22:33:44:0C";
+  for (const bool newerArrives : {false, true}) {
+    SCOPED_TRACE(newerArrives ? "a newer batch arrives" : "nothing new arrives");
+    ControllerRig r;
+    std::vector<std::string> macsInDialog;
+    r.dialog.onRun = [&](const DevicePacket&) {
+      EXPECT_EQ(r.transport.deliveryRequests, 1);  // the held-back 11 asks for its turn
+      if (newerArrives) {
+        r.Deliver(Announcement(newer, "10.0.0.12"));
+      }
+      r.transport.RunRequestedDelivery();  // the dialog's event loop
+      macsInDialog = r.Macs();
+    };
+    r.Deliver({info, Announcement(b, "10.0.0.11")});
+    const std::vector<std::string> want =
+        newerArrives ? std::vector<std::string>{b, newer} : std::vector<std::string>{b};
+    EXPECT_EQ(macsInDialog, want);
+    EXPECT_EQ(r.table().RowCount(), 0);
+    EXPECT_EQ(r.status.Last(), "    Scan Start...");
+    EXPECT_EQ(r.c().PendingCount(), 0u);
+  }
+}
+
+TEST_F(ScanControllerTest, ClosingTheSocketsDuringABoxDropsTheRestOfTheBatch) {
+  FillTwoDevices();
+  SendChangeRequest();
+  rig.box.onShow = [&](const std::string&) { c.CloseSockets(); };
+  rig.Deliver({Answer(REPLY_ROUTER_ERROR), Announcement("00:11:22:33:44:0A", "10.0.0.10"),
+               Answer(REPLY_BAD_PASSWORD)});
+  EXPECT_EQ(rig.box.texts, std::vector<std::string>{"Router Connect Error!"});
+  EXPECT_EQ(rig.table().RowCount(), 0);
+  EXPECT_EQ(rig.status.Last(), "    Router Connect Error!");
+  EXPECT_EQ(c.PendingCount(), 0u);
+  EXPECT_TRUE(rig.debug.Contains("Dropped 2 unhandled datagrams"));
 }
 
 TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordThenRescans) {

@@ -215,9 +215,18 @@ class FakeTransport : public ITransport {
     sentAt.push_back(m_clock.now);
     return true;
   }
+  // What the event loop does with the request: one call of the sink with
+  // nothing new; a fake box or dialog runs it to stand for its nested loop.
+  void RequestDelivery() override { ++deliveryRequests; }
+  void RunRequestedDelivery() {
+    if (deliveryRequests == 0 || !sink) return;
+    deliveryRequests = 0;
+    sink->OnPackets({});
+  }
   DevicePacket SentPacket(std::size_t i) const { return DecodePacket(sent.at(i)).packet; }
 
   ITransportSink* sink = nullptr;
+  int deliveryRequests = 0;
   bool open = false;
   bool failSends = false;
   int closes = 0;

@@ -168,10 +168,13 @@ class NestedLoopSink : public RecordingSink {
   int depth = 0;
   int maxDepth = 0;
 
+  std::function<void(std::size_t)> onBatch;
+
   void OnPackets(std::span<const ReceivedPacket> batch) override {
     ++depth;
     maxDepth = std::max(maxDepth, depth);
     RecordingSink::OnPackets(batch);
+    if (onBatch) onBatch(batch.size());
     if (duringBox) {
       auto action = std::exchange(duringBox, nullptr);
       QEventLoop box;
@@ -220,6 +223,30 @@ TEST(UdpTransport, SinkMayCloseTheSocketsFromInsideANestedLoop) {
   EXPECT_FALSE(transport.IsOpen());
   transport.CloseSockets();
   EXPECT_TRUE(sink.errors.empty());
+}
+
+// A sink that holds back datagrams while its box is open asks for a call
+// from the box's loop; it comes once, empty, even though nothing new arrives.
+TEST(UdpTransport, RequestedDeliveryReachesTheSinkInsideItsNestedLoop) {
+  UdpTransport transport(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
+  NestedLoopSink sink;
+  sink.transport = &transport;
+  transport.SetSink(&sink);
+  ASSERT_TRUE(transport.OpenSockets());
+  std::vector<int> depthsOfEmptyCalls;
+  sink.duringBox = [&] {
+    transport.RequestDelivery();
+    transport.RequestDelivery();  // one call answers both
+  };
+  sink.onBatch = [&](std::size_t size) {
+    if (size == 0) depthsOfEmptyCalls.push_back(sink.depth);
+  };
+  ASSERT_EQ(SendRaw(transport.BoundListenPort(), Encoded(test::Announcement(0))), 120);
+  ASSERT_TRUE(sink.WaitForPackets(1));
+  QTest::qWait(50);
+  EXPECT_EQ(depthsOfEmptyCalls, std::vector<int>{2});
+  EXPECT_EQ(sink.batches, 2);
+  EXPECT_EQ(sink.packets.size(), 1u);
 }
 
 TEST(UdpTransport, SocketErrorTextFormat) {

@@ -56,6 +56,11 @@ class ITransport {
   // Sends the 120 bytes as one datagram to the destination. When other than
   // 120 bytes leave, reports kTextSendFailure with the code and returns false.
   virtual bool SendBytes(const PacketBytes& bytes) = 0;
+  // Asks for one call of the sink's OnPackets from the event loop even if
+  // nothing new arrives (then with no datagrams), so a sink that holds back
+  // datagrams while it opens a modal box handles them inside the box's
+  // nested loop, where they would have been read. Nothing by default.
+  virtual void RequestDelivery() {}
 };
 
 }  // namespace tarnwick

@@ -1,6 +1,8 @@
 #include "core/scan/ScanController.h"
 
+#include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/protocol/DottedQuad.h"
@@ -39,8 +41,19 @@ struct ScanController::Impl {
   std::optional<std::chrono::steady_clock::time_point> changeSentAt;
   int m_nBoxesOpen = 0;
   bool m_bDeviceInfoOpen = false;
+  // Datagrams received but not yet handled, oldest first. A box or dialog
+  // opened while handling one runs a nested event loop that may deliver
+  // newer datagrams; they join the back of this queue, and whichever call
+  // drains it takes the oldest first, so every datagram is handled in
+  // arrival order even across nesting.
+  std::deque<DevicePacket> pending;
 
   void Debug(const std::string& text) { ports.debug.Write(text); }
+  // Before a box or dialog opens: datagrams still waiting are handled in
+  // its nested loop, as they would have been read there.
+  void BeforeModal() {
+    if (!pending.empty()) ports.transport.RequestDelivery();
+  }
 };
 
 ScanController::ScanController(const Ports& ports) : m_pImpl(std::make_unique<Impl>(ports)) {
@@ -58,13 +71,21 @@ DeviceTable& ScanController::Table() { return m_pImpl->table; }
 bool ScanController::OpenSockets() { return m_pImpl->ports.transport.OpenSockets(); }
 
 void ScanController::CloseSockets() {
-  m_pImpl->ports.transport.CloseSockets();
+  Impl& d = *m_pImpl;
+  d.ports.transport.CloseSockets();
+  // Datagrams not yet handled go with the sockets, as unread ones would;
+  // a drain interrupted by a box finds nothing left when the box closes.
+  if (!d.pending.empty()) {
+    d.Debug("Dropped " + std::to_string(d.pending.size()) + " unhandled datagrams: sockets closed");
+    d.pending.clear();
+  }
   ClearDeviceList();
 }
 
 void ScanController::ShowSocketError(const std::string& text, int code) {
   // Socket failures are always shown; answers do not stack a box on them.
   BoxGuard guard(m_pImpl->m_nBoxesOpen);
+  m_pImpl->BeforeModal();
   m_pImpl->ports.messageBox.Show(FormatSocketError(text, code));
 }
 
@@ -104,6 +125,7 @@ bool ScanController::SendSetNetworkRequest(std::uint8_t ipType, const std::strin
   }
   if (!error.empty()) {
     BoxGuard guard(d.m_nBoxesOpen);
+    d.BeforeModal();
     d.ports.messageBox.Show(error);
     return false;
   }
@@ -186,24 +208,34 @@ void ScanController::OnSocketError(const std::string& text, int code) {
 void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
   // Copied first: a box or dialog opened below runs a nested event loop in
   // which the transport may refill the buffer behind `packets`.
-  std::vector<DevicePacket> batch;
-  batch.reserve(packets.size());
+  Impl& d = *m_pImpl;
   for (const ReceivedPacket& received : packets) {
-    batch.push_back(received.packet);
+    d.pending.push_back(received.packet);
   }
-  std::size_t i = 0;
-  while (i < batch.size()) {
-    if (batch[i].command != REPLY_DEVICE) {
-      HandleAnswer(batch[i]);
-      ++i;
+  DrainPending();
+}
+
+std::size_t ScanController::PendingCount() const { return m_pImpl->pending.size(); }
+
+// Each datagram is taken off the queue before it is handled: a nested call
+// (from a box opened below) then goes on with the next older one, and this
+// loop with whatever that call left, possibly nothing.
+void ScanController::DrainPending() {
+  Impl& d = *m_pImpl;
+  std::vector<DevicePacket> run;
+  while (!d.pending.empty()) {
+    if (d.pending.front().command != REPLY_DEVICE) {
+      const DevicePacket packet = std::move(d.pending.front());
+      d.pending.pop_front();
+      HandleAnswer(packet);
       continue;
     }
-    std::size_t end = i + 1;
-    while (end < batch.size() && batch[end].command == REPLY_DEVICE) {
-      ++end;
+    run.clear();
+    while (!d.pending.empty() && d.pending.front().command == REPLY_DEVICE) {
+      run.push_back(std::move(d.pending.front()));
+      d.pending.pop_front();
     }
-    EnterAnnouncements(std::span<const DevicePacket>(batch).subspan(i, end - i));
-    i = end;
+    EnterAnnouncements(run);  // opens nothing, so nothing nests here
   }
 }
 
@@ -239,6 +271,7 @@ void ScanController::HandleAnswer(const DevicePacket& packet) {
     SetStatusText(kBlanks16);
     const DevicePacket copy = packet;
     d.m_bDeviceInfoOpen = true;
+    d.BeforeModal();
     const bool ok = d.ports.deviceInfoDialog.Run(copy);
     d.m_bDeviceInfoOpen = false;
     if (ok) {
@@ -279,6 +312,7 @@ void ScanController::HandleAnswer(const DevicePacket& packet) {
     return;
   }
   BoxGuard guard(d.m_nBoxesOpen);
+  d.BeforeModal();
   d.ports.messageBox.Show(text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -90,13 +91,20 @@ class ScanController : public ITransportSink {
 
   // ITransportSink: a batch of datagrams gives the same result as
   // OnDeviceReply on each in turn; runs of announcements are entered together.
+  // A call made from inside a box or dialog (a nested event loop) first
+  // handles what the interrupted call had not reached yet: every datagram
+  // is handled in arrival order.
   void OnSocketError(const std::string& text, int code) override;
   void OnPackets(std::span<const ReceivedPacket> packets) override;
+  // Datagrams received but not handled yet (non-zero only while a box or
+  // dialog opened by one of them is open).
+  std::size_t PendingCount() const;
 
   // True while a change request is awaiting its answer.
   bool ChangeRequestOutstanding() const;
 
  private:
+  void DrainPending();
   void EnterAnnouncements(std::span<const DevicePacket> run);
   void HandleAnswer(const DevicePacket& packet);
 
