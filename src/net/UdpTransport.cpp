@@ -54,8 +54,8 @@ bool UdpTransport::OpenSockets() {
   if (!m_sockSend->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
     int code = native::LastSocketError();
     if (code == 0) code = native::CodeForSocketError(m_sockSend->error());
-    m_sockSend.reset();
     Report(kTextSocketFailure, code);
+    m_sockSend.reset();
     return false;
   }
 
@@ -79,8 +79,9 @@ bool UdpTransport::OpenSockets() {
     const bool bCreate = error == QAbstractSocket::SocketResourceError ||
                          error == QAbstractSocket::UnsupportedSocketOperationError;
     qCDebug(lcScan) << "binding port" << m_endpoints.listenPort << "failed:" << m_sockRecv->errorString();
-    CloseSockets();
+    // Reported first, then closed; the code was taken before either.
     Report(bCreate ? kTextSocketFailure : kTextBindFailure, code);
+    CloseSockets();
     return false;
   }
   RaiseReceiveBuffer();
