@@ -1,5 +1,6 @@
 #include "cli/CliApplication.h"
 
+#include "cli/CommonOptions.h"
 #include "cli/Console.h"
 #include "cli/ExitCode.h"
 #include "cli/ListenCommand.h"
@@ -10,8 +11,6 @@
 namespace tarnwick::cli {
 
 namespace {
-
-QString Version() { return QStringLiteral("tarnwick-cli " TARNWICK_VERSION "\n"); }
 
 bool IsHelp(const QString& word) {
   return word == QLatin1String("--help") || word == QLatin1String("-h") || word == QLatin1String("help");
@@ -52,7 +51,7 @@ int CliApplication::Run(const QStringList& arguments) {
   const QString command = args.first();
   const QStringList rest = args.mid(1);
   if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
-    WriteOut(Version());
+    WriteOut(CommonOptions::VersionText());
     return kExitOk;
   }
   if (IsHelp(command)) {

@@ -10,6 +10,7 @@ const QString kBroadcast = QStringLiteral("broadcast");
 const QString kPort = QStringLiteral("port");
 const QString kListenPort = QStringLiteral("listen-port");
 const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
 
 constexpr double kLongestWaitSeconds = 86400.0;
 
@@ -56,6 +57,7 @@ CommonOptions::CommonOptions(QString command) : m_command(std::move(command)) {
   m_parser.addOption({kPort, QString(), QStringLiteral("N")});
   m_parser.addOption({kListenPort, QString(), QStringLiteral("N")});
   m_parser.addOption({{QStringLiteral("h"), kHelp}, QString()});
+  m_parser.addOption({{QStringLiteral("v"), kVersion}, QString()});
 }
 
 bool CommonOptions::Fail(const QString& message) {
@@ -69,7 +71,8 @@ bool CommonOptions::Parse(const QStringList& args) {
     return Fail(m_parser.errorText());
   }
   m_bHelp = m_parser.isSet(kHelp);
-  if (m_bHelp) return true;
+  m_bVersion = m_parser.isSet(kVersion);
+  if (m_bHelp || m_bVersion) return true;
 
   if (m_parser.isSet(kBroadcast)) {
     Octets octets{};
@@ -107,7 +110,10 @@ QString CommonOptions::SharedHelp() {
       "  --broadcast ADDR   where requests go (default 255.255.255.255)\n"
       "  --port N           the devices' port (default 9000)\n"
       "  --listen-port N    the local port answers arrive on (default 9001)\n"
-      "  -h, --help         this help\n");
+      "  -h, --help         this help\n"
+      "  -v, --version      the version\n");
 }
+
+QString CommonOptions::VersionText() { return QStringLiteral("tarnwick-cli " TARNWICK_VERSION "\n"); }
 
 }  // namespace tarnwick::cli

@@ -12,7 +12,7 @@
 namespace tarnwick::cli {
 
 // Parsing of one command's arguments with the options every command shares:
-// --broadcast ADDR, --port N, --listen-port N and --help.
+// --broadcast ADDR, --port N, --listen-port N, --help and --version.
 class CommonOptions {
  public:
   explicit CommonOptions(QString command);
@@ -23,6 +23,9 @@ class CommonOptions {
   // Error() set on any usage error; HelpRequested() tells about --help.
   bool Parse(const QStringList& args);
   bool HelpRequested() const { return m_bHelp; }
+  // --version (or -v) given: the command prints VersionText() and ends
+  // with success instead of running.
+  bool VersionRequested() const { return m_bVersion; }
   const QString& Error() const { return m_error; }
   // Sets the error (for the command's own checks) and returns false.
   bool Fail(const QString& message);
@@ -35,6 +38,8 @@ class CommonOptions {
 
   // The help of the options shared by all commands, for --help texts.
   static QString SharedHelp();
+  // "tarnwick-cli <version>" and a newline.
+  static QString VersionText();
 
  private:
   QString m_command;
@@ -42,6 +47,7 @@ class CommonOptions {
   UdpEndpoints m_endpoints;
   QString m_error;
   bool m_bHelp = false;
+  bool m_bVersion = false;
 };
 
 // Value rules, each false with a message that names the option and value.

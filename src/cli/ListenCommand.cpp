@@ -75,6 +75,10 @@ int ListenCommand::Run(const QStringList& args) {
     WriteOut(Help());
     return kExitOk;
   }
+  if (options.VersionRequested()) {
+    WriteOut(CommonOptions::VersionText());
+    return kExitOk;
+  }
   if (!options.Parser().positionalArguments().isEmpty()) {
     return UsageError(kName, QStringLiteral("unexpected argument '%1'").arg(options.Parser().positionalArguments().first()));
   }

@@ -155,6 +155,10 @@ int SetCommand::ReadOptions(CommonOptions& options, const QStringList& args, Wan
     WriteOut(Help());
     return kExitOk;
   }
+  if (options.VersionRequested()) {
+    WriteOut(CommonOptions::VersionText());
+    return kExitOk;
+  }
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) return UsageError(kName, QStringLiteral("the device's MAC address is missing"));
   if (positional.size() > 1) {

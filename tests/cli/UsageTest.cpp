@@ -32,6 +32,27 @@ TEST(CliHelpTest, VersionIsTheProjectVersion) {
   EXPECT_EQ(r.out, QStringLiteral("tarnwick-cli 2.0.0.1\n"));
 }
 
+// --version is one of the options every command takes: after a command it
+// prints the same and runs nothing (no scan, no change, no listening). The
+// requests are pointed at loopback all the same, should one ever leave.
+TEST(CliHelpTest, VersionAfterAnyCommandPrintsTheVersionAndRunsNothing) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  const QString loopback = QStringLiteral("--broadcast=127.255.255.255");
+  for (const QStringList& args :
+       {QStringList{QStringLiteral("scan"), loopback, QStringLiteral("--version")},
+        QStringList{QStringLiteral("scan"), QStringLiteral("-v"), loopback},
+        QStringList{QStringLiteral("set"), loopback, QStringLiteral("--version")},
+        QStringList{QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:01"), QStringLiteral("--dhcp"), loopback,
+                    QStringLiteral("--version")},
+        QStringList{QStringLiteral("listen"), QStringLiteral("--version")}}) {
+    const CliResult r = RunCli(args, {}, 20000);
+    ASSERT_TRUE(r.finished) << args.join(' ').toStdString();
+    EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("tarnwick-cli 2.0.0.1\n")) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+  }
+}
+
 struct UsageCase {
   QStringList args;
   const char* message;
