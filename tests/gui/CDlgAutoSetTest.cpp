@@ -298,6 +298,29 @@ TEST_F(CDlgAutoSetTest, UnreachableStaticValuesAskFirst) {
   EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
 }
 
+// A rescan can run inside the question's own event loop (a reply handled
+// while the box is open) and empty or refill the MAC field; "Yes" must then
+// send nothing and say why, as the check before the question does.
+TEST_F(CDlgAutoSetTest, MacFieldChangedWhileAskingBlocksTheSend) {
+  for (const char* mac : {"", "00:1A:2B:3C:4D:5F"}) {
+    SCOPED_TRACE(mac);
+    MessageBoxes::ClearShown();
+    m_host.mac = kMac;
+    Open({.ipType = 1, .gateway = "10.0.0.1"});
+    MessageBoxes::QueueAnswer(true);
+    MessageBoxes::WhileNextAskIsOpen([this, mac] { m_host.mac = mac; });
+    ClickOk();
+    EXPECT_TRUE(m_host.sent.empty());
+    EXPECT_EQ(m_host.disableCalls, 0);
+    EXPECT_TRUE(m_host.status.empty());
+    ASSERT_EQ(MessageBoxes::Shown().size(), 2);
+    EXPECT_TRUE(MessageBoxes::Shown()[0].endsWith("Send anyway?"));
+    EXPECT_TRUE(MessageBoxes::Shown()[1].contains("scan and select the device again"));
+    EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
+    EXPECT_FALSE(m_dlg->isVisible());
+  }
+}
+
 TEST_F(CDlgAutoSetTest, DhcpSendsUnreachableValuesWithoutAsking) {
   Open({.ipType = 0, .ip = "0.0.0.0", .mask = "255.0.255.0"});
   ClickOk();

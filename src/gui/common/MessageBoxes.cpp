@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <deque>
+#include <utility>
 
 namespace tarnwick {
 
@@ -12,6 +13,7 @@ struct TestState {
   bool enabled = false;
   std::deque<bool> answers;
   QStringList shown;
+  std::function<void()> whileNextAskIsOpen;
 };
 
 TestState& State() {
@@ -34,6 +36,7 @@ void MessageBoxes::Warn(QWidget* parent, const QString& text) {
 bool MessageBoxes::Ask(QWidget* parent, const QString& text) {
   if (State().enabled) {
     State().shown.append(text);
+    if (auto action = std::exchange(State().whileNextAskIsOpen, nullptr)) action();
     bool yes = false;
     if (!State().answers.empty()) {
       yes = State().answers.front();
@@ -49,11 +52,16 @@ void MessageBoxes::SetTestMode(bool enabled) {
   State().enabled = enabled;
   State().answers.clear();
   State().shown.clear();
+  State().whileNextAskIsOpen = nullptr;
 }
 
 bool MessageBoxes::TestMode() { return State().enabled; }
 
 void MessageBoxes::QueueAnswer(bool yes) { State().answers.push_back(yes); }
+
+void MessageBoxes::WhileNextAskIsOpen(std::function<void()> action) {
+  State().whileNextAskIsOpen = std::move(action);
+}
 
 QStringList MessageBoxes::Shown() { return State().shown; }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -22,6 +23,9 @@ class MessageBoxes {
   static void SetTestMode(bool enabled);
   static bool TestMode();
   static void QueueAnswer(bool yes);  // the next Ask's answer (default: No)
+  // Runs `action` once while the next Ask is "open", before it answers:
+  // stands in for what the event loop of a real box may run meanwhile.
+  static void WhileNextAskIsOpen(std::function<void()> action);
   static QStringList Shown();         // texts of every box since the last clear
   static void ClearShown();
 };

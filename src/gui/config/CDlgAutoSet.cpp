@@ -197,22 +197,38 @@ bool CDlgAutoSet::ConfirmReachability() {
   return MessageBoxes::Ask(this, text);
 }
 
-void CDlgAutoSet::OnOK() {
+bool CDlgAutoSet::MacFieldNamesTheDevice() {
   // The request names its target only by the MAC field's text; after a
   // rescan that field no longer names this dialog's device.
   const std::string mac = m_host.MacFieldText();
-  if (mac.empty() || mac != m_device.macAddress.view()) {
-    MessageBoxes::Warn(this, ConfigTexts::DeviceChanged());
-    reject();
-    return;
-  }
+  if (!mac.empty() && mac == m_device.macAddress.view()) return true;
+  MessageBoxes::Warn(this, ConfigTexts::DeviceChanged());
+  reject();
+  return false;
+}
+
+void CDlgAutoSet::WipePassword() {
+  m_request.password.assign(m_request.password.size(), '\0');
+  m_request.password.clear();
+}
+
+void CDlgAutoSet::OnOK() {
+  if (!MacFieldNamesTheDevice()) return;
 
   m_request = CollectRequest(ReadForm());
   if (!m_request.ok()) {
     MessageBoxes::Warn(this, QString::fromStdString(m_request.error));
     return;
   }
-  if (m_request.ipType != 0 && !ConfirmReachability()) return;
+  if (m_request.ipType != 0) {
+    if (!ConfirmReachability()) return;
+    // The question's box runs its own event loop: a reply handled there
+    // may have rescanned and emptied or refilled the MAC field.
+    if (!MacFieldNamesTheDevice()) {
+      WipePassword();
+      return;
+    }
+  }
 
   m_host.DisableSetNetworkButton();
   m_host.SetStatusText(ConfigTexts::ApplyStart());
@@ -220,8 +236,7 @@ void CDlgAutoSet::OnOK() {
                                m_request.gateway, m_request.serverIp, m_request.serverPort,
                                m_request.password);
   // The password has done its job; do not keep it in the dialog's memory.
-  m_request.password.assign(m_request.password.size(), '\0');
-  m_request.password.clear();
+  WipePassword();
   accept();
 }
 

@@ -58,6 +58,10 @@ class CDlgAutoSet : public QDialog {
   void BuildControls();
   void OnInitDialog();
   bool ConfirmReachability();
+  // False (after telling the operator and closing) when the MAC field no
+  // longer names this dialog's device.
+  bool MacFieldNamesTheDevice();
+  void WipePassword();
 
   // Controls in template order, which is also the tab order.
   QRadioButton* m_radioDhcp = nullptr;
