@@ -186,18 +186,23 @@ TEST_F(MainWindowTest, EnterNeverClosesTheWindow) {
 TEST_F(MainWindowTest, EscapeClosesAndClosesTheSockets) {
   OpenWindow(FreeUdpPort(), FreeUdpPort());
   ASSERT_TRUE(m_dlg->Transport().IsOpen());
+  ASSERT_TRUE(m_dlg->IsRefreshTimerActive());
   QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
   EXPECT_FALSE(m_dlg->isVisible());
   EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
   EXPECT_FALSE(m_dlg->Transport().IsOpen());
+  // No refresh ticks on the closed sockets of a window that still exists.
+  EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
 }
 
 TEST_F(MainWindowTest, ExitClosesWithOkAndTheSecondCloseIsHarmless) {
   OpenWindow(FreeUdpPort(), FreeUdpPort());
+  ASSERT_TRUE(m_dlg->IsRefreshTimerActive());
   QTest::mouseClick(Button("exitButton"), Qt::LeftButton);
   EXPECT_FALSE(m_dlg->isVisible());
   EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
   EXPECT_FALSE(m_dlg->Transport().IsOpen());
+  EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
   m_dlg.reset();  // closes once more
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
 }

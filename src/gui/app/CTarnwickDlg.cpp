@@ -248,11 +248,17 @@ void CTarnwickDlg::OnBnClickedSetNetwork() {
   dialog.exec();
 }
 
-void CTarnwickDlg::OnDestroy() { m_controller->CloseSockets(); }
+void CTarnwickDlg::OnDestroy() {
+  // An ended window that still exists must not go on refreshing: each tick
+  // would send on the closed socket and report the failure in a box.
+  m_ports->timer.Stop(SCAN_TIMER_ID);
+  m_controller->CloseSockets();
+}
 
 void CTarnwickDlg::done(int result) {
   QDialog::done(result);
-  // Whichever way the dialog ends (Exit, Escape, close box), its sockets go.
+  // Whichever way the dialog ends (Exit, Escape, close box), its refresh
+  // timer stops and its sockets go.
   OnDestroy();
 }
 
