@@ -104,6 +104,10 @@ class MainWindowTest : public ::testing::Test {
     const QRect rect = List().visualRect(Model().index(row, kColumnIp));
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, rect.center());
   }
+  void CtrlClickRow(int row) {
+    const QRect rect = List().visualRect(Model().index(row, kColumnIp));
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::ControlModifier, rect.center());
+  }
   void ClickBesideRows() {
     const QPoint below(10, List().viewport()->height() - 5);
     ASSERT_FALSE(List().indexAt(below).isValid()) << "the list is too full to click beside the rows";
@@ -241,6 +245,35 @@ TEST_F(MainWindowTest, ClickOnRowSelectsStopsRefreshAndEnablesSetNetwork) {
   EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
   EXPECT_TRUE(m_dlg->IsRefreshTimerActive());
   EXPECT_TRUE(WaitFor([&] { return Model().rowCount() == 5; }));
+}
+
+// Ctrl+click on the selected row takes the selection away (single
+// selection); Set Network must not stay enabled for a row that is gone.
+TEST_F(MainWindowTest, CtrlClickOnTheSelectedRowDisablesSetNetwork) {
+  OpenWindowWithSim(3);
+  ClickRow(1);
+  ASSERT_TRUE(Button("setNetworkButton")->isEnabled());
+  CtrlClickRow(1);
+  EXPECT_EQ(List().SelectedRow(), -1);
+  EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
+
+  // Ctrl+click on another row still selects that row.
+  CtrlClickRow(2);
+  EXPECT_EQ(List().SelectedRow(), 2);
+  EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:02"));
+  EXPECT_TRUE(Button("setNetworkButton")->isEnabled());
+}
+
+// However the selection went, Set Network with no selected row opens
+// nothing and ends up disabled.
+TEST_F(MainWindowTest, SetNetworkWithoutSelectedRowDisablesItself) {
+  OpenWindowWithSim(3);
+  ClickRow(0);
+  List().clearSelection();
+  ASSERT_EQ(List().SelectedRow(), -1);
+  ASSERT_TRUE(Button("setNetworkButton")->isEnabled());
+  QTest::mouseClick(Button("setNetworkButton"), Qt::LeftButton);
+  EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
 }
 
 TEST_F(MainWindowTest, KeyboardSelectionRefillsTheMacFieldOnly) {

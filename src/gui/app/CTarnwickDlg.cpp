@@ -241,7 +241,10 @@ void CTarnwickDlg::OnBnClickedSetNetwork() {
   // Nothing opens without a selected row. The dialog works on a copy of the
   // row's record: a rescan while it is open empties the table, not the form.
   const int row = m_ports->list.SelectedRow();
-  if (row < 0 || row >= m_controller->Table().RowCount()) return;
+  if (row < 0 || row >= m_controller->Table().RowCount()) {
+    m_btnSetNetwork->setEnabled(false);
+    return;
+  }
   const DevicePacket device = m_controller->Table().Row(row);
   SetNetworkHostPort host(*m_controller, m_ports->macField, m_ports->setNetworkButton);
   CDlgAutoSet dialog(device, host, this);

@@ -87,10 +87,22 @@ void CTarnwickListCtrl::MakeLastRowVisible() {
 void CTarnwickListCtrl::mousePressEvent(QMouseEvent* event) {
   QTableView::mousePressEvent(event);
   if (event->button() != Qt::LeftButton) return;
-  const int row = RowAt(*this, event->position().toPoint());
+  int row = RowAt(*this, event->position().toPoint());
   // A click beside the rows takes the selection away, as in a report list.
   if (row < 0) clearSelection();
+  // A click that leaves no row selected counts as one beside the rows.
+  if (SelectedRow() < 0) row = -1;
+  m_pressReportedRow = row >= 0;
   emit rowClicked(row);
+}
+
+void CTarnwickListCtrl::mouseReleaseEvent(QMouseEvent* event) {
+  QTableView::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton || !m_pressReportedRow) return;
+  m_pressReportedRow = false;
+  // Ctrl+click on the selected row takes its selection away only when the
+  // button goes up; the window must not keep treating it as selected.
+  if (SelectedRow() < 0) emit rowClicked(-1);
 }
 
 void CTarnwickListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {

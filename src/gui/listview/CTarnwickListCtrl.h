@@ -26,7 +26,8 @@ class CTarnwickListCtrl : public QTableView {
   void MakeLastRowVisible();
 
  signals:
-  // A left click: the row under the mouse, or -1 beside the rows.
+  // A left click: the row under the mouse, or -1 beside the rows or when
+  // the click leaves no row selected (Ctrl+click on the selected row).
   void rowClicked(int row);
   // A left double click: the row under the mouse, or -1.
   void rowDoubleClicked(int row);
@@ -35,6 +36,7 @@ class CTarnwickListCtrl : public QTableView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   // Home and End go to the first and last row, as in a report list.
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -43,6 +45,9 @@ class CTarnwickListCtrl : public QTableView {
   void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
   CTarnwickHeaderCtrl* m_header;
+  // The last press reported a row; its release reports -1 if that click
+  // ended with no row selected.
+  bool m_pressReportedRow = false;
 };
 
 }  // namespace tarnwick
