@@ -5,7 +5,7 @@
 namespace tarnwick {
 namespace {
 
-struct DeviceSpec {
+struct DeviceValues {
   std::uint8_t ipType = 0;
   const char* ip = "192.168.1.10";
   const char* mask = "255.255.255.0";
@@ -15,7 +15,7 @@ struct DeviceSpec {
   std::uint16_t model = 0;
 };
 
-DevicePacket MakeDevice(const DeviceSpec& s) {
+DevicePacket MakeDevice(const DeviceValues& s) {
   DevicePacket p;
   InitDevicePacket(p);
   p.command = REPLY_DEVICE;
@@ -38,9 +38,9 @@ TEST(SetNetworkFormTest, OpeningChoiceFollowsIpType) {
   };
   for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{255, 1}}) {
     SCOPED_TRACE(int{c.ipType});
-    DeviceSpec spec;
-    spec.ipType = c.ipType;
-    const SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+    DeviceValues values;
+    values.ipType = c.ipType;
+    const SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
     EXPECT_EQ(form.m_bStatic, c.expectedStatic);
     EXPECT_EQ(form.addressBoxesEnabled, c.expectedStatic == 1);
     // Filled whatever the choice: greyed boxes still show the device's values.
@@ -62,10 +62,10 @@ TEST(SetNetworkFormTest, ServerBoxesByModel) {
                         {5, true},  {6, true},  {7, true},  {8, true},   {0xFFFF, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
-    DeviceSpec spec;
-    spec.model = c.model;
-    spec.serverPort = 65535;
-    const SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+    DeviceValues values;
+    values.model = c.model;
+    values.serverPort = 65535;
+    const SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
     EXPECT_EQ(form.serverBoxesEnabled, c.enabled);
     const CollectedRequest request = CollectRequest(form);
     ASSERT_TRUE(request.ok()) << request.error;
@@ -84,12 +84,12 @@ TEST(SetNetworkFormTest, ServerBoxesByModel) {
 }
 
 TEST(SetNetworkFormTest, ReadingRuleKeepsLowEightBitsAndBlanksWhatIsNotAnAddress) {
-  DeviceSpec spec;
-  spec.ip = "192.168.1.300";
-  spec.mask = "";
-  spec.gateway = "gateway";
-  spec.serverIp = "10.0.0";
-  const SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+  DeviceValues values;
+  values.ip = "192.168.1.300";
+  values.mask = "";
+  values.gateway = "gateway";
+  values.serverIp = "10.0.0";
+  const SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
   EXPECT_EQ(form.ipAddress, (Octets{192, 168, 1, 44}));
   EXPECT_EQ(form.subnetMask, std::nullopt);
   EXPECT_EQ(form.gateway, std::nullopt);
@@ -102,9 +102,9 @@ TEST(SetNetworkFormTest, ReadingRuleKeepsLowEightBitsAndBlanksWhatIsNotAnAddress
 }
 
 TEST(SetNetworkFormTest, ChoiceChangesOnlyModeAndEnablement) {
-  DeviceSpec spec;
-  spec.ipType = 1;
-  SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+  DeviceValues values;
+  values.ipType = 1;
+  SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
   form.ipAddress = Octets{10, 1, 2, 3};
   const SetNetworkForm before = form;
   ChooseDhcp(form);
@@ -124,9 +124,9 @@ TEST(SetNetworkFormTest, ChoiceChangesOnlyModeAndEnablement) {
 }
 
 TEST(SetNetworkFormTest, CollectCarriesEveryBoxAndThePassword) {
-  DeviceSpec spec;
-  spec.ipType = 1;
-  SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+  DeviceValues values;
+  values.ipType = 1;
+  SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
   form.password = "secret123";
   const CollectedRequest r = CollectRequest(form);
   ASSERT_TRUE(r.ok()) << r.error;
@@ -153,11 +153,11 @@ TEST(SetNetworkFormTest, ServerPortRule) {
       {"4294967376", {}}, {"-1", {}},       {"+80", {}},      {"", {}},
       {"   ", {}},      {"8o", {}},         {"80.5", {}},     {"1e3", {}},
   };
-  DeviceSpec spec;
-  spec.model = 4;
+  DeviceValues values;
+  values.model = 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+    SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
     form.serverPortText = c.text;
     const CollectedRequest r = CollectRequest(form);
     if (c.port) {
@@ -170,9 +170,9 @@ TEST(SetNetworkFormTest, ServerPortRule) {
 }
 
 TEST(SetNetworkFormTest, DisabledServerBoxesSendFixedPortWhateverTheText) {
-  DeviceSpec spec;
-  spec.model = 2;
-  SetNetworkForm form = InitSetNetworkForm(MakeDevice(spec));
+  DeviceValues values;
+  values.model = 2;
+  SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
   form.serverPortText = "garbage";
   const CollectedRequest r = CollectRequest(form);
   ASSERT_TRUE(r.ok()) << r.error;

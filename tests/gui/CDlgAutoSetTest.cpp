@@ -47,7 +47,7 @@ class FakeHost : public ISetNetworkHost {
   std::vector<Sent> sent;
 };
 
-struct DeviceSpec {
+struct DeviceValues {
   std::uint8_t ipType = 0;
   std::uint16_t model = 0;
   const char* ip = "192.168.1.10";
@@ -55,7 +55,7 @@ struct DeviceSpec {
   const char* gateway = "192.168.1.1";
 };
 
-DevicePacket MakeDevice(const DeviceSpec& s) {
+DevicePacket MakeDevice(const DeviceValues& s) {
   DevicePacket p;
   InitDevicePacket(p);
   p.command = REPLY_DEVICE;
@@ -79,8 +79,8 @@ class CDlgAutoSetTest : public ::testing::Test {
     MessageBoxes::SetTestMode(false);
   }
 
-  CDlgAutoSet& Open(const DeviceSpec& spec) {
-    m_dlg = std::make_unique<CDlgAutoSet>(MakeDevice(spec), m_host);
+  CDlgAutoSet& Open(const DeviceValues& values) {
+    m_dlg = std::make_unique<CDlgAutoSet>(MakeDevice(values), m_host);
     m_dlg->show();
     QApplication::setActiveWindow(m_dlg.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));

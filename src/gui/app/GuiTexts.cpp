@@ -12,12 +12,12 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("Tarnwick", text); }
 
-struct ColumnSpec {
+struct ColumnLayout {
   const char* title;
   int width;
 };
 
-constexpr std::array<ColumnSpec, kColumnCount> kColumns{{
+constexpr std::array<ColumnLayout, kColumnCount> kColumns{{
     {QT_TRANSLATE_NOOP("Tarnwick", "No"), 30},
     {QT_TRANSLATE_NOOP("Tarnwick", "MAC Address"), 120},
     {QT_TRANSLATE_NOOP("Tarnwick", "IP Address"), 100},
