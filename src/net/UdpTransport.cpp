@@ -1,7 +1,9 @@
 #include "net/UdpTransport.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "net/NativeSocket.h"
@@ -146,15 +148,15 @@ bool UdpTransport::SendBytes(const PacketBytes& bytes) {
   return false;
 }
 
-void UdpTransport::DrainInto(std::vector<ReceivedPacket>& batch) {
+void UdpTransport::DrainInto(std::deque<ReceivedPacket>& batch) {
   // Larger than any valid datagram, so an oversized one shows as such.
   std::array<char, 2048> buffer;
   QHostAddress sender;
   quint16 senderPort = 0;
-  // At most this many per readiness signal: what is left is read on the
-  // next one (the socket stays readable), so timers and painting get their
-  // turn in between during a long burst.
-  constexpr int kMaxPerPass = 256;
+  // Reading is cheap and empties the system's buffer before it overflows;
+  // at most this many per readiness signal (the socket stays readable), so
+  // a flood cannot keep the window's thread reading for ever.
+  constexpr int kMaxPerPass = 4096;
   int nRead = 0;
   while (nRead++ < kMaxPerPass && m_sockRecv && m_sockRecv->hasPendingDatagrams()) {
     native::ClearLastSocketError();
@@ -210,8 +212,17 @@ void UdpTransport::Deliver() {
   // batches are delivered, the sockets are closed or this transport is
   // deleted: it gets a batch of its own, and no member is touched after it
   // returns.
-  std::vector<ReceivedPacket> batch = std::move(m_batch);
-  m_batch.clear();
+  // At most kMaxPerDelivery at a time: the rest follows from the event
+  // loop, so timers and painting get their turn during a long burst.
+  constexpr std::size_t kMaxPerDelivery = 512;
+  const std::size_t count = std::min(m_batch.size(), kMaxPerDelivery);
+  std::vector<ReceivedPacket> batch(std::make_move_iterator(m_batch.begin()),
+                                    std::make_move_iterator(m_batch.begin() + static_cast<std::ptrdiff_t>(count)));
+  m_batch.erase(m_batch.begin(), m_batch.begin() + static_cast<std::ptrdiff_t>(count));
+  if (!m_batch.empty()) {
+    m_bDeliveryPosted = true;
+    QMetaObject::invokeMethod(this, &UdpTransport::Deliver, Qt::QueuedConnection);
+  }
   if ((batch.empty() && !bRequested) || !m_pSink) return;
   m_pSink->OnPackets(batch);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUdpSocket>
 #include <QLoggingCategory>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -59,7 +60,7 @@ class UdpTransport : public QObject, public ITransport {
   void OnSocketErrorOccurred(QAbstractSocket::SocketError error);
   void Report(const char* text, int code);
   void RaiseReceiveBuffer();
-  void DrainInto(std::vector<ReceivedPacket>& batch);
+  void DrainInto(std::deque<ReceivedPacket>& batch);
   void Deliver();
   static void Dispose(std::unique_ptr<QUdpSocket>& socket, bool bLater);
 
@@ -67,7 +68,7 @@ class UdpTransport : public QObject, public ITransport {
   ITransportSink* m_pSink = nullptr;
   std::unique_ptr<QUdpSocket> m_sockSend;
   std::unique_ptr<QUdpSocket> m_sockRecv;
-  std::vector<ReceivedPacket> m_batch;
+  std::deque<ReceivedPacket> m_batch;  // read, not yet handed to the sink
   quint64 m_nDropped = 0;
   quint64 m_nReceived = 0;
   int m_nReceiveBuffer = 0;
