@@ -158,6 +158,9 @@ void UdpTransport::DrainInto(std::deque<ReceivedPacket>& batch) {
   // a flood cannot keep the window's thread reading for ever.
   constexpr int kMaxPerPass = 4096;
   int nRead = 0;
+  bool bLastSender = false;
+  quint32 lastSender = 0;
+  std::string lastSenderText;
   while (nRead++ < kMaxPerPass && m_sockRecv && m_sockRecv->hasPendingDatagrams()) {
     native::ClearLastSocketError();
     const qint64 n = m_sockRecv->readDatagram(buffer.data(), static_cast<qint64>(buffer.size()), &sender,
@@ -177,7 +180,17 @@ void UdpTransport::DrainInto(std::deque<ReceivedPacket>& batch) {
     received.packet = decoded.packet;
     bool bV4 = false;
     const quint32 v4 = sender.toIPv4Address(&bV4);
-    received.senderAddress = bV4 ? QHostAddress(v4).toString().toStdString() : sender.toString().toStdString();
+    if (!bV4) {
+      received.senderAddress = sender.toString().toStdString();
+    } else {
+      // A burst comes from few senders: format each address once per pass.
+      if (!bLastSender || v4 != lastSender) {
+        lastSenderText = QHostAddress(v4).toString().toStdString();
+        lastSender = v4;
+        bLastSender = true;
+      }
+      received.senderAddress = lastSenderText;
+    }
     received.senderPort = senderPort;
   }
 }
