@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "cli/Console.h"
+#include "cli/ExitCode.h"
+#include "cli/UsageError.h"
+
 namespace tarnwick::cli {
 
 namespace {
@@ -115,5 +119,22 @@ QString CommonOptions::SharedHelp() {
 }
 
 QString CommonOptions::VersionText() { return QStringLiteral("tarnwick-cli " TARNWICK_VERSION "\n"); }
+
+int CommonOptions::ParseOrFinish(const QStringList& args, const QString& help, int maxPositional) {
+  if (!Parse(args)) return UsageError(m_command, m_error);
+  if (m_bHelp) {
+    WriteOut(help);
+    return kExitOk;
+  }
+  if (m_bVersion) {
+    WriteOut(VersionText());
+    return kExitOk;
+  }
+  const QStringList positional = m_parser.positionalArguments();
+  if (positional.size() > maxPositional) {
+    return UsageError(m_command, QStringLiteral("unexpected argument '%1'").arg(positional.at(maxPositional)));
+  }
+  return -1;
+}
 
 }  // namespace tarnwick::cli

@@ -22,6 +22,11 @@ class CommonOptions {
   // Parses `args` (the words after the command's name). False with
   // Error() set on any usage error; HelpRequested() tells about --help.
   bool Parse(const QStringList& args);
+  // The prologue every command shares: parses `args`, answers --help with
+  // `help` and --version, refuses more than `maxPositional` positional
+  // words. Returns the exit status when the command ends here, -1 when it
+  // goes on.
+  int ParseOrFinish(const QStringList& args, const QString& help, int maxPositional);
   bool HelpRequested() const { return m_bHelp; }
   // --version (or -v) given: the command prints VersionText() and ends
   // with success instead of running.

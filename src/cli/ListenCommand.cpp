@@ -70,18 +70,7 @@ int ListenCommand::Run(const QStringList& args) {
   CommonOptions options(kName);
   options.Parser().addOption({kDuration, QString(), QStringLiteral("SEC")});
   options.Parser().addOption({kFormat, QString(), QStringLiteral("FORMAT")});
-  if (!options.Parse(args)) return UsageError(kName, options.Error());
-  if (options.HelpRequested()) {
-    WriteOut(Help());
-    return kExitOk;
-  }
-  if (options.VersionRequested()) {
-    WriteOut(CommonOptions::VersionText());
-    return kExitOk;
-  }
-  if (!options.Parser().positionalArguments().isEmpty()) {
-    return UsageError(kName, QStringLiteral("unexpected argument '%1'").arg(options.Parser().positionalArguments().first()));
-  }
+  if (const int status = options.ParseOrFinish(args, Help(), 0); status >= 0) return status;
   double duration = 0.0;
   if (!options.ReadSeconds(kDuration, duration)) return UsageError(kName, options.Error());
   const QString format = options.Parser().value(kFormat);

@@ -77,18 +77,7 @@ int ScanCommand::Run(const QStringList& args) {
   CommonOptions options(kName);
   options.Parser().addOption({kTimeout, QString(), QStringLiteral("SEC")});
   options.Parser().addOption({kFormat, QString(), QStringLiteral("FORMAT")});
-  if (!options.Parse(args)) return UsageError(kName, options.Error());
-  if (options.HelpRequested()) {
-    WriteOut(Help());
-    return kExitOk;
-  }
-  if (options.VersionRequested()) {
-    WriteOut(CommonOptions::VersionText());
-    return kExitOk;
-  }
-  if (!options.Parser().positionalArguments().isEmpty()) {
-    return UsageError(kName, QStringLiteral("unexpected argument '%1'").arg(options.Parser().positionalArguments().first()));
-  }
+  if (const int status = options.ParseOrFinish(args, Help(), 0); status >= 0) return status;
   double timeout = 3.0;
   if (!options.ReadSeconds(kTimeout, timeout)) return UsageError(kName, options.Error());
   ScanFormat format = ScanFormat::Table;

@@ -150,20 +150,9 @@ int SetCommand::Run(const QStringList& args) {
 // Returns -1 when every option is usable, else the exit status.
 int SetCommand::ReadOptions(CommonOptions& options, const QStringList& args, Wanted& wanted) {
   QCommandLineParser& parser = options.Parser();
-  if (!options.Parse(args)) return UsageError(kName, options.Error());
-  if (options.HelpRequested()) {
-    WriteOut(Help());
-    return kExitOk;
-  }
-  if (options.VersionRequested()) {
-    WriteOut(CommonOptions::VersionText());
-    return kExitOk;
-  }
+  if (const int status = options.ParseOrFinish(args, Help(), 1); status >= 0) return status;
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) return UsageError(kName, QStringLiteral("the device's MAC address is missing"));
-  if (positional.size() > 1) {
-    return UsageError(kName, QStringLiteral("unexpected argument '%1'").arg(positional.at(1)));
-  }
   wanted.mac = positional.first();
   const QByteArray macBytes = wanted.mac.toLatin1();
   if (wanted.mac.isEmpty() || QString::fromLatin1(macBytes) != wanted.mac ||
