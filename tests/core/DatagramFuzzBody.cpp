@@ -366,6 +366,7 @@ struct Rig {
   std::unique_ptr<ListView> list;
   std::uint8_t behaviour = 0;
   int depth = 0;
+  int stepsRun = 0;  // every step, nested ones included
   // The literal list follows the table while only plain steps run; a step
   // that may nest (a box, a dialog) resynchronises it afterwards.
   testing::LiteralDeviceList literal;
@@ -502,6 +503,7 @@ void Rig::SetNetwork() {
 
 void Rig::Step() {
   ++depth;
+  ++stepsRun;
   Resync();  // a nested step may have changed the table under the caller
   bool compare = false;
   const std::uint8_t op = input.byte() % kOpCount;
@@ -530,11 +532,14 @@ void Rig::Step() {
     case kOpDoubleClick:
       controller->OnDblClickDeviceList(PickRow(input.byte()));
       break;
-    case kOpScan:
+    case kOpScan: {
+      const int stepsBefore = stepsRun;
       controller->OnScan();
-      // Only a send failure's box could let a nested step add rows.
-      Require(table().RowCount() == 0 || transport.failSends, "Scan empties the list");
+      // Only a step nested in a send failure's box can add rows; that step
+      // may also have switched the failures off again.
+      Require(table().RowCount() == 0 || stepsRun != stepsBefore, "Scan empties the list");
       break;
+    }
     case kOpSetNetwork:
       SetNetwork();
       break;
