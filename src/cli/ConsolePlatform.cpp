@@ -62,8 +62,12 @@ std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
   if (!IsTerminal(Stream::In)) {
     return std::nullopt;
   }
-  std::fputs(prompt.c_str(), stderr);
-  std::fflush(stderr);
+  // Echo goes off before the prompt shows: whatever is typed once the
+  // prompt is visible must never appear on the screen.
+  const auto showPrompt = [&prompt] {
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
+  };
   std::string line;
   bool bRead = false;
 #ifdef _WIN32
@@ -71,6 +75,7 @@ std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
   DWORD mode = 0;
   GetConsoleMode(in, &mode);
   SetConsoleMode(in, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+  showPrompt();
   bRead = static_cast<bool>(std::getline(std::cin, line));
   SetConsoleMode(in, mode);
 #else
@@ -83,6 +88,7 @@ std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
   struct termios hidden = g_savedTerminal;
   hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+  showPrompt();
   bRead = static_cast<bool>(std::getline(std::cin, line));
   tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
   g_bTerminalSaved = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
+#include "cli/PtyProcess.h"
 #include "support/SimProcess.h"
 
 namespace tarnwick::test {
@@ -213,12 +214,34 @@ TEST_F(ScanCommandTest, NothingFoundSendsThreeScanRequestsAndSucceeds) {
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("0 devices found"))) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("Scanning"))) << "no progress line when stderr is not a terminal";
   Pump(100);
   ASSERT_EQ(device.Requests().size(), 3u);
   const QByteArray scan = RawPacket().Code(1).HttpPort(80).Bytes();
   for (const QByteArray& request : device.Requests()) {
     EXPECT_EQ(request.toHex().toStdString(), scan.toHex().toStdString());
   }
+}
+
+// On a terminal a progress line counts the devices while the scan waits,
+// and is wiped before the list is printed.
+TEST_F(ScanCommandTest, OnATerminalAProgressLineCountsAndIsWipedBeforeTheList) {
+  PtyProcess cli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1.5"),
+                             QStringLiteral("--format"), QStringLiteral("csv")} +
+                 device.Endpoints());
+  ASSERT_TRUE(cli.Started());
+  ASSERT_TRUE(cli.WaitForEnd());
+  EXPECT_EQ(cli.ExitCode(), 0);
+  const QByteArray out = cli.Output();
+  EXPECT_TRUE(out.contains("\rScanning... ")) << out.toStdString();
+  EXPECT_TRUE(out.contains("s of 1.5 s, 6 found")) << out.toStdString();
+  const qsizetype lastProgress = out.lastIndexOf("Scanning... ");
+  const qsizetype header = out.indexOf("mac,ip,");
+  ASSERT_GE(header, 0) << out.toStdString();
+  EXPECT_LT(lastProgress, header);
+  // The wipe: back to the line's start, blanks over it, back again.
+  EXPECT_TRUE(out.mid(lastProgress, header - lastProgress).contains("               \r")) << out.toStdString();
+  EXPECT_TRUE(out.contains("6 devices found"));
 }
 
 TEST_F(ScanCommandTest, BusyListenPortIsASocketFailure) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/CliHarness.h"
+#include "cli/PtyProcess.h"
 #include "support/SimProcess.h"
 
 namespace tarnwick::test {
@@ -292,6 +293,46 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{kDhcp, QStringLiteral("--password-file"), QStringLiteral("/nonexistent/pass")}, "pw",
                     "cannot read '/nonexistent/pass'"},
         RefusedCase{{kDhcp, QStringLiteral("--password=visible")}, "pw", "Unknown option 'password'"}));
+
+// The person at a terminal: the prompt appears with echo already off, the
+// typed password reaches the request and never the screen, and echo is
+// back afterwards.
+TEST_F(SetCommandTest, OnATerminalThePasswordIsAskedWithoutEchoAndNeverShown) {
+  ChangeableDevice d(5);
+  ASSERT_TRUE(d.device.IsReady());
+  PtyProcess cli(d.Args({QStringLiteral("--dhcp")}));
+  ASSERT_TRUE(cli.Started());
+  ASSERT_TRUE(cli.WaitForOutput("Device password: ")) << cli.Output().toStdString();
+  EXPECT_FALSE(cli.EchoOn()) << "echo is off once the prompt shows";
+  EXPECT_TRUE(d.device.Requests().empty()) << "nothing is sent before the password is known";
+  ASSERT_TRUE(cli.Type("typed secret 15\n"));
+  ASSERT_TRUE(cli.WaitForEnd());
+  EXPECT_EQ(cli.ExitCode(), 0) << cli.Output().toStdString();
+  EXPECT_TRUE(cli.EchoOn()) << "echo is back after the prompt";
+  const auto request = d.ChangeRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->TextAt(76, 20), QByteArray("typed secret 15"));
+  EXPECT_FALSE(cli.Output().contains("typed secret")) << cli.Output().toStdString();
+  EXPECT_TRUE(cli.Output().contains("Network settings applied.")) << cli.Output().toStdString();
+}
+
+// Ctrl-C at the prompt ends the program as an interrupt would, sends
+// nothing, and does not leave the terminal without echo.
+TEST_F(SetCommandTest, CtrlCAtThePasswordPromptRestoresEchoAndSendsNothing) {
+  ChangeableDevice d(5);
+  ASSERT_TRUE(d.device.IsReady());
+  PtyProcess cli(d.Args({QStringLiteral("--dhcp")}));
+  ASSERT_TRUE(cli.Started());
+  ASSERT_TRUE(cli.WaitForOutput("Device password: ")) << cli.Output().toStdString();
+  ASSERT_FALSE(cli.EchoOn());
+  ASSERT_TRUE(cli.Type("half\x03"));
+  ASSERT_TRUE(cli.WaitForEnd());
+  EXPECT_EQ(cli.Signal(), SIGINT) << cli.Output().toStdString();
+  EXPECT_TRUE(cli.EchoOn()) << "Ctrl-C left the terminal without echo";
+  Pump(200);
+  EXPECT_TRUE(d.device.Requests().empty());
+  EXPECT_FALSE(cli.Output().contains("half"));
+}
 
 TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
   ASSERT_FALSE(CliProgram().isEmpty());
