@@ -116,14 +116,14 @@ QString FormatJson(const std::vector<FoundDevice>& devices) {
   return text + QStringLiteral("]\n");
 }
 
-QString FormatCsv(const std::vector<FoundDevice>& devices) {
+QString FormatCsv(const std::vector<FoundDevice>& devices, bool forTerminal) {
   static const QString kEnd = QStringLiteral("\r\n");
   QStringList header;
   for (const Record& r : DeviceRecord(FoundDevice{})) header << r.name;
   QString text = header.join(QLatin1Char(',')) + kEnd;
   for (const FoundDevice& device : devices) {
     QStringList fields;
-    for (const Record& r : DeviceRecord(device)) fields << CsvField(r.value);
+    for (const Record& r : DeviceRecord(device)) fields << CsvField(forTerminal ? Visible(r.value) : r.value);
     text += fields.join(QLatin1Char(',')) + kEnd;
   }
   return text;
@@ -235,14 +235,14 @@ void SortByIpAddress(std::vector<FoundDevice>& devices) {
   });
 }
 
-QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format) {
+QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format, bool forTerminal) {
   switch (format) {
     case ScanFormat::Table:
       return FormatTable(devices);
     case ScanFormat::Json:
       return FormatJson(devices);
     case ScanFormat::Csv:
-      return FormatCsv(devices);
+      return FormatCsv(devices, forTerminal);
   }
   return {};
 }

@@ -44,7 +44,10 @@ void SortByIpAddress(std::vector<FoundDevice>& devices);
 
 // The three output forms of `scan`. Table and JSON end with a newline;
 // CSV lines end with CRLF as RFC 4180 asks. An empty table is empty.
-QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format);
+// CSV has no escape of its own for control characters: its fields carry a
+// device's bytes as they are, except `forTerminal`, where they are shown
+// as Visible() shows them (the table does that always, JSON escapes them).
+QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format, bool forTerminal = false);
 
 // The record's fields in wire order, for `listen`. The password field is
 // never shown, only whether it is empty ("" or "(hidden)").

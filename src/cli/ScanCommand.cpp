@@ -104,7 +104,7 @@ int ScanCommand::Run(const QStringList& args) {
     return kExitSocketFailure;
   }
   const std::vector<FoundDevice> devices = scanner.Devices();
-  WriteOut(FormatDevices(devices, format));
+  WriteOut(FormatDevices(devices, format, platform::IsTerminal(platform::Stream::Out)));
   WriteErr(Summary(devices.size()));
   return kExitOk;
 }

@@ -242,6 +242,9 @@ TEST_F(ScanCommandTest, OnATerminalAProgressLineCountsAndIsWipedBeforeTheList) {
   // The wipe: back to the line's start, blanks over it, back again.
   EXPECT_TRUE(out.mid(lastProgress, header - lastProgress).contains("               \r")) << out.toStdString();
   EXPECT_TRUE(out.contains("6 devices found"));
+  // A device's control bytes never reach the terminal raw, in CSV either.
+  EXPECT_TRUE(out.contains("\"caf\xC3\xA9\"\"q\\x5C\\x01\"")) << out.toStdString();
+  EXPECT_FALSE(out.contains('\x01'));
 }
 
 TEST_F(ScanCommandTest, BusyListenPortIsASocketFailure) {

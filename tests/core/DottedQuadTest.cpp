@@ -57,8 +57,10 @@ TEST(DottedQuad, StrictCheck) {
       {"192.168.1.256", false}, {"192.168.1.300", false}, {"1.2.3", false},
       {"1.2.3.4.5", false},     {" 1.2.3.4", false},      {"1.2.3.4 ", false},
       {"+1.2.3.4", false},      {"1.2.3.-4", false},      {"1..3.4", false},
-      {"", false},              {"a.b.c.d", false},       {"1.2.3.0004", false},
-      {"1.2.3.4x", false},
+      {"", false},              {"a.b.c.d", false},       {"1.2.3.4x", false},
+      // Leading zeros count for nothing; the value decides.
+      {"1.2.3.0004", true},     {"010.000.000.001", true}, {"1.2.3.0256", false},
+      {"99999999999.1.1.1", false}, {"1.2.3.00000000000000000000256", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsStrictDottedQuad(c.text), c.strict) << '"' << c.text << '"';

@@ -544,6 +544,8 @@ TEST_F(ScanControllerTest, DoubleClickOpensTheWebPageOnlyForADottedQuad) {
   const Case cases[] = {
       {"10.0.0.7", 8080, "http://10.0.0.7:8080"},
       {"255.255.255.255", 80, "http://255.255.255.255:80"},
+      // A browser would read "010" as octal 8: the address goes out in decimal.
+      {"192.168.001.010", 80, "http://192.168.1.10:80"},
       {"10.0.0.256", 80, nullptr},
       {"10.0.0", 80, nullptr},
       {"10.0.0.7 ", 80, nullptr},

@@ -2,6 +2,7 @@
 // codes of the real program for help, version and refused values.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QProcess>
 
 #include "gui/app/CTarnwickApp.h"
@@ -12,6 +13,18 @@ namespace {
 StartOptions Parse(QStringList args) {
   args.prepend(QStringLiteral("tarnwick"));
   return CTarnwickApp::ParseCommandLine(args);
+}
+
+// A display name, once set, is appended by Qt to every caption that does
+// not end with it; unset, it follows the application name.
+TEST(MainWindowCommandLine, NamingTheApplicationLeavesTheCaptionsAlone) {
+  CTarnwickApp::DescribeApplication();
+  const QString name = QCoreApplication::applicationName();
+  EXPECT_EQ(name, QStringLiteral("tarnwick")) << "box titles use the program's name";
+  QCoreApplication::setApplicationName(QStringLiteral("caption-probe"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("caption-probe"))
+      << "a display name is set and would be added to the dialogs' captions";
+  QCoreApplication::setApplicationName(name);
 }
 
 TEST(MainWindowCommandLine, DefaultsAreTheProtocols) {

@@ -464,7 +464,8 @@ TEST_F(SetNetworkFlowTest, HandMadeDeviceInfoKeepsTheLowBitsOfEachNumber) {
   Answer(MakeDevice("AA:BB:CC:00:00:44", "10.0.0.300", REPLY_DEVICE_INFO));
   ASSERT_TRUE(WaitFor([&] { return driver.Runs() == 1; }));
 
-  // Escape leaves the status the handler cleared; a scan request follows.
+  // However the dialog closed, a scan request follows and the status shows it
+  // (what Escape leaves on the status line is checked on the dialog itself).
   EXPECT_EQ(WithCommand(m_device->Receive(1), CMD_SCAN).size(), 1U);
   EXPECT_EQ(Status(), kStatusPrefix + QStringLiteral("Scan Start..."));
 }

@@ -63,12 +63,13 @@ bool IsStrictDottedQuad(std::string_view text) {
     }
     const std::size_t start = pos;
     unsigned value = 0;
-    while (pos < text.size() && IsDigit(text[pos]) && pos - start < 4) {
-      value = value * 10 + static_cast<unsigned>(text[pos] - '0');
+    while (pos < text.size() && IsDigit(text[pos])) {
+      // Leading zeros are allowed ("010" is worth 10); past 255 the value
+      // stays above it without growing further.
+      if (value <= 255) value = value * 10 + static_cast<unsigned>(text[pos] - '0');
       ++pos;
     }
-    const std::size_t digits = pos - start;
-    if (digits == 0 || digits > 3 || value > 255) return false;
+    if (pos == start || value > 255) return false;
   }
   return pos == text.size();
 }

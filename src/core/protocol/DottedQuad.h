@@ -21,7 +21,8 @@ std::optional<Octets> ReadDottedQuad(std::string_view text);
 std::string FormatDottedQuad(const Octets& octets);
 
 // Strict check used before a browser start: exactly four groups of decimal
-// digits, each worth 0 to 255, separated by three dots, nothing else.
+// digits, each worth 0 to 255 (leading zeros allowed), separated by three
+// dots, nothing else.
 bool IsStrictDottedQuad(std::string_view text);
 
 }  // namespace tarnwick

@@ -363,7 +363,10 @@ void ScanController::OnDblClickDeviceList(int row) {
   if (!IsStrictDottedQuad(ip)) {
     return;
   }
-  const std::string url = "http://" + ip + ":" + std::to_string(device.httpPort);
+  // The address goes out in plain decimal: a browser reads a group with a
+  // leading zero as octal ("192.168.001.010" would open 192.168.1.8).
+  const auto octets = ReadDottedQuad(ip);
+  const std::string url = "http://" + FormatDottedQuad(*octets) + ":" + std::to_string(device.httpPort);
   d.ports.browser.Open(url);
 }
 

@@ -53,7 +53,9 @@ CTarnwickApp::~CTarnwickApp() = default;
 void CTarnwickApp::DescribeApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("tarnwick"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));
+  // No display name: Qt would append it to every window title that does not
+  // already end with it ("IP Setting — Tarnwick"), and the captions are
+  // the window's own texts.
 }
 
 StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
