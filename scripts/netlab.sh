@@ -21,6 +21,13 @@ skip() {
 }
 
 if [[ "${1:-}" == "--inside" ]]; then
+  # Only in the namespace the outer call made: run by hand in the machine's
+  # own namespace, the steps below would rewire its network.
+  here=$(readlink /proc/self/ns/net 2>/dev/null || true)
+  if [[ -z "${NETLAB_OUTER_NS:-}" || -z "$here" || "$here" == "$NETLAB_OUTER_NS" ]]; then
+    echo "netlab: --inside runs only in the namespace that netlab.sh makes; use scripts/netlab.sh COMMAND" >&2
+    exit 2
+  fi
   shift
   mode="$1"
   shift
@@ -50,4 +57,6 @@ command -v unshare >/dev/null 2>&1 || skip "unshare not found"
 command -v ip >/dev/null 2>&1 || skip "ip (iproute2) not found"
 unshare -n true 2>/dev/null || skip "unshare -n is not permitted here"
 
+NETLAB_OUTER_NS=$(readlink /proc/self/ns/net) || skip "cannot read this process's network namespace"
+export NETLAB_OUTER_NS
 exec unshare -n -- "$0" --inside "$mode" "$@"

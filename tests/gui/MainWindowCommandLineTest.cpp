@@ -33,6 +33,8 @@ TEST(MainWindowCommandLine, DefaultsAreTheProtocols) {
   EXPECT_EQ(options.endpoints.destination.toString(), QStringLiteral("255.255.255.255"));
   EXPECT_EQ(options.endpoints.devicePort, 9000);
   EXPECT_EQ(options.endpoints.listenPort, 9001);
+  EXPECT_FALSE(options.endpointsGiven);
+  EXPECT_TRUE(Parse({"--port", "9000"}).endpointsGiven) << "given, even when it equals the default";
 }
 
 TEST(MainWindowCommandLine, LoopbackEndpoints) {
@@ -42,6 +44,7 @@ TEST(MainWindowCommandLine, LoopbackEndpoints) {
   EXPECT_EQ(options.endpoints.destination.toString(), QStringLiteral("127.255.255.255"));
   EXPECT_EQ(options.endpoints.devicePort, 19000);
   EXPECT_EQ(options.endpoints.listenPort, 0);
+  EXPECT_TRUE(options.endpointsGiven);
 }
 
 struct RefusedCase {

@@ -81,6 +81,9 @@ class SingleInstanceTest : public ::testing::Test {
     EXPECT_EQ(second.exitCode(), 0);
     const QByteArray log = second.readAllStandardError();
     EXPECT_TRUE(log.contains("another instance runs; its window answered")) << log.toStdString();
+    // Every start here names its loopback endpoints: the second start says
+    // they were not applied.
+    EXPECT_TRUE(log.contains("apply only to a first start")) << log.toStdString();
   }
 
   QTemporaryDir m_tmp;

@@ -108,6 +108,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   options.endpoints.destination = address;
   options.endpoints.devicePort = *devicePort;
   options.endpoints.listenPort = *localPort;
+  options.endpointsGiven = parser.isSet(broadcast) || parser.isSet(port) || parser.isSet(listenPort);
   return options;
 }
 
@@ -160,6 +161,13 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
     if (lock.error() == QLockFile::LockFailedError || lock.error() == QLockFile::PermissionError) {
       const bool found = ProbeRunningInstance(key);
       qCInfo(lcApp) << "another instance runs; its window" << (found ? "answered" : "did not answer");
+      // The running window keeps its own addresses; whoever asked for others
+      // (a script, the demo) must not believe they took effect.
+      if (options.endpointsGiven) {
+        std::fputs("tarnwick: already running for this user; --broadcast, --port and --listen-port "
+                   "apply only to a first start\n",
+                   stderr);
+      }
       return 0;
     }
     qCWarning(lcApp) << "cannot take the single-instance lock; starting anyway";

@@ -21,6 +21,7 @@ class CTarnwickDlg;
 // What the command line asked for.
 struct StartOptions {
   UdpEndpoints endpoints;
+  bool endpointsGiven = false;  // --broadcast, --port or --listen-port was on the command line
   bool showHelp = false;
   bool showVersion = false;
   QString helpText;
