@@ -127,6 +127,7 @@ void UdpTransport::CloseSockets() {
   Dispose(m_sockSend, bLater);
   Dispose(m_sockRecv, bLater);
   m_batch.clear();
+  m_bReadingPaused = false;
   m_nReceiveBuffer = 0;
 }
 
@@ -161,11 +162,21 @@ void UdpTransport::DrainInto(std::deque<ReceivedPacket>& batch) {
   bool bLastSender = false;
   quint32 lastSender = 0;
   std::string lastSenderText;
-  while (nRead++ < kMaxPerPass && m_sockRecv && m_sockRecv->hasPendingDatagrams()) {
+  while (nRead++ < kMaxPerPass && m_sockRecv) {
+    if (batch.size() >= m_nQueueLimit) {
+      // Full: the rest waits in the system's buffer until the sink has
+      // taken some; Deliver then reads on.
+      m_bReadingPaused = true;
+      break;
+    }
+    // Read until nothing is waiting, without asking first: each pass ends
+    // with one read that finds nothing. Qt signals readyRead again only
+    // after a read call, and a signal may come for datagrams that Deliver
+    // has read meanwhile, so every pass has to make one.
     native::ClearLastSocketError();
     const qint64 n = m_sockRecv->readDatagram(buffer.data(), static_cast<qint64>(buffer.size()), &sender,
                                               &senderPort);
-    if (n < 0) break;
+    if (n < 0) break;  // nothing waiting (a real failure is reported through errorOccurred)
     if (n != static_cast<qint64>(wire::kPacketSize)) {
       ++m_nDropped;
       qCDebug(lcScan) << "dropped a datagram of" << n << "bytes from" << sender.toString() << "port"
@@ -193,6 +204,7 @@ void UdpTransport::DrainInto(std::deque<ReceivedPacket>& batch) {
     }
     received.senderPort = senderPort;
   }
+  m_nPeakQueued = std::max(m_nPeakQueued, batch.size());
 }
 
 void UdpTransport::OnReadyRead() {
@@ -232,6 +244,12 @@ void UdpTransport::Deliver() {
   std::vector<ReceivedPacket> batch(std::make_move_iterator(m_batch.begin()),
                                     std::make_move_iterator(m_batch.begin() + static_cast<std::ptrdiff_t>(count)));
   m_batch.erase(m_batch.begin(), m_batch.begin() + static_cast<std::ptrdiff_t>(count));
+  if (m_bReadingPaused && m_sockRecv) {
+    m_bReadingPaused = false;
+    ++m_nReadDepth;
+    DrainInto(m_batch);
+    --m_nReadDepth;
+  }
   if (!m_batch.empty()) {
     m_bDeliveryPosted = true;
     QMetaObject::invokeMethod(this, &UdpTransport::Deliver, Qt::QueuedConnection);

@@ -23,11 +23,13 @@ struct UdpEndpoints {
   quint16 listenPort = kListenPort;
 };
 
-// The two UDP sockets on QUdpSocket. Lives on the window's thread; drains
-// every waiting datagram per readiness signal and hands them to the sink
-// as one batch, in arrival order, from the event loop (not from inside the
-// socket's signal), so a sink that runs a nested event loop goes on
-// receiving while it runs.
+// The two UDP sockets on QUdpSocket. Lives on the window's thread; reads
+// up to 4,096 waiting datagrams per readiness signal into a queue and hands
+// them to the sink in arrival order, at most 512 at a time, from the event
+// loop (not from inside the socket's signal), so a sink that runs a nested
+// event loop goes on receiving while it runs. The queue is bounded: at its
+// limit reading waits for the sink, and the system's buffer holds (or, when
+// full, drops) what a sender sends meanwhile.
 class UdpTransport : public QObject, public ITransport {
   Q_OBJECT
 
@@ -55,6 +57,14 @@ class UdpTransport : public QObject, public ITransport {
   // Receive buffer asked for after binding.
   static constexpr int kWantedReceiveBuffer = 4 * 1024 * 1024;
 
+  // Datagrams read but not yet handed to the sink: at most this many
+  // (about 10 MiB), so a sender flooding the port cannot make the queue
+  // grow without end while the sink is busy.
+  static constexpr std::size_t kDefaultQueueLimit = 65536;
+  void SetQueueLimit(std::size_t limit) { m_nQueueLimit = limit > 0 ? limit : 1; }
+  // The longest the queue has been.
+  std::size_t PeakQueued() const { return m_nPeakQueued; }
+
  private:
   void OnReadyRead();
   void OnSocketErrorOccurred(QAbstractSocket::SocketError error);
@@ -69,6 +79,9 @@ class UdpTransport : public QObject, public ITransport {
   std::unique_ptr<QUdpSocket> m_sockSend;
   std::unique_ptr<QUdpSocket> m_sockRecv;
   std::deque<ReceivedPacket> m_batch;  // read, not yet handed to the sink
+  std::size_t m_nQueueLimit = kDefaultQueueLimit;
+  std::size_t m_nPeakQueued = 0;
+  bool m_bReadingPaused = false;  // the queue was full: Deliver reads on
   quint64 m_nDropped = 0;
   quint64 m_nReceived = 0;
   int m_nReceiveBuffer = 0;

@@ -94,6 +94,33 @@ TEST_F(OpenTransport, BurstOf2000AnswersArrivesWholeAndInOrder) {
             << transport->ReceiveBufferSize() << " bytes\n";
 }
 
+// A full queue stops reading until the sink has taken some; nothing read
+// is lost, the order holds, and reading goes on afterwards.
+TEST_F(OpenTransport, QueueStopsAtItsLimitAndReadingResumes) {
+  Open(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
+  constexpr std::size_t kLimit = 300;
+  constexpr int kCount = 2000;
+  transport->SetQueueLimit(kLimit);
+  QUdpSocket device;
+  // All of them wait in the system's buffer before the first read.
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_EQ(device.writeDatagram(Encoded(test::Announcement(i)), QHostAddress::LocalHost,
+                                   transport->BoundListenPort()),
+              120);
+  }
+  ASSERT_TRUE(sink.WaitForPackets(kCount)) << "received " << sink.packets.size() << " of " << kCount;
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_EQ(sink.packets[static_cast<std::size_t>(i)].packet, test::Announcement(i)) << "at " << i;
+  }
+  EXPECT_EQ(transport->PeakQueued(), kLimit) << "the queue reached its limit and never passed it";
+  EXPECT_GE(sink.batches, static_cast<int>(kCount / kLimit));
+
+  // Reading was not left switched off.
+  ASSERT_EQ(SendRaw(transport->BoundListenPort(), Encoded(test::Announcement(kCount))), 120);
+  ASSERT_TRUE(sink.WaitForPackets(kCount + 1));
+  EXPECT_EQ(sink.packets.back().packet, test::Announcement(kCount));
+}
+
 TEST_F(OpenTransport, DatagramsOfAnotherLengthAreDroppedAndCounted) {
   Open(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
   const quint16 port = transport->BoundListenPort();
