@@ -13,6 +13,7 @@
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "gui/LoopbackWindow.h"
 #include "support/Loopback.h"
 #include "support/SimProcess.h"
 
@@ -29,11 +30,7 @@ TEST(BurstWindowTest, FiveThousandDevicesAnsweringWithinHalfASecondGiveFiveThous
                         QStringLiteral("--quiet")});
   ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
 
-  UdpEndpoints endpoints;
-  endpoints.destination = test::LoopbackAddress();
-  endpoints.devicePort = sim.Port();
-  endpoints.listenPort = listenPort;
-  CTarnwickDlg window(endpoints);  // opens the sockets and scans
+  CTarnwickDlg window(test::LoopbackEndpoints(sim.Port(), listenPort));  // opens the sockets and scans
   window.show();
   ASSERT_TRUE(window.Transport().IsOpen());
 

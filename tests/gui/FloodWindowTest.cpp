@@ -16,6 +16,7 @@
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "gui/LoopbackWindow.h"
 #include "support/Loopback.h"
 
 namespace tarnwick {
@@ -40,11 +41,7 @@ class FloodWindowTest : public ::testing::Test {
     MessageBoxes::SetTestMode(true);
     MessageBoxes::ClearShown();
     ASSERT_TRUE(m_requests.bind(test::LoopbackAddress(), 0));
-    UdpEndpoints endpoints;
-    endpoints.destination = test::LoopbackAddress();
-    endpoints.devicePort = m_requests.localPort();
-    endpoints.listenPort = 0;
-    m_window = std::make_unique<CTarnwickDlg>(endpoints);
+    m_window = std::make_unique<CTarnwickDlg>(test::LoopbackEndpoints(m_requests.localPort(), 0));
     m_window->show();
     ASSERT_TRUE(m_window->Transport().IsOpen());
     m_heartbeat.setInterval(10);

@@ -23,6 +23,7 @@
 #include "core/scan/ScanController.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
+#include "gui/LoopbackWindow.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
@@ -69,13 +70,7 @@ class MainWindowTest : public ::testing::Test {
 
   // A window whose requests go to 127.0.0.1 on `devicePort`.
   void OpenWindow(quint16 devicePort, quint16 listenPort) {
-    UdpEndpoints endpoints;
-    endpoints.destination = test::LoopbackAddress();
-    endpoints.devicePort = devicePort;
-    endpoints.listenPort = listenPort;
-    m_dlg = std::make_unique<CTarnwickDlg>(endpoints);
-    m_dlg->resize(900, 600);
-    m_dlg->show();
+    m_dlg = test::ShowLoopbackWindow(devicePort, listenPort);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
   }
 

@@ -26,6 +26,7 @@
 #include "gui/config/ConfigTexts.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "gui/LoopbackWindow.h"
 #include "support/Loopback.h"
 #include "support/SimProcess.h"
 
@@ -148,14 +149,8 @@ class SetNetworkFlowTest : public ::testing::Test {
   }
 
   void OpenWindow(quint16 devicePort, quint16 listenPort) {
-    UdpEndpoints endpoints;
-    endpoints.destination = test::LoopbackAddress();
-    endpoints.devicePort = devicePort;
-    endpoints.listenPort = listenPort;
     m_nListenPort = listenPort;
-    m_dlg = std::make_unique<CTarnwickDlg>(endpoints);
-    m_dlg->resize(900, 600);
-    m_dlg->show();
+    m_dlg = test::ShowLoopbackWindow(devicePort, listenPort);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
   }
 
