@@ -84,7 +84,7 @@ struct NullPorts : IStatusLine, IButton, ITextField, IRefreshTimer, IMessageBox,
   void Stop(int) override {}
   void Show(const std::string&) override {}
   bool Run(const DevicePacket&) override { return true; }
-  void Open(const std::string&) override {}
+  bool Open(const std::string&) override { return true; }
   void Write(const std::string&) override {}
   int SelectedRow() const override { return -1; }
   void MakeLastRowVisible() override {}

@@ -49,8 +49,10 @@ bool TransportSession::Wait(QDeadlineTimer deadline, const std::function<bool()>
   return !Failed();
 }
 
-void TransportSession::OnSocketError(const std::string& text, int code) {
-  if (!Failed()) m_error = QString::fromStdString(FormatSocketError(text, code));
+void TransportSession::OnSocketError(const std::string& text, int code, const std::string& detail) {
+  if (Failed()) return;
+  m_error = QString::fromStdString(FormatSocketError(text, code));
+  if (!detail.empty()) m_error += QStringLiteral(" (%1)").arg(QString::fromStdString(detail));
 }
 
 void TransportSession::OnPackets(std::span<const ReceivedPacket> packets) {

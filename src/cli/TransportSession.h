@@ -37,7 +37,7 @@ class TransportSession : public ITransportSink {
   const QString& ErrorText() const { return m_error; }
 
   // ITransportSink
-  void OnSocketError(const std::string& text, int code) override;
+  void OnSocketError(const std::string& text, int code, const std::string& detail = {}) override;
   void OnPackets(std::span<const ReceivedPacket> packets) override;
 
  private:

@@ -40,9 +40,26 @@ bool UdpTransport::IsOpen() const { return m_sockSend && m_sockRecv; }
 
 quint16 UdpTransport::BoundListenPort() const { return m_sockRecv ? m_sockRecv->localPort() : 0; }
 
-void UdpTransport::Report(const char* text, int code) {
-  if (m_pSink) m_pSink->OnSocketError(text, code);
+void UdpTransport::Report(const char* text, int code, const std::string& detail) {
+  if (m_pSink) m_pSink->OnSocketError(text, code, detail);
 }
+
+namespace {
+
+// The likely cause of a failed bind of the listen port, in the operator's words.
+std::string BindFailureDetail(QAbstractSocket::SocketError error, quint16 port) {
+  const std::string udpPort = "UDP port " + std::to_string(port);
+  switch (error) {
+    case QAbstractSocket::AddressInUseError:
+      return udpPort + " is in use by another program";
+    case QAbstractSocket::SocketAccessError:
+      return udpPort + " needs administrator rights";
+    default:
+      return udpPort + " could not be opened";
+  }
+}
+
+}  // namespace
 
 bool UdpTransport::OpenSockets() {
   if (IsOpen()) return true;
@@ -82,7 +99,8 @@ bool UdpTransport::OpenSockets() {
                          error == QAbstractSocket::UnsupportedSocketOperationError;
     qCDebug(lcScan) << "binding port" << m_endpoints.listenPort << "failed:" << m_sockRecv->errorString();
     // Reported first, then closed; the code was taken before either.
-    Report(bCreate ? kTextSocketFailure : kTextBindFailure, code);
+    Report(bCreate ? kTextSocketFailure : kTextBindFailure, code,
+           bCreate ? std::string() : BindFailureDetail(error, m_endpoints.listenPort));
     CloseSockets();
     return false;
   }

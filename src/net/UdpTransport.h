@@ -68,7 +68,7 @@ class UdpTransport : public QObject, public ITransport {
  private:
   void OnReadyRead();
   void OnSocketErrorOccurred(QAbstractSocket::SocketError error);
-  void Report(const char* text, int code);
+  void Report(const char* text, int code, const std::string& detail = {});
   void RaiseReceiveBuffer();
   void DrainInto(std::deque<ReceivedPacket>& batch);
   void Deliver();

@@ -193,8 +193,9 @@ class Field : public ITextField {
 
 class Browser : public IBrowserLauncher {
  public:
-  void Open(const std::string& url) override {
+  bool Open(const std::string& url) override {
     Require(url.rfind("http://", 0) == 0, "browser gets an http address", url);
+    return true;
   }
 };
 
@@ -210,8 +211,10 @@ class ListView : public IDeviceListView, public IDeviceTableObserver {
   explicit ListView(const DeviceTable& table) : m_table(table) {}
   int SelectedRow() const override { return selected; }
   void MakeLastRowVisible() override {}
-  void SetSortArrow(int column, bool) override {
-    Require(IsKeyColumn(column), "the arrow marks a key column");
+  void SetSortArrow(int column, bool ascending) override {
+    Require(column == -1 || IsKeyColumn(column), "the arrow marks a key column or none");
+    arrowColumn = column;
+    arrowAscending = ascending;
   }
   void TableAboutToChange(const TableChange& change) override {
     Require(!m_bInChange, "table changes do not nest");
@@ -267,6 +270,8 @@ class ListView : public IDeviceListView, public IDeviceTableObserver {
   }
 
   int selected = -1;
+  int arrowColumn = -1;
+  bool arrowAscending = true;
   std::vector<DevicePacket> shadow;
 
  private:
@@ -442,6 +447,10 @@ void Rig::CheckTable(bool compareLiteral) {
     }
   }
   Require(list->selected < t.RowCount(), "the selection is a row");
+  // The arrow never claims an order the rows are not in.
+  if (list->arrowColumn != -1) {
+    Require(list->arrowColumn == column && list->arrowAscending == ascending, "the arrow shows the sort");
+  }
   if (compareLiteral) {
     Require(literal.sortColumn == column && literal.ascending == ascending, "sort state as the literal");
     Require(literal.rows.size() == static_cast<std::size_t>(t.RowCount()), "literal row count");

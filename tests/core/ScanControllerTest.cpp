@@ -166,7 +166,41 @@ TEST_F(ScanControllerTest, CloseSocketsClosesAndClearsAndIsHarmlessTwice) {
 TEST_F(ScanControllerTest, SocketErrorFromTransportIsShownAsTextAndCode) {
   ASSERT_EQ(rig.transport.sink, &c);
   rig.transport.sink->OnSocketError(kTextBindFailure, 10048);
-  EXPECT_EQ(rig.box.texts, std::vector<std::string>{"bind() Failure! : 10048"});
+  rig.transport.sink->OnSocketError(kTextBindFailure, 98, "UDP port 9001 is in use by another program");
+  EXPECT_EQ(rig.box.texts, (std::vector<std::string>{"bind() Failure! : 10048",
+                                                     "bind() Failure! : 98\nUDP port 9001 is in use by another program"}));
+}
+
+// After a failed set-up nothing is sent (every send would fail again, a box
+// at every tick); the status line says why the list stays empty, and the
+// Scan button tries the set-up again.
+TEST_F(ScanControllerTest, FailedSocketSetUpSendsNothingUntilScanOpensThem) {
+  rig.transport.failOpen = true;
+  EXPECT_FALSE(c.OpenSockets());
+  c.OnScan();
+  rig.AdvanceTo(milliseconds(20000));
+  EXPECT_TRUE(rig.transport.sent.empty());
+  EXPECT_EQ(rig.box.texts, std::vector<std::string>{"bind() Failure! : 98"});  // the set-up's box only
+  EXPECT_FALSE(rig.timer.running);
+  EXPECT_EQ(rig.status.Last(), std::string("    ") + kTextCannotReceive);
+
+  c.OnBnClickedScan();  // still held: tried again, still nothing sent
+  EXPECT_EQ(rig.transport.opens, 2);
+  EXPECT_TRUE(rig.transport.sent.empty());
+  EXPECT_EQ(rig.status.Last(), std::string("    ") + kTextCannotReceive);
+
+  rig.transport.failOpen = false;
+  c.OnBnClickedScan();
+  EXPECT_EQ(rig.transport.opens, 3);
+  ASSERT_EQ(rig.transport.sent.size(), 1u);
+  EXPECT_TRUE(IsScanRequest(rig.transport.sent[0]));
+  EXPECT_TRUE(rig.timer.running);
+  EXPECT_EQ(rig.status.Last(), "    Scan Start...");
+  rig.AdvanceTo(milliseconds(60000));
+  EXPECT_EQ(rig.transport.sent.size(), 3u);
+
+  c.OnBnClickedScan();  // open already: not opened again
+  EXPECT_EQ(rig.transport.opens, 3);
 }
 
 // --- Announcements -----------------------------------------------------------
@@ -423,6 +457,41 @@ TEST_F(ScanControllerTest, DeviceInfoWhileItsDialogIsOpenIsIgnored) {
   EXPECT_EQ(rig.table().RowCount(), 0);  // the rescan after closing emptied it
 }
 
+// A device that answers every scan with its details must not trap the
+// operator in its dialog: after the dialog closed, that device's details
+// are ignored until Scan is pressed or 30 s have passed; another device's
+// details still show.
+TEST_F(ScanControllerTest, DeviceInfoShowsOnceUntilScanOrQuietTime) {
+  DevicePacket info = Announcement("00:11:22:33:44:55", "192.168.1.20");
+  info.command = REPLY_DEVICE_INFO;
+  DevicePacket other = Announcement("00:11:22:33:44:66", "192.168.1.21");
+  other.command = REPLY_DEVICE_INFO;
+
+  rig.Deliver(info);
+  ASSERT_EQ(rig.dialog.shown.size(), 1u);
+  rig.Deliver(info);  // the rescan after closing brings it back
+  rig.clock.Advance(milliseconds(29000));
+  rig.Deliver(info);
+  EXPECT_EQ(rig.dialog.shown.size(), 1u);
+  EXPECT_TRUE(rig.debug.Contains("00:11:22:33:44:55: its details were shown already"));
+
+  rig.Deliver(other);
+  ASSERT_EQ(rig.dialog.shown.size(), 2u);
+  EXPECT_EQ(rig.dialog.shown[1], other);
+
+  rig.clock.Advance(milliseconds(1000));  // 30 s since the first dialog closed
+  rig.Deliver(info);
+  EXPECT_EQ(rig.dialog.shown.size(), 3u);
+  rig.Deliver(other);
+  rig.Deliver(info);
+  EXPECT_EQ(rig.dialog.shown.size(), 3u);
+
+  c.OnBnClickedScan();
+  rig.Deliver(info);
+  rig.Deliver(other);
+  EXPECT_EQ(rig.dialog.shown.size(), 5u);
+}
+
 TEST_F(ScanControllerTest, PasswordNeverReachesTheDebugChannel) {
   FillTwoDevices();
   const std::string secret = "Zq8secret";
@@ -569,6 +638,16 @@ TEST_F(ScanControllerTest, DoubleClickOpensTheWebPageOnlyForADottedQuad) {
   }
 }
 
+TEST_F(ScanControllerTest, DoubleClickSaysSoWhenNoBrowserStarts) {
+  DevicePacket p = Announcement("00:11:22:33:44:01", "10.0.0.7");
+  p.httpPort = 8080;
+  rig.Deliver(p);
+  rig.browser.starts = false;
+  c.OnDblClickDeviceList(0);
+  EXPECT_EQ(rig.status.Last(), "    Cannot open http://10.0.0.7:8080: no web browser could be started.");
+  EXPECT_TRUE(rig.box.texts.empty());
+}
+
 // --- Sorting through the window ----------------------------------------------
 
 TEST_F(ScanControllerTest, ColumnClickSortsMarksAndRefillsFromTheSelectedRow) {
@@ -583,8 +662,10 @@ TEST_F(ScanControllerTest, ColumnClickSortsMarksAndRefillsFromTheSelectedRow) {
   EXPECT_EQ(rig.mac.text, "00:11:22:33:44:03");
   EXPECT_EQ(rig.list->arrows, (std::vector<std::pair<int, bool>>{{kColumnIp, true}}));
 
-  c.OnColumnClickDeviceList(kColumnIpType);  // not a key: rows and arrow stay
-  EXPECT_EQ(rig.list->arrows.size(), 1u);
+  // Not a key: the rows stay where they are, but from now on new ones go to
+  // the end, so the arrow goes rather than claim an order they will lose.
+  c.OnColumnClickDeviceList(kColumnIpType);
+  EXPECT_EQ(rig.list->arrows.back(), (std::pair<int, bool>{-1, true}));
   EXPECT_EQ(rig.mac.text, "00:11:22:33:44:03");
   rig.list->selected = -1;
   rig.mac.text = "x";

@@ -101,7 +101,11 @@ class FakeDeviceInfoDialog : public IDeviceInfoDialog {
 
 class FakeBrowser : public IBrowserLauncher {
  public:
-  void Open(const std::string& url) override { urls.push_back(url); }
+  bool Open(const std::string& url) override {
+    urls.push_back(url);
+    return starts;
+  }
+  bool starts = true;  // false: no browser can be started
   std::vector<std::string> urls;
 };
 
@@ -198,6 +202,11 @@ class FakeTransport : public ITransport {
   explicit FakeTransport(FakeClock& clock) : m_clock(clock) {}
   void SetSink(ITransportSink* s) override { sink = s; }
   bool OpenSockets() override {
+    ++opens;
+    if (failOpen) {
+      if (sink) sink->OnSocketError(kTextBindFailure, 98);
+      return false;
+    }
     open = true;
     return true;
   }
@@ -228,6 +237,8 @@ class FakeTransport : public ITransport {
   ITransportSink* sink = nullptr;
   int deliveryRequests = 0;
   bool open = false;
+  bool failOpen = false;  // OpenSockets reports a bind failure
+  int opens = 0;
   bool failSends = false;
   int closes = 0;
   std::vector<PacketBytes> sent;

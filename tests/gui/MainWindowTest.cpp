@@ -47,7 +47,10 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
 
 class RecordingLauncher : public IBrowserLauncher {
  public:
-  void Open(const std::string& url) override { urls.push_back(url); }
+  bool Open(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
   std::vector<std::string> urls;
 };
 
@@ -271,18 +274,38 @@ TEST_F(MainWindowTest, SetNetworkWithoutSelectedRowDisablesItself) {
   EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
 }
 
-TEST_F(MainWindowTest, KeyboardSelectionRefillsTheMacFieldOnly) {
+// A row selected with the keyboard acts exactly as a click on it: the MAC
+// field names it, the refresh stops and Set Network is enabled; taking the
+// selection away disables Set Network again.
+TEST_F(MainWindowTest, KeyboardSelectionActsAsAClick) {
   OpenWindowWithSim(5);
   List().setFocus();
-  List().setCurrentIndex(Model().index(0, 0));
-  EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:00"));
-  QTest::keyClick(&List(), Qt::Key_Down);
-  EXPECT_EQ(List().SelectedRow(), 1);
-  EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:01"));
-  QTest::keyClick(&List(), Qt::Key_End);  // the last row, as in a report list
-  EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:04"));
+  auto* refresh = m_dlg->findChild<QTimer*>(QStringLiteral("refreshTimer"));
+  ASSERT_NE(refresh, nullptr);
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int row;
+  };
+  const Step steps[] = {
+      {Qt::Key_Home, {}, 0}, {Qt::Key_Down, {}, 1},     {Qt::Key_End, {}, 4},
+      {Qt::Key_Home, {}, 0}, {Qt::Key_PageDown, {}, 4}, {Qt::Key_Up, {}, 3},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+    refresh->start();  // as if still scanning: the key must stop it
+    QTest::keyClick(&List(), step.key, step.modifiers);
+    EXPECT_EQ(List().SelectedRow(), step.row);
+    EXPECT_TRUE(Button("setNetworkButton")->isEnabled());
+    EXPECT_EQ(Mac(), Cell(step.row, kColumnMac));
+    EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
+  }
+  // A click beside the rows takes the selection away; keys then select again.
+  ClickBesideRows();
   EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
-  EXPECT_TRUE(m_dlg->IsRefreshTimerActive());
+  QTest::keyClick(&List(), Qt::Key_Down);
+  EXPECT_GE(List().SelectedRow(), 0);
+  EXPECT_TRUE(Button("setNetworkButton")->isEnabled());
 }
 
 TEST_F(MainWindowTest, HeaderClicksSortRenumberAndMoveTheArrow) {
@@ -327,12 +350,22 @@ TEST_F(MainWindowTest, HeaderClicksSortRenumberAndMoveTheArrow) {
   EXPECT_TRUE(Header().IsOwnerDrawn(kColumnMac));
   EXPECT_TRUE(Header().IsOwnerDrawn(kColumnIp));
 
-  // A column that is not a key: nothing moves, the arrow stays.
+  // A column that is not a key: nothing moves now, but the rows are no
+  // longer kept in order, so no arrow claims an order.
   ClickHeader(kColumnModel);
   EXPECT_EQ(Column(kColumnMac), reversed);
-  EXPECT_EQ(Header().SortColumn(), kColumnIp);
+  EXPECT_EQ(Header().SortColumn(), -1);
+  EXPECT_FALSE(HeaderShowsArrowOn(kColumnIp, true) || HeaderShowsArrowOn(kColumnIp, false));
   EXPECT_FALSE(Header().IsOwnerDrawn(kColumnModel));
   EXPECT_EQ(Mac(), selectedMac);
+
+  // Scan: the rows come back in arrival order, and still no arrow says
+  // they are sorted.
+  QTest::mouseClick(Button("scanButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 5; }));
+  EXPECT_EQ(Column(kColumnMac), macs);
+  EXPECT_EQ(Header().SortColumn(), -1);
+  EXPECT_FALSE(HeaderShowsArrowOn(kColumnIp, true) || HeaderShowsArrowOn(kColumnIp, false));
 }
 
 TEST_F(MainWindowTest, DoubleClickOpensTheDevicesWebPage) {
@@ -401,7 +434,9 @@ struct AboutProbe {
       }
       auto* ok = modal->findChild<QPushButton*>(QStringLiteral("aboutOkButton"));
       if (ok != nullptr) {
-        EXPECT_EQ(ok->text(), QStringLiteral("확인"));
+        // The toolkit's standard text (English here), not a fixed text
+        // that needs a Korean font to show.
+        EXPECT_EQ(QString(ok->text()).remove(QLatin1Char('&')), QStringLiteral("OK"));
         ok->click();
       } else {
         modal->close();

@@ -414,7 +414,7 @@ TEST_F(SetNetworkFlowTest, RescanWhileTheDialogIsOpenBlocksTheSend) {
   EXPECT_EQ(WithCommand(datagrams, CMD_SCAN).size(), datagrams.size());
 }
 
-TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsItsRecordAndOkRescans) {
+TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsOnceAndOkRescans) {
   std::optional<QString> statusAfterOk;
   QString statusWhileOpen;
   bool setNetworkWhileOpen = true;
@@ -438,14 +438,24 @@ TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsItsRecordAndOkRescans)
   });
   OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--info")}, 0);
 
-  ASSERT_TRUE(WaitFor([&] { return driver.Runs() >= 2; }))
-      << "dialogs: " << driver.Runs() << " sim: " << m_sim->Stdout().toStdString();
-  ASSERT_TRUE(statusAfterOk.has_value());
+  ASSERT_TRUE(WaitFor([&] { return statusAfterOk.has_value(); }));
   EXPECT_EQ(statusWhileOpen, kStatusPrefix + QString(16, QLatin1Char(' ')));
   EXPECT_EQ(*statusAfterOk, kStatusPrefix + QString(16, QLatin1Char(' ')));
   EXPECT_FALSE(setNetworkWhileOpen);
-  // The second dialog came with the answer to the scan that followed OK.
-  EXPECT_GE(SimLines(QStringLiteral("scan from")), 2);
+
+  // The scan that followed OK brings the same details again: they are not
+  // shown again (the device would otherwise hold the operator in its
+  // dialog for ever), and the devices fill the list.
+  ASSERT_TRUE(WaitFor([&] { return SimLines(QStringLiteral("scan from")) >= 2; }))
+      << m_sim->Stdout().toStdString();
+  ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("00:1A:2B:00:00:02")) >= 0; }));
+  QTest::qWait(200);
+  EXPECT_EQ(driver.Runs(), 1);
+
+  // The Scan button asks again, and the details show again.
+  QTest::mouseClick(m_dlg->findChild<QPushButton*>(QStringLiteral("scanButton")), Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return driver.Runs() >= 2; }))
+      << "dialogs: " << driver.Runs() << " sim: " << m_sim->Stdout().toStdString();
 }
 
 TEST_F(SetNetworkFlowTest, HandMadeDeviceInfoKeepsTheLowBitsOfEachNumber) {

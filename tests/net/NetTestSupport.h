@@ -16,8 +16,9 @@ namespace tarnwick::test {
 
 class RecordingSink : public ITransportSink {
  public:
-  void OnSocketError(const std::string& text, int code) override {
+  void OnSocketError(const std::string& text, int code, const std::string& detail = {}) override {
     errors.push_back(FormatSocketError(text, code));
+    details.push_back(detail);
     codes.push_back(code);
   }
   void OnPackets(std::span<const ReceivedPacket> batch) override {
@@ -31,6 +32,7 @@ class RecordingSink : public ITransportSink {
   }
 
   std::vector<std::string> errors;
+  std::vector<std::string> details;
   std::vector<int> codes;
   std::vector<ReceivedPacket> packets;
   int batches = 0;

@@ -34,8 +34,9 @@ struct ReceivedPacket {
 class ITransportSink {
  public:
   virtual ~ITransportSink() = default;
-  // A socket failure: one of the kText* texts above and the platform's code.
-  virtual void OnSocketError(const std::string& text, int code) = 0;
+  // A socket failure: one of the kText* texts above and the platform's code,
+  // with a plain sentence on the likely cause where the transport knows one.
+  virtual void OnSocketError(const std::string& text, int code, const std::string& detail = {}) = 0;
   // Every 120-byte datagram read since the last call, in arrival order.
   // Datagrams of another length never get here (dropped and counted).
   virtual void OnPackets(std::span<const ReceivedPacket> packets) = 0;

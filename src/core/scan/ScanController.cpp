@@ -1,6 +1,7 @@
 #include "core/scan/ScanController.h"
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -41,6 +42,13 @@ struct ScanController::Impl {
   std::optional<std::chrono::steady_clock::time_point> changeSentAt;
   int m_nBoxesOpen = 0;
   bool m_bDeviceInfoOpen = false;
+  // The sockets' last set-up failed: nothing can be sent or received until
+  // the Scan button opens them again.
+  bool m_bSocketsFailed = false;
+  // Devices whose details were shown, by MAC, and when their dialog closed.
+  // A device that answers every scan with its details would otherwise
+  // reopen the dialog as soon as it closes, for ever.
+  std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> infoShown;
   // Datagrams received but not yet handled, oldest first. A box or dialog
   // opened while handling one runs a nested event loop that may deliver
   // newer datagrams; they join the back of this queue, and whichever call
@@ -68,7 +76,11 @@ DeviceTable& ScanController::Table() { return m_pImpl->table; }
 
 // --- Transport -------------------------------------------------------------
 
-bool ScanController::OpenSockets() { return m_pImpl->ports.transport.OpenSockets(); }
+bool ScanController::OpenSockets() {
+  const bool ok = m_pImpl->ports.transport.OpenSockets();
+  m_pImpl->m_bSocketsFailed = !ok;
+  return ok;
+}
 
 void ScanController::CloseSockets() {
   Impl& d = *m_pImpl;
@@ -82,11 +94,13 @@ void ScanController::CloseSockets() {
   ClearDeviceList();
 }
 
-void ScanController::ShowSocketError(const std::string& text, int code) {
+void ScanController::ShowSocketError(const std::string& text, int code, const std::string& detail) {
   // Socket failures are always shown; answers do not stack a box on them.
   BoxGuard guard(m_pImpl->m_nBoxesOpen);
   m_pImpl->BeforeModal();
-  m_pImpl->ports.messageBox.Show(FormatSocketError(text, code));
+  std::string message = FormatSocketError(text, code);
+  if (!detail.empty()) message += "\n" + detail;
+  m_pImpl->ports.messageBox.Show(message);
 }
 
 void ScanController::SendScanRequest() {
@@ -138,11 +152,24 @@ bool ScanController::SendSetNetworkRequest(std::uint8_t ipType, const std::strin
 
 // --- Scan cycle ------------------------------------------------------------
 
+void ScanController::OnBnClickedScan() {
+  Impl& d = *m_pImpl;
+  d.infoShown.clear();
+  if (d.m_bSocketsFailed) OpenSockets();  // a failure is shown in its box
+  OnScan();
+}
+
 void ScanController::OnScan() {
   Impl& d = *m_pImpl;
   d.ports.setNetworkButton.SetEnabled(false);
   ClearDeviceList();
   ClearSelectionFields();
+  if (d.m_bSocketsFailed) {
+    // Every send would fail on the missing socket, a box at every tick.
+    d.ports.timer.Stop(SCAN_TIMER_ID);
+    SetStatusText(kTextCannotReceive);
+    return;
+  }
   StartScan();
   d.ports.timer.Stop(SCAN_TIMER_ID);
   d.ports.timer.Start(SCAN_TIMER_ID, kScanIntervalMs);
@@ -158,6 +185,10 @@ void ScanController::OnTimer(int timerId) {
     return;  // the window's default handling takes it
   }
   Impl& d = *m_pImpl;
+  if (d.m_bSocketsFailed) {
+    d.ports.timer.Stop(SCAN_TIMER_ID);
+    return;
+  }
   if (d.ports.list.SelectedRow() < 0) {
     StartScan();
     SetStatusText(kBlanks15);
@@ -201,8 +232,8 @@ void ScanController::OnDeviceReply(const ReceivedPacket& reply) {
   OnPackets(std::span<const ReceivedPacket>(&reply, 1));
 }
 
-void ScanController::OnSocketError(const std::string& text, int code) {
-  ShowSocketError(text, code);
+void ScanController::OnSocketError(const std::string& text, int code, const std::string& detail) {
+  ShowSocketError(text, code, detail);
 }
 
 void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
@@ -267,6 +298,13 @@ void ScanController::HandleAnswer(const DevicePacket& packet) {
       d.Debug("Ignored " + ReplyName(code) + ": the Device Information dialog is open");
       return;
     }
+    const std::string mac = packet.macAddress.str();
+    const auto now = d.ports.clock.Now();
+    std::erase_if(d.infoShown, [now](const auto& entry) { return now - entry.second >= kDeviceInfoQuietTime; });
+    if (d.infoShown.contains(mac)) {
+      d.Debug("Ignored " + ReplyName(code) + " of " + mac + ": its details were shown already");
+      return;
+    }
     d.ports.setNetworkButton.SetEnabled(false);
     SetStatusText(kBlanks16);
     const DevicePacket copy = packet;
@@ -274,6 +312,7 @@ void ScanController::HandleAnswer(const DevicePacket& packet) {
     d.BeforeModal();
     const bool ok = d.ports.deviceInfoDialog.Run(copy);
     d.m_bDeviceInfoOpen = false;
+    d.infoShown[mac] = d.ports.clock.Now();
     if (ok) {
       SetStatusText(kBlanks16);
     }
@@ -367,7 +406,9 @@ void ScanController::OnDblClickDeviceList(int row) {
   // leading zero as octal ("192.168.001.010" would open 192.168.1.8).
   const auto octets = ReadDottedQuad(ip);
   const std::string url = "http://" + FormatDottedQuad(*octets) + ":" + std::to_string(device.httpPort);
-  d.ports.browser.Open(url);
+  if (!d.ports.browser.Open(url)) {
+    SetStatusText("Cannot open " + url + ": no web browser could be started.");
+  }
 }
 
 void ScanController::OnColumnClickDeviceList(int column) {
@@ -377,6 +418,10 @@ void ScanController::OnColumnClickDeviceList(int column) {
     bool ascending = true;
     d.table.GetSortState(sortColumn, ascending);
     d.ports.list.SetSortArrow(sortColumn, ascending);
+  } else {
+    // The rows are no longer kept in order (new ones go to the end), so
+    // an arrow left on the old column would claim an order they lose.
+    d.ports.list.SetSortArrow(-1, true);
   }
   ClearSelectionFields();
   const int selected = d.ports.list.SelectedRow();

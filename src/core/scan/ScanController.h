@@ -17,6 +17,9 @@ inline constexpr int SCAN_TIMER_ID = 50;
 inline constexpr int kScanIntervalMs = 5500;
 // A change request counts as outstanding this long after it was sent.
 inline constexpr std::chrono::seconds kChangeAnswerWindow{30};
+// After its Device Information dialog closed, a device's details are not
+// shown again for this long (or until the operator presses Scan).
+inline constexpr std::chrono::seconds kDeviceInfoQuietTime{30};
 
 // Status and box texts.
 inline constexpr const char* kTextScanStart = "Scan Start...";
@@ -26,6 +29,8 @@ inline constexpr const char* kTextInvalidPassword = "Invalid Password!";
 inline constexpr const char* kTextPortMappingError = "Port Mapping Error";
 inline constexpr const char* kTextRouterError = "Router Connect Error!";
 inline constexpr const char* kTextError = "Error!";
+inline constexpr const char* kTextCannotReceive =
+    "Cannot receive answers: the network sockets could not be opened. Press Scan to try again.";
 inline const std::string kBlanks15(15, ' ');
 inline const std::string kBlanks16(16, ' ');
 
@@ -59,7 +64,8 @@ class ScanController : public ITransportSink {
   // Transport, as the window uses it.
   bool OpenSockets();
   void CloseSockets();  // closes the sockets and clears the list; harmless twice
-  void ShowSocketError(const std::string& text, int code);
+  // "%s : %d", and `detail` on a line of its own when there is one.
+  void ShowSocketError(const std::string& text, int code, const std::string& detail = {});
   void SendScanRequest();
   // Builds and sends a CMD_SET_NETWORK request for the device in the MAC
   // field; from then on a change answer is awaited. Returns false when
@@ -69,7 +75,9 @@ class ScanController : public ITransportSink {
                              const std::string& serverIp, std::uint16_t serverPort,
                              const std::string& password);
 
-  // Scan cycle.
+  // Scan cycle. The Scan button: opens the sockets again when their set-up
+  // failed, shows every device's details again, then OnScan.
+  void OnBnClickedScan();
   void OnScan();
   void StartScan();
   void OnTimer(int timerId);
@@ -94,7 +102,7 @@ class ScanController : public ITransportSink {
   // A call made from inside a box or dialog (a nested event loop) first
   // handles what the interrupted call had not reached yet: every datagram
   // is handled in arrival order.
-  void OnSocketError(const std::string& text, int code) override;
+  void OnSocketError(const std::string& text, int code, const std::string& detail = {}) override;
   void OnPackets(std::span<const ReceivedPacket> packets) override;
   // Datagrams received but not handled yet (non-zero only while a box or
   // dialog opened by one of them is open).

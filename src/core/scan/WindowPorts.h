@@ -58,7 +58,8 @@ class IDeviceInfoDialog {
 class IBrowserLauncher {
  public:
   virtual ~IBrowserLauncher() = default;
-  virtual void Open(const std::string& url) = 0;
+  // False when no browser could be started for the address.
+  virtual bool Open(const std::string& url) = 0;
 };
 
 // Diagnostic output the operator never sees (off by default in the program).

@@ -1,6 +1,7 @@
 #include "gui/app/CAboutDlg.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,10 +29,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   version->setObjectName(QStringLiteral("aboutVersion"));
   version->setTextFormat(Qt::PlainText);
 
-  auto* ok = new QPushButton(texts::AboutOkButton(), this);
+  // The toolkit's own OK text follows the desktop's language and renders
+  // with any font, where a fixed text may need a font the desktop lacks.
+  auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  QPushButton* ok = buttonBox->button(QDialogButtonBox::Ok);
   ok->setObjectName(QStringLiteral("aboutOkButton"));
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
@@ -39,7 +43,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   grid->addWidget(version, 1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(ok);
+  buttons->addWidget(buttonBox);
   grid->addLayout(buttons, 2, 0, 1, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 }

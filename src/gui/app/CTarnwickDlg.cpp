@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -48,6 +51,29 @@ class DeviceInfoDialogPort : public IDeviceInfoDialog {
   QWidget& m_owner;
   std::function<void(const QString&)> m_setStatusText;
 };
+
+// The widest texts a column is expected to show: five-digit row numbers,
+// every model name with the longest suffix, full addresses.
+std::vector<std::string> WidestCellTexts(int column) {
+  switch (column) {
+    case kColumnNo:
+      return {RowNumberText(99998)};
+    case kColumnMac:
+      return {"DD:DD:DD:DD:DD:DD", "WW:WW:WW:WW:WW:WW"};
+    case kColumnIp:
+    case kColumnServerIp:
+      return {"255.255.255.255"};
+    case kColumnIpType:
+      return {IpTypeText(0), IpTypeText(1)};
+    case kColumnModel: {
+      std::vector<std::string> names;
+      for (std::uint16_t model = 0; model <= 8; ++model) names.push_back(ModelText(model, 65535));
+      return names;
+    }
+    default:
+      return {};
+  }
+}
 
 // Dialog units of the window's font, as the dialog's template measures.
 QSize DialogUnits(const QWidget& widget, int x, int y) {
@@ -162,7 +188,7 @@ void CTarnwickDlg::CreateControls() {
   m_menuSystem = new QMenu(this);
   m_menuSystem->setObjectName(QStringLiteral("systemMenu"));
 
-  connect(m_btnScan, &QPushButton::clicked, this, [this] { m_controller->OnScan(); });
+  connect(m_btnScan, &QPushButton::clicked, this, [this] { m_controller->OnBnClickedScan(); });
   connect(m_btnSetNetwork, &QPushButton::clicked, this, [this] { OnBnClickedSetNetwork(); });
   connect(m_btnExit, &QPushButton::clicked, this, &CTarnwickDlg::OnOK);
   connect(m_listDevices, &CTarnwickListCtrl::rowSelectionChanged, this,
@@ -200,12 +226,13 @@ void CTarnwickDlg::OnInitDialog() {
 // desktop's font a full MAC or address would be cut off. A column is
 // therefore never narrower than its widest usual text needs.
 int CTarnwickDlg::FittedColumnWidth(int column) const {
-  static const char* const kWidestText[kColumnCount] = {
-      "  9999", "DD:DD:DD:DD:DD:DD", "255.255.255.255", "Static", "Morvath Elevator-99", "255.255.255.255"};
   const QFontMetrics metrics(m_listDevices->font());
+  int widest = 0;
+  for (const std::string& text : WidestCellTexts(column)) {
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
+  }
   const int padding = 2 * (m_listDevices->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_listDevices) + 1) + 8;
-  const int fitted = metrics.horizontalAdvance(QString::fromLatin1(kWidestText[column])) + padding;
-  return std::max(texts::ColumnWidth(column), fitted);
+  return std::max(texts::ColumnWidth(column), widest + padding);
 }
 
 void CTarnwickDlg::InitDeviceColumns() {
@@ -216,11 +243,19 @@ void CTarnwickDlg::InitDeviceColumns() {
     m_listDevices->horizontalHeader()->resizeSection(column, width);
     total += width;
   }
-  // Wide enough at first for every column beside a vertical scroll bar.
+  // Wide enough at first for every column beside a vertical scroll bar,
+  // but never larger than the screen: there the list scrolls sideways.
   const QMargins margins = layout()->contentsMargins();
   const int needed = total + 2 * m_listDevices->frameWidth() +
                      m_listDevices->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right();
-  if (width() < needed) resize(needed, height());
+  QSize first(std::max(width(), needed), height());
+  if (const QScreen* screen = this->screen()) {
+    // Room for the window manager's frame and title bar around the window.
+    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QSize room = screen->availableGeometry().size() - QSize(frame / 2, frame * 3 / 2);
+    first = first.boundedTo(room).expandedTo(minimumSizeHint());
+  }
+  resize(first);
 }
 
 int CTarnwickDlg::OnInstanceProbe() const { return WM_INSTANCE_PROBE; }

@@ -38,7 +38,6 @@ QString AboutProduct() { return Tr("Tarnwick 1.00 for IP Camera"); }
 QString AboutVersionLine() {
   return Tr("Version %1, Qt %2").arg(QStringLiteral(TARNWICK_VERSION), QString::fromLatin1(qVersion()));
 }
-QString AboutOkButton() { return QStringLiteral("확인"); }
 
 QString ColumnTitle(int column) {
   if (column < 0 || column >= kColumnCount) return {};

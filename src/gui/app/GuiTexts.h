@@ -14,7 +14,6 @@ QString AboutMenuItem();      // "Tarnwick(&A)..."
 QString AboutCaption();       // "Tarnwick Information"
 QString AboutProduct();       // "Tarnwick 1.00 for IP Camera"
 QString AboutVersionLine();   // version of the program and of Qt
-QString AboutOkButton();      // "확인"
 QString ColumnTitle(int column);
 
 // Widths of the device list's columns, in pixels.

@@ -59,16 +59,12 @@ bool QtRefreshTimer::IsActive(int id) const {
 
 void WarningBoxPort::Show(const std::string& text) { MessageBoxes::Warn(m_parent, FromWire(text)); }
 
-void SystemBrowserLauncher::Open(const std::string& url) {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+bool SystemBrowserLauncher::Open(const std::string& url) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
-void ReplaceableBrowserLauncher::Open(const std::string& url) {
-  if (m_pLauncher != nullptr) {
-    m_pLauncher->Open(url);
-  } else {
-    m_system.Open(url);
-  }
+bool ReplaceableBrowserLauncher::Open(const std::string& url) {
+  return m_pLauncher != nullptr ? m_pLauncher->Open(url) : m_system.Open(url);
 }
 
 bool ReplaceableDeviceInfoDialog::Run(const DevicePacket& packet) {

@@ -78,13 +78,13 @@ class WarningBoxPort : public IMessageBox {
 // Opens a web address in the system's default browser.
 class SystemBrowserLauncher : public IBrowserLauncher {
  public:
-  void Open(const std::string& url) override;
+  bool Open(const std::string& url) override;
 };
 
 // Forwards to a launcher that can be replaced (tests record the address).
 class ReplaceableBrowserLauncher : public IBrowserLauncher {
  public:
-  void Open(const std::string& url) override;
+  bool Open(const std::string& url) override;
   void Replace(IBrowserLauncher* launcher) { m_pLauncher = launcher; }
 
  private:

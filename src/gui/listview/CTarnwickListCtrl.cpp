@@ -1,6 +1,7 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -49,11 +50,39 @@ CTarnwickListCtrl::CTarnwickListCtrl(QWidget* parent)
 CTarnwickListCtrl::~CTarnwickListCtrl() = default;
 
 void CTarnwickListCtrl::setModel(QAbstractItemModel* model) {
+  if (this->model() != nullptr) this->model()->disconnect(this);
   QTableView::setModel(model);
+  m_bPlaceSaved = false;
   if (selectionModel() != nullptr) {
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CTarnwickListCtrl::OnSelectionChanged);
   }
+  if (model == nullptr) return;
+  connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, &CTarnwickListCtrl::SavePlace);
+  connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CTarnwickListCtrl::SavePlace);
+  connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &CTarnwickListCtrl::SavePlace);
+  connect(model, &QAbstractItemModel::dataChanged, this, &CTarnwickListCtrl::SavePlace);
+  // An emptied list has no place to keep; the next answers start at the top.
+  connect(model, &QAbstractItemModel::modelReset, this, [this] { m_bPlaceSaved = false; });
+}
+
+void CTarnwickListCtrl::SavePlace() {
+  if (m_bPlaceSaved) return;  // one batch of answers may change the model up to three times
+  m_bPlaceSaved = true;
+  // A change that no MakeLastRowVisible follows (a click on a column) must
+  // not leave its place behind for the next answers: answers are entered
+  // and followed within one call, so the event loop's next turn forgets it.
+  QMetaObject::invokeMethod(this, [this] { m_bPlaceSaved = false; }, Qt::QueuedConnection);
+  m_bFollowTail = IsLastRowVisible();
+  m_topRow = m_bFollowTail ? QPersistentModelIndex() : QPersistentModelIndex(indexAt(QPoint(0, 0)));
+}
+
+bool CTarnwickListCtrl::IsLastRowVisible() const {
+  const int rows = model() != nullptr ? model()->rowCount() : 0;
+  if (rows == 0) return true;
+  // The row at the bottom edge of the view; -1 when the rows end above it.
+  const int bottom = rowAt(viewport()->height() - 1);
+  return bottom < 0 || bottom >= rows - 1;
 }
 
 void CTarnwickListCtrl::OnSelectionChanged(const QItemSelection& selected,
@@ -80,8 +109,19 @@ int CTarnwickListCtrl::SelectedRow() const {
 }
 
 void CTarnwickListCtrl::MakeLastRowVisible() {
+  const bool follow = m_bPlaceSaved ? m_bFollowTail : IsLastRowVisible();
+  const QPersistentModelIndex top = m_topRow;
+  m_bPlaceSaved = false;
+  m_topRow = QPersistentModelIndex();
   if (model() == nullptr || model()->rowCount() == 0) return;
-  scrollTo(model()->index(model()->rowCount() - 1, 0), QAbstractItemView::EnsureVisible);
+  // The scroll range follows the rows only at the next layout; scrolling
+  // before it would stop at the old end.
+  updateGeometries();
+  if (follow) {
+    scrollTo(model()->index(model()->rowCount() - 1, 0), QAbstractItemView::EnsureVisible);
+  } else if (top.isValid()) {
+    scrollTo(model()->index(top.row(), 0), QAbstractItemView::PositionAtTop);
+  }
 }
 
 void CTarnwickListCtrl::mousePressEvent(QMouseEvent* event) {
@@ -109,6 +149,21 @@ void CTarnwickListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
   if (event->button() != Qt::LeftButton) return;
   emit rowDoubleClicked(RowAt(*this, event->position().toPoint()));
+}
+
+void CTarnwickListCtrl::keyPressEvent(QKeyEvent* event) {
+  const int before = SelectedRow();
+  QTableView::keyPressEvent(event);
+  // A move that lands on the row that already has the focus (Home on the
+  // first row) changes nothing in Qt; in a report list it selects that row.
+  static constexpr int kMoves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+  if (SelectedRow() < 0 && currentIndex().isValid() && std::ranges::find(kMoves, event->key()) != std::end(kMoves)) {
+    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  // Arrows, Home/End, Page keys, type-ahead and Ctrl+Space select as a
+  // click does, and must have the same effect.
+  const int after = SelectedRow();
+  if (after != before) emit rowClicked(after);
 }
 
 QModelIndex CTarnwickListCtrl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {

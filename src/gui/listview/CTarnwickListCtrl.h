@@ -23,11 +23,17 @@ class CTarnwickListCtrl : public QTableView {
 
   // The first selected row from the top, or -1.
   int SelectedRow() const;
+  // Called after new answers went into the list: scrolls to the last row
+  // when the view showed the last row before they came (following the
+  // tail, as a log viewer does); otherwise keeps the rows the operator is
+  // reading where they are, even when the sort moved new rows above them.
   void MakeLastRowVisible();
+  bool IsLastRowVisible() const;
 
  signals:
   // A left click: the row under the mouse, or -1 beside the rows or when
   // the click leaves no row selected (Ctrl+click on the selected row).
+  // A key that moves or removes the selection reports the same way.
   void rowClicked(int row);
   // A left double click: the row under the mouse, or -1.
   void rowDoubleClicked(int row);
@@ -38,16 +44,23 @@ class CTarnwickListCtrl : public QTableView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   // Home and End go to the first and last row, as in a report list.
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
  private:
   void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+  void SavePlace();
 
   CTarnwickHeaderCtrl* m_header;
   // The last press reported a row; its release reports -1 if that click
   // ended with no row selected.
   bool m_pressReportedRow = false;
+  // Where the view was before the first change since the last
+  // MakeLastRowVisible: following the tail, or showing m_topRow at the top.
+  bool m_bPlaceSaved = false;
+  bool m_bFollowTail = true;
+  QPersistentModelIndex m_topRow;
 };
 
 }  // namespace tarnwick

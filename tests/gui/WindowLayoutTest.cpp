@@ -1,0 +1,166 @@
+// How the main window places what it shows: where the list stays while
+// answers arrive, the window's first size on a small screen, and column
+// widths that show the longest expected texts whole.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <QUdpSocket>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scan/DeviceTable.h"
+#include "core/scan/ScanController.h"
+#include "gui/LoopbackWindow.h"
+#include "gui/app/CTarnwickDlg.h"
+#include "gui/common/MessageBoxes.h"
+#include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceTableModel.h"
+#include "support/Loopback.h"
+
+namespace tarnwick {
+namespace {
+
+DevicePacket Device(int i) {
+  DevicePacket p;
+  p.command = REPLY_DEVICE;
+  char mac[18];
+  std::snprintf(mac, sizeof mac, "00:1A:2B:00:%02X:%02X", (i >> 8) & 0xFF, i & 0xFF);
+  p.macAddress.assign(mac);
+  p.ipAddress.assign("10.0." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250));
+  p.subnetMask.assign("255.255.0.0");
+  p.model = static_cast<std::uint16_t>(i % 8);
+  return p;
+}
+
+class WindowLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessageBoxes::SetTestMode(true);
+    // Requests go to a socket of the test's own that never answers.
+    ASSERT_TRUE(m_requests.bind(test::LoopbackAddress(), 0));
+  }
+  void TearDown() override {
+    m_window.reset();
+    MessageBoxes::SetTestMode(false);
+  }
+
+  void OpenWindow() {
+    m_window = test::ShowLoopbackWindow(m_requests.localPort(), 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+  }
+
+  // Devices [first, first + count) answer, as one batch from the transport.
+  void Answer(int first, int count) {
+    std::vector<ReceivedPacket> batch;
+    for (int i = first; i < first + count; ++i) batch.push_back(ReceivedPacket{Device(i), "127.0.0.1", 9000});
+    m_window->Controller().OnPackets(batch);
+    QApplication::processEvents();
+  }
+
+  CTarnwickListCtrl& List() const { return m_window->DeviceList(); }
+  DeviceTableModel& Model() const { return m_window->Model(); }
+  QString TopMac() const {
+    return List().indexAt(QPoint(1, 1)).siblingAtColumn(kColumnMac).data().toString();
+  }
+
+  QUdpSocket m_requests;
+  std::unique_ptr<CTarnwickDlg> m_window;
+};
+
+// While the operator reads rows further up, new answers must not throw the
+// view to the bottom, whether they are appended or sorted in above; once
+// the operator is back at the last row, the view follows the new rows.
+TEST_F(WindowLayoutTest, ListFollowsNewRowsOnlyWhileTheLastRowIsShown) {
+  OpenWindow();
+  for (const bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted ? "sorted by IP, descending" : "in arrival order");
+    m_window->Controller().OnScan();
+    if (sorted) {
+      m_window->Controller().OnColumnClickDeviceList(kColumnIp);
+      m_window->Controller().OnColumnClickDeviceList(kColumnIp);
+    }
+    Answer(0, 300);
+    ASSERT_EQ(Model().rowCount(), 300);
+    EXPECT_TRUE(List().IsLastRowVisible());
+
+    List().scrollTo(Model().index(120, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    const QString top = TopMac();
+    ASSERT_FALSE(top.isEmpty());
+    ASSERT_FALSE(List().IsLastRowVisible());
+    for (int wave = 0; wave < 3; ++wave) {
+      Answer(300 + wave * 200, 200);
+      EXPECT_EQ(TopMac(), top) << "after wave " << wave;
+      EXPECT_FALSE(List().IsLastRowVisible());
+    }
+    // Answers that only refresh known rows leave the view alone too.
+    Answer(0, 50);
+    EXPECT_EQ(TopMac(), top);
+
+    List().scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_TRUE(List().IsLastRowVisible());
+    Answer(900, 200);
+    EXPECT_EQ(Model().rowCount(), 1100);
+    EXPECT_TRUE(List().IsLastRowVisible());
+  }
+}
+
+// A large desktop font (or scale factor) on a small screen: the first size
+// stays within the screen, so Exit can be reached; the columns keep their
+// widths and the list scrolls sideways instead.
+TEST_F(WindowLayoutTest, FirstSizeNeverExceedsTheScreen) {
+  const QFont previous = QApplication::font();
+  QFont large = previous;
+  large.setPixelSize(40);
+  QApplication::setFont(large);
+  auto window = std::make_unique<CTarnwickDlg>(test::LoopbackEndpoints(m_requests.localPort(), 0));
+  QApplication::setFont(previous);
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_LE(window->width(), screen.width());
+  EXPECT_LE(window->height(), screen.height());
+  const CTarnwickListCtrl& list = window->DeviceList();
+  const QFontMetrics metrics(list.font());
+  EXPECT_GE(list.horizontalHeader()->sectionSize(kColumnMac),
+            metrics.horizontalAdvance(QStringLiteral("00:1A:2B:00:00:0A")));
+  EXPECT_GT(list.horizontalHeader()->length(), window->width());
+}
+
+// The first width of each column shows its longest expected text whole:
+// five-digit row numbers, the longest model name with a five-digit suffix.
+TEST_F(WindowLayoutTest, ColumnsFitTheirLongestExpectedText) {
+  OpenWindow();
+  const CTarnwickListCtrl& list = List();
+  const QFontMetrics metrics(list.font());
+  const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+  const struct {
+    int column;
+    std::string text;
+  } cases[] = {
+      {kColumnNo, RowNumberText(9999)},
+      {kColumnNo, RowNumberText(99998)},
+      {kColumnMac, "00:1A:2B:DD:DD:DD"},
+      {kColumnIp, "255.255.255.255"},
+      {kColumnModel, ModelText(7, 65535)},
+      {kColumnModel, ModelText(6, 12345)},
+      {kColumnServerIp, "255.255.255.255"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    EXPECT_GE(list.horizontalHeader()->sectionSize(k.column),
+              metrics.horizontalAdvance(QString::fromStdString(k.text)) + margins);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
