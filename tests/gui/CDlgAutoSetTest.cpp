@@ -195,6 +195,41 @@ TEST_F(CDlgAutoSetTest, RadioPairIsOneTabStopSwitchedByArrowKeys) {
   }
 }
 
+TEST_F(CDlgAutoSetTest, AddressTypedOverTheShownOneIsSentAsTyped) {
+  struct Case {
+    const char* what;
+    bool doubleClick;
+    const char* typed;
+    bool asks;  // outside the gateway's subnet: the reachability question
+  };
+  const Case cases[] = {
+      {"double click on the first field", true, "192.168.5.20", true},
+      {"one click into the first field", false, "192.168.1.50", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageBoxes::ClearShown();
+    m_host.sent.clear();
+    Open({.ipType = 1, .ip = "192.168.1.14"});
+    QLineEdit* first = Ip("m_ipAddress")->Field(0);
+    if (c.doubleClick) {
+      QTest::mouseDClick(first, Qt::LeftButton);
+    } else {
+      QTest::mouseClick(first, Qt::LeftButton);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    for (const char* k = c.typed; *k != '\0'; ++k) {
+      QTest::keyClick(QApplication::focusWidget(), *k);
+    }
+    EXPECT_EQ(Ip("m_ipAddress")->AddressText(), c.typed);
+    if (c.asks) MessageBoxes::QueueAnswer(true);
+    ClickOk();
+    EXPECT_EQ(MessageBoxes::Shown().size(), c.asks ? 1 : 0);
+    ASSERT_EQ(m_host.sent.size(), 1u);
+    EXPECT_EQ(m_host.sent[0].ipAddress, c.typed);
+  }
+}
+
 TEST_F(CDlgAutoSetTest, DhcpDeviceOpensGreyedAndSendsItsValues) {
   Open({.ipType = 0});
   EXPECT_TRUE(Radio("m_radioDhcp")->isChecked());
