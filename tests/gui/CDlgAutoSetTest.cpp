@@ -138,16 +138,95 @@ TEST_F(CDlgAutoSetTest, CaptionsGroupsAndBoxes) {
 
 TEST_F(CDlgAutoSetTest, TabOrderFollowsTheTemplate) {
   Open({.ipType = 1});
-  Ip("m_ipAddress")->Field(0)->setFocus();
+  // The radio pair is the first stop, entered on the checked button.
+  EXPECT_EQ(QApplication::focusWidget(), Radio("m_radioStatic"));
   const QWidget* expected[] = {
-      Ip("m_ipSubnetMask")->Field(0), Ip("m_ipGateway")->Field(0), Ip("m_ipServer")->Field(0),
-      Edit("m_editPassword"),         Find<QPushButton>("m_btnOk"),
+      Ip("m_ipAddress")->Field(0),     Ip("m_ipSubnetMask")->Field(0),
+      Ip("m_ipGateway")->Field(0),     Ip("m_ipServer")->Field(0),
+      Edit("m_editPassword"),          Find<QPushButton>("m_btnOk"),
       Find<QPushButton>("m_btnCancel"), Edit("m_editServerPort"),
-      Ip("m_ipAddress")->Field(0)};
+      Radio("m_radioStatic"),          Ip("m_ipAddress")->Field(0)};
   for (const QWidget* w : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString() << " of "
                                               << w->parentWidget()->objectName().toStdString();
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), Radio("m_radioStatic"));
+}
+
+TEST_F(CDlgAutoSetTest, RadioPairIsOneTabStopSwitchedByArrowKeys) {
+  for (Qt::Key arrow : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+    SCOPED_TRACE(arrow);
+    Open({.ipType = 0});
+    QRadioButton* dhcp = Radio("m_radioDhcp");
+    QRadioButton* statik = Radio("m_radioStatic");
+    // Tab from the last stop comes round to the checked button only.
+    Edit("m_editServerPort")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dhcp);
+
+    QTest::keyClick(dhcp, arrow);
+    EXPECT_TRUE(statik->isChecked());
+    EXPECT_TRUE(statik->hasFocus());
+    for (const char* name : {"m_ipAddress", "m_ipSubnetMask", "m_ipGateway"}) {
+      EXPECT_TRUE(Ip(name)->isEnabled()) << name;
+    }
+    QTest::keyClick(statik, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Ip("m_ipAddress")->Field(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), statik);
+
+    QTest::keyClick(statik, arrow);
+    EXPECT_TRUE(dhcp->isChecked());
+    EXPECT_TRUE(dhcp->hasFocus());
+    for (const char* name : {"m_ipAddress", "m_ipSubnetMask", "m_ipGateway"}) {
+      EXPECT_FALSE(Ip(name)->isEnabled()) << name;
+    }
+    // With DHCP the address boxes are no stops: Tab goes on to the server.
+    QTest::keyClick(dhcp, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Ip("m_ipServer")->Field(0));
+
+    Edit("m_editPassword")->setText(QStringLiteral("pw"));
+    ClickOk();
+    ASSERT_EQ(m_host.sent.size(), 1u);
+    EXPECT_EQ(m_host.sent[0].ipType, 0);
+    m_host.sent.clear();
+  }
+}
+
+TEST_F(CDlgAutoSetTest, AddressTypedOverTheShownOneIsSentAsTyped) {
+  struct Case {
+    const char* what;
+    bool doubleClick;
+    const char* typed;
+    bool asks;  // outside the gateway's subnet: the reachability question
+  };
+  const Case cases[] = {
+      {"double click on the first field", true, "192.168.5.20", true},
+      {"one click into the first field", false, "192.168.1.50", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageBoxes::ClearShown();
+    m_host.sent.clear();
+    Open({.ipType = 1, .ip = "192.168.1.14"});
+    QLineEdit* first = Ip("m_ipAddress")->Field(0);
+    if (c.doubleClick) {
+      QTest::mouseDClick(first, Qt::LeftButton);
+    } else {
+      QTest::mouseClick(first, Qt::LeftButton);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    for (const char* k = c.typed; *k != '\0'; ++k) {
+      QTest::keyClick(QApplication::focusWidget(), *k);
+    }
+    EXPECT_EQ(Ip("m_ipAddress")->AddressText(), c.typed);
+    if (c.asks) MessageBoxes::QueueAnswer(true);
+    ClickOk();
+    EXPECT_EQ(MessageBoxes::Shown().size(), c.asks ? 1 : 0);
+    ASSERT_EQ(m_host.sent.size(), 1u);
+    EXPECT_EQ(m_host.sent[0].ipAddress, c.typed);
   }
 }
 

@@ -35,6 +35,18 @@ class CIpAddressEditTest : public ::testing::Test {
   void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, mods);
   }
+  // Digits and dots as typed; B is Backspace, L and R the arrows, V Ctrl+V.
+  void Keys(const char* keys) {
+    for (const char* c = keys; *c != '\0'; ++c) {
+      switch (*c) {
+        case 'B': Press(Qt::Key_Backspace); break;
+        case 'L': Press(Qt::Key_Left); break;
+        case 'R': Press(Qt::Key_Right); break;
+        case 'V': Press(Qt::Key_V, Qt::ControlModifier); break;
+        default: QTest::keyClick(QApplication::focusWidget(), *c); break;
+      }
+    }
+  }
   int FocusedField() const {
     for (int i = 0; i < CIpAddressEdit::kFields; ++i) {
       if (m_edit->Field(i)->hasFocus()) return i;
@@ -95,6 +107,100 @@ TEST_F(CIpAddressEditTest, ThirdDigitAndDotMoveFocus) {
   Type("255");  // the last field keeps the focus
   EXPECT_EQ(FocusedField(), 3);
   EXPECT_EQ(m_edit->AddressText(), "192.1.9.255");
+}
+
+// How the operator gets to the box before typing.
+enum class Start {
+  kTabIn,          // Tab from the line edit before the box
+  kClickIn,        // one click into field `field`, the focus elsewhere before
+  kDoubleClickIn,  // a double click into field `field`, the focus elsewhere before
+  kCursorAt,       // the box already focused, cursor at `pos` in field `field`
+};
+
+TEST_F(CIpAddressEditTest, TypingOverAShownAddressGivesWhatWasTyped) {
+  struct Case {
+    const char* what;
+    std::optional<Octets> shown;
+    Start start;
+    int field;
+    int pos;
+    const char* keys;
+    Octets result;
+    const char* clipboard = "";
+  };
+  const Octets shown{192, 168, 1, 14};
+  const Case cases[] = {
+      {"double click on the first field", shown, Start::kDoubleClickIn, 0, 0, "192.168.5.20",
+       {192, 168, 5, 20}},
+      {"one click into the first field", shown, Start::kClickIn, 0, 0, "192.168.1.50",
+       {192, 168, 1, 50}},
+      {"one click into the third field", shown, Start::kClickIn, 2, 0, "7.8", {192, 168, 7, 8}},
+      // A full field takes no fourth digit; the dot then moves on as usual.
+      {"cursor at the end of the first field", shown, Start::kCursorAt, 0, 3, "192.168.1.50",
+       {192, 168, 1, 50}},
+      {"cursor after a short first field", Octets{10, 1, 1, 1}, Start::kCursorAt, 0, 2,
+       "0.0.0.1", {100, 0, 0, 1}},
+      {"tab in, three-digit octets", shown, Start::kTabIn, 0, 0, "192.168.100.200",
+       {192, 168, 100, 200}},
+      {"tab in, mixed lengths", shown, Start::kTabIn, 0, 0, "10.200.3.44", {10, 200, 3, 44}},
+      {"tab in, blank box", std::nullopt, Start::kTabIn, 0, 0, "172.16.0.1", {172, 16, 0, 1}},
+      {"tab in, third digits without dots", shown, Start::kTabIn, 0, 0, "010020030040",
+       {10, 20, 30, 40}},
+      {"value cut back to 255, then a dot", shown, Start::kTabIn, 0, 0, "300.1.2.3",
+       {255, 1, 2, 3}},
+      {"dot after a third digit, then one in an empty field", std::nullopt, Start::kTabIn, 0,
+       0, "192..5", {192, 5, 0, 0}},
+      {"backspace from a field start into a full field", shown, Start::kCursorAt, 1, 0,
+       "BB9.2", {199, 2, 1, 14}},
+      {"backspace back into the first field, then on", shown, Start::kTabIn, 0, 0,
+       "10.2BBB72.16.0.1", {172, 16, 0, 1}},
+      {"right arrow into the next field", Octets{1, 2, 3, 4}, Start::kCursorAt, 0, 1, "R5",
+       {1, 52, 3, 4}},
+      {"typing after a paste", shown, Start::kTabIn, 0, 0, "VBB7", {10, 20, 30, 7},
+       "10.20.30.40"},
+      {"left arrows back after a paste", shown, Start::kTabIn, 0, 0, "VLLLB5",
+       {10, 20, 35, 40}, "10.20.30.40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_edit->SetAddress(c.shown);
+    QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+    m_before->setFocus();
+    QLineEdit* field = m_edit->Field(c.field);
+    switch (c.start) {
+      case Start::kTabIn:
+        Press(Qt::Key_Tab);
+        break;
+      case Start::kClickIn:
+        QTest::mouseClick(field, Qt::LeftButton);
+        break;
+      case Start::kDoubleClickIn:
+        QTest::mouseDClick(field, Qt::LeftButton);
+        break;
+      case Start::kCursorAt:
+        field->setFocus();
+        field->setCursorPosition(c.pos);
+        break;
+    }
+    ASSERT_EQ(FocusedField(), c.field);
+    Keys(c.keys);
+    EXPECT_EQ(m_edit->GetAddress(), c.result);
+  }
+}
+
+TEST_F(CIpAddressEditTest, ClickIntoAFieldSelectsItAndAFurtherClickPlacesTheCursor) {
+  m_edit->SetAddress(Octets{192, 168, 1, 14});
+  m_before->setFocus();
+  QTest::mouseClick(m_edit->Field(1), Qt::LeftButton);
+  ASSERT_EQ(FocusedField(), 1);
+  EXPECT_EQ(m_edit->Field(1)->selectedText(), "168");
+  QTest::mouseClick(m_edit->Field(0), Qt::LeftButton);  // from field to field
+  ASSERT_EQ(FocusedField(), 0);
+  EXPECT_EQ(m_edit->Field(0)->selectedText(), "192");
+  // The field has the focus now: a click is an ordinary edit-field click.
+  QTest::mouseClick(m_edit->Field(0), Qt::LeftButton);
+  EXPECT_EQ(FocusedField(), 0);
+  EXPECT_FALSE(m_edit->Field(0)->hasSelectedText());
 }
 
 TEST_F(CIpAddressEditTest, BackspaceAtFieldStartMovesBack) {

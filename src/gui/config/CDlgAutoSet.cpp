@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,12 +42,13 @@ CDlgAutoSet::~CDlgAutoSet() = default;
 
 void CDlgAutoSet::BuildControls() {
   // Widgets are created in template order: that order is the focus chain,
-  // so Tab runs IP Address, Subnet Mask, Gateway, Server IP, password, OK,
-  // Cancel, Server Port. The radio buttons are no tab stops.
+  // so Tab runs DHCP/STATIC, IP Address, Subnet Mask, Gateway, Server IP,
+  // password, OK, Cancel, Server Port. The radio pair is one tab stop (the
+  // checked button, see UpdateRadioTabStop) and the arrow keys switch it.
   m_radioDhcp = Named(new QRadioButton(ConfigTexts::Dhcp(), this), "m_radioDhcp");
   m_radioStatic = Named(new QRadioButton(ConfigTexts::Static(), this), "m_radioStatic");
-  m_radioDhcp->setFocusPolicy(Qt::ClickFocus);
-  m_radioStatic->setFocusPolicy(Qt::ClickFocus);
+  m_radioDhcp->installEventFilter(this);
+  m_radioStatic->installEventFilter(this);
 
   auto* network = Named(new QGroupBox(ConfigTexts::NetworkInformation(), this), "groupNetwork");
   auto* ipLabel = Label(ConfigTexts::IpAddress(), network);
@@ -121,6 +123,7 @@ void CDlgAutoSet::BuildControls() {
   main->addLayout(buttons);
   main->setSizeConstraint(QLayout::SetFixedSize);
 
+  connect(m_radioDhcp, &QRadioButton::toggled, this, &CDlgAutoSet::UpdateRadioTabStop);
   connect(m_radioDhcp, &QRadioButton::clicked, this, &CDlgAutoSet::OnBnClickedDhcp);
   connect(m_radioStatic, &QRadioButton::clicked, this, &CDlgAutoSet::OnBnClickedStatic);
   connect(m_btnOk, &QPushButton::clicked, this, &CDlgAutoSet::OnBnClickedOk);
@@ -141,6 +144,7 @@ void CDlgAutoSet::OnInitDialog() {
     m_radioStatic->setChecked(true);
     OnBnClickedStatic();
   }
+  UpdateRadioTabStop();
 
   m_ipAddress->SetAddress(form.ipAddress);
   m_ipSubnetMask->SetAddress(form.subnetMask);
@@ -153,6 +157,40 @@ void CDlgAutoSet::OnInitDialog() {
 
   m_editPassword->setMaxLength(static_cast<int>(kPasswordBoxLimit));
   m_editPassword->clear();
+}
+
+void CDlgAutoSet::UpdateRadioTabStop() {
+  // Only the checked button takes Tab, so Tab enters the pair on the current
+  // choice and the next Tab leaves it; the other stays clickable.
+  const bool dhcp = m_radioDhcp->isChecked();
+  m_radioDhcp->setFocusPolicy(dhcp ? Qt::StrongFocus : Qt::ClickFocus);
+  m_radioStatic->setFocusPolicy(dhcp ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+bool CDlgAutoSet::eventFilter(QObject* watched, QEvent* event) {
+  const bool onRadio = watched == m_radioDhcp || watched == m_radioStatic;
+  if (!onRadio || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) {
+    return QDialog::eventFilter(watched, event);
+  }
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      // Two choices: every arrow goes to the other one, checked by a click
+      // so that it does exactly what the mouse does.
+      QRadioButton* other = watched == m_radioDhcp ? m_radioStatic : m_radioDhcp;
+      if (other->isEnabled()) {
+        other->click();
+        other->setFocus(Qt::OtherFocusReason);
+      }
+      return true;
+    }
+    default:
+      return QDialog::eventFilter(watched, event);
+  }
 }
 
 void CDlgAutoSet::OnBnClickedDhcp() {

@@ -33,6 +33,9 @@ class CIpAddressEdit;
 // accepted, whatever the send gave. Cancel, Escape and the close box send
 // nothing and leave the host untouched.
 //
+// The DHCP/STATIC pair is a single tab stop, entered on the checked button;
+// the arrow keys switch the choice as a click on the other button would.
+//
 // Widgets carry their member names as objectName (m_radioDhcp, m_ipAddress,
 // m_editServerPort, m_editPassword, m_btnOk, m_btnCancel, ...).
 class CDlgAutoSet : public QDialog {
@@ -53,9 +56,11 @@ class CDlgAutoSet : public QDialog {
 
  protected:
   virtual void OnOK();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
+  void UpdateRadioTabStop();
   void OnInitDialog();
   bool ConfirmReachability();
   // False (after telling the operator and closing) when the MAC field no

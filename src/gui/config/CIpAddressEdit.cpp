@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,8 +123,10 @@ void CIpAddressEdit::OnFieldEdited(int index) {
   if (field->text().toInt() > kMaxOctet) {
     field->setText(QString::number(kMaxOctet));
   }
-  if (field->text().size() == 3 && field->cursorPosition() == 3) {
+  if (field->text().size() == 3 && field->cursorPosition() == 3 && index + 1 < kFields) {
     MoveTo(index + 1, true, false);
+    // The operator may well type the dot anyway; it must not skip a field.
+    m_dotAfterAdvancePending = true;
   }
   emit addressEdited();
 }
@@ -141,21 +144,55 @@ bool CIpAddressEdit::PasteInto(int index) {
   return true;
 }
 
+bool CIpAddressEdit::FilterFocusAndMouse(int index, QEvent* event) {
+  QLineEdit* field = Field(index);
+  switch (event->type()) {
+    case QEvent::FocusOut:
+      m_dotAfterAdvancePending = false;
+      break;
+    case QEvent::FocusIn:
+      // A click that gives a field the focus selects it, as Tab does: what
+      // is typed next replaces the old octet instead of landing somewhere
+      // inside it. A further click into the focused field places the cursor.
+      m_selectOnRelease = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      m_dotAfterAdvancePending = false;
+      break;
+    case QEvent::MouseButtonRelease:
+      // A drag that selected part of the text is left as the operator made it.
+      if (m_selectOnRelease && !field->hasSelectedText()) field->selectAll();
+      m_selectOnRelease = false;
+      break;
+    default:
+      break;
+  }
+  return QFrame::eventFilter(field, event);
+}
+
 bool CIpAddressEdit::eventFilter(QObject* watched, QEvent* event) {
   const int index = IndexOf(watched);
-  if (index < 0 || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
+  if (index < 0) return QFrame::eventFilter(watched, event);
+  if (event->type() != QEvent::KeyPress) return FilterFocusAndMouse(index, event);
 
   auto* key = static_cast<QKeyEvent*>(event);
   QLineEdit* field = Field(index);
   const bool atStart = field->cursorPosition() == 0 && !field->hasSelectedText();
   const bool atEnd =
       field->cursorPosition() == field->text().size() && !field->hasSelectedText();
+  // Only the very next key may be the dot that follows a third digit.
+  const bool dotAfterAdvance = m_dotAfterAdvancePending;
+  m_dotAfterAdvancePending = false;
+  m_selectOnRelease = false;
 
   if (key->matches(QKeySequence::Paste)) return PasteInto(index);
   if (key->text() == QStringLiteral(".")) {
-    // A dot right after a third digit (which already moved on) lands in an
-    // empty field: ignore it so "192.168.1.10" types as one expects.
-    if (!field->text().isEmpty()) MoveTo(index + 1, true, false);
+    // The third digit already moved on, so this dot is the one the operator
+    // types between octets anyway; and a dot in an empty field has nothing
+    // to finish. Otherwise it finishes this field and selects the next, so
+    // that "192.168.1.10" typed over an old address gives exactly that.
+    if (!dotAfterAdvance && !field->text().isEmpty()) MoveTo(index + 1, true, false);
     return true;
   }
   switch (key->key()) {

@@ -15,9 +15,12 @@ namespace tarnwick {
 //
 // - Digits only; a field never holds more than 255 (a larger number is
 //   cut back to 255 as it is typed).
-// - Typing a dot, or the third digit of a field, moves to the next field
-//   (a dot in an empty field is ignored, so a dot after a third digit does
-//   not skip a field).
+// - Typing a dot, or the third digit of a field, moves to the next field and
+//   selects its text, so the digits typed next replace it. A dot right after
+//   a third digit, and a dot in an empty field, are ignored: typing a whole
+//   dotted address after entering the box gives exactly that address.
+// - Tab, and a click that gives a field the focus, select that field's text;
+//   a click into the field that already has the focus places the cursor.
 // - Backspace at the start of a field moves to the end of the one before;
 //   Left at the start and Right at the end move between fields too.
 // - Pasting "a.b.c.d" (each 0 to 255) fills all four fields.
@@ -62,8 +65,13 @@ class CIpAddressEdit : public QFrame {
   void OnFieldEdited(int index);
   void MoveTo(int index, bool selectAll, bool cursorAtEnd);
   bool PasteInto(int index);
+  bool FilterFocusAndMouse(int index, QEvent* event);
 
   std::array<QLineEdit*, kFields> m_fields{};
+  // The last key moved to the next field by a third digit.
+  bool m_dotAfterAdvancePending = false;
+  // A mouse press just gave a field the focus.
+  bool m_selectOnRelease = false;
 };
 
 }  // namespace tarnwick
