@@ -97,9 +97,13 @@ QString SetCommand::Help() {
              "                         variable TARNWICK_PASSWORD, else it is asked for\n"
              "                         without echo on a terminal. Never on the command line.\n"
              "  --timeout SEC          how long to wait for the device's answer (default 10)\n"
-             "  --scan-timeout SEC     how long to look for the device (default 3)\n"
+             "  --scan-timeout SEC     how long to look for the device (default 3); a static\n"
+             "                         setting without --force waits all of it, to see the\n"
+             "                         address of every device that answers\n"
              "  --force                send a static setting even when it would leave the\n"
-             "                         device unreachable (address 0.0.0.0, odd mask, ...)\n"
+             "                         device unreachable (address 0.0.0.0, the network or\n"
+             "                         broadcast address of its subnet, an address another\n"
+             "                         device announced, odd mask, ...)\n"
              "\n") +
          CommonOptions::SharedHelp() +
          QStringLiteral(
@@ -135,9 +139,10 @@ int SetCommand::Run(const QStringList& args) {
     return kExitSocketFailure;
   }
   FoundDevice device;
-  if (const int status = FindDevice(session, wanted, device); status >= 0) return status;
+  std::vector<AnnouncedDevice> announced;
+  if (const int status = FindDevice(session, wanted, device, announced); status >= 0) return status;
   DevicePacket request;
-  if (const int status = BuildRequest(wanted, device, request); status >= 0) return status;
+  if (const int status = BuildRequest(wanted, device, announced, request); status >= 0) return status;
 
   WriteErr(Describe(request));
   if (!session.Send(request)) {
@@ -197,15 +202,26 @@ int SetCommand::ReadOptions(CommonOptions& options, const QStringList& args, Wan
 }
 
 // Returns -1 when the device answered the scan, else the exit status.
-int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, FoundDevice& device) {
+// `announced` gets every device that answered, the wanted one included.
+int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, FoundDevice& device,
+                           std::vector<AnnouncedDevice>& announced) {
   DeviceScanner scanner(session);
   const auto exact = [&](const FoundDevice& found) { return DeviceMac(found.packet) == wanted.mac; };
-  if (!scanner.Run(wanted.scanTimeout, exact)) {
+  // A static address is checked against every other device's, and a slow
+  // device may answer after the wanted one: then the scan runs its whole
+  // time. Otherwise the first answer of the wanted device is enough.
+  const bool seeEveryDevice = wanted.bStatic && !wanted.bForce;
+  if (!scanner.Run(wanted.scanTimeout, seeEveryDevice ? DeviceScanner::StopWhen() : DeviceScanner::StopWhen(exact))) {
     Complain(session.ErrorText());
     return kExitSocketFailure;
   }
+  const std::vector<FoundDevice> devices = scanner.Devices();
+  announced.clear();
+  for (const FoundDevice& found : devices) {
+    announced.push_back({found.packet.macAddress.str(), found.packet.ipAddress.str()});
+  }
   QStringList differentCase;
-  for (const FoundDevice& found : scanner.Devices()) {
+  for (const FoundDevice& found : devices) {
     if (exact(found)) {
       device = found;
       return -1;
@@ -225,7 +241,8 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
 }
 
 // Returns -1 with the request built, else the exit status.
-int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device, DevicePacket& request) {
+int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
+                             const std::vector<AnnouncedDevice>& announced, DevicePacket& request) {
   const DevicePacket& record = device.packet;
   SetNetworkForm form = InitSetNetworkForm(record);
   if (wanted.bStatic) {
@@ -250,7 +267,7 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device, De
     return UsageError(kName, QString::fromStdString(collected.error) + QStringLiteral(" Nothing was sent."));
   }
   if (wanted.bStatic && !wanted.bForce) {
-    const std::vector<std::string> reasons = ReachabilityWarnings(collected);
+    const std::vector<std::string> reasons = ReachabilityWarnings(collected, record.macAddress.view(), announced);
     if (!reasons.empty()) {
       for (const std::string& reason : reasons) Complain(QStringLiteral("set: ") + QString::fromStdString(reason));
       return UsageError(kName, QStringLiteral("the static setting would leave the device unreachable; "

@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/DeviceFormat.h"
+#include "core/config/SetNetworkForm.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
 
@@ -37,8 +39,10 @@ class SetCommand {
   };
 
   int ReadOptions(CommonOptions& options, const QStringList& args, Wanted& wanted);
-  int FindDevice(TransportSession& session, const Wanted& wanted, FoundDevice& device);
-  int BuildRequest(const Wanted& wanted, const FoundDevice& device, DevicePacket& request);
+  int FindDevice(TransportSession& session, const Wanted& wanted, FoundDevice& device,
+                 std::vector<AnnouncedDevice>& announced);
+  int BuildRequest(const Wanted& wanted, const FoundDevice& device, const std::vector<AnnouncedDevice>& announced,
+                   DevicePacket& request);
   int AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device);
   int ShowNewLine(TransportSession& session, const Wanted& wanted);
 };

@@ -46,6 +46,12 @@ class ChangeableDevice {
            extra;
   }
 
+  // A second device, at `ip`, that answers only the scan requests after
+  // the first, as a device slower than this one would.
+  void AddLateNeighbour(const QByteArray& mac, const char* ip) {
+    m_neighbour = RawPacket(m_record).Mac(mac).Ip(ip).Bytes();
+  }
+
   std::optional<RawPacket> ChangeRequest() const {
     const auto requests = device.RequestsWithCode(2);
     if (requests.size() != 1) return std::nullopt;
@@ -56,7 +62,10 @@ class ChangeableDevice {
 
  private:
   std::vector<QByteArray> Respond(const QByteArray& request) {
-    if (CodeOf(request) == 1) return {m_record};
+    if (CodeOf(request) == 1) {
+      if (++m_nScans >= 2 && !m_neighbour.isEmpty()) return {m_record, m_neighbour};
+      return {m_record};
+    }
     if (CodeOf(request) != 2 || request.size() != 120) return {};
     std::vector<QByteArray> out;
     for (std::uint8_t code : m_answers) {
@@ -72,6 +81,8 @@ class ChangeableDevice {
   }
 
   QByteArray m_record;
+  QByteArray m_neighbour;
+  int m_nScans = 0;
   std::vector<std::uint8_t> m_answers;
 };
 
@@ -294,6 +305,58 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot read '/nonexistent/pass'"},
         RefusedCase{{kDhcp, QStringLiteral("--password=visible")}, "pw", "Unknown option 'password'"}));
 
+struct UnreachableCase {
+  QStringList options;
+  friend void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.options.join(QLatin1Char(' ')).toStdString(); }
+  const char* ip;      // the address the request carries with --force
+  const char* reason;  // part of the reason given without --force
+};
+
+class SetUnreachableTest : public ::testing::TestWithParam<UnreachableCase> {};
+
+// Refused after the scan, with the reason, unless --force: then sent as is.
+// A neighbour at 192.168.5.21 answers only the later scan requests.
+TEST_P(SetUnreachableTest, RefusedWithTheReasonUnlessForced) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  const UnreachableCase& c = GetParam();
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "--force" : "without --force");
+    ChangeableDevice d(4);
+    d.AddLateNeighbour("00:1A:2B:0A:0B:0D", "192.168.5.21");
+    ASSERT_TRUE(d.device.IsReady());
+    QStringList options = QStringList{QStringLiteral("--static")} + c.options;
+    if (force) options << QStringLiteral("--force");
+    const CliResult r = RunCli(d.Args(options), Env(kEnvPassword));
+    ASSERT_TRUE(r.finished);
+    ExpectNoPassword(r, kEnvPassword);
+    if (force) {
+      EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+      const auto request = d.ChangeRequest();
+      ASSERT_TRUE(request.has_value());
+      EXPECT_EQ(request->TextAt(28, 16), QByteArray(c.ip));
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.reason))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--force sends it anyway. Nothing was sent."))) << r.err.toStdString();
+    Pump(200);
+    EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SetUnreachableTest,
+    ::testing::Values(
+        UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.0")}, "192.168.5.0",
+                        "set: The IP address 192.168.5.0 is the network address of its subnet 192.168.5.0/24"},
+        UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.255")}, "192.168.5.255",
+                        "set: The IP address 192.168.5.255 is the broadcast address of its subnet 192.168.5.0/24"},
+        UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.127"), QStringLiteral("--mask"),
+                         QStringLiteral("255.255.255.128")},
+                        "192.168.5.127", "broadcast address of its subnet 192.168.5.0/25"},
+        UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.21")}, "192.168.5.21",
+                        "set: The IP address 192.168.5.21 is already announced by the device 00:1A:2B:0A:0B:0D;"}));
+
 // The person at a terminal: the prompt appears with echo already off, the
 // typed password reaches the request and never the screen, and echo is
 // back afterwards.
@@ -343,7 +406,9 @@ TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
   const QStringList endpoints = {QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                                  QString::number(sim.Port()), QStringLiteral("--listen-port"), QString::number(listenPort)};
   const QStringList change = QStringList{QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:04"), QStringLiteral("--static"),
-                                         QStringLiteral("--ip"), QStringLiteral("192.168.1.99")} + endpoints;
+                                         QStringLiteral("--ip"), QStringLiteral("192.168.1.99"),
+                                         QStringLiteral("--scan-timeout"), QStringLiteral("1")} +
+                             endpoints;
 
   const CliResult wrong = RunCli(change, Env(QStringLiteral("4321")));
   ASSERT_TRUE(wrong.finished);
@@ -360,6 +425,38 @@ TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
   EXPECT_TRUE(scan.out.contains(QStringLiteral("00:1A:2B:00:00:04  192.168.1.99"))) << scan.out.toStdString();
   sim.Stop();
   EXPECT_FALSE(sim.Stdout().contains(QStringLiteral("1234")));
+}
+
+// Device i of the simulator is at 192.168.1.(10+i): asking device 0 for
+// device 2's address names device 2; --force sends it all the same.
+TEST(SetWithSimulatorTest, AnotherDevicesAddressIsRefusedNamingItUnlessForced) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  const quint16 listenPort = FreeUdpPort();
+  SimProcess sim({QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--reply-port"),
+                  QString::number(listenPort)});
+  ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
+  const QStringList change = {QStringLiteral("set"),          QStringLiteral("00:1A:2B:00:00:00"),
+                              QStringLiteral("--static"),     QStringLiteral("--ip"),
+                              QStringLiteral("192.168.1.12"), QStringLiteral("--scan-timeout"),
+                              QStringLiteral("0.5"),          QStringLiteral("--broadcast"),
+                              QStringLiteral("127.0.0.1"),    QStringLiteral("--port"),
+                              QString::number(sim.Port()),    QStringLiteral("--listen-port"),
+                              QString::number(listenPort)};
+
+  const CliResult refused = RunCli(change, Env(QStringLiteral("1234")));
+  ASSERT_TRUE(refused.finished);
+  EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.contains(QStringLiteral(
+      "The IP address 192.168.1.12 is already announced by the device 00:1A:2B:00:00:02;")))
+      << refused.err.toStdString();
+  EXPECT_FALSE(sim.Stdout().contains(QStringLiteral("change request"))) << sim.Stdout().toStdString();
+
+  const CliResult forced = RunCli(change + QStringList{QStringLiteral("--force")}, Env(QStringLiteral("1234")));
+  ASSERT_TRUE(forced.finished);
+  EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+  EXPECT_TRUE(forced.out.startsWith(QStringLiteral("Network settings applied.\n"))) << forced.out.toStdString();
+  sim.Stop();
+  EXPECT_EQ(sim.Stdout().count(QStringLiteral("change request")), 1) << sim.Stdout().toStdString();
 }
 
 }  // namespace

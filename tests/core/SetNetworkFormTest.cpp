@@ -214,6 +214,25 @@ TEST(SetNetworkFormTest, ReachabilityWarnings) {
        {"outside the subnet 192.168.1.0/25"}},
       {"0.0.0.0", "255.0.255.0", "1.1.1.1", {"0.0.0.0", "not contiguous"}},
       {"230.1.1.1", "255.255.0.0", "10.0.0.1", {"multicast", "outside the subnet"}},
+      // The network and broadcast address of the address's own subnet.
+      {"192.168.1.0", "255.255.255.0", "192.168.1.1", {"network address of its subnet 192.168.1.0/24"}},
+      {"192.168.1.255", "255.255.255.0", "192.168.1.1", {"broadcast address of its subnet 192.168.1.0/24"}},
+      {"10.255.255.255", "255.0.0.0", "10.0.0.1", {"broadcast address of its subnet 10.0.0.0/8"}},
+      {"192.168.1.128", "255.255.255.128", "192.168.1.129", {"network address of its subnet 192.168.1.128/25"}},
+      {"192.168.1.127", "255.255.255.128", "192.168.1.1", {"broadcast address of its subnet 192.168.1.0/25"}},
+      {"192.168.1.4", "255.255.255.252", "192.168.1.5", {"network address of its subnet 192.168.1.4/30"}},
+      {"192.168.1.7", "255.255.255.252", "192.168.1.5", {"broadcast address of its subnet 192.168.1.4/30"}},
+      {"192.168.1.5", "255.255.255.252", "192.168.1.6", {}},
+      // A /31 has two hosts and no network or broadcast address, a /32 one.
+      {"192.168.1.0", "255.255.255.254", "192.168.1.1", {}},
+      {"192.168.1.1", "255.255.255.254", "192.168.1.0", {}},
+      {"192.168.1.0", "255.255.255.255", "0.0.0.0", {}},
+      {"192.168.1.255", "255.255.255.255", "0.0.0.0", {}},
+      // Without a contiguous mask there is no subnet to speak of.
+      {"192.168.1.0", "255.0.255.0", "0.0.0.0", {"not contiguous"}},
+      // An address already reported for itself is not reported again.
+      {"224.0.0.0", "255.255.255.0", "0.0.0.0", {"multicast"}},
+      {"192.168.1.255", "255.255.255.0", "10.0.0.1", {"broadcast address of its subnet", "outside the subnet"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ip) + " " + c.mask + " " + c.gateway);
@@ -223,6 +242,68 @@ TEST(SetNetworkFormTest, ReachabilityWarnings) {
       EXPECT_NE(reasons[i].find(c.fragments[i]), std::string::npos) << reasons[i];
     }
   }
+}
+
+TEST(SetNetworkFormTest, ReasonTextsForTheSubnetsOwnAddressesAndAnotherDevicesAddress) {
+  EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.0", "255.255.255.0", "192.168.1.1")),
+            std::vector<std::string>{"The IP address 192.168.1.0 is the network address of its subnet "
+                                     "192.168.1.0/24, not an address a device can be reached at."});
+  EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.255", "255.255.255.0", "192.168.1.1")),
+            std::vector<std::string>{"The IP address 192.168.1.255 is the broadcast address of its subnet "
+                                     "192.168.1.0/24, not an address a device can be reached at."});
+  const std::vector<AnnouncedDevice> devices = {{"00:1A:2B:00:00:01", "192.168.1.11"}};
+  EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.11", "255.255.255.0", "192.168.1.1"),
+                                 "00:1A:2B:00:00:00", devices),
+            std::vector<std::string>{"The IP address 192.168.1.11 is already announced by the device "
+                                     "00:1A:2B:00:00:01; two devices on one address cannot both be reached."});
+}
+
+TEST(SetNetworkFormTest, AnAddressAnotherDeviceAnnouncedIsWarnedAbout) {
+  const std::string self = "00:1A:2B:00:00:00";
+  const std::vector<AnnouncedDevice> devices = {
+      {self, "192.168.1.10"},
+      {"00:1A:2B:00:00:01", "192.168.1.11"},
+      {"00:1A:2B:00:00:02", "192.168.1.012"},  // read as 192.168.1.12
+      {"00:1A:2B:00:00:03", ""},               // no address at all
+      {"00:1A:2B:00:00:04", "0.0.0.0"},
+      {"00:1A:2B:00:00:05", "192.168.1.11"},
+      {"00:1A:2B:00:00:06", "192.168.1.255"},
+      {"AB\x01\\", "192.168.1.30"},
+  };
+  struct Case {
+    const char* ip;
+    const char* gateway;
+    std::string mac;                     // the device being changed
+    std::vector<std::string> fragments;  // one per expected reason, in order
+  };
+  const Case cases[] = {
+      {"192.168.1.10", "192.168.1.1", self, {}},  // its own address
+      {"192.168.1.99", "192.168.1.1", self, {}},
+      {"192.168.1.11", "192.168.1.1", self,
+       {"already announced by the devices 00:1A:2B:00:00:01, 00:1A:2B:00:00:05;"}},
+      {"192.168.1.12", "192.168.1.1", self, {"already announced by the device 00:1A:2B:00:00:02;"}},
+      {"192.168.1.30", "192.168.1.1", self, {"already announced by the device AB\\x01\\x5C;"}},
+      // The own row is known by its MAC byte for byte: in other letters it
+      // is another device.
+      {"192.168.1.10", "192.168.1.1", "00:1a:2b:00:00:00", {"the device 00:1A:2B:00:00:00;"}},
+      {"192.168.1.11", "192.168.1.11", "00:1A:2B:00:00:01", {"the device 00:1A:2B:00:00:05;"}},
+      {"192.168.1.11", "10.0.0.1", self, {"already announced by the devices", "outside the subnet"}},
+      // Unusable in itself: that is the one reason given.
+      {"0.0.0.0", "0.0.0.0", self, {"0.0.0.0 is not an address"}},
+      {"192.168.1.255", "192.168.1.1", self, {"broadcast address of its subnet"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ip) + " for " + c.mac);
+    const auto reasons = ReachabilityWarnings(StaticRequest(c.ip, "255.255.255.0", c.gateway), c.mac, devices);
+    ASSERT_EQ(reasons.size(), c.fragments.size());
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+      EXPECT_NE(reasons[i].find(c.fragments[i]), std::string::npos) << reasons[i];
+    }
+  }
+
+  CollectedRequest dhcp = StaticRequest("192.168.1.11", "255.255.255.0", "192.168.1.1");
+  dhcp.ipType = 0;
+  EXPECT_TRUE(ReachabilityWarnings(dhcp, self, devices).empty());
 }
 
 TEST(SetNetworkFormTest, DhcpIsNeverWarnedAbout) {

@@ -30,6 +30,7 @@ class FakeHost : public ISetNetworkHost {
   };
 
   std::string MacFieldText() const override { return mac; }
+  std::vector<AnnouncedDevice> AnnouncedDevices() const override { return devices; }
   void DisableSetNetworkButton() override { ++disableCalls; }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
   bool SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
@@ -41,6 +42,7 @@ class FakeHost : public ISetNetworkHost {
   }
 
   std::string mac = kMac;
+  std::vector<AnnouncedDevice> devices;
   bool sendResult = true;
   int disableCalls = 0;
   std::vector<std::string> status;
@@ -375,6 +377,49 @@ TEST_F(CDlgAutoSetTest, UnreachableStaticValuesAskFirst) {
   ASSERT_EQ(m_host.sent.size(), 1u);
   EXPECT_EQ(m_host.sent[0].gateway, "10.0.0.1");
   EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
+}
+
+// The list is read when OK is pressed, not when the dialog opens: the
+// devices are filled in after it opened.
+TEST_F(CDlgAutoSetTest, SubnetsOwnAddressesAndAnotherDevicesAddressAskFirst) {
+  struct Case {
+    const char* ip;
+    const char* question;  // part of the question; nullptr: sent without one
+  };
+  const Case cases[] = {
+      {"192.168.1.0", "The IP address 192.168.1.0 is the network address of its subnet 192.168.1.0/24"},
+      {"192.168.1.255", "The IP address 192.168.1.255 is the broadcast address of its subnet 192.168.1.0/24"},
+      {"192.168.1.11", "The IP address 192.168.1.11 is already announced by the device 00:1A:2B:3C:4D:01;"},
+      {"192.168.1.10", nullptr},  // the device's own announced address
+      {"192.168.1.12", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ip);
+    MessageBoxes::ClearShown();
+    m_host.sent.clear();
+    m_host.devices.clear();
+    Open({.ipType = 1, .ip = c.ip});
+    m_host.devices = {{kMac, "192.168.1.10"}, {"00:1A:2B:3C:4D:01", "192.168.1.11"}, {"00:1A:2B:3C:4D:02", ""}};
+    if (c.question == nullptr) {
+      ClickOk();
+      EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
+      EXPECT_EQ(m_host.sent.size(), 1u);
+      continue;
+    }
+    MessageBoxes::QueueAnswer(false);
+    ClickOk();
+    ASSERT_EQ(MessageBoxes::Shown().size(), 1);
+    EXPECT_TRUE(MessageBoxes::Shown()[0].contains(QLatin1String(c.question))) << MessageBoxes::Shown()[0].toStdString();
+    EXPECT_TRUE(MessageBoxes::Shown()[0].endsWith("\n\nSend anyway?"));
+    EXPECT_TRUE(StillOpen());
+    EXPECT_TRUE(m_host.sent.empty());
+
+    MessageBoxes::QueueAnswer(true);
+    ClickOk();
+    ASSERT_EQ(m_host.sent.size(), 1u);
+    EXPECT_EQ(m_host.sent[0].ipAddress, c.ip);
+    EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
+  }
 }
 
 // A rescan can run inside the question's own event loop (a reply handled

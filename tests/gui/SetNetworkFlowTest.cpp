@@ -330,6 +330,41 @@ TEST_F(SetNetworkFlowTest, StaticAddressIsAppliedAndShownAfterTheRescan) {
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty());
 }
 
+// The question names the device of the main window's list that already
+// has the address; No sends nothing, Yes sends it all the same.
+TEST_F(SetNetworkFlowTest, AnotherDevicesAddressIsAskedAboutNamingThatDevice) {
+  OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("8")});
+  const QString mac = QStringLiteral("00:1A:2B:00:00:00");
+  SelectDevice(mac);
+  auto setAddress = [&](bool answer) {
+    return RunSetNetwork([&](CDlgAutoSet& dlg) {
+      Click(dlg, "m_radioStatic");
+      Child<CIpAddressEdit>(dlg, "m_ipAddress")->SetAddressText(QStringLiteral("192.168.1.13"));
+      TypePassword(dlg, QStringLiteral("1234"));
+      MessageBoxes::QueueAnswer(answer);
+      Click(dlg, "m_btnOk");
+      if (!answer) {
+        EXPECT_TRUE(dlg.isVisible());
+        Click(dlg, "m_btnCancel");
+      }
+    });
+  };
+
+  ASSERT_TRUE(setAddress(false));
+  ASSERT_EQ(MessageBoxes::Shown().size(), 1);
+  EXPECT_TRUE(MessageBoxes::Shown()[0].contains(
+      QStringLiteral("The IP address 192.168.1.13 is already announced by the device 00:1A:2B:00:00:03;")))
+      << MessageBoxes::Shown()[0].toStdString();
+  EXPECT_TRUE(SetNetworkButton()->isEnabled());
+  EXPECT_FALSE(m_dlg->Controller().ChangeRequestOutstanding());
+
+  ASSERT_TRUE(setAddress(true));
+  EXPECT_EQ(MessageBoxes::Shown().size(), 2);
+  ASSERT_TRUE(m_sim->WaitForOutput(QStringLiteral("for 00:1A:2B:00:00:00: answered 22 (settings applied)")))
+      << m_sim->Stdout().toStdString();
+  EXPECT_EQ(SimLines(QStringLiteral("change request")), 1) << m_sim->Stdout().toStdString();
+}
+
 TEST_F(SetNetworkFlowTest, WrongPasswordShowsOneBoxAndChangesNothing) {
   OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("8"), QStringLiteral("--password"),
                      QStringLiteral("s3cret")});

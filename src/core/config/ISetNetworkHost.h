@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/config/SetNetworkForm.h"
 
 namespace tarnwick {
 
@@ -14,6 +17,10 @@ class ISetNetworkHost {
   // Text of the hidden MAC field, read when OK is pressed: the selected
   // device's macAddress, or empty after a rescan emptied the selection.
   virtual std::string MacFieldText() const = 0;
+
+  // MAC and IP address of every device in the list now, the dialog's own
+  // included: a static address another device announced is asked about.
+  virtual std::vector<AnnouncedDevice> AnnouncedDevices() const = 0;
 
   // Disables the "Set Network" button until a row is clicked again.
   virtual void DisableSetNetworkButton() = 0;

@@ -49,6 +49,24 @@ int PrefixLength(std::uint32_t mask) {
   return n;
 }
 
+// A MAC text as a reason shows it: what a terminal or a message box could
+// take for control characters is written as \xNN.
+std::string ShownMac(std::string_view mac) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : mac) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '\\') {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool ModelHasFixedServer(std::uint16_t model) { return model >= 1 && model <= 3; }
@@ -112,6 +130,12 @@ CollectedRequest CollectRequest(const SetNetworkForm& form) {
 }
 
 std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request) {
+  return ReachabilityWarnings(request, {}, {});
+}
+
+std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request,
+                                              std::string_view deviceMac,
+                                              std::span<const AnnouncedDevice> devices) {
   std::vector<std::string> reasons;
   if (request.ipType == 0) return reasons;
 
@@ -132,6 +156,26 @@ std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request) {
     reasons.push_back("The IP address " + FormatDottedQuad(address) +
                       " is a multicast address (224.0.0.0 to 239.255.255.255), not an address "
                       "a device can be reached at.");
+  } else if (IsContiguousMask(m) && PrefixLength(m) <= 30 && ((a & ~m) == 0 || (a | m) == 0xFFFFFFFFu)) {
+    const std::string subnet = FormatDottedQuad(FromHost(a & m)) + "/" + std::to_string(PrefixLength(m));
+    reasons.push_back("The IP address " + FormatDottedQuad(address) + " is the " +
+                      ((a & ~m) == 0 ? "network" : "broadcast") + " address of its subnet " +
+                      subnet + ", not an address a device can be reached at.");
+  } else {
+    // Only an address usable in itself can clash with another device's.
+    std::string others;
+    int count = 0;
+    for (const AnnouncedDevice& device : devices) {
+      if (device.macAddress == deviceMac) continue;
+      const auto announced = ReadDottedQuad(device.ipAddress);
+      if (!announced || *announced != address) continue;
+      others += (count++ == 0 ? "" : ", ") + ShownMac(device.macAddress);
+    }
+    if (count > 0) {
+      reasons.push_back("The IP address " + FormatDottedQuad(address) +
+                        " is already announced by " + (count == 1 ? "the device " : "the devices ") +
+                        others + "; two devices on one address cannot both be reached.");
+    }
   }
 
   const bool contiguous = IsContiguousMask(m);

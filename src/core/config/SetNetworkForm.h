@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
@@ -60,9 +62,31 @@ struct CollectedRequest {
 
 CollectedRequest CollectRequest(const SetNetworkForm& form);
 
+// A device of the list as it announced itself: its MAC and IP address texts.
+struct AnnouncedDevice {
+  std::string macAddress;
+  std::string ipAddress;
+};
+
 // In STATIC mode: reasons why the values would leave the device unreachable
-// (address 0.0.0.0, 255.255.255.255 or multicast, a mask that is not
-// contiguous, a gateway outside the address's subnet). Empty for DHCP.
+// (address 0.0.0.0, 255.255.255.255 or multicast, the network or broadcast
+// address of its own subnet, a mask that is not contiguous, a gateway
+// outside the address's subnet). Empty for DHCP.
+//
+// A subnet has a network and a broadcast address only when its mask is
+// contiguous and leaves at least 2 host bits: on a /31 both addresses are
+// hosts (point-to-point links), a /32 is the host alone.
 std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request);
+
+// The same reasons, and one more when another device already announced the
+// address: `devices` is the list as scanned, `deviceMac` the MAC of the
+// device being changed (its own row is skipped, compared byte for byte).
+// Announced addresses are read by the reading rule; a text that does not
+// read as an address is no address. The reason names every other device on
+// the address by its MAC (bytes outside printable ASCII, and the backslash,
+// as \xNN). Not checked for an address that is unusable in itself.
+std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request,
+                                              std::string_view deviceMac,
+                                              std::span<const AnnouncedDevice> devices);
 
 }  // namespace tarnwick

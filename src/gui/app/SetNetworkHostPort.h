@@ -17,6 +17,7 @@ class SetNetworkHostPort : public ISetNetworkHost {
       : m_controller(controller), m_macField(macField), m_setNetworkButton(setNetworkButton) {}
 
   std::string MacFieldText() const override;
+  std::vector<AnnouncedDevice> AnnouncedDevices() const override;
   void DisableSetNetworkButton() override;
   void SetStatusText(const std::string& text) override;
   bool SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,

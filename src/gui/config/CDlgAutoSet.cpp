@@ -224,7 +224,9 @@ SetNetworkForm CDlgAutoSet::ReadForm() const {
 }
 
 bool CDlgAutoSet::ConfirmReachability() {
-  const auto reasons = ReachabilityWarnings(m_request);
+  // The list as it is now: it may have changed while the dialog was open.
+  const auto reasons =
+      ReachabilityWarnings(m_request, m_device.macAddress.view(), m_host.AnnouncedDevices());
   if (reasons.empty()) return true;
   QString text;
   for (const std::string& reason : reasons) {

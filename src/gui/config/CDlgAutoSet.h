@@ -27,7 +27,8 @@ class CIpAddressEdit;
 // device's MAC (a warning asks to scan and select again, and the dialog
 // closes as rejected), nor when the server port is not a whole number
 // 0 to 65535 (a warning; the dialog stays open). In STATIC mode, values
-// that would leave the device unreachable are listed in a "Send anyway?"
+// that would leave the device unreachable, an address another device of
+// the host's list announced among them, are listed in a "Send anyway?"
 // question; No keeps the dialog open. Otherwise the Set Network button is
 // disabled, "Apply Start..." shown, the request sent and the dialog
 // accepted, whatever the send gave. Cancel, Escape and the close box send
