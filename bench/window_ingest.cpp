@@ -106,7 +106,18 @@ struct WindowRun {
   double idleGapMs = 0;
   int rows = 0;
   unsigned received = 0;
+  double closeMs = 0;       // Exit pressed with every row in the list
+  double emptyCloseMs = 0;  // baseline: Exit on the same window, list empty
 };
+
+// Exit, until the window is gone from the screen.
+double CloseMs(CTarnwickDlg& window) {
+  QElapsedTimer clock;
+  clock.start();
+  window.OnOK();
+  QApplication::processEvents();
+  return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
 
 WindowRun RunWindow(const std::vector<PacketBytes>& datagrams) {
   // Scan requests of the window go to a socket of ours on 127.0.0.1.
@@ -170,6 +181,12 @@ WindowRun RunWindow(const std::vector<PacketBytes>& datagrams) {
     sorted = DeviceTable::CompareDevices(table.Row(r - 1), table.Row(r), kColumnIp, true) < 0;
   }
   if (!sorted) std::printf("warning: the rows are not in IP order\n");
+
+  run.closeMs = CloseMs(window);
+  window.show();
+  window.Controller().OpenSockets();
+  QApplication::processEvents();
+  run.emptyCloseMs = CloseMs(window);
   return run;
 }
 
@@ -182,19 +199,21 @@ int main(int argc, char** argv) {
   std::printf("Window ingest over loopback into CTarnwickDlg (offscreen, IP column sorted ascending)\n");
   std::printf("pace: %u datagrams/s in chunks of %u (sender sleeps until each chunk's due time)\n\n", kPace.perSecond,
               kPace.chunk);
-  std::printf("%8s | %10s %6s | %12s %7s %6s %7s | %14s %14s\n", "N", "plain ms", "lost", "window ms", "rows",
-              "lost", "ratio", "longest gap ms", "idle gap ms");
+  std::printf("%8s | %10s %6s | %12s %7s %6s %7s | %14s %14s | %9s %14s\n", "N", "plain ms", "lost", "window ms",
+              "rows", "lost", "ratio", "longest gap ms", "idle gap ms", "Exit ms", "empty Exit ms");
   for (const unsigned n : {10000u, 100000u}) {
     const auto datagrams = EncodedAnnouncements(n);
     unsigned plainReceived = 0;
     const double plain = PlainLoopSeconds(datagrams, plainReceived);
     const WindowRun run = RunWindow(datagrams);
-    std::printf("%8u | %10.1f %6u | %12.1f %7d %6u %6.2fx | %14.1f %14.1f\n", n, plain * 1000, n - plainReceived,
-                run.seconds * 1000, run.rows, n - run.received, plain > 0 ? run.seconds / plain : 0.0,
-                run.longestGapMs, run.idleGapMs);
+    std::printf("%8u | %10.1f %6u | %12.1f %7d %6u %6.2fx | %14.1f %14.1f | %9.1f %14.1f\n", n, plain * 1000,
+                n - plainReceived, run.seconds * 1000, run.rows, n - run.received,
+                plain > 0 ? run.seconds / plain : 0.0, run.longestGapMs, run.idleGapMs, run.closeMs,
+                run.emptyCloseMs);
     std::fflush(stdout);
   }
   std::printf("(window ms = first send to the last row shown, sorted and painted; ratio = window ms / plain ms;\n"
-              " longest gap = longest time between two ticks of a 10 ms heartbeat timer on the window's thread)\n");
+              " longest gap = longest time between two ticks of a 10 ms heartbeat timer on the window's thread;\n"
+              " Exit ms = Exit pressed until the window is gone, beside the same window's Exit with an empty list)\n");
   return 0;
 }

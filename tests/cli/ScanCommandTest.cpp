@@ -253,7 +253,11 @@ TEST_F(ScanCommandTest, BusyListenPortIsASocketFailure) {
   const CliResult r = Scan({});
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("bind\\(\\) Failure! : [1-9][0-9]*\n")))) << r.err.toStdString();
+  // The code, then the cause in plain words, naming the port.
+  const QString cause = QStringLiteral(" (UDP port %1 is in use by another program)\n").arg(device.ReplyPort());
+  EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("bind\\(\\) Failure! : [1-9][0-9]*") +
+                                                QRegularExpression::escape(cause))))
+      << r.err.toStdString();
 }
 
 TEST(ScanWithSimulatorTest, EveryDeviceOnceInNumericIpOrder) {

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -168,6 +170,37 @@ TEST_F(MainWindowTest, StartsEmptyScanningWithSetNetworkDisabled) {
     EXPECT_GE(Header().sectionSize(c), widths[c]) << c;
     EXPECT_GT(Header().sectionSize(c), metrics.horizontalAdvance(widest[c])) << c;
   }
+}
+
+// Another program holds the listen port: one box that names the port, a
+// status line that says no answers can come, no send on closed sockets at
+// the refresh ticks, and Scan tries again once the port is free.
+TEST_F(MainWindowTest, BusyListenPortIsReportedOnceAndScanTriesAgain) {
+  MessageBoxes::ClearShown();
+  auto holder = std::make_unique<QUdpSocket>();
+  ASSERT_TRUE(holder->bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+  const quint16 port = holder->localPort();
+  QUdpSocket device;
+  ASSERT_TRUE(device.bind(test::LoopbackAddress(), 0));
+  OpenWindow(device.localPort(), port);
+  EXPECT_EQ(MessageBoxes::Shown(),
+            QStringList{QStringLiteral("bind() Failure! : %1\nUDP port %2 is in use by another program").arg(EADDRINUSE).arg(port)});
+  EXPECT_EQ(Status(), QStringLiteral("    Cannot receive answers: the network sockets could not be opened. "
+                                     "Press Scan to try again."));
+  EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
+  EXPECT_FALSE(m_dlg->Transport().IsOpen());
+
+  QTest::mouseClick(Button("scanButton"), Qt::LeftButton);  // still held
+  EXPECT_EQ(MessageBoxes::Shown().size(), 2);
+  EXPECT_FALSE(device.hasPendingDatagrams());
+
+  holder.reset();
+  QTest::mouseClick(Button("scanButton"), Qt::LeftButton);
+  EXPECT_EQ(MessageBoxes::Shown().size(), 2);
+  EXPECT_TRUE(m_dlg->Transport().IsOpen());
+  EXPECT_TRUE(m_dlg->IsRefreshTimerActive());
+  EXPECT_EQ(Status(), QStringLiteral("    Scan Start..."));
+  EXPECT_TRUE(WaitFor([&] { return device.hasPendingDatagrams(); }, 2000));
 }
 
 TEST_F(MainWindowTest, EnterNeverClosesTheWindow) {

@@ -150,6 +150,7 @@ TEST(UdpTransport, BindFailsWhenThePortIsHeldWithoutReuse) {
   EXPECT_FALSE(transport.IsOpen());
   ASSERT_EQ(sink.errors.size(), 1u);
   EXPECT_EQ(sink.errors[0], "bind() Failure! : " + std::to_string(EADDRINUSE));
+  EXPECT_EQ(sink.details[0], "UDP port " + std::to_string(holder.localPort()) + " is in use by another program");
 }
 
 TEST(UdpTransport, BindSucceedsWhileAnotherReuseSocketHoldsThePort) {
