@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <cstdio>
+#include <memory>
 
 #include "BenchSupport.h"
 #include "core/scan/ScanController.h"
@@ -107,16 +108,25 @@ struct WindowRun {
   int rows = 0;
   unsigned received = 0;
   double closeMs = 0;       // Exit pressed with every row in the list
-  double emptyCloseMs = 0;  // baseline: Exit on the same window, list empty
+  double emptyCloseMs = 0;  // baseline: Exit on a window whose list is empty
 };
 
-// Exit, until the window is gone from the screen.
-double CloseMs(CTarnwickDlg& window) {
+// Exit pressed until the window is gone from the screen and destroyed, as
+// the program ends after it.
+double CloseMs(std::unique_ptr<CTarnwickDlg> window) {
   QElapsedTimer clock;
   clock.start();
-  window.OnOK();
+  window->OnOK();
   QApplication::processEvents();
+  window.reset();
   return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+std::unique_ptr<CTarnwickDlg> ShownWindow(const UdpEndpoints& endpoints) {
+  auto window = std::make_unique<CTarnwickDlg>(endpoints);
+  window->show();
+  QApplication::processEvents();
+  return window;
 }
 
 WindowRun RunWindow(const std::vector<PacketBytes>& datagrams) {
@@ -127,8 +137,8 @@ WindowRun RunWindow(const std::vector<PacketBytes>& datagrams) {
   endpoints.destination = QHostAddress(QHostAddress::LocalHost);
   endpoints.devicePort = requests.localPort();
   endpoints.listenPort = 0;
-  CTarnwickDlg window(endpoints);
-  window.show();
+  std::unique_ptr<CTarnwickDlg> shown = ShownWindow(endpoints);
+  CTarnwickDlg& window = *shown;
   window.Controller().OnColumnClickDeviceList(kColumnIp);
   QApplication::processEvents();
 
@@ -182,11 +192,8 @@ WindowRun RunWindow(const std::vector<PacketBytes>& datagrams) {
   }
   if (!sorted) std::printf("warning: the rows are not in IP order\n");
 
-  run.closeMs = CloseMs(window);
-  window.show();
-  window.Controller().OpenSockets();
-  QApplication::processEvents();
-  run.emptyCloseMs = CloseMs(window);
+  run.closeMs = CloseMs(std::move(shown));
+  run.emptyCloseMs = CloseMs(ShownWindow(endpoints));
   return run;
 }
 
@@ -214,6 +221,6 @@ int main(int argc, char** argv) {
   }
   std::printf("(window ms = first send to the last row shown, sorted and painted; ratio = window ms / plain ms;\n"
               " longest gap = longest time between two ticks of a 10 ms heartbeat timer on the window's thread;\n"
-              " Exit ms = Exit pressed until the window is gone, beside the same window's Exit with an empty list)\n");
+              " Exit ms = Exit pressed until the window is gone and destroyed, beside a window with an empty list)\n");
   return 0;
 }
