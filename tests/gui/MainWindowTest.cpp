@@ -185,8 +185,7 @@ TEST_F(MainWindowTest, BusyListenPortIsReportedOnceAndScanTriesAgain) {
   OpenWindow(device.localPort(), port);
   EXPECT_EQ(MessageBoxes::Shown(),
             QStringList{QStringLiteral("bind() Failure! : %1\nUDP port %2 is in use by another program").arg(EADDRINUSE).arg(port)});
-  EXPECT_EQ(Status(), QStringLiteral("    Cannot receive answers: the network sockets could not be opened. "
-                                     "Press Scan to try again."));
+  EXPECT_EQ(Status(), QStringLiteral("    No answers can be received. Press Scan to try again."));
   EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
   EXPECT_FALSE(m_dlg->Transport().IsOpen());
 

@@ -29,8 +29,7 @@ inline constexpr const char* kTextInvalidPassword = "Invalid Password!";
 inline constexpr const char* kTextPortMappingError = "Port Mapping Error";
 inline constexpr const char* kTextRouterError = "Router Connect Error!";
 inline constexpr const char* kTextError = "Error!";
-inline constexpr const char* kTextCannotReceive =
-    "Cannot receive answers: the network sockets could not be opened. Press Scan to try again.";
+inline constexpr const char* kTextCannotReceive = "No answers can be received. Press Scan to try again.";
 inline const std::string kBlanks15(15, ' ');
 inline const std::string kBlanks16(16, ' ');
 
