@@ -10,6 +10,7 @@
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
 #include "core/config/SetNetworkForm.h"
+#include "core/protocol/ChangeAnswer.h"
 #include "core/scan/DeviceTable.h"
 
 namespace tarnwick::cli {
@@ -29,37 +30,11 @@ const QString kScanTimeout = QStringLiteral("scan-timeout");
 const QString kPasswordFile = QStringLiteral("password-file");
 const QString kForce = QStringLiteral("force");
 
-// The device's own answers to a change request (the system's texts).
 const char* const kTextApplied = "Network settings applied.";
-const char* const kTextBadPassword = "Invalid Password!";
-const char* const kTextPortMapping = "Port Mapping Error";
-const char* const kTextRouter = "Router Connect Error!";
-const char* const kTextError = "Error!";
 
 QString DeviceMac(const DevicePacket& packet) { return FromDeviceText(packet.macAddress.view()); }
 
 QString Seconds(double seconds) { return QString::number(seconds, 'g', 6) + QStringLiteral(" s"); }
-
-// Requests and announcements are not answers to a change: a late scan
-// answer or the details of another device must not end the wait.
-bool IsChangeAnswer(std::uint8_t code) {
-  return code != CMD_SCAN && code != CMD_SET_NETWORK && code != REPLY_DEVICE && code != REPLY_DEVICE_INFO;
-}
-
-const char* AnswerText(std::uint8_t code) {
-  switch (code) {
-    case REPLY_SET_OK:
-      return kTextApplied;
-    case REPLY_BAD_PASSWORD:
-      return kTextBadPassword;
-    case REPLY_PORT_MAPPING_ERROR:
-      return kTextPortMapping;
-    case REPLY_ROUTER_ERROR:
-      return kTextRouter;
-    default:
-      return kTextError;
-  }
-}
 
 QString Describe(const DevicePacket& request) {
   QString text = QStringLiteral("Changing %1: %2, IP %3, mask %4, gateway %5, server %6 port %7\n")
@@ -274,16 +249,9 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
                                               "--force sends it anyway. Nothing was sent."));
     }
   }
-  SetNetworkFields fields;
-  fields.macAddress = record.macAddress.view();
-  fields.ipType = collected.ipType;
-  fields.ipAddress = collected.ipAddress;
-  fields.subnetMask = collected.subnetMask;
-  fields.gateway = collected.gateway;
-  fields.serverIp = collected.serverIp;
-  fields.serverPort = collected.serverPort;
-  fields.password = wanted.password;
-  const RequestBuild build = BuildSetNetworkRequest(fields);
+  ChangeRequest change = collected;
+  change.password = wanted.password;
+  const RequestBuild build = BuildSetNetworkRequest(record.macAddress.view(), change);
   if (!build.ok()) {
     // Only the device's own MAC text can be too long here: the values were
     // checked already and the error names the field, never its content.
@@ -312,7 +280,7 @@ int SetCommand::AwaitAnswer(TransportSession& session, const Wanted& wanted, con
     return kExitNoAnswer;
   }
   if (*answer != REPLY_SET_OK) {
-    WriteErr(QString::fromLatin1(AnswerText(*answer)) + QLatin1Char('\n'));
+    WriteErr(QString::fromLatin1(ChangeAnswerText(*answer)) + QLatin1Char('\n'));
     return kExitRefused;
   }
   WriteOut(QString::fromLatin1(kTextApplied) + QLatin1Char('\n'));

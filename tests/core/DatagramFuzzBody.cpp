@@ -506,8 +506,9 @@ void Rig::SetNetwork() {
     const int row = list->selected;
     if (row >= 0) mac.text = table().Row(row).macAddress.str();
   }
-  controller->SendSetNetworkRequest(flags & 2 ? 1 : 0, ip, maskOrPassword, gateway, server,
-                                    static_cast<std::uint16_t>(flags * 257), maskOrPassword);
+  controller->SendSetNetworkRequest(ChangeRequest{static_cast<std::uint8_t>(flags & 2 ? 1 : 0), ip, maskOrPassword,
+                                                  gateway, server, static_cast<std::uint16_t>(flags * 257),
+                                                  maskOrPassword});
 }
 
 void Rig::Step() {

@@ -51,9 +51,10 @@ TEST(PacketCodec, InitDevicePacketClearsEverythingButStampAndWebPort) {
   EXPECT_EQ(p, expected);
 }
 
-SetNetworkFields DhcpFields() {
-  SetNetworkFields f;
-  f.macAddress = "00:1A:2B:00:00:07";
+constexpr const char* kMac = "00:1A:2B:00:00:07";
+
+ChangeRequest DhcpFields() {
+  ChangeRequest f;
   f.ipType = 0;  // DHCP chosen: the disabled boxes still go out
   f.ipAddress = "192.168.1.77";
   f.subnetMask = "255.255.255.0";
@@ -65,7 +66,7 @@ SetNetworkFields DhcpFields() {
 }
 
 TEST(PacketCodec, ChangeRequestGoldenFields) {
-  const RequestBuild build = BuildSetNetworkRequest(DhcpFields());
+  const RequestBuild build = BuildSetNetworkRequest(kMac, DhcpFields());
   ASSERT_TRUE(build.ok()) << build.error;
   const EncodeResult encoded = EncodePacket(build.packet);
   ASSERT_TRUE(encoded.ok()) << encoded.error;
@@ -100,9 +101,9 @@ TEST(PacketCodec, ChangeRequestGoldenFields) {
 }
 
 TEST(PacketCodec, StaticChoiceSetsIpTypeOne) {
-  SetNetworkFields f = DhcpFields();
+  ChangeRequest f = DhcpFields();
   f.ipType = 1;
-  const RequestBuild build = BuildSetNetworkRequest(f);
+  const RequestBuild build = BuildSetNetworkRequest(kMac, f);
   ASSERT_TRUE(build.ok());
   EXPECT_EQ(EncodePacket(build.packet).bytes[27], 0x01);
 }
@@ -110,27 +111,28 @@ TEST(PacketCodec, StaticChoiceSetsIpTypeOne) {
 TEST(PacketCodec, BuilderRefusesTextsThatDoNotFit) {
   struct Case {
     const char* name;
-    void (*change)(SetNetworkFields&);
+    void (*change)(std::string& mac, ChangeRequest&);
     const char* errorMentions;
   };
   const Case cases[] = {
-      {"MAC of 18 characters", [](SetNetworkFields& f) { f.macAddress = "00:1A:2B:00:00:07X"; }, "MAC"},
-      {"address of 16 characters", [](SetNetworkFields& f) { f.ipAddress = "192.168.100.1000"; }, "IP address"},
-      {"gateway of 16 characters", [](SetNetworkFields& f) { f.gateway = "1234567890123456"; }, "gateway"},
-      {"password of 20 characters", [](SetNetworkFields& f) { f.password = "abcdefghijklmnopqrst"; }, "password"},
+      {"MAC of 18 characters", [](std::string& mac, ChangeRequest&) { mac = "00:1A:2B:00:00:07X"; }, "MAC"},
+      {"address of 16 characters", [](std::string&, ChangeRequest& f) { f.ipAddress = "192.168.100.1000"; }, "IP address"},
+      {"gateway of 16 characters", [](std::string&, ChangeRequest& f) { f.gateway = "1234567890123456"; }, "gateway"},
+      {"password of 20 characters", [](std::string&, ChangeRequest& f) { f.password = "abcdefghijklmnopqrst"; }, "password"},
   };
   for (const Case& c : cases) {
-    SetNetworkFields f = DhcpFields();
-    c.change(f);
-    const RequestBuild build = BuildSetNetworkRequest(f);
+    std::string mac = kMac;
+    ChangeRequest f = DhcpFields();
+    c.change(mac, f);
+    const RequestBuild build = BuildSetNetworkRequest(mac, f);
     EXPECT_FALSE(build.ok()) << c.name;
     EXPECT_NE(build.error.find(c.errorMentions), std::string::npos) << c.name << ": " << build.error;
   }
   // The longest texts that fit are accepted, whole.
-  SetNetworkFields f = DhcpFields();
+  ChangeRequest f = DhcpFields();
   f.password = "abcdefghijklmnopqrs";  // 19
   f.ipAddress = "255.255.255.255";     // 15
-  const RequestBuild build = BuildSetNetworkRequest(f);
+  const RequestBuild build = BuildSetNetworkRequest(kMac, f);
   ASSERT_TRUE(build.ok()) << build.error;
   EXPECT_EQ(build.packet.password, "abcdefghijklmnopqrs");
   const EncodeResult encoded = EncodePacket(build.packet);

@@ -27,8 +27,8 @@ class ScanControllerTest : public ::testing::Test {
   // sends it after the operator picked the row.
   void SendChangeRequest(int row = 0, const std::string& password = "pw") {
     rig.c().SelectDeviceRow(row);
-    ASSERT_TRUE(c.SendSetNetworkRequest(1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000,
-                                        password));
+    ASSERT_TRUE(c.SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000,
+                                        password}));
   }
   void FillTwoDevices() {
     rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.1"),
@@ -328,7 +328,7 @@ TEST_F(ScanControllerTest, AnswerBoxesNeverStackEvenForANewRequest) {
   rig.box.onShow = [&](const std::string&) {
     if (nested++ > 0) return;
     // While the box is open, another request goes out and is refused.
-    ASSERT_TRUE(c.SendSetNetworkRequest(0, "", "", "", "", 0, "x"));
+    ASSERT_TRUE(c.SendSetNetworkRequest(ChangeRequest{0, "", "", "", "", 0, "x"}));
     rig.Deliver(Answer(REPLY_PORT_MAPPING_ERROR));
   };
   rig.Deliver(Answer(REPLY_BAD_PASSWORD));
@@ -513,7 +513,7 @@ TEST_F(ScanControllerTest, PasswordNeverReachesTheDebugChannel) {
 
 TEST_F(ScanControllerTest, SetNetworkRequestCarriesTheMacFieldAndTheValues) {
   rig.mac.text = "00:11:22:33:44:0f";
-  ASSERT_TRUE(c.SendSetNetworkRequest(1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "abc"));
+  ASSERT_TRUE(c.SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "abc"}));
   ASSERT_EQ(rig.transport.sent.size(), 1u);
   const PacketBytes& bytes = rig.transport.sent[0];
   EXPECT_EQ(bytes[112], 0x20);
@@ -551,7 +551,7 @@ TEST_F(ScanControllerTest, SetNetworkRequestThatCannotBeBuiltSendsNothing) {
     SCOPED_TRACE(k.boxPart);
     rig.box.texts.clear();
     rig.mac.text = k.mac;
-    EXPECT_FALSE(c.SendSetNetworkRequest(0, k.ip, "", "", "", 0, k.password));
+    EXPECT_FALSE(c.SendSetNetworkRequest(ChangeRequest{0, k.ip, "", "", "", 0, k.password}));
     ASSERT_EQ(rig.box.texts.size(), 1u);
     EXPECT_NE(rig.box.texts[0].find(k.boxPart), std::string::npos) << rig.box.texts[0];
     EXPECT_TRUE(rig.transport.sent.empty());
@@ -562,7 +562,7 @@ TEST_F(ScanControllerTest, SetNetworkRequestThatCannotBeBuiltSendsNothing) {
 TEST_F(ScanControllerTest, SetNetworkRequestSendFailureLeavesNothingOutstanding) {
   rig.mac.text = "00:11:22:33:44:0f";
   rig.transport.failSends = true;
-  EXPECT_FALSE(c.SendSetNetworkRequest(0, "", "", "", "", 0, "pw"));
+  EXPECT_FALSE(c.SendSetNetworkRequest(ChangeRequest{0, "", "", "", "", 0, "pw"}));
   EXPECT_FALSE(c.ChangeRequestOutstanding());
   EXPECT_EQ(rig.box.texts.size(), 1u);
 }

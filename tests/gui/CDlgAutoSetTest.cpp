@@ -22,22 +22,13 @@ constexpr const char* kMac = "00:1A:2B:3C:4D:5E";
 // Records what the dialog asks of the main window.
 class FakeHost : public ISetNetworkHost {
  public:
-  struct Sent {
-    std::uint8_t ipType;
-    std::string ipAddress, subnetMask, gateway, serverIp;
-    std::uint16_t serverPort;
-    std::string password;
-  };
 
   std::string MacFieldText() const override { return mac; }
   std::vector<AnnouncedDevice> AnnouncedDevices() const override { return devices; }
   void DisableSetNetworkButton() override { ++disableCalls; }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
-  bool SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
-                             const std::string& subnetMask, const std::string& gateway,
-                             const std::string& serverIp, std::uint16_t serverPort,
-                             const std::string& password) override {
-    sent.push_back({ipType, ipAddress, subnetMask, gateway, serverIp, serverPort, password});
+  bool SendSetNetworkRequest(const ChangeRequest& request) override {
+    sent.push_back(request);
     return sendResult;
   }
 
@@ -46,7 +37,7 @@ class FakeHost : public ISetNetworkHost {
   bool sendResult = true;
   int disableCalls = 0;
   std::vector<std::string> status;
-  std::vector<Sent> sent;
+  std::vector<ChangeRequest> sent;
 };
 
 struct DeviceValues {

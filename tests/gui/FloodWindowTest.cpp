@@ -112,8 +112,8 @@ TEST_F(FloodWindowTest, WithAChangeRequestOutstandingExactlyOneBoxAndTheStatusTe
   ASSERT_EQ(test::SendRaw(m_window->Transport().BoundListenPort(), Wire(device)), 120);
   ASSERT_TRUE(Pump([&] { return m_window->Model().rowCount() == 1; }));
   m_window->Controller().OnClickDeviceList(0);
-  ASSERT_TRUE(m_window->Controller().SendSetNetworkRequest(1, "192.168.0.50", "255.255.255.0", "192.168.0.1",
-                                                           "0.0.0.0", 20000, "1234"));
+  ASSERT_TRUE(m_window->Controller().SendSetNetworkRequest(
+      ChangeRequest{1, "192.168.0.50", "255.255.255.0", "192.168.0.1", "0.0.0.0", 20000, "1234"}));
   ASSERT_TRUE(m_window->Controller().ChangeRequestOutstanding());
   // The request really left, to our socket on loopback.
   bool sawChange = false;

@@ -22,6 +22,13 @@ const std::vector<std::uint16_t> kDefaultModels{0, 1, 2, 3, 4, 5, 6, 7};
 
 // A transport that talks to a simulator on 127.0.0.1, answers on an
 // ephemeral port; the simulator is started with that port as reply port.
+// A change request and the device it names.
+struct Change {
+  Change(std::string_view macAddress, std::string_view password);
+  std::string mac;
+  ChangeRequest request;
+};
+
 class SimulatorTest : public ::testing::Test {
  protected:
   void Start(QStringList args) {
@@ -52,9 +59,9 @@ class SimulatorTest : public ::testing::Test {
     return out;
   }
 
-  DevicePacket Set(const SetNetworkFields& fields) {
+  DevicePacket Set(const Change& change) {
     sink.packets.clear();
-    const RequestBuild build = BuildSetNetworkRequest(fields);
+    const RequestBuild build = BuildSetNetworkRequest(change.mac, change.request);
     EXPECT_TRUE(build.ok()) << build.error;
     EXPECT_TRUE(transport->SendBytes(EncodePacket(build.packet).bytes));
     EXPECT_TRUE(sink.WaitForPackets(1));
@@ -114,9 +121,8 @@ TEST_F(SimulatorTest, InfoSendsTheFirstDevicesDetailsAfterTheScan) {
   EXPECT_EQ(answers[3].ipAddress, answers[0].ipAddress);
 }
 
-SetNetworkFields Change(std::string_view mac, std::string_view password) {
-  SetNetworkFields f;
-  f.macAddress = mac;
+Change::Change(std::string_view macAddress, std::string_view password) : mac(macAddress) {
+  ChangeRequest& f = request;
   f.ipType = 1;
   f.ipAddress = "10.9.8.7";
   f.subnetMask = "255.0.0.0";
@@ -124,7 +130,6 @@ SetNetworkFields Change(std::string_view mac, std::string_view password) {
   f.serverIp = "10.0.0.2";
   f.serverPort = 4321;
   f.password = password;
-  return f;
 }
 
 TEST_F(SimulatorTest, ChangeRequestWithTheRightPasswordIsAppliedAndShownByLaterScans) {
@@ -181,7 +186,7 @@ TEST_F(SimulatorTest, SetAnswerForcesTheAnswer) {
 
 TEST_F(SimulatorTest, UnknownMacGetsNoAnswer) {
   Start({QStringLiteral("--devices"), QStringLiteral("2")});
-  const RequestBuild build = BuildSetNetworkRequest(Change("00:1A:2B:99:99:99", "1234"));
+  const RequestBuild build = BuildSetNetworkRequest("00:1A:2B:99:99:99", Change("00:1A:2B:99:99:99", "1234").request);
   ASSERT_TRUE(transport->SendBytes(EncodePacket(build.packet).bytes));
   EXPECT_TRUE(sim->WaitForOutput(QStringLiteral("unknown MAC")));
   QTest::qWait(100);

@@ -31,10 +31,7 @@ class ISetNetworkHost {
   // Builds a CMD_SET_NETWORK request with the MAC field's text and sends
   // it. True when all 120 bytes went out; a failure is reported to the
   // operator by the host itself. Implementations must not log `password`.
-  virtual bool SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
-                                     const std::string& subnetMask, const std::string& gateway,
-                                     const std::string& serverIp, std::uint16_t serverPort,
-                                     const std::string& password) = 0;
+  virtual bool SendSetNetworkRequest(const ChangeRequest& request) = 0;
 };
 
 }  // namespace tarnwick

@@ -48,14 +48,7 @@ void ChooseStatic(SetNetworkForm& form);
 // Blanks around the port's digits are tolerated; a sign, any other
 // character or an empty box is refused. A password longer than
 // kPasswordBoxLimit is refused too (the box never holds more).
-struct CollectedRequest {
-  std::uint8_t ipType = 0;
-  std::string ipAddress;
-  std::string subnetMask;
-  std::string gateway;
-  std::string serverIp;
-  std::uint16_t serverPort = 0;
-  std::string password;
+struct CollectedRequest : ChangeRequest {
   std::string error;  // empty when the form can be sent
   bool ok() const { return error.empty(); }
 };

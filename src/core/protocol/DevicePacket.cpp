@@ -37,13 +37,13 @@ bool Fill(FixedText<Width>& field, std::string_view value, const char* name, std
 
 }  // namespace
 
-RequestBuild BuildSetNetworkRequest(const SetNetworkFields& fields) {
+RequestBuild BuildSetNetworkRequest(std::string_view macAddress, const ChangeRequest& fields) {
   RequestBuild build;
   DevicePacket& packet = build.packet;
   InitDevicePacket(packet);
   packet.command = CMD_SET_NETWORK;
   packet.ipType = fields.ipType;
-  Fill(packet.macAddress, fields.macAddress, "MAC address", build.error);
+  Fill(packet.macAddress, macAddress, "MAC address", build.error);
   Fill(packet.ipAddress, fields.ipAddress, "IP address", build.error);
   Fill(packet.subnetMask, fields.subnetMask, "subnet mask", build.error);
   Fill(packet.gateway, fields.gateway, "gateway", build.error);

@@ -93,16 +93,17 @@ void InitDevicePacket(DevicePacket& packet);
 
 DevicePacket BuildScanRequest();
 
-// The values of a change request, as the Set Network form collects them.
-struct SetNetworkFields {
-  std::string_view macAddress;
-  std::uint8_t ipType = 0;
-  std::string_view ipAddress;
-  std::string_view subnetMask;
-  std::string_view gateway;
-  std::string_view serverIp;
+// What a change request asks of a device: its addressing and the password
+// that allows the change. One value from the Set Network form or the
+// command line down to the request on the wire.
+struct ChangeRequest {
+  std::uint8_t ipType = 0;  // 0: DHCP, 1: static
+  std::string ipAddress;
+  std::string subnetMask;
+  std::string gateway;
+  std::string serverIp;
   std::uint16_t serverPort = 0;
-  std::string_view password;
+  std::string password;
 };
 
 // A built request, or why it could not be built. Nothing is ever cut to fit:
@@ -114,6 +115,7 @@ struct RequestBuild {
   bool ok() const { return error.empty(); }
 };
 
-RequestBuild BuildSetNetworkRequest(const SetNetworkFields& fields);
+// A CMD_SET_NETWORK request that names its device by `macAddress`.
+RequestBuild BuildSetNetworkRequest(std::string_view macAddress, const ChangeRequest& request);
 
 }  // namespace tarnwick

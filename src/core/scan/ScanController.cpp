@@ -108,11 +108,7 @@ void ScanController::SendScanRequest() {
   m_pImpl->ports.transport.SendBytes(encoded.bytes);
 }
 
-bool ScanController::SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
-                                           const std::string& subnetMask,
-                                           const std::string& gateway,
-                                           const std::string& serverIp, std::uint16_t serverPort,
-                                           const std::string& password) {
+bool ScanController::SendSetNetworkRequest(const ChangeRequest& request) {
   Impl& d = *m_pImpl;
   const std::string mac = d.ports.macField.Text();
   std::string error;
@@ -120,16 +116,7 @@ bool ScanController::SendSetNetworkRequest(std::uint8_t ipType, const std::strin
   if (mac.empty()) {
     error = kTextNoDeviceSelected;
   } else {
-    SetNetworkFields fields;
-    fields.macAddress = mac;
-    fields.ipType = ipType;
-    fields.ipAddress = ipAddress;
-    fields.subnetMask = subnetMask;
-    fields.gateway = gateway;
-    fields.serverIp = serverIp;
-    fields.serverPort = serverPort;
-    fields.password = password;
-    build = BuildSetNetworkRequest(fields);
+    build = BuildSetNetworkRequest(mac, request);
     error = build.error;
   }
   EncodeResult encoded;
@@ -330,21 +317,7 @@ void ScanController::HandleAnswer(const DevicePacket& packet) {
     OnScan();
     return;
   }
-  std::string text;
-  switch (code) {
-    case REPLY_BAD_PASSWORD:
-      text = kTextInvalidPassword;
-      break;
-    case REPLY_PORT_MAPPING_ERROR:
-      text = kTextPortMappingError;
-      break;
-    case REPLY_ROUTER_ERROR:
-      text = kTextRouterError;
-      break;
-    default:
-      text = kTextError;
-      break;
-  }
+  const std::string text = ChangeAnswerText(code);
   SetStatusText(text);
   if (d.m_nBoxesOpen > 0) {
     d.Debug("No box for " + ReplyName(code) + ": a message box is already open");

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
 #include "core/scan/WindowPorts.h"
@@ -25,10 +26,6 @@ inline constexpr std::chrono::seconds kDeviceInfoQuietTime{30};
 inline constexpr const char* kTextScanStart = "Scan Start...";
 inline constexpr const char* kTextScanEnd = "Scan End";
 inline constexpr const char* kTextApplyStart = "Apply Start...";
-inline constexpr const char* kTextInvalidPassword = "Invalid Password!";
-inline constexpr const char* kTextPortMappingError = "Port Mapping Error";
-inline constexpr const char* kTextRouterError = "Router Connect Error!";
-inline constexpr const char* kTextError = "Error!";
 inline constexpr const char* kTextCannotReceive = "No answers can be received. Press Scan to try again.";
 inline const std::string kBlanks15(15, ' ');
 inline const std::string kBlanks16(16, ' ');
@@ -69,10 +66,7 @@ class ScanController : public ITransportSink {
   // Builds and sends a CMD_SET_NETWORK request for the device in the MAC
   // field; from then on a change answer is awaited. Returns false when
   // nothing was sent (a text too long: a box says which; or a send failure).
-  bool SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
-                             const std::string& subnetMask, const std::string& gateway,
-                             const std::string& serverIp, std::uint16_t serverPort,
-                             const std::string& password);
+  bool SendSetNetworkRequest(const ChangeRequest& request);
 
   // Scan cycle. The Scan button: opens the sockets again when their set-up
   // failed, shows every device's details again, then OnScan.

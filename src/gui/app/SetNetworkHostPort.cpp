@@ -23,14 +23,8 @@ void SetNetworkHostPort::DisableSetNetworkButton() { m_setNetworkButton.SetEnabl
 
 void SetNetworkHostPort::SetStatusText(const std::string& text) { m_controller.SetStatusText(text); }
 
-bool SetNetworkHostPort::SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
-                                               const std::string& subnetMask,
-                                               const std::string& gateway,
-                                               const std::string& serverIp,
-                                               std::uint16_t serverPort,
-                                               const std::string& password) {
-  return m_controller.SendSetNetworkRequest(ipType, ipAddress, subnetMask, gateway, serverIp,
-                                            serverPort, password);
+bool SetNetworkHostPort::SendSetNetworkRequest(const ChangeRequest& request) {
+  return m_controller.SendSetNetworkRequest(request);
 }
 
 }  // namespace tarnwick

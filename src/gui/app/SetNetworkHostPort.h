@@ -20,10 +20,7 @@ class SetNetworkHostPort : public ISetNetworkHost {
   std::vector<AnnouncedDevice> AnnouncedDevices() const override;
   void DisableSetNetworkButton() override;
   void SetStatusText(const std::string& text) override;
-  bool SendSetNetworkRequest(std::uint8_t ipType, const std::string& ipAddress,
-                             const std::string& subnetMask, const std::string& gateway,
-                             const std::string& serverIp, std::uint16_t serverPort,
-                             const std::string& password) override;
+  bool SendSetNetworkRequest(const ChangeRequest& request) override;
 
  private:
   ScanController& m_controller;

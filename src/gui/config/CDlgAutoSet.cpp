@@ -272,9 +272,7 @@ void CDlgAutoSet::OnOK() {
 
   m_host.DisableSetNetworkButton();
   m_host.SetStatusText(ConfigTexts::ApplyStart());
-  m_host.SendSetNetworkRequest(m_request.ipType, m_request.ipAddress, m_request.subnetMask,
-                               m_request.gateway, m_request.serverIp, m_request.serverPort,
-                               m_request.password);
+  m_host.SendSetNetworkRequest(m_request);
   // The password has done its job; do not keep it in the dialog's memory.
   WipePassword();
   accept();
