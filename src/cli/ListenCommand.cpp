@@ -84,8 +84,7 @@ int ListenCommand::Run(const QStringList& args) {
   native::ClearLastSocketError();
   if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), port,
                    QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-    int code = native::LastSocketError();
-    if (code == 0) code = native::CodeForSocketError(socket.error());
+    const int code = native::FailureCode(socket.error());
     Complain(QString::fromStdString(FormatSocketError(kTextBindFailure, code)));
     return kExitSocketFailure;
   }
@@ -107,8 +106,7 @@ int ListenCommand::Run(const QStringList& args) {
       const qint64 n = socket.readDatagram(buffer.data(), buffer.size(), &sender, &senderPort);
       if (n < 0) {
         if (socket.error() == QAbstractSocket::TemporaryError) break;
-        int code = native::LastSocketError();
-        if (code == 0) code = native::CodeForSocketError(socket.error());
+        const int code = native::FailureCode(socket.error());
         failure = QString::fromStdString(FormatSocketError(kTextNotificationError, code));
         loop.quit();
         return;

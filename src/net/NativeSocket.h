@@ -24,6 +24,13 @@ int NoSocketErrorCode();
 // Qt failed without leaving the platform's code behind.
 int CodeForSocketError(QAbstractSocket::SocketError error);
 
+// The code of the socket call that just failed with `error`: the
+// platform's own when it left one, else the one that stands for `error`.
+inline int FailureCode(QAbstractSocket::SocketError error) {
+  const int code = LastSocketError();
+  return code != 0 ? code : CodeForSocketError(error);
+}
+
 // Allows sending to broadcast addresses (SO_BROADCAST = 1). Returns 0 on
 // success, else the platform's error code.
 int AllowBroadcast(qintptr descriptor);

@@ -71,8 +71,7 @@ bool UdpTransport::OpenSockets() {
   m_sockSend = std::make_unique<QUdpSocket>();
   native::ClearLastSocketError();
   if (!m_sockSend->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
-    int code = native::LastSocketError();
-    if (code == 0) code = native::CodeForSocketError(m_sockSend->error());
+    const int code = native::FailureCode(m_sockSend->error());
     Report(kTextSocketFailure, code);
     m_sockSend.reset();
     return false;
@@ -93,8 +92,7 @@ bool UdpTransport::OpenSockets() {
   if (!m_sockRecv->bind(QHostAddress(QHostAddress::AnyIPv4), m_endpoints.listenPort,
                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
     const auto error = m_sockRecv->error();
-    int code = native::LastSocketError();
-    if (code == 0) code = native::CodeForSocketError(error);
+    const int code = native::FailureCode(error);
     const bool bCreate = error == QAbstractSocket::SocketResourceError ||
                          error == QAbstractSocket::UnsupportedSocketOperationError;
     qCDebug(lcScan) << "binding port" << m_endpoints.listenPort << "failed:" << m_sockRecv->errorString();
@@ -127,23 +125,9 @@ void UdpTransport::RaiseReceiveBuffer() {
   }
 }
 
-void UdpTransport::Dispose(std::unique_ptr<QUdpSocket>& socket, bool bLater) {
-  if (!socket) return;
-  socket->disconnect();
-  socket->close();
-  if (bLater) {
-    // Closed from inside its own readyRead: Qt still uses the object on the
-    // way out of the signal, so it is deleted from the event loop.
-    socket.release()->deleteLater();
-  } else {
-    socket.reset();
-  }
-}
-
 void UdpTransport::CloseSockets() {
-  const bool bLater = m_nReadDepth > 0;
-  Dispose(m_sockSend, bLater);
-  Dispose(m_sockRecv, bLater);
+  m_sockSend.reset();
+  m_sockRecv.reset();
   m_batch.clear();
   m_bReadingPaused = false;
   m_nReceiveBuffer = 0;
@@ -159,8 +143,7 @@ bool UdpTransport::SendBytes(const PacketBytes& bytes) {
   const qint64 sent = m_sockSend->writeDatagram(reinterpret_cast<const char*>(bytes.data()), kSize,
                                                 m_endpoints.destination, m_endpoints.devicePort);
   if (sent == kSize) return true;
-  int code = native::LastSocketError();
-  if (code == 0) code = native::CodeForSocketError(m_sockSend->error());
+  const int code = native::FailureCode(m_sockSend->error());
   qCDebug(lcScan) << "send to" << m_endpoints.destination.toString() << "gave" << sent << ":"
                   << m_sockSend->errorString();
   Report(kTextSendFailure, code);
@@ -227,34 +210,20 @@ void UdpTransport::DrainInto(std::deque<ReceivedPacket>& batch) {
 
 void UdpTransport::OnReadyRead() {
   if (!m_sockRecv) return;
-  ++m_nReadDepth;
   DrainInto(m_batch);
-  --m_nReadDepth;
-  // The batch goes to the sink from the event loop. Qt does not emit
-  // readyRead again while a socket's readyRead is still being handled, so a
-  // sink called from in here that opened a modal box would receive nothing
-  // until the box closed.
-  if (!m_batch.empty() && !m_bDeliveryPosted) {
-    m_bDeliveryPosted = true;
-    QMetaObject::invokeMethod(this, &UdpTransport::Deliver, Qt::QueuedConnection);
-  }
+  // The batch goes to the sink from the event loop, never from inside the
+  // socket's signal: the sink may close the sockets.
+  PostDelivery();
 }
 
-void UdpTransport::RequestDelivery() {
-  m_bDeliveryRequested = true;
-  if (!m_bDeliveryPosted) {
-    m_bDeliveryPosted = true;
-    QMetaObject::invokeMethod(this, &UdpTransport::Deliver, Qt::QueuedConnection);
-  }
+void UdpTransport::PostDelivery() {
+  if (m_batch.empty() || m_bDeliveryPosted) return;
+  m_bDeliveryPosted = true;
+  QMetaObject::invokeMethod(this, &UdpTransport::Deliver, Qt::QueuedConnection);
 }
 
 void UdpTransport::Deliver() {
   m_bDeliveryPosted = false;
-  const bool bRequested = std::exchange(m_bDeliveryRequested, false);
-  // The sink may run a nested event loop (a message box) in which further
-  // batches are delivered, the sockets are closed or this transport is
-  // deleted: it gets a batch of its own, and no member is touched after it
-  // returns.
   // At most kMaxPerDelivery at a time: the rest follows from the event
   // loop, so timers and painting get their turn during a long burst.
   constexpr std::size_t kMaxPerDelivery = 512;
@@ -264,23 +233,16 @@ void UdpTransport::Deliver() {
   m_batch.erase(m_batch.begin(), m_batch.begin() + static_cast<std::ptrdiff_t>(count));
   if (m_bReadingPaused && m_sockRecv) {
     m_bReadingPaused = false;
-    ++m_nReadDepth;
     DrainInto(m_batch);
-    --m_nReadDepth;
   }
-  if (!m_batch.empty()) {
-    m_bDeliveryPosted = true;
-    QMetaObject::invokeMethod(this, &UdpTransport::Deliver, Qt::QueuedConnection);
-  }
-  if ((batch.empty() && !bRequested) || !m_pSink) return;
-  m_pSink->OnPackets(batch);
+  PostDelivery();
+  if (!batch.empty() && m_pSink) m_pSink->OnPackets(batch);
 }
 
 void UdpTransport::OnSocketErrorOccurred(QAbstractSocket::SocketError error) {
   // "Nothing waiting" is not a failure.
   if (error == QAbstractSocket::TemporaryError) return;
-  int code = native::LastSocketError();
-  if (code == 0) code = native::CodeForSocketError(error);
+  const int code = native::FailureCode(error);
   qCDebug(lcScan) << "receive socket error" << error << code;
   // Reported from the event loop, not from inside the socket's read.
   QMetaObject::invokeMethod(

@@ -26,8 +26,7 @@ struct UdpEndpoints {
 // The two UDP sockets on QUdpSocket. Lives on the window's thread; reads
 // up to 4,096 waiting datagrams per readiness signal into a queue and hands
 // them to the sink in arrival order, at most 512 at a time, from the event
-// loop (not from inside the socket's signal), so a sink that runs a nested
-// event loop goes on receiving while it runs. The queue is bounded: at its
+// loop (not from inside the socket's signal). The queue is bounded: at its
 // limit reading waits for the sink, and the system's buffer holds (or, when
 // full, drops) what a sender sends meanwhile.
 class UdpTransport : public QObject, public ITransport {
@@ -42,7 +41,6 @@ class UdpTransport : public QObject, public ITransport {
   void CloseSockets() override;
   bool IsOpen() const override;
   bool SendBytes(const PacketBytes& bytes) override;
-  void RequestDelivery() override;
 
   const UdpEndpoints& Endpoints() const { return m_endpoints; }
   // Datagrams of another length than 120 bytes dropped so far.
@@ -71,8 +69,8 @@ class UdpTransport : public QObject, public ITransport {
   void Report(const char* text, int code, const std::string& detail = {});
   void RaiseReceiveBuffer();
   void DrainInto(std::deque<ReceivedPacket>& batch);
+  void PostDelivery();
   void Deliver();
-  static void Dispose(std::unique_ptr<QUdpSocket>& socket, bool bLater);
 
   UdpEndpoints m_endpoints;
   ITransportSink* m_pSink = nullptr;
@@ -85,9 +83,7 @@ class UdpTransport : public QObject, public ITransport {
   quint64 m_nDropped = 0;
   quint64 m_nReceived = 0;
   int m_nReceiveBuffer = 0;
-  int m_nReadDepth = 0;  // > 0 while OnReadyRead runs
   bool m_bDeliveryPosted = false;
-  bool m_bDeliveryRequested = false;  // the sink asked for a call even without datagrams
 };
 
 }  // namespace tarnwick

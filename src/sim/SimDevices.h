@@ -18,7 +18,4 @@ DevicePacket MakeDevice(int index, const std::vector<std::uint16_t>& models);
 
 std::vector<DevicePacket> MakeDevices(int count, const std::vector<std::uint16_t>& models);
 
-// Models 1, 2 and 3 have no server settings.
-inline bool ModelHasServer(std::uint16_t model) { return model < 1 || model > 3; }
-
 }  // namespace tarnwick::sim

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/config/SetNetworkForm.h"
 #include "sim/SimDevices.h"
 
 namespace tarnwick::sim {
@@ -142,7 +143,7 @@ void SimResponder::HandleSetNetwork(const DevicePacket& request, const QHostAddr
     device.ipAddress = request.ipAddress;
     device.subnetMask = request.subnetMask;
     device.gateway = request.gateway;
-    if (ModelHasServer(device.model)) {
+    if (!ModelHasFixedServer(device.model)) {
       device.serverIp = request.serverIp;
       device.serverPort = request.serverPort;
     }

@@ -48,13 +48,6 @@ TEST(HeaderGeometryTest, PressedShiftsTextButNotArrow) {
   }
 }
 
-TEST(HeaderGeometryTest, OnlyExactSelectedStateIsPressed) {
-  EXPECT_TRUE(IsHeaderItemPressed(ODS_SELECTED));
-  EXPECT_FALSE(IsHeaderItemPressed(0));
-  EXPECT_FALSE(IsHeaderItemPressed(ODS_SELECTED | 0x10));  // selected + focus
-  EXPECT_FALSE(IsHeaderItemPressed(0x10));
-}
-
 TEST(HeaderGeometryTest, InsetDropsTheRemainder) {
   EXPECT_EQ(HeaderInset({0, 0, 50, 18}), 4);
   EXPECT_EQ(HeaderInset({0, 0, 50, 19}), 4);
@@ -89,29 +82,6 @@ TEST(HeaderGeometryTest, ItemWithoutSortGetsNoArrowAndFullText) {
   const auto g = ComputeHeaderItemGeometry(in);
   EXPECT_FALSE(g.hasArrow);
   EXPECT_EQ(g.textRect, (HeaderRect{105, 0, 175, 20}));
-}
-
-TEST(HeaderGeometryTest, AlignmentFromFormatBits) {
-  struct Case {
-    unsigned format;
-    HeaderTextAlign align;
-  };
-  const Case cases[] = {
-      {0, HeaderTextAlign::Left},
-      {HDF_RIGHT, HeaderTextAlign::Right},
-      {HDF_CENTER, HeaderTextAlign::Center},
-      {HDF_CENTER | HDF_RIGHT, HeaderTextAlign::Center},
-      {HDF_OWNERDRAW, HeaderTextAlign::Left},
-      {HDF_OWNERDRAW | HDF_RIGHT, HeaderTextAlign::Right},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.format);
-    EXPECT_EQ(HeaderTextAlignment(c.format), c.align);
-    HeaderItemInput in;
-    in.item = kItem;
-    in.format = c.format;
-    EXPECT_EQ(ComputeHeaderItemGeometry(in).align, c.align);
-  }
 }
 
 }  // namespace

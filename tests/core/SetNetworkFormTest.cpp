@@ -34,15 +34,15 @@ DevicePacket MakeDevice(const DeviceValues& s) {
 TEST(SetNetworkFormTest, OpeningChoiceFollowsIpType) {
   struct Case {
     std::uint8_t ipType;
-    int expectedStatic;
+    bool expectedStatic;
   };
-  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{255, 1}}) {
+  for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{255, true}}) {
     SCOPED_TRACE(int{c.ipType});
     DeviceValues values;
     values.ipType = c.ipType;
     const SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
     EXPECT_EQ(form.m_bStatic, c.expectedStatic);
-    EXPECT_EQ(form.addressBoxesEnabled, c.expectedStatic == 1);
+    EXPECT_EQ(form.addressBoxesEnabled, c.expectedStatic);
     // Filled whatever the choice: greyed boxes still show the device's values.
     EXPECT_EQ(form.ipAddress, (Octets{192, 168, 1, 10}));
     EXPECT_EQ(form.subnetMask, (Octets{255, 255, 255, 0}));
@@ -108,7 +108,7 @@ TEST(SetNetworkFormTest, ChoiceChangesOnlyModeAndEnablement) {
   form.ipAddress = Octets{10, 1, 2, 3};
   const SetNetworkForm before = form;
   ChooseDhcp(form);
-  EXPECT_EQ(form.m_bStatic, 0);
+  EXPECT_FALSE(form.m_bStatic);
   EXPECT_FALSE(form.addressBoxesEnabled);
   EXPECT_EQ(form.ipAddress, before.ipAddress);
   EXPECT_EQ(form.serverBoxesEnabled, before.serverBoxesEnabled);
@@ -118,7 +118,7 @@ TEST(SetNetworkFormTest, ChoiceChangesOnlyModeAndEnablement) {
   EXPECT_EQ(dhcp.ipType, 0);
   EXPECT_EQ(dhcp.ipAddress, "10.1.2.3");
   ChooseStatic(form);
-  EXPECT_EQ(form.m_bStatic, 1);
+  EXPECT_TRUE(form.m_bStatic);
   EXPECT_TRUE(form.addressBoxesEnabled);
   EXPECT_EQ(CollectRequest(form).ipType, 1);
 }

@@ -8,15 +8,16 @@
 
 namespace tarnwick {
 
-// What the Set Network dialog needs from the main window, and nothing more.
-// The main window implements it; tests use a fake that records the calls.
+// What the Set Network dialog needs from the main window's logic, and
+// nothing more. The scan controller implements it; tests use a fake that
+// records the calls.
 class ISetNetworkHost {
  public:
   virtual ~ISetNetworkHost() = default;
 
-  // Text of the hidden MAC field, read when OK is pressed: the selected
-  // device's macAddress, or empty after a rescan emptied the selection.
-  virtual std::string MacFieldText() const = 0;
+  // The selected device's macAddress, read when the request is about to
+  // go: empty after a rescan emptied the selection.
+  virtual std::string SelectedDeviceMac() const = 0;
 
   // MAC and IP address of every device in the list now, the dialog's own
   // included: a static address another device announced is asked about.
@@ -28,7 +29,7 @@ class ISetNetworkHost {
   // Shows a status text (the main window puts its four blanks in front).
   virtual void SetStatusText(const std::string& text) = 0;
 
-  // Builds a CMD_SET_NETWORK request with the MAC field's text and sends
+  // Builds a CMD_SET_NETWORK request for the selected device and sends
   // it. True when all 120 bytes went out; a failure is reported to the
   // operator by the host itself. Implementations must not log `password`.
   virtual bool SendSetNetworkRequest(const ChangeRequest& request) = 0;

@@ -95,18 +95,18 @@ SetNetworkForm InitSetNetworkForm(const DevicePacket& device) {
 }
 
 void ChooseDhcp(SetNetworkForm& form) {
-  form.m_bStatic = 0;
+  form.m_bStatic = false;
   form.addressBoxesEnabled = false;
 }
 
 void ChooseStatic(SetNetworkForm& form) {
-  form.m_bStatic = 1;
+  form.m_bStatic = true;
   form.addressBoxesEnabled = true;
 }
 
 CollectedRequest CollectRequest(const SetNetworkForm& form) {
   CollectedRequest request;
-  request.ipType = form.m_bStatic != 0 ? 1 : 0;
+  request.ipType = form.m_bStatic ? 1 : 0;
   request.ipAddress = BoxText(form.ipAddress);
   request.subnetMask = BoxText(form.subnetMask);
   request.gateway = BoxText(form.gateway);

@@ -20,7 +20,7 @@ inline constexpr std::size_t kPasswordBoxLimit = 9;
 // The Set Network form as plain data: what the dialog's boxes hold.
 // An address box that is blank holds no octets and reads as 0.0.0.0.
 struct SetNetworkForm {
-  int m_bStatic = 0;  // 0 = DHCP chosen, 1 = STATIC chosen
+  bool m_bStatic = false;  // STATIC chosen (else DHCP)
   std::optional<Octets> ipAddress;
   std::optional<Octets> subnetMask;
   std::optional<Octets> gateway;

@@ -2,12 +2,6 @@
 
 namespace tarnwick {
 
-HeaderTextAlign HeaderTextAlignment(unsigned format) {
-  if ((format & HDF_CENTER) != 0) return HeaderTextAlign::Center;
-  if ((format & HDF_RIGHT) != 0) return HeaderTextAlign::Right;
-  return HeaderTextAlign::Left;
-}
-
 int HeaderInset(const HeaderRect& item) { return (item.bottom - item.top) / 4; }
 
 std::array<HeaderArrowLine, 3> HeaderArrowLines(const HeaderRect& item, bool ascending) {
@@ -34,7 +28,7 @@ std::array<HeaderArrowLine, 3> HeaderArrowLines(const HeaderRect& item, bool asc
 
 HeaderItemGeometry ComputeHeaderItemGeometry(const HeaderItemInput& input) {
   HeaderItemGeometry g;
-  g.align = HeaderTextAlignment(input.format);
+  g.align = input.align;
   g.inset = HeaderInset(input.item);
   const int o = g.inset;
 

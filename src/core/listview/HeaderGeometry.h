@@ -12,19 +12,6 @@ namespace tarnwick {
 // (left, top) to (right, bottom), right and bottom exclusive, as the
 // platform's item rectangle does.
 
-// Format bits of a header item that the header reads or sets.
-inline constexpr unsigned HDF_RIGHT = 0x0001;
-inline constexpr unsigned HDF_CENTER = 0x0002;
-inline constexpr unsigned HDF_OWNERDRAW = 0x8000;
-
-// Item state bit of a header item being pressed.
-inline constexpr unsigned ODS_SELECTED = 0x0001;
-
-// Text flags of the title: single line, vertically centred, no clipping,
-// no mnemonic prefix, ellipsis at the end (plus DT_CENTER 0x1 or DT_RIGHT
-// 0x2 by the alignment below).
-inline constexpr unsigned kHeaderTextFlags = 0x8924;
-
 struct HeaderRect {
   int left = 0;
   int top = 0;
@@ -55,10 +42,10 @@ enum class HeaderTextAlign { Left, Center, Right };
 
 struct HeaderItemInput {
   HeaderRect item;             // the item rectangle, unshifted
-  bool pressed = false;        // see IsHeaderItemPressed
+  bool pressed = false;        // the mouse holds the item down
   bool isSortColumn = false;   // the item carries the arrow
   bool sortAscending = true;   // arrow up (true) or down (false)
-  unsigned format = 0;         // the item's format word (HDF_* bits)
+  HeaderTextAlign align = HeaderTextAlign::Left;  // the title's alignment
 };
 
 struct HeaderItemGeometry {
@@ -69,13 +56,6 @@ struct HeaderItemGeometry {
   bool hasArrow = false;             // the item is the sort column
   std::array<HeaderArrowLine, 3> arrow{};  // in drawing order; valid if hasArrow
 };
-
-// An item counts as pressed only when its state is exactly ODS_SELECTED
-// (no other bit set).
-constexpr bool IsHeaderItemPressed(unsigned itemState) { return itemState == ODS_SELECTED; }
-
-// Centre wins over right; neither bit means left.
-HeaderTextAlign HeaderTextAlignment(unsigned format);
 
 // o = (bottom - top) / 4 of the unshifted item rectangle.
 int HeaderInset(const HeaderRect& item);

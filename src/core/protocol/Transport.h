@@ -10,11 +10,9 @@
 namespace tarnwick {
 
 // Texts of socket failures, shown as "%s : %d" with the platform's code.
-inline constexpr const char* kTextStartupFailure = "WSAStartup() Failure!";
 inline constexpr const char* kTextSocketFailure = "socket() Failure!";
 inline constexpr const char* kTextSetsockoptFailure = "setsockopt() Failure!";
 inline constexpr const char* kTextBindFailure = "bind() Failure!";
-inline constexpr const char* kTextNotifyFailure = "WSAAsyncSelect(FD_ACCEPT) Failure!";
 inline constexpr const char* kTextSendFailure =
     "Can't send a packet! Check a connection or network environment.";
 inline constexpr const char* kTextNotificationError = "Socket failed with error";
@@ -57,11 +55,6 @@ class ITransport {
   // Sends the 120 bytes as one datagram to the destination. When other than
   // 120 bytes leave, reports kTextSendFailure with the code and returns false.
   virtual bool SendBytes(const PacketBytes& bytes) = 0;
-  // Asks for one call of the sink's OnPackets from the event loop even if
-  // nothing new arrives (then with no datagrams), so a sink that holds back
-  // datagrams while it opens a modal box handles them inside the box's
-  // nested loop, where they would have been read. Nothing by default.
-  virtual void RequestDelivery() {}
 };
 
 }  // namespace tarnwick

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "core/config/ISetNetworkHost.h"
 #include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
@@ -31,27 +32,22 @@ inline const std::string kBlanks15(15, ' ');
 inline const std::string kBlanks16(16, ' ');
 
 // The main window's logic: scan cycle, reply handling, device table, sort
-// and selection rules. Owns the device table; talks to the window only
-// through the ports it is given. Single-threaded: every call comes from the
-// window's thread, and a modal box or dialog opened from a handler may call
-// back in (re-entrancy is allowed).
-class ScanController : public ITransportSink {
+// and selection rules. Owns the device table and the selection (the MAC of
+// the selected device); talks to the window only through its view.
+// Single-threaded: every call comes from the window's event loop, one at a
+// time. Boxes and dialogs are opened and the call returns; their closing
+// comes back as a call of its own.
+class ScanController : public ITransportSink, public ISetNetworkHost {
  public:
-  struct Ports {
-    IStatusLine& status;
-    IButton& setNetworkButton;
-    ITextField& macField;
+  struct Services {
+    IScanView& view;
     IRefreshTimer& timer;
-    IMessageBox& messageBox;
-    IDeviceInfoDialog& deviceInfoDialog;
-    IBrowserLauncher& browser;
-    IDebugChannel& debug;
-    IDeviceListView& list;
     IClock& clock;
+    IDebugChannel& debug;
     ITransport& transport;
   };
 
-  explicit ScanController(const Ports& ports);
+  explicit ScanController(const Services& services);
   ~ScanController() override;
 
   const DeviceTable& Table() const;
@@ -63,10 +59,11 @@ class ScanController : public ITransportSink {
   // "%s : %d", and `detail` on a line of its own when there is one.
   void ShowSocketError(const std::string& text, int code, const std::string& detail = {});
   void SendScanRequest();
-  // Builds and sends a CMD_SET_NETWORK request for the device in the MAC
-  // field; from then on a change answer is awaited. Returns false when
-  // nothing was sent (a text too long: a box says which; or a send failure).
-  bool SendSetNetworkRequest(const ChangeRequest& request);
+  // Builds and sends a CMD_SET_NETWORK request for the selected device;
+  // from then on a change answer is awaited. Returns false when nothing
+  // was sent (no device selected or a text too long: a box says which; or
+  // a send failure, which the transport reported).
+  bool SendSetNetworkRequest(const ChangeRequest& request) override;
 
   // Scan cycle. The Scan button: opens the sockets again when their set-up
   // failed, shows every device's details again, then OnScan.
@@ -74,40 +71,47 @@ class ScanController : public ITransportSink {
   void OnScan();
   void StartScan();
   void OnTimer(int timerId);
-  void SetStatusText(const std::string& text);  // "    %s"
+  void SetStatusText(const std::string& text) override;  // "    %s"
   void ClearDeviceList();
   void ClearSelectionFields();
   int RefreshCount() const;
 
-  // Reply handling: one datagram, as the literal steps describe it.
-  void OnDeviceReply(const ReceivedPacket& reply);
+  // ISetNetworkHost: the selected device's MAC address (empty when no row
+  // is selected), every device of the list, the Set Network button.
+  std::string SelectedDeviceMac() const override;
+  std::vector<AnnouncedDevice> AnnouncedDevices() const override;
+  void DisableSetNetworkButton() override;
 
-  // Sorting and selection.
+  // The window reports that a box or dialog it opened for us has closed.
+  void OnMessageBoxClosed();
+  void OnDeviceInfoClosed(bool accepted);
+
+  // Sorting and selection. Rows are the list's rows at the time of the
+  // event, -1 for none.
   void ResortDeviceList();
+  // Makes `row` the selected device (-1: none).
   void SelectDeviceRow(int row);
+  // The list's selection is now `row` (by mouse, keyboard or program).
   void OnItemChangedDeviceList(int row);
   void OnClickDeviceList(int row);
   void OnDblClickDeviceList(int row);
   void OnColumnClickDeviceList(int column);
 
-  // ITransportSink: a batch of datagrams gives the same result as
-  // OnDeviceReply on each in turn; runs of announcements are entered together.
-  // A call made from inside a box or dialog (a nested event loop) first
-  // handles what the interrupted call had not reached yet: every datagram
-  // is handled in arrival order.
+  // ITransportSink: a batch gives the same result as handling each
+  // datagram in turn; runs of announcements are entered together.
   void OnSocketError(const std::string& text, int code, const std::string& detail = {}) override;
   void OnPackets(std::span<const ReceivedPacket> packets) override;
-  // Datagrams received but not handled yet (non-zero only while a box or
-  // dialog opened by one of them is open).
-  std::size_t PendingCount() const;
 
   // True while a change request is awaiting its answer.
   bool ChangeRequestOutstanding() const;
+  // Boxes opened for us and not yet closed; the Device Information dialog.
+  int OpenBoxes() const;
+  bool DeviceInfoOpen() const;
 
  private:
-  void DrainPending();
   void EnterAnnouncements(std::span<const DevicePacket> run);
   void HandleAnswer(const DevicePacket& packet);
+  void ShowBox(const std::string& text);
 
   struct Impl;
   std::unique_ptr<Impl> m_pImpl;

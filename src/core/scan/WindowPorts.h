@@ -8,27 +8,33 @@
 
 namespace tarnwick {
 
-// The small interfaces through which the scan logic talks to the window.
-// The Qt layer implements them; the core's tests use fakes that record calls.
+// The services the scan logic is given: the window it drives, a timer, a
+// clock and a debug channel. The Qt layer implements them; the core's tests
+// use fakes that record calls.
 
-class IStatusLine {
+// What the scan logic needs of the main window, and nothing more.
+class IScanView {
  public:
-  virtual ~IStatusLine() = default;
-  virtual void SetText(const std::string& text) = 0;
-};
-
-class IButton {
- public:
-  virtual ~IButton() = default;
-  virtual void SetEnabled(bool enabled) = 0;
-};
-
-// The hidden field that carries the selected device's MAC address.
-class ITextField {
- public:
-  virtual ~ITextField() = default;
-  virtual void SetText(const std::string& text) = 0;
-  virtual std::string Text() const = 0;
+  virtual ~IScanView() = default;
+  // The status line's text, exactly as shown.
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void EnableSetNetwork(bool enabled) = 0;
+  // Marks the sorted key column in the header (arrow up when ascending);
+  // column -1 takes the arrow away.
+  virtual void SetSortArrow(int column, bool ascending) = 0;
+  // Called after answers went into the list: the view follows the last row
+  // when it showed the last row before they came.
+  virtual void KeepLastRowInView() = 0;
+  // Opens a box with the warning icon, OK only and the application's name
+  // as title, window-modal, and returns at once. When the operator closes
+  // it, the window calls ScanController::OnMessageBoxClosed.
+  virtual void ShowMessageBox(const std::string& text) = 0;
+  // Opens the Device Information dialog on a copy of the record,
+  // window-modal, and returns at once. When it closes, the window calls
+  // ScanController::OnDeviceInfoClosed with whether it closed with OK.
+  virtual void OpenDeviceInfo(const DevicePacket& packet) = 0;
+  // Opens a web address in the browser; false when none could be started.
+  virtual bool OpenWebPage(const std::string& url) = 0;
 };
 
 // A repeating timer that delivers ticks with its id to ScanController::OnTimer.
@@ -37,29 +43,6 @@ class IRefreshTimer {
   virtual ~IRefreshTimer() = default;
   virtual void Start(int id, int intervalMs) = 0;
   virtual void Stop(int id) = 0;
-};
-
-// A modal box with the warning icon, OK only and the application's name as
-// title. Returns once the operator closed it; events go on meanwhile.
-class IMessageBox {
- public:
-  virtual ~IMessageBox() = default;
-  virtual void Show(const std::string& text) = 0;
-};
-
-// The Device Information dialog, run modally on a copy of the record.
-// Returns true when closed with OK, false with Escape or the close box.
-class IDeviceInfoDialog {
- public:
-  virtual ~IDeviceInfoDialog() = default;
-  virtual bool Run(const DevicePacket& packet) = 0;
-};
-
-class IBrowserLauncher {
- public:
-  virtual ~IBrowserLauncher() = default;
-  // False when no browser could be started for the address.
-  virtual bool Open(const std::string& url) = 0;
 };
 
 // Diagnostic output the operator never sees (off by default in the program).
@@ -73,17 +56,6 @@ class IClock {
  public:
   virtual ~IClock() = default;
   virtual std::chrono::steady_clock::time_point Now() const = 0;
-};
-
-// What the window's device list offers besides showing the table.
-class IDeviceListView {
- public:
-  virtual ~IDeviceListView() = default;
-  // The first selected row, searched from the top, or -1.
-  virtual int SelectedRow() const = 0;
-  virtual void MakeLastRowVisible() = 0;
-  // Marks the sorted key column in the header (arrow up when ascending).
-  virtual void SetSortArrow(int column, bool ascending) = 0;
 };
 
 // How the device table changed, for the model that shows it. Each change is

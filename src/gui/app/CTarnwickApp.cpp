@@ -12,6 +12,7 @@
 
 #include "gui/app/AppIcon.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "net/UdpTransport.h"
 
 Q_LOGGING_CATEGORY(lcApp, "tarnwick.app", QtWarningMsg)
 
@@ -176,9 +177,12 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
   ListenForProbes(key);
   QApplication::setWindowIcon(AppIcon());
 
-  CTarnwickDlg dlg(options.endpoints);
+  CTarnwickDlg dlg(CTarnwickDlg::Parts{std::make_unique<UdpTransport>(options.endpoints), {}});
   m_pMainWnd = &dlg;
-  dlg.exec();
+  // The window's end (Exit, Escape, the close box) ends the program.
+  QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
+  dlg.show();
+  QApplication::exec();
   m_pMainWnd = nullptr;
   return 0;
 }

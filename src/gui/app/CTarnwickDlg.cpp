@@ -8,49 +8,34 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/scan/ScanController.h"
 #include "gui/app/AppIcon.h"
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/GuiTexts.h"
-#include "gui/app/SetNetworkHostPort.h"
-#include "gui/app/WindowPortAdapters.h"
+#include "gui/app/WindowServices.h"
+#include "gui/common/MessageBoxes.h"
 #include "gui/config/CDlgAutoSet.h"
 #include "gui/config/CDlgDeviceInfo.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "net/WireText.h"
 
 namespace tarnwick {
 
 namespace {
-
-// The Device Information dialog, run modally on a copy of the record.
-class DeviceInfoDialogPort : public IDeviceInfoDialog {
- public:
-  DeviceInfoDialogPort(QWidget& owner, std::function<void(const QString&)> setStatusText)
-      : m_owner(owner), m_setStatusText(std::move(setStatusText)) {}
-
-  bool Run(const DevicePacket& packet) override {
-    CDlgDeviceInfo dialog(m_setStatusText, &m_owner);
-    dialog.SetPacket(packet);
-    return dialog.exec() == QDialog::Accepted;
-  }
-
- private:
-  QWidget& m_owner;
-  std::function<void(const QString&)> m_setStatusText;
-};
 
 // The widest texts a column is expected to show: five-digit row numbers,
 // every model name with the longest suffix, full addresses.
@@ -83,43 +68,16 @@ QSize DialogUnits(const QWidget& widget, int x, int y) {
 
 }  // namespace
 
-struct CTarnwickDlg::Ports {
-  StatusLabelPort status;
-  ButtonPort setNetworkButton;
-  LineEditPort macField;
-  QtRefreshTimer timer;
-  WarningBoxPort messageBox;
-  DeviceInfoDialogPort infoDialog;
-  ReplaceableDeviceInfoDialog deviceInfo;
-  ReplaceableBrowserLauncher browser;
-  LoggingDebugChannel debug;
-  ListViewPort list;
-  SteadyClock clock;
-
-  Ports(CTarnwickDlg& dlg, std::function<void(int)> onTick)
-      : status(*dlg.m_staticStatus),
-        setNetworkButton(*dlg.m_btnSetNetwork),
-        macField(*dlg.m_editMacAddress),
-        timer(dlg, std::move(onTick)),
-        messageBox(&dlg),
-        infoDialog(dlg, [&dlg](const QString& text) {
-          dlg.m_controller->SetStatusText(text.toLatin1().toStdString());
-        }),
-        deviceInfo(infoDialog),
-        list(*dlg.m_listDevices) {}
-};
-
-CTarnwickDlg::CTarnwickDlg(const UdpEndpoints& endpoints, QWidget* parent)
-    : QDialog(parent), m_transport(std::make_unique<UdpTransport>(endpoints)) {
+CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
+    : QDialog(parent), m_transport(std::move(parts.transport)), m_openWebPage(std::move(parts.openWebPage)) {
   setObjectName(QStringLiteral("mainWindow"));
   CreateControls();
 
-  m_ports = std::make_unique<Ports>(*this, [this](int id) { m_controller->OnTimer(id); });
-  m_controller = std::make_unique<ScanController>(ScanController::Ports{
-      m_ports->status, m_ports->setNetworkButton, m_ports->macField, m_ports->timer,
-      m_ports->messageBox, m_ports->deviceInfo, m_ports->browser, m_ports->debug, m_ports->list,
-      m_ports->clock, *m_transport});
-  m_transport->SetSink(m_controller.get());
+  m_timer = std::make_unique<QtRefreshTimer>(*this, [this](int id) { m_controller->OnTimer(id); });
+  m_debug = std::make_unique<LoggingDebugChannel>();
+  m_clock = std::make_unique<SteadyClock>();
+  m_controller = std::make_unique<ScanController>(
+      ScanController::Services{*this, *m_timer, *m_clock, *m_debug, *m_transport});
   m_model = std::make_unique<DeviceTableModel>(m_controller->Table());
   m_controller->Table().SetObserver(m_model.get());
 
@@ -127,12 +85,17 @@ CTarnwickDlg::CTarnwickDlg(const UdpEndpoints& endpoints, QWidget* parent)
 }
 
 CTarnwickDlg::~CTarnwickDlg() {
+  // Boxes and dialogs still open would report their closing to the
+  // controller while it goes: they go first, unheard.
+  for (QDialog* child : findChildren<QDialog*>()) {
+    child->disconnect(this);
+    delete child;
+  }
   // The second close after Exit or Escape is harmless; it also empties the
   // list, so nothing is left to show when the model goes.
   OnDestroy();
   m_listDevices->setModel(nullptr);
   m_controller->Table().SetObserver(nullptr);
-  m_transport->SetSink(nullptr);
 }
 
 void CTarnwickDlg::CreateControls() {
@@ -152,13 +115,6 @@ void CTarnwickDlg::CreateControls() {
   m_staticStatus->setTextFormat(Qt::PlainText);
   m_staticStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   m_staticStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  // The MAC field carries the selection to the Set Network request; it is
-  // never shown and takes no part in the layout.
-  m_editMacAddress = new QLineEdit(this);
-  m_editMacAddress->setObjectName(QStringLiteral("macAddressEdit"));
-  m_editMacAddress->setReadOnly(true);
-  m_editMacAddress->setAlignment(Qt::AlignCenter);
-  m_editMacAddress->hide();
   m_btnSetNetwork = new QPushButton(texts::SetNetworkButton(), this);
   m_btnSetNetwork->setObjectName(QStringLiteral("setNetworkButton"));
 
@@ -261,9 +217,10 @@ void CTarnwickDlg::InitDeviceColumns() {
 int CTarnwickDlg::OnInstanceProbe() const { return WM_INSTANCE_PROBE; }
 
 void CTarnwickDlg::OnSysCommand(int id) {
-  if ((id & ~0xF) == kCommandAbout) {
-    CAboutDlg about(this);
-    about.exec();
+  if (id == kCommandAbout) {
+    auto* about = new CAboutDlg(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
   }
 }
 
@@ -275,21 +232,20 @@ void CTarnwickDlg::OnOK() {
 void CTarnwickDlg::OnBnClickedSetNetwork() {
   // Nothing opens without a selected row. The dialog works on a copy of the
   // row's record: a rescan while it is open empties the table, not the form.
-  const int row = m_ports->list.SelectedRow();
-  if (row < 0 || row >= m_controller->Table().RowCount()) {
+  const int row = m_controller->Table().FindRow(m_controller->SelectedDeviceMac());
+  if (row < 0) {
     m_btnSetNetwork->setEnabled(false);
     return;
   }
-  const DevicePacket device = m_controller->Table().Row(row);
-  SetNetworkHostPort host(*m_controller, m_ports->macField, m_ports->setNetworkButton);
-  CDlgAutoSet dialog(device, host, this);
-  dialog.exec();
+  auto* dialog = new CDlgAutoSet(m_controller->Table().Row(row), *m_controller, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
 }
 
 void CTarnwickDlg::OnDestroy() {
   // An ended window that still exists must not go on refreshing: each tick
   // would send on the closed socket and report the failure in a box.
-  m_ports->timer.Stop(SCAN_TIMER_ID);
+  m_timer->Stop(SCAN_TIMER_ID);
   m_controller->CloseSockets();
 }
 
@@ -318,18 +274,45 @@ void CTarnwickDlg::contextMenuEvent(QContextMenuEvent* event) {
   m_menuSystem->popup(event->globalPos());
 }
 
-void CTarnwickDlg::SetBrowserLauncher(IBrowserLauncher* launcher) { m_ports->browser.Replace(launcher); }
-
-void CTarnwickDlg::SetDeviceInfoDialog(IDeviceInfoDialog* dialog) { m_ports->deviceInfo.Replace(dialog); }
-
 ScanController& CTarnwickDlg::Controller() const { return *m_controller; }
 
-UdpTransport& CTarnwickDlg::Transport() const { return *m_transport; }
+ITransport& CTarnwickDlg::Transport() const { return *m_transport; }
 
 CTarnwickListCtrl& CTarnwickDlg::DeviceList() const { return *m_listDevices; }
 
 DeviceTableModel& CTarnwickDlg::Model() const { return *m_model; }
 
-bool CTarnwickDlg::IsRefreshTimerActive() const { return m_ports->timer.IsActive(SCAN_TIMER_ID); }
+bool CTarnwickDlg::IsRefreshTimerActive() const { return m_timer->IsActive(SCAN_TIMER_ID); }
+
+// --- The controller's view ---------------------------------------------------
+
+void CTarnwickDlg::SetStatusText(const std::string& text) { m_staticStatus->setText(FromWireText(text)); }
+
+void CTarnwickDlg::EnableSetNetwork(bool enabled) { m_btnSetNetwork->setEnabled(enabled); }
+
+void CTarnwickDlg::SetSortArrow(int column, bool ascending) {
+  m_listDevices->Header().SetSortArrow(column, ascending);
+}
+
+void CTarnwickDlg::KeepLastRowInView() { m_listDevices->MakeLastRowVisible(); }
+
+void CTarnwickDlg::ShowMessageBox(const std::string& text) {
+  MessageBoxes::Warn(this, FromWireText(text), [this] { m_controller->OnMessageBoxClosed(); });
+}
+
+void CTarnwickDlg::OpenDeviceInfo(const DevicePacket& packet) {
+  auto* dialog = new CDlgDeviceInfo(
+      [this](const QString& text) { m_controller->SetStatusText(ToWireText(text)); }, this);
+  dialog->SetPacket(packet);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::finished, this,
+          [this](int result) { m_controller->OnDeviceInfoClosed(result == QDialog::Accepted); });
+  dialog->open();
+}
+
+bool CTarnwickDlg::OpenWebPage(const std::string& url) {
+  if (m_openWebPage) return m_openWebPage(url);
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
 
 }  // namespace tarnwick

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <string>
 
-#include "net/UdpTransport.h"
+#include "core/scan/WindowPorts.h"
 
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 
@@ -14,16 +15,18 @@ namespace tarnwick {
 
 class CTarnwickListCtrl;
 class DeviceTableModel;
-class IBrowserLauncher;
-class IDeviceInfoDialog;
+class ITransport;
+class LoggingDebugChannel;
+class QtRefreshTimer;
 class ScanController;
+class SteadyClock;
 
-// The main window: the device list, Scan, Set Network, Exit, the status line
-// and the hidden field that carries the selected device's MAC address. The
-// scan cycle, reply handling, sorting and selection rules live in the
-// ScanController; this window builds the controls, implements the ports the
-// controller talks through and forwards what the operator does.
-class CTarnwickDlg : public QDialog {
+// The main window: the device list, Scan, Set Network, Exit and the status
+// line. The scan cycle, reply handling, sorting and selection rules live in
+// the ScanController; this window builds the controls, is the controller's
+// view and forwards what the operator does. Boxes and dialogs open
+// window-modal with open(); nothing here runs an event loop of its own.
+class CTarnwickDlg : public QDialog, public IScanView {
   Q_OBJECT
 
  public:
@@ -32,7 +35,15 @@ class CTarnwickDlg : public QDialog {
   // The about box's menu command.
   static constexpr int kCommandAbout = 16;
 
-  explicit CTarnwickDlg(const UdpEndpoints& endpoints = {}, QWidget* parent = nullptr);
+  // What the window is made with.
+  struct Parts {
+    std::unique_ptr<ITransport> transport;  // the window owns it
+    // Opens a web address; false when no browser could be started. Empty:
+    // the desktop's default browser.
+    std::function<bool(const std::string& url)> openWebPage;
+  };
+
+  explicit CTarnwickDlg(Parts parts, QWidget* parent = nullptr);
   ~CTarnwickDlg() override;
 
   // Answers a second start's probe with WM_INSTANCE_PROBE; nothing else.
@@ -40,19 +51,23 @@ class CTarnwickDlg : public QDialog {
   void OnSysCommand(int id);
   // Exit: sockets closed, dialog ended with the OK result.
   void OnOK();
-  // Opens the Set Network dialog.
-  virtual void OnBnClickedSetNetwork();
-
-  // Replaces the browser start (nullptr: the system's default browser).
-  void SetBrowserLauncher(IBrowserLauncher* launcher);
-  // Replaces the Device Information dialog (nullptr: the built-in one).
-  void SetDeviceInfoDialog(IDeviceInfoDialog* dialog);
+  // Opens the Set Network dialog on the selected device.
+  void OnBnClickedSetNetwork();
 
   ScanController& Controller() const;
-  UdpTransport& Transport() const;
+  ITransport& Transport() const;
   CTarnwickListCtrl& DeviceList() const;
   DeviceTableModel& Model() const;
   bool IsRefreshTimerActive() const;
+
+  // IScanView
+  void SetStatusText(const std::string& text) override;
+  void EnableSetNetwork(bool enabled) override;
+  void SetSortArrow(int column, bool ascending) override;
+  void KeepLastRowInView() override;
+  void ShowMessageBox(const std::string& text) override;
+  void OpenDeviceInfo(const DevicePacket& packet) override;
+  bool OpenWebPage(const std::string& url) override;
 
  public slots:
   void done(int result) override;
@@ -62,8 +77,6 @@ class CTarnwickDlg : public QDialog {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  struct Ports;
-
   void CreateControls();
   void OnInitDialog();
   void InitDeviceColumns();
@@ -75,12 +88,14 @@ class CTarnwickDlg : public QDialog {
   QPushButton* m_btnExit = nullptr;
   CTarnwickListCtrl* m_listDevices = nullptr;
   QLabel* m_staticStatus = nullptr;
-  QLineEdit* m_editMacAddress = nullptr;
   QPushButton* m_btnSetNetwork = nullptr;
   QMenu* m_menuSystem = nullptr;
 
-  std::unique_ptr<UdpTransport> m_transport;
-  std::unique_ptr<Ports> m_ports;
+  std::unique_ptr<ITransport> m_transport;
+  std::function<bool(const std::string&)> m_openWebPage;
+  std::unique_ptr<QtRefreshTimer> m_timer;
+  std::unique_ptr<LoggingDebugChannel> m_debug;
+  std::unique_ptr<SteadyClock> m_clock;
   std::unique_ptr<ScanController> m_controller;
   std::unique_ptr<DeviceTableModel> m_model;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <deque>
 #include <utility>
 
@@ -13,7 +14,6 @@ struct TestState {
   bool enabled = false;
   std::deque<bool> answers;
   QStringList shown;
-  std::function<void()> whileNextAskIsOpen;
 };
 
 TestState& State() {
@@ -23,45 +23,64 @@ TestState& State() {
 
 QString Title() { return QCoreApplication::applicationName(); }
 
-}  // namespace
-
-void MessageBoxes::Warn(QWidget* parent, const QString& text) {
-  if (State().enabled) {
-    State().shown.append(text);
-    return;
-  }
-  QMessageBox::warning(parent, Title(), text, QMessageBox::Ok);
+// The box's answer comes from the event loop, as a real box's would: never
+// from inside the call that opened it.
+void AnswerLater(QWidget* parent, std::function<void()> answer) {
+  QObject* context = parent != nullptr ? static_cast<QObject*>(parent) : QCoreApplication::instance();
+  QTimer::singleShot(0, context, std::move(answer));
 }
 
-bool MessageBoxes::Ask(QWidget* parent, const QString& text) {
+QMessageBox* OpenBox(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
+  auto* box = new QMessageBox(QMessageBox::Warning, Title(), text, buttons, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+  return box;
+}
+
+}  // namespace
+
+void MessageBoxes::Warn(QWidget* parent, const QString& text, std::function<void()> onClosed) {
   if (State().enabled) {
     State().shown.append(text);
-    if (auto action = std::exchange(State().whileNextAskIsOpen, nullptr)) action();
+    if (onClosed) AnswerLater(parent, std::move(onClosed));
+    return;
+  }
+  QMessageBox* box = OpenBox(parent, text, QMessageBox::Ok);
+  QObject::connect(box, &QDialog::finished, box, [onClosed = std::move(onClosed)](int) {
+    if (onClosed) onClosed();
+  });
+  box->open();
+}
+
+void MessageBoxes::Ask(QWidget* parent, const QString& text, std::function<void(bool yes)> onAnswer) {
+  if (State().enabled) {
+    State().shown.append(text);
     bool yes = false;
     if (!State().answers.empty()) {
       yes = State().answers.front();
       State().answers.pop_front();
     }
-    return yes;
+    AnswerLater(parent, [onAnswer = std::move(onAnswer), yes] { onAnswer(yes); });
+    return;
   }
-  return QMessageBox::warning(parent, Title(), text, QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No) == QMessageBox::Yes;
+  QMessageBox* box = OpenBox(parent, text, QMessageBox::Yes | QMessageBox::No);
+  box->setDefaultButton(QMessageBox::No);
+  box->setEscapeButton(QMessageBox::No);
+  QObject::connect(box, &QDialog::finished, box, [box, onAnswer = std::move(onAnswer)](int) {
+    onAnswer(box->clickedButton() == box->button(QMessageBox::Yes));
+  });
+  box->open();
 }
 
 void MessageBoxes::SetTestMode(bool enabled) {
   State().enabled = enabled;
   State().answers.clear();
   State().shown.clear();
-  State().whileNextAskIsOpen = nullptr;
 }
 
 bool MessageBoxes::TestMode() { return State().enabled; }
 
 void MessageBoxes::QueueAnswer(bool yes) { State().answers.push_back(yes); }
-
-void MessageBoxes::WhileNextAskIsOpen(std::function<void()> action) {
-  State().whileNextAskIsOpen = std::move(action);
-}
 
 QStringList MessageBoxes::Shown() { return State().shown; }
 

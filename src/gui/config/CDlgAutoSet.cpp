@@ -12,18 +12,13 @@
 #include <QVBoxLayout>
 
 #include "gui/common/MessageBoxes.h"
+#include "gui/common/Named.h"
 #include "gui/config/CIpAddressEdit.h"
 #include "gui/config/ConfigTexts.h"
 
 namespace tarnwick {
 
 namespace {
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
 
 QLabel* Label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
@@ -137,7 +132,7 @@ void CDlgAutoSet::OnInitDialog() {
   m_ipSubnetMask->setEnabled(false);
   m_ipGateway->setEnabled(false);
 
-  if (form.m_bStatic == 0) {
+  if (!form.m_bStatic) {
     m_radioDhcp->setChecked(true);
     OnBnClickedDhcp();
   } else {
@@ -194,14 +189,14 @@ bool CDlgAutoSet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDlgAutoSet::OnBnClickedDhcp() {
-  m_bStatic = 0;
+  m_bStatic = false;
   m_ipAddress->setEnabled(false);
   m_ipGateway->setEnabled(false);
   m_ipSubnetMask->setEnabled(false);
 }
 
 void CDlgAutoSet::OnBnClickedStatic() {
-  m_bStatic = 1;
+  m_bStatic = true;
   m_ipAddress->setEnabled(true);
   m_ipGateway->setEnabled(true);
   m_ipSubnetMask->setEnabled(true);
@@ -212,7 +207,7 @@ void CDlgAutoSet::OnBnClickedOk() { OnOK(); }
 SetNetworkForm CDlgAutoSet::ReadForm() const {
   SetNetworkForm form;
   form.m_bStatic = m_bStatic;
-  form.addressBoxesEnabled = m_bStatic != 0;
+  form.addressBoxesEnabled = m_bStatic;
   form.ipAddress = m_ipAddress->GetAddress();
   form.subnetMask = m_ipSubnetMask->GetAddress();
   form.gateway = m_ipGateway->GetAddress();
@@ -223,26 +218,29 @@ SetNetworkForm CDlgAutoSet::ReadForm() const {
   return form;
 }
 
-bool CDlgAutoSet::ConfirmReachability() {
+// The reasons why the values would leave the device unreachable, as one
+// question's text; empty when there are none.
+QString CDlgAutoSet::ReachabilityQuestion() const {
   // The list as it is now: it may have changed while the dialog was open.
   const auto reasons =
       ReachabilityWarnings(m_request, m_device.macAddress.view(), m_host.AnnouncedDevices());
-  if (reasons.empty()) return true;
+  if (reasons.empty()) return {};
   QString text;
   for (const std::string& reason : reasons) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
     text += QString::fromStdString(reason);
   }
-  text += QStringLiteral("\n\n") + ConfigTexts::SendAnyway();
-  return MessageBoxes::Ask(this, text);
+  return text + QStringLiteral("\n\n") + ConfigTexts::SendAnyway();
 }
 
-bool CDlgAutoSet::MacFieldNamesTheDevice() {
-  // The request names its target only by the MAC field's text; after a
-  // rescan that field no longer names this dialog's device.
-  const std::string mac = m_host.MacFieldText();
+bool CDlgAutoSet::SelectionNamesTheDevice() {
+  // The request names its target only by the selected device's MAC; after
+  // a rescan the selection no longer names this dialog's device.
+  const std::string mac = m_host.SelectedDeviceMac();
   if (!mac.empty() && mac == m_device.macAddress.view()) return true;
-  MessageBoxes::Warn(this, ConfigTexts::DeviceChanged());
+  WipePassword();
+  // The box belongs to the main window: this dialog goes away now.
+  MessageBoxes::Warn(parentWidget(), ConfigTexts::DeviceChanged());
   reject();
   return false;
 }
@@ -253,23 +251,32 @@ void CDlgAutoSet::WipePassword() {
 }
 
 void CDlgAutoSet::OnOK() {
-  if (!MacFieldNamesTheDevice()) return;
+  if (!SelectionNamesTheDevice()) return;
 
   m_request = CollectRequest(ReadForm());
   if (!m_request.ok()) {
+    WipePassword();
     MessageBoxes::Warn(this, QString::fromStdString(m_request.error));
     return;
   }
-  if (m_request.ipType != 0) {
-    if (!ConfirmReachability()) return;
-    // The question's box runs its own event loop: a reply handled there
-    // may have rescanned and emptied or refilled the MAC field.
-    if (!MacFieldNamesTheDevice()) {
-      WipePassword();
-      return;
-    }
+  const QString question = m_request.ipType != 0 ? ReachabilityQuestion() : QString();
+  if (question.isEmpty()) {
+    Send();
+    return;
   }
+  MessageBoxes::Ask(this, question, [this](bool yes) {
+    if (yes) {
+      Send();
+    } else {
+      WipePassword();
+    }
+  });
+}
 
+void CDlgAutoSet::Send() {
+  // Checked again: answers handled while the question was open may have
+  // started a rescan that emptied the selection.
+  if (!SelectionNamesTheDevice()) return;
   m_host.DisableSetNetworkButton();
   m_host.SetStatusText(ConfigTexts::ApplyStart());
   m_host.SendSetNetworkRequest(m_request);

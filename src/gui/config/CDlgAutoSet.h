@@ -17,19 +17,21 @@ class CIpAddressEdit;
 // The Set Network dialog ("IP Setting"): DHCP or a static address, the
 // server address for models other than 1 to 3, and the device password.
 //
-// Construction: `CDlgAutoSet dlg(device, host, parent);` where `device` is
+// Construction: `new CDlgAutoSet(device, host, parent)` where `device` is
 // the selected row's record (copied: later changes of the device table do
-// not reach the dialog) and `host` the main window's side, which must
-// outlive the dialog. The form is filled at construction (OnInitDialog), so
-// the caller only runs `dlg.exec()`. Open it only while a row is selected.
+// not reach the dialog) and `host` the main window's logic, which must
+// outlive the dialog. The form is filled at construction (OnInitDialog);
+// the caller opens it with open() and learns the outcome from finished().
+// Open it only while a row is selected.
 //
-// OK: nothing is sent when the host's MAC field is empty or no longer the
-// device's MAC (a warning asks to scan and select again, and the dialog
-// closes as rejected), nor when the server port is not a whole number
-// 0 to 65535 (a warning; the dialog stays open). In STATIC mode, values
-// that would leave the device unreachable, an address another device of
-// the host's list announced among them, are listed in a "Send anyway?"
-// question; No keeps the dialog open. Otherwise the Set Network button is
+// OK: nothing is sent when the host's selection is empty or no longer the
+// device's MAC, when OK is pressed or when the request is about to go (a
+// warning asks to scan and select again, and the dialog closes as
+// rejected), nor when the server port is not a whole number 0 to 65535 (a
+// warning; the dialog stays open). In STATIC mode, values that would leave
+// the device unreachable, an address another device of the host's list
+// announced among them, are listed in a "Send anyway?" question; No keeps
+// the dialog open. Otherwise the Set Network button is
 // disabled, "Apply Start..." shown, the request sent and the dialog
 // accepted, whatever the send gave. Cancel, Escape and the close box send
 // nothing and leave the host untouched.
@@ -48,25 +50,24 @@ class CDlgAutoSet : public QDialog {
 
   // The form as the controls hold it now.
   SetNetworkForm ReadForm() const;
-  // What the last OK collected.
-  const CollectedRequest& LastRequest() const { return m_request; }
 
   void OnBnClickedDhcp();
   void OnBnClickedStatic();
   void OnBnClickedOk();
 
  protected:
-  virtual void OnOK();
+  void OnOK();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
   void UpdateRadioTabStop();
   void OnInitDialog();
-  bool ConfirmReachability();
-  // False (after telling the operator and closing) when the MAC field no
+  QString ReachabilityQuestion() const;
+  // False (after telling the operator and closing) when the selection no
   // longer names this dialog's device.
-  bool MacFieldNamesTheDevice();
+  bool SelectionNamesTheDevice();
+  void Send();
   void WipePassword();
 
   // Controls in template order, which is also the tab order.
@@ -84,7 +85,7 @@ class CDlgAutoSet : public QDialog {
   const DevicePacket m_device;
   ISetNetworkHost& m_host;
   CollectedRequest m_request;
-  int m_bStatic = 0;
+  bool m_bStatic = false;
 };
 
 }  // namespace tarnwick

@@ -9,19 +9,16 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "net/WireText.h"
+
 #include "core/protocol/DottedQuad.h"
+#include "gui/common/Named.h"
 #include "gui/config/CIpAddressEdit.h"
 #include "gui/config/ConfigTexts.h"
 
 namespace tarnwick {
 
 namespace {
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
 
 // Read-only, but it can take the focus so its text can be selected and copied.
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
@@ -133,7 +130,7 @@ void CDlgDeviceInfo::OnInitDialog() {
 void CDlgDeviceInfo::ShowPacket(const DevicePacket& packet) {
   // Single-byte text as the device sent it, bounded by the field's width.
   const std::string_view mac = packet.macAddress.view();
-  m_editMacAddress->setText(QString::fromLatin1(mac.data(), static_cast<qsizetype>(mac.size())));
+  m_editMacAddress->setText(FromWireText(mac));
   m_ipAddress->SetAddress(ReadDottedQuad(packet.ipAddress.view()));
   m_ipSubnetMask->SetAddress(ReadDottedQuad(packet.subnetMask.view()));
   m_ipGateway->SetAddress(ReadDottedQuad(packet.gateway.view()));

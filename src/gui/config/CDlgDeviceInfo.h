@@ -19,7 +19,7 @@ class CIpAddressEdit;
 //
 // Construction: `CDlgDeviceInfo dlg(setStatusText, parent);` where
 // `setStatusText` is the main window's SetStatusText (may be empty). Then
-// `dlg.SetPacket(reply)` and `dlg.exec()`. OnInitDialog runs when the dialog
+// `dlg.SetPacket(reply)` and `dlg.open()`. OnInitDialog runs when the dialog
 // is first shown. OK sets the status to 16 blanks through `setStatusText`
 // and accepts; Escape and the close box reject without touching it.
 //
@@ -44,8 +44,8 @@ class CDlgDeviceInfo : public QDialog {
   void accept() override;  // OK
 
  protected:
-  virtual void OnInitDialog();
-  virtual void OnOK();
+  void OnInitDialog();
+  void OnOK();
   void showEvent(QShowEvent* event) override;
 
  private:

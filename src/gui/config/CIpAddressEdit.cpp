@@ -128,14 +128,12 @@ void CIpAddressEdit::OnFieldEdited(int index) {
     // The operator may well type the dot anyway; it must not skip a field.
     m_dotAfterAdvancePending = true;
   }
-  emit addressEdited();
 }
 
 bool CIpAddressEdit::PasteInto(int index) {
   const QString text = QApplication::clipboard()->text();
   if (SetAddressText(text)) {
     MoveTo(kFields - 1, false, true);
-    emit addressEdited();
     return true;
   }
   // Anything else goes to the field as usual (the validator keeps digits).

@@ -53,9 +53,6 @@ class CIpAddressEdit : public QFrame {
   // The octet fields, for focus handling and tests.
   QLineEdit* Field(int index) const;
 
- signals:
-  void addressEdited();
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;

@@ -75,16 +75,16 @@ void CTarnwickHeaderCtrl::SetSortArrow(int column, bool ascending) {
   viewport()->update();
 }
 
-unsigned CTarnwickHeaderCtrl::SectionFormat(int section) const {
+HeaderTextAlign CTarnwickHeaderCtrl::SectionAlign(int section) const {
   Qt::Alignment align = defaultAlignment();
   if (model() != nullptr) {
     const QVariant v = model()->headerData(section, orientation(), Qt::TextAlignmentRole);
     if (v.isValid()) align = Qt::Alignment(v.toInt());
   }
-  unsigned format = HDF_OWNERDRAW;
-  if (align & Qt::AlignHCenter) format |= HDF_CENTER;
-  if (align & Qt::AlignRight) format |= HDF_RIGHT;
-  return format;
+  // Centre wins over right; neither means left.
+  if (align & Qt::AlignHCenter) return HeaderTextAlign::Center;
+  if (align & Qt::AlignRight) return HeaderTextAlign::Right;
+  return HeaderTextAlign::Left;
 }
 
 void CTarnwickHeaderCtrl::DrawItem(QPainter& painter, const QRect& rect, int section,
@@ -99,7 +99,7 @@ void CTarnwickHeaderCtrl::DrawItem(QPainter& painter, const QRect& rect, int sec
   input.pressed = pressed;
   input.isSortColumn = section == m_nSortColumn;
   input.sortAscending = m_bSortAscending;
-  input.format = SectionFormat(section);
+  input.align = SectionAlign(section);
   const HeaderItemGeometry g = ComputeHeaderItemGeometry(input);
 
   if (g.drawText) {

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QSet>
 
+#include "core/listview/HeaderGeometry.h"
+
 class QPainter;
 
 namespace tarnwick {
@@ -36,7 +38,7 @@ class CTarnwickHeaderCtrl : public QHeaderView {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  unsigned SectionFormat(int section) const;
+  HeaderTextAlign SectionAlign(int section) const;
 
   int m_nSortColumn = -1;
   bool m_bSortAscending = true;

@@ -85,19 +85,7 @@ bool CTarnwickListCtrl::IsLastRowVisible() const {
   return bottom < 0 || bottom >= rows - 1;
 }
 
-void CTarnwickListCtrl::OnSelectionChanged(const QItemSelection& selected,
-                                           const QItemSelection& deselected) {
-  const int rows = model() != nullptr ? model()->rowCount() : 0;
-  // The row that lost the selection first, then the one that gained it.
-  for (const QItemSelection* part : {&deselected, &selected}) {
-    int last = -1;
-    for (const QModelIndex& index : part->indexes()) {
-      if (index.row() == last || index.row() >= rows) continue;
-      last = index.row();
-      emit rowSelectionChanged(index.row());
-    }
-  }
-}
+void CTarnwickListCtrl::OnSelectionChanged() { emit rowSelectionChanged(SelectedRow()); }
 
 int CTarnwickListCtrl::SelectedRow() const {
   if (selectionModel() == nullptr) return -1;

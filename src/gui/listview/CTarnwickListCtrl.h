@@ -37,7 +37,8 @@ class CTarnwickListCtrl : public QTableView {
   void rowClicked(int row);
   // A left double click: the row under the mouse, or -1.
   void rowDoubleClicked(int row);
-  // A row gained or lost the selection (mouse or keyboard).
+  // The selection changed (mouse, keyboard or program): the selected row
+  // now, or -1.
   void rowSelectionChanged(int row);
 
  protected:
@@ -49,7 +50,7 @@ class CTarnwickListCtrl : public QTableView {
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
  private:
-  void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+  void OnSelectionChanged();
   void SavePlace();
 
   CTarnwickHeaderCtrl* m_header;

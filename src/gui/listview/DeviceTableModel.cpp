@@ -1,18 +1,9 @@
 #include "gui/listview/DeviceTableModel.h"
 
 #include "gui/app/GuiTexts.h"
+#include "net/WireText.h"
 
 namespace tarnwick {
-
-namespace {
-
-// Device texts are single-byte strings off the wire; Latin-1 maps every
-// byte to one character and back, whatever the device sent.
-QString FromWire(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 DeviceTableModel::DeviceTableModel(const DeviceTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table) {}
@@ -34,7 +25,7 @@ QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       // Column 0 follows the row's position, so a reorder renumbers it.
-      return FromWire(CellText(m_table.Row(index.row()), index.row(), index.column()));
+      return FromWireText(CellText(m_table.Row(index.row()), index.row(), index.column()));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     default:
@@ -59,13 +50,6 @@ QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, 
 Qt::ItemFlags DeviceTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
-
-const DevicePacket* DeviceTableModel::deviceFromIndex(const QModelIndex& index) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-    return nullptr;
-  }
-  return &m_table.Row(index.row());
 }
 
 void DeviceTableModel::TableAboutToChange(const TableChange& change) {

@@ -25,8 +25,6 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
                       int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // The record of an index's row, or nullptr for an invalid index.
-  const DevicePacket* deviceFromIndex(const QModelIndex& index) const;
 
   // IDeviceTableObserver
   void TableAboutToChange(const TableChange& change) override;

@@ -1,0 +1,45 @@
+#pragma once
+
+// The services the main window gives its scan logic besides itself: a
+// refresh timer on QTimer, the debug channel on a logging category, the
+// steady clock.
+
+#include <QObject>
+#include <functional>
+#include <map>
+
+#include "core/scan/WindowPorts.h"
+
+class QTimer;
+
+namespace tarnwick {
+
+// One QTimer per id, children of `owner`; a tick calls `onTick(id)`. The
+// scan's timer (id 50) is named "refreshTimer" so that it can be found.
+class QtRefreshTimer : public IRefreshTimer {
+ public:
+  QtRefreshTimer(QObject& owner, std::function<void(int)> onTick);
+  void Start(int id, int intervalMs) override;
+  void Stop(int id) override;
+  bool IsActive(int id) const;
+
+ private:
+  QTimer* TimerFor(int id);
+
+  QObject& m_owner;
+  std::function<void(int)> m_onTick;
+  std::map<int, QTimer*> m_timers;
+};
+
+// The "tarnwick.scan" logging category (off unless enabled by the rules).
+class LoggingDebugChannel : public IDebugChannel {
+ public:
+  void Write(const std::string& text) override;
+};
+
+class SteadyClock : public IClock {
+ public:
+  std::chrono::steady_clock::time_point Now() const override;
+};
+
+}  // namespace tarnwick
