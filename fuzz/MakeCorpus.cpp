@@ -74,10 +74,11 @@ class Program {
     Op(kOpSelect, {1, 1});
     return SetNetwork();
   }
-  // A change request for the selected row.
+  // A static-address change request for the selected row; its password
+  // is unprintable so the fuzzer's debug-channel rule watches it.
   Program& SetNetwork() {
-    Op(kOpSetNetwork, {1});
-    return Text("192.168.0.50").Text("secret").Text("192.168.0.1").Text("192.168.0.10");
+    Op(kOpSetNetwork, {2});
+    return Text("192.168.0.50").Text("255.255.255.0").Text("192.168.0.1").Text("192.168.0.10").Text("\x01\x02\x03\x04");
   }
   const Bytes& bytes() const { return m_bytes; }
 
@@ -128,8 +129,10 @@ int main(int argc, char** argv) {
   Write(dir, "wrong-length", Program().Batch({shorter, longer, Bytes{}, device}));
 
   // A session: announcements (a repeated MAC, MACs differing in case), sort
-  // clicks, a selection that holds the table, ticks, a change request whose
-  // failure box lets further answers and a rescan in, a details answer.
+  // clicks, a selection that holds the table, ticks, change requests whose
+  // answers meet an open box, boxes closed, a double-click with and without
+  // a browser, a Scan whose send fails while rows arrive under its box, a
+  // socket error, a failed socket set-up and the Scan that opens it again.
   Program session;
   session.Batch({Wire(Announcement("00:11:22:33:44:55", "192.168.0.20", 1, 3)),
                  Wire(Announcement("aa:bb:cc:dd:ee:ff", "192.168.0.3", 7, 3)),
@@ -137,16 +140,36 @@ int main(int argc, char** argv) {
                  Wire(Announcement("00:11:22:33:44:55", "192.168.0.21", 8, 0))});
   session.Op(kOpColumnClick, {3}).Op(kOpColumnClick, {3}).Op(kOpColumnClick, {2});
   session.Op(kOpAdvance, {110});
-  session.Op(kOpBehaviour,
-             {kBoxRunsNextStep | kBoxRunsTwoSteps | kDialogRunsNextStep | kDialogAnswersOk});
   session.ChangeRequest();
-  // Inside the box of 33: a second change request and its failure answers.
+  // 33 opens its box; the announcement waits for the selection to go.
   session.Batch({Wire(Reply(33)), Wire(Announcement("01:02:03:04:05:06", "192.168.0.9", 5, 1))});
+  // 55 answers the second request beside the open box; 66 comes too late.
   session.SetNetwork().Batch({Wire(Reply(55)), Wire(Reply(66))});
+  session.Op(kOpCloseBox).Op(kOpCloseBox);
   session.Op(kOpSelect, {0, 0}).Op(kOpDoubleClick, {1});
-  session.One(Wire(Reply(44))).One(device).Op(kOpScan);
-  session.Op(kOpBehaviour, {kSendsFail | kBoxRunsNextStep}).Op(kOpAdvance, {120}).One(device);
-  session.Op(kOpSocket, {1}).Op(kOpSocket, {0}).Op(kOpAdvance, {255}).Op(kOpAdvance, {255});
+  session.Op(kOpBehaviour, {kNoBrowser}).Op(kOpDoubleClick, {2});
+  session.One(Wire(Reply(12))).One(device).Op(kOpScan);
+  session.Op(kOpBehaviour, {kSendsFail}).Op(kOpAdvance, {120}).One(device);
+  session.Op(kOpScan).One(device).Op(kOpScan).Op(kOpCloseBox);
+  session.Op(kOpBehaviour, {0}).Op(kOpSocket, {1}).Op(kOpSocket, {0});
+  session.Op(kOpAdvance, {255}).Op(kOpAdvance, {255});
+  session.Op(kOpBehaviour, {kOpenFails}).Op(kOpSocket, {0}).One(device).Op(kOpScan);
+  session.Op(kOpBehaviour, {0}).Op(kOpScan).One(device);
+  session.Op(kOpCloseBox).Op(kOpCloseBox).Op(kOpCloseBox).Op(kOpCloseBox);
   Write(dir, "sequence", session);
+
+  // Details: the dialog opens once, a second answer waits, the closed
+  // device stays quiet until Scan, another device's details may open.
+  DevicePacket detailsPacket = Announcement("00:11:22:33:44:55", "192.168.0.20", 4, 2);
+  detailsPacket.command = REPLY_DEVICE_INFO;
+  DevicePacket otherDetails = detailsPacket;
+  otherDetails.macAddress.assign("01:02:03:04:05:06");
+  const Bytes details = Wire(detailsPacket);
+  Program dialog;
+  dialog.One(device).One(details).One(details).Op(kOpCloseDeviceInfo, {1});
+  dialog.One(details).Op(kOpAdvance, {200}).One(details).Op(kOpCloseDeviceInfo, {0});
+  dialog.Op(kOpScan).One(details).Batch({Wire(otherDetails), details}).Op(kOpCloseDeviceInfo, {0});
+  dialog.One(Wire(otherDetails)).Op(kOpCloseDeviceInfo, {1});
+  Write(dir, "details-dialog", dialog);
   return 0;
 }

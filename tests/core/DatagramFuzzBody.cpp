@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "core/LiteralDeviceList.h"
+#include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
@@ -140,8 +143,6 @@ std::optional<DevicePacket> CheckCodec(std::span<const std::uint8_t> raw) {
 
 // --- Fakes of the window -----------------------------------------------------
 
-struct Rig;
-
 class Clock : public IClock {
  public:
   std::chrono::steady_clock::time_point Now() const override { return now; }
@@ -169,57 +170,147 @@ class Timer : public IRefreshTimer {
   Clock& m_clock;
 };
 
-class Status : public IStatusLine {
- public:
-  void SetText(const std::string& text) override {
-    Require(text.rfind("    ", 0) == 0, "status texts start with four blanks", text);
-    last = text;
+bool Contains(std::string_view haystack, std::string_view needle) {
+  return haystack.find(needle) != std::string_view::npos;
+}
+
+// Passwords handed to the controller, and every datagram it was given: a
+// password may show up in a debug text only where a datagram carried the
+// same bytes (a MAC address the device chose).
+struct Secrets {
+  std::vector<std::string> passwords;
+  std::vector<std::string> datagrams;
+
+  // Only passwords of three or more bytes none of which is printable count:
+  // the controller's own words could never contain those by chance, so a
+  // hit is a leak and not a coincidence with "Ignored" or a reply code.
+  void Add(const std::string& password) {
+    if (password.size() < 3) return;
+    for (unsigned char c : password) {
+      if (c >= 0x20 && c <= 0x7e) return;
+    }
+    passwords.push_back(password);
   }
-  std::string last;
-};
-
-class Button : public IButton {
- public:
-  void SetEnabled(bool e) override { enabled = e; }
-  bool enabled = false;
-};
-
-class Field : public ITextField {
- public:
-  void SetText(const std::string& t) override { text = t; }
-  std::string Text() const override { return text; }
-  std::string text;
-};
-
-class Browser : public IBrowserLauncher {
- public:
-  bool Open(const std::string& url) override {
-    Require(url.rfind("http://", 0) == 0, "browser gets an http address", url);
-    return true;
+  void Check(const std::string& text) const {
+    for (const std::string& password : passwords) {
+      if (!Contains(text, password)) continue;
+      bool carried = false;
+      for (const std::string& d : datagrams) carried = carried || Contains(d, password);
+      Require(carried, "the password never reaches the debug channel");
+    }
   }
 };
 
 class Debug : public IDebugChannel {
  public:
-  void Write(const std::string&) override {}
+  explicit Debug(const Secrets& secrets) : m_secrets(secrets) {}
+  void Write(const std::string& text) override { m_secrets.Check(text); }
+
+ private:
+  const Secrets& m_secrets;
 };
 
-// Selection that follows its device through reorders, and a shadow of the
-// table kept only from the change notifications.
-class ListView : public IDeviceListView, public IDeviceTableObserver {
+// The sockets, and what went out through them.
+class Transport : public ITransport {
  public:
-  explicit ListView(const DeviceTable& table) : m_table(table) {}
-  int SelectedRow() const override { return selected; }
-  void MakeLastRowVisible() override {}
+  explicit Transport(Clock& clock) : m_clock(clock) {}
+  void SetSink(ITransportSink* s) override { sink = s; }
+  bool OpenSockets() override {
+    if (openFails) {
+      // As a busy listen port is reported: through the sink, then false.
+      if (sink) sink->OnSocketError(kTextBindFailure, 98, "The UDP port is in use.");
+      return open = false;
+    }
+    return open = true;
+  }
+  void CloseSockets() override { open = false; }
+  bool IsOpen() const override { return open; }
+  bool SendBytes(const PacketBytes& bytes) override {
+    const DecodeResult sent = DecodePacket(bytes);
+    Require(sent.ok() && sent.packet.magic == kPacketMagic && sent.packet.httpPort == 80,
+            "requests carry the stamp and port 80");
+    Require(sent.packet.command == CMD_SCAN || sent.packet.command == CMD_SET_NETWORK,
+            "only the two request codes go out");
+    Require(open, "nothing goes out while the sockets are closed");
+    if (sent.packet.command == CMD_SCAN) ++scansSent;
+    if (failSends) {
+      if (sink) sink->OnSocketError(kTextSendFailure, 101);
+      return false;
+    }
+    if (sent.packet.command == CMD_SET_NETWORK) changeSentAt = m_clock.now;
+    return true;
+  }
+
+  // A change request went out less than the answer window ago and no
+  // answer has acted on it yet.
+  bool ChangeAwaited() const { return changeSentAt && m_clock.now - *changeSentAt < kChangeAnswerWindow; }
+
+  ITransportSink* sink = nullptr;
+  bool open = false;
+  bool failSends = false;
+  bool openFails = false;
+  int scansSent = 0;
+  std::optional<std::chrono::steady_clock::time_point> changeSentAt;
+
+ private:
+  Clock& m_clock;
+};
+
+bool IsAnswerText(const std::string& text) {
+  return text == kTextInvalidPassword || text == kTextPortMappingError || text == kTextRouterError ||
+         text == kTextError;
+}
+
+// The main window as the controller sees it: what it shows, which boxes and
+// dialog are open, and the list, whose highlighted row follows its device
+// through reorders and whose shadow of the table is kept only from the
+// change notifications.
+class View : public IScanView, public IDeviceTableObserver {
+ public:
+  View(Transport& transport, Clock& clock) : m_transport(transport), m_clock(clock) {}
+  // The table is the controller's, and the controller is made with its view.
+  void Attach(const DeviceTable& table) { m_table = &table; }
+
+  void SetStatusText(const std::string& text) override {
+    Require(text.rfind("    ", 0) == 0, "status texts start with four blanks", text);
+    status = text;
+    if (IsAnswerText(text.substr(4))) AnswerActs(text);
+  }
+  void EnableSetNetwork(bool enabled) override { setNetworkEnabled = enabled; }
   void SetSortArrow(int column, bool ascending) override {
     Require(column == -1 || IsKeyColumn(column), "the arrow marks a key column or none");
     arrowColumn = column;
     arrowAscending = ascending;
   }
+  void KeepLastRowInView() override {}
+  void ShowMessageBox(const std::string& text) override {
+    if (IsAnswerText(text)) {
+      Require(boxes.empty(), "answer boxes never stack", text);
+      // The answer acted on the status line just before; the box repeats it.
+      Require(status == "    " + text, "an answer box repeats the status line", text);
+    }
+    boxes.push_back(text);
+  }
+  void OpenDeviceInfo(const DevicePacket& packet) override {
+    Require(packet.command == REPLY_DEVICE_INFO, "the dialog shows a details answer");
+    Require(!infoOpen, "one Device Information dialog at a time");
+    const std::string mac = packet.macAddress.str();
+    const auto closed = infoClosedAt.find(mac);
+    Require(closed == infoClosedAt.end() || m_clock.now - closed->second >= kDeviceInfoQuietTime,
+            "a device's details do not reopen within the quiet time of their closing", mac);
+    infoOpen = true;
+    infoMac = mac;
+  }
+  bool OpenWebPage(const std::string& url) override {
+    Require(url.rfind("http://", 0) == 0, "browser gets an http address", url);
+    pages.push_back(url);
+    return browserWorks;
+  }
+
   void TableAboutToChange(const TableChange& change) override {
     Require(!m_bInChange, "table changes do not nest");
     m_bInChange = true;
-    m_nBefore = m_table.RowCount();
+    m_nBefore = m_table->RowCount();
     Require(shadow.size() == static_cast<std::size_t>(m_nBefore), "shadow in step before a change");
     if (change.kind == TableChange::Kind::RowsAppended) {
       Require(change.first == m_nBefore && change.last >= change.first, "rows appended at the end");
@@ -235,15 +326,15 @@ class ListView : public IDeviceListView, public IDeviceTableObserver {
     switch (change.kind) {
       case TableChange::Kind::Cleared:
         shadow.clear();
-        selected = -1;
+        highlighted = -1;
         break;
       case TableChange::Kind::RowsAppended:
-        Require(change.last - change.first + 1 == m_table.RowCount() - m_nBefore, "append count");
-        for (int row = change.first; row <= change.last; ++row) shadow.push_back(m_table.Row(row));
+        Require(change.last - change.first + 1 == m_table->RowCount() - m_nBefore, "append count");
+        for (int row = change.first; row <= change.last; ++row) shadow.push_back(m_table->Row(row));
         break;
       case TableChange::Kind::RowsChanged:
         for (int row = change.first; row <= change.last; ++row) {
-          shadow[static_cast<std::size_t>(row)] = m_table.Row(row);
+          shadow[static_cast<std::size_t>(row)] = m_table->Row(row);
         }
         break;
       case TableChange::Kind::Reordered: {
@@ -258,130 +349,75 @@ class ListView : public IDeviceListView, public IDeviceTableObserver {
           moved[static_cast<std::size_t>(to)] = shadow[old];
         }
         shadow = std::move(moved);
-        if (selected >= 0) selected = change.newRowOfOld[static_cast<std::size_t>(selected)];
+        if (highlighted >= 0) highlighted = change.newRowOfOld[static_cast<std::size_t>(highlighted)];
         break;
       }
     }
-    Require(shadow.size() == static_cast<std::size_t>(m_table.RowCount()), "shadow row count");
-    for (int row = 0; row < m_table.RowCount(); ++row) {
-      Require(shadow[static_cast<std::size_t>(row)] == m_table.Row(row), "shadow equals table",
+    Require(shadow.size() == static_cast<std::size_t>(m_table->RowCount()), "shadow row count");
+    for (int row = 0; row < m_table->RowCount(); ++row) {
+      Require(shadow[static_cast<std::size_t>(row)] == m_table->Row(row), "shadow equals table",
               std::to_string(row));
     }
   }
 
-  int selected = -1;
+  // The MAC of the highlighted row: the device the operator picked. A row
+  // whose MAC is empty cannot be told from no selection.
+  std::string HighlightedMac() const {
+    return highlighted >= 0 ? m_table->Row(highlighted).macAddress.str() : std::string();
+  }
+
+  // An answer to a change request acted (its text on the status line, or
+  // the new scan that follows success): only while one is awaited, and the
+  // first answer ends the wait.
+  void AnswerActs(const std::string& what) {
+    Require(m_transport.ChangeAwaited(), "change answers act only while a request is outstanding", what);
+    m_transport.changeSentAt.reset();
+  }
+
+  std::string status;
+  bool setNetworkEnabled = false;
   int arrowColumn = -1;
   bool arrowAscending = true;
+  std::deque<std::string> boxes;  // open, oldest first
+  bool infoOpen = false;
+  std::string infoMac;
+  std::map<std::string, std::chrono::steady_clock::time_point> infoClosedAt;
+  std::vector<std::string> pages;
+  bool browserWorks = true;
+  int highlighted = -1;
   std::vector<DevicePacket> shadow;
 
  private:
-  const DeviceTable& m_table;
+  const DeviceTable* m_table = nullptr;
+  Transport& m_transport;
+  Clock& m_clock;
   int m_nBefore = 0;
   bool m_bInChange = false;
 };
 
-class Transport : public ITransport {
- public:
-  explicit Transport(Clock& clock) : m_clock(clock) {}
-  void SetSink(ITransportSink* s) override { sink = s; }
-  bool OpenSockets() override { return open = true; }
-  void CloseSockets() override { open = false; }
-  bool IsOpen() const override { return open; }
-  bool SendBytes(const PacketBytes& bytes) override {
-    const DecodeResult sent = DecodePacket(bytes);
-    Require(sent.ok() && sent.packet.magic == kPacketMagic && sent.packet.httpPort == 80,
-            "requests carry the stamp and port 80");
-    Require(sent.packet.command == CMD_SCAN || sent.packet.command == CMD_SET_NETWORK,
-            "only the two request codes go out");
-    if (failSends) {
-      if (sink) sink->OnSocketError(kTextSendFailure, 101);
-      return false;
-    }
-    if (sent.packet.command == CMD_SET_NETWORK) lastChangeSent = m_clock.now;
-    return true;
-  }
-  void RequestDelivery() override { deliveryRequested = true; }
-  // The event loop of a box or dialog runs a requested delivery first.
-  void RunRequestedDelivery() {
-    if (!deliveryRequested || !sink) return;
-    deliveryRequested = false;
-    sink->OnPackets({});
-  }
-  ITransportSink* sink = nullptr;
-  bool deliveryRequested = false;
-  bool open = false;
-  bool failSends = false;
-  std::optional<std::chrono::steady_clock::time_point> lastChangeSent;
-
- private:
-  Clock& m_clock;
-};
-
-bool IsAnswerText(const std::string& text) {
-  return text == kTextInvalidPassword || text == kTextPortMappingError || text == kTextRouterError ||
-         text == kTextError;
-}
-
-class Box : public IMessageBox {
- public:
-  explicit Box(Rig& rig) : m_rig(rig) {}
-  void Show(const std::string& text) override;
-  int open = 0;
-
- private:
-  Rig& m_rig;
-};
-
-class InfoDialog : public IDeviceInfoDialog {
- public:
-  explicit InfoDialog(Rig& rig) : m_rig(rig) {}
-  bool Run(const DevicePacket& packet) override;
-  int open = 0;
-
- private:
-  Rig& m_rig;
-};
-
 // --- The rig -----------------------------------------------------------------
-
-constexpr int kMaxNesting = 3;
 
 struct Rig {
   explicit Rig(Input& in) : input(in) {
-    controller = std::make_unique<ScanController>(ScanController::Ports{
-        status, button, mac, timer, box, dialog, browser, debug, listProxy, clock, transport});
-    list = std::make_unique<ListView>(controller->Table());
-    listProxy.target = list.get();
-    controller->Table().SetObserver(list.get());
+    controller = std::make_unique<ScanController>(ScanController::Services{view, timer, clock, debug, transport});
+    view.Attach(controller->Table());
+    controller->Table().SetObserver(&view);
   }
   ~Rig() { controller->Table().SetObserver(nullptr); }
 
   Input& input;
   Clock clock;
   Timer timer{clock};
-  Status status;
-  Button button;
-  Field mac;
-  Box box{*this};
-  InfoDialog dialog{*this};
-  Browser browser;
-  Debug debug;
+  Secrets secrets;
+  Debug debug{secrets};
   Transport transport{clock};
+  View view{transport, clock};
   std::unique_ptr<ScanController> controller;
-  std::unique_ptr<ListView> list;
-  std::uint8_t behaviour = 0;
-  int depth = 0;
-  int stepsRun = 0;  // every step, nested ones included
-  // The literal list follows the table while only plain steps run; a step
-  // that may nest (a box, a dialog) resynchronises it afterwards.
+  // The list as the steps describe it, entered literally; it follows every
+  // step but a batch that mixes answers with announcements (an answer may
+  // start a new scan part way through), after which it is taken over from
+  // the table again.
   testing::LiteralDeviceList literal;
-
-  struct ListProxy : IDeviceListView {
-    ListView* target = nullptr;
-    int SelectedRow() const override { return target->SelectedRow(); }
-    void MakeLastRowVisible() override { target->MakeLastRowVisible(); }
-    void SetSortArrow(int c, bool a) override { target->SetSortArrow(c, a); }
-  } listProxy;
 
   const DeviceTable& table() const { return controller->Table(); }
 
@@ -394,46 +430,16 @@ struct Rig {
   bool Datagrams();
   void Advance(std::uint8_t b);
   void SetNetwork();
-  void CheckTable(bool compareLiteral);
+  void CheckAfterStep(bool compareLiteral);
   void Resync();
 };
 
-void Box::Show(const std::string& text) {
-  if (IsAnswerText(text)) {
-    Require(open == 0, "answer boxes never stack", text);
-    const auto& sent = m_rig.transport.lastChangeSent;
-    Require(sent && m_rig.clock.now - *sent < kChangeAnswerWindow,
-            "an answer box only while a change request is outstanding", text);
-  }
-  ++open;
-  m_rig.transport.RunRequestedDelivery();
-  const int steps = (m_rig.behaviour & kBoxRunsTwoSteps) ? 2 : 1;
-  for (int i = 0; i < steps; ++i) {
-    if ((m_rig.behaviour & kBoxRunsNextStep) && m_rig.depth < kMaxNesting && !m_rig.input.empty()) {
-      m_rig.Step();
-    }
-  }
-  --open;
-}
-
-bool InfoDialog::Run(const DevicePacket& packet) {
-  Require(packet.command == REPLY_DEVICE_INFO, "the dialog shows a details answer");
-  Require(open == 0, "one Device Information dialog at a time");
-  ++open;
-  m_rig.transport.RunRequestedDelivery();
-  if ((m_rig.behaviour & kDialogRunsNextStep) && m_rig.depth < kMaxNesting && !m_rig.input.empty()) {
-    m_rig.Step();
-  }
-  --open;
-  return (m_rig.behaviour & kDialogAnswersOk) != 0;
-}
-
 void Rig::Resync() {
-  literal.rows = list->shadow;
+  literal.rows = view.shadow;
   table().GetSortState(literal.sortColumn, literal.ascending);
 }
 
-void Rig::CheckTable(bool compareLiteral) {
+void Rig::CheckAfterStep(bool compareLiteral) {
   const DeviceTable& t = table();
   int column = -1;
   bool ascending = true;
@@ -446,11 +452,18 @@ void Rig::CheckTable(bool compareLiteral) {
               "rows in sort order", std::to_string(row));
     }
   }
-  Require(list->selected < t.RowCount(), "the selection is a row");
   // The arrow never claims an order the rows are not in.
-  if (list->arrowColumn != -1) {
-    Require(list->arrowColumn == column && list->arrowAscending == ascending, "the arrow shows the sort");
+  if (view.arrowColumn != -1) {
+    Require(view.arrowColumn == column && view.arrowAscending == ascending, "the arrow shows the sort");
   }
+  const std::string selected = controller->SelectedDeviceMac();
+  if (!selected.empty()) {
+    Require(t.FindRow(selected) >= 0, "the selected device is a row of the list", selected);
+  }
+  Require(view.highlighted < t.RowCount(), "the highlighted row exists");
+  Require(selected == view.HighlightedMac(), "the selected device is the highlighted row's", selected);
+  Require(controller->OpenBoxes() == static_cast<int>(view.boxes.size()), "the controller counts the open boxes");
+  Require(controller->DeviceInfoOpen() == view.infoOpen, "the controller knows whether the dialog is open");
   if (compareLiteral) {
     Require(literal.sortColumn == column && literal.ascending == ascending, "sort state as the literal");
     Require(literal.rows.size() == static_cast<std::size_t>(t.RowCount()), "literal row count");
@@ -461,29 +474,55 @@ void Rig::CheckTable(bool compareLiteral) {
   }
 }
 
-// Returns true when the literal list could follow the step exactly.
+// Returns true when the literal list could follow the batch.
 bool Rig::Datagrams() {
   const int count = 1 + input.byte() % 4;
   std::vector<ReceivedPacket> batch;
   for (int i = 0; i < count; ++i) {
     const std::uint8_t length = input.byte();
     const std::size_t size = (length & 0x80) ? wire::kPacketSize : length;
-    if (auto packet = CheckCodec(input.take(size))) {
+    const auto raw = input.take(size);
+    if (auto packet = CheckCodec(raw)) {
       batch.push_back(ReceivedPacket{*packet, "127.0.0.1", 9001});
+      secrets.datagrams.emplace_back(reinterpret_cast<const char*>(raw.data()), raw.size());
     }
   }
-  if (batch.empty()) return true;
-  // Announcements alone open nothing, so nothing nests: the literal list
-  // enters them one by one, or none while a row is selected. Datagrams of
-  // an interrupted batch (a box is open) are handled first, so the literal
-  // list cannot follow then.
-  bool announcementsOnly = controller->PendingCount() == 0;
-  for (const ReceivedPacket& r : batch) announcementsOnly &= r.packet.command == REPLY_DEVICE;
-  if (announcementsOnly && list->selected < 0) {
-    for (const ReceivedPacket& r : batch) literal.Enter(r.packet);
+  // Closed sockets receive nothing; datagrams of other lengths never reach
+  // the controller either.
+  if (batch.empty() || !transport.open) return true;
+
+  bool announcementsOnly = true;
+  bool changeAnswer = false;
+  for (const ReceivedPacket& r : batch) {
+    announcementsOnly &= r.packet.command == REPLY_DEVICE;
+    changeAnswer |= IsChangeAnswer(r.packet.command);
   }
+  const bool awaited = transport.ChangeAwaited();
+  const std::string selectedBefore = view.HighlightedMac();
+  const std::vector<DevicePacket> rowsBefore = view.shadow;
+  const int scansBefore = transport.scansSent;
+
   controller->OnPackets(batch);
-  return announcementsOnly;
+
+  // Success is answered with a new scan; no other datagram starts one.
+  if (transport.scansSent != scansBefore) view.AnswerActs("a new scan after an answer");
+  if (awaited && changeAnswer) {
+    Require(!transport.ChangeAwaited(), "an answer to an outstanding request acts on it");
+  }
+  if (announcementsOnly) {
+    if (selectedBefore.empty()) {
+      for (const ReceivedPacket& r : batch) literal.Enter(r.packet);
+    } else {
+      Require(view.shadow == rowsBefore, "announcements never enter while a device is selected",
+              selectedBefore);
+    }
+    return true;
+  }
+  // A new scan empties the list and the selection; otherwise the selection
+  // holds whatever arrived.
+  const std::string selectedAfter = controller->SelectedDeviceMac();
+  Require(selectedAfter == selectedBefore || selectedAfter.empty(), "datagrams never move the selection");
+  return false;
 }
 
 void Rig::Advance(std::uint8_t b) {
@@ -498,24 +537,20 @@ void Rig::Advance(std::uint8_t b) {
 
 void Rig::SetNetwork() {
   const std::uint8_t flags = input.byte();
-  const std::string ip = input.text();
-  const std::string maskOrPassword = input.text();
-  const std::string gateway = input.text();
-  const std::string server = input.text();
-  if (flags & 1) {
-    const int row = list->selected;
-    if (row >= 0) mac.text = table().Row(row).macAddress.str();
-  }
-  controller->SendSetNetworkRequest(ChangeRequest{static_cast<std::uint8_t>(flags & 2 ? 1 : 0), ip, maskOrPassword,
-                                                  gateway, server, static_cast<std::uint16_t>(flags * 257),
-                                                  maskOrPassword});
+  ChangeRequest request;
+  request.ipType = (flags & 2) ? 1 : 0;
+  request.ipAddress = input.text();
+  request.subnetMask = input.text();
+  request.gateway = input.text();
+  request.serverIp = input.text();
+  request.serverPort = static_cast<std::uint16_t>(flags * 257);
+  request.password = input.text();
+  secrets.Add(request.password);
+  controller->SendSetNetworkRequest(request);
 }
 
 void Rig::Step() {
-  ++depth;
-  ++stepsRun;
-  Resync();  // a nested step may have changed the table under the caller
-  bool compare = false;
+  bool compare = true;
   const std::uint8_t op = input.byte() % kOpCount;
   switch (op) {
     case kOpAdvance:
@@ -524,56 +559,75 @@ void Rig::Step() {
     case kOpSelect: {
       const int row = PickRow(input.byte());
       const bool click = input.byte() & 1;
-      list->selected = row;
+      view.highlighted = row;
       controller->OnItemChangedDeviceList(row);
       if (click) controller->OnClickDeviceList(row);
-      if (row >= 0) {
-        Require(mac.text == table().Row(row).macAddress.str(), "a selected row fills the MAC field");
-      }
       break;
     }
     case kOpColumnClick: {
       const int column = static_cast<int>(input.byte() % 8) - 1;
       literal.ToggleSort(column);
       controller->OnColumnClickDeviceList(column);
-      compare = true;
       break;
     }
     case kOpDoubleClick:
       controller->OnDblClickDeviceList(PickRow(input.byte()));
       break;
-    case kOpScan: {
-      const int stepsBefore = stepsRun;
-      controller->OnScan();
-      // Only a step nested in a send failure's box can add rows; that step
-      // may also have switched the failures off again.
-      Require(table().RowCount() == 0 || stepsRun != stepsBefore, "Scan empties the list");
+    case kOpScan:
+      controller->OnBnClickedScan();
+      // Shown details may come again after Scan, whenever they last closed.
+      view.infoClosedAt.clear();
+      literal.Clear();
+      Require(table().RowCount() == 0, "Scan empties the list");
+      Require(!view.setNetworkEnabled, "Scan leaves Set Network disabled");
       break;
-    }
     case kOpSetNetwork:
       SetNetwork();
       break;
-    case kOpBehaviour:
-      behaviour = input.byte();
+    case kOpBehaviour: {
+      const std::uint8_t behaviour = input.byte();
+      view.browserWorks = !(behaviour & kNoBrowser);
+      transport.openFails = behaviour & kOpenFails;
       transport.failSends = behaviour & kSendsFail;
       break;
+    }
     case kOpSocket:
       if (input.byte() & 1) {
+        const std::size_t before = view.boxes.size();
         controller->OnSocketError(kTextNotificationError, 10054);
+        // Socket failures are shown whatever box is open already.
+        Require(view.boxes.size() == before + 1, "a socket error opens its box");
       } else {
         controller->CloseSockets();
+        Require(table().RowCount() == 0, "closing the sockets empties the list");
+        literal.Clear();
         controller->OpenSockets();
       }
       break;
+    case kOpCloseBox:
+      if (!view.boxes.empty()) {
+        view.boxes.pop_front();
+        controller->OnMessageBoxClosed();
+      }
+      break;
+    case kOpCloseDeviceInfo: {
+      const bool accepted = input.byte() & 1;
+      if (view.infoOpen) {
+        view.infoOpen = false;
+        view.infoClosedAt[view.infoMac] = clock.now;
+        controller->OnDeviceInfoClosed(accepted);
+        // Closing the dialog scans again.
+        literal.Clear();
+        Require(table().RowCount() == 0, "closing the details dialog empties the list");
+      }
+      break;
+    }
     default:
       compare = Datagrams();
       break;
   }
-  CheckTable(compare);
-  if (depth == 1) {
-    Require(controller->PendingCount() == 0, "every datagram handled once the outermost step returns");
-  }
-  --depth;
+  CheckAfterStep(compare);
+  if (!compare) Resync();
 }
 
 }  // namespace

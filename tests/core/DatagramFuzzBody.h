@@ -13,10 +13,16 @@
 //   kOpColumnClick       a byte picking a column (-1..6)
 //   kOpDoubleClick       a byte picking a row (or none)
 //   kOpScan              the Scan button
-//   kOpSetNetwork        a byte of flags, then four texts (length byte + bytes)
-//   kOpBehaviour         a byte of flags for the fakes (see kBehaviour*)
+//   kOpSetNetwork        a byte of flags (2: static), then five texts
+//                        (length byte + bytes): IP address, subnet mask,
+//                        gateway, server IP, password
+//   kOpBehaviour         a byte of flags for the fakes (see Behaviour)
 //   kOpSocket            a byte: socket error, or close and open the sockets
-// Missing bytes read as 0, so every input is a valid program.
+//   kOpCloseBox          the operator closes the oldest open message box
+//   kOpCloseDeviceInfo   a byte: the Device Information dialog closes with
+//                        OK (odd) or Escape (even), if it is open
+// Missing bytes read as 0, so every input is a valid program. Boxes and the
+// dialog stay open across steps until a close step; nothing runs inside them.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,16 +39,16 @@ enum Op : std::uint8_t {
   kOpSetNetwork = 9,
   kOpBehaviour = 10,
   kOpSocket = 11,
-  kOpCount = 12,
+  kOpCloseBox = 12,
+  kOpCloseDeviceInfo = 13,
+  kOpCount = 14,
 };
 
 // Flags of kOpBehaviour.
 enum Behaviour : std::uint8_t {
-  kBoxRunsNextStep = 1,     // a message box runs the next step inside it
-  kDialogRunsNextStep = 2,  // so does the Device Information dialog
-  kDialogAnswersOk = 4,
-  kSendsFail = 8,           // the transport reports a send failure
-  kBoxRunsTwoSteps = 16,    // with kBoxRunsNextStep: two steps, not one
+  kNoBrowser = 1,    // no web browser can be started
+  kOpenFails = 2,    // opening the sockets fails (reported like a busy port)
+  kSendsFail = 8,    // the transport reports a send failure
 };
 
 // Runs one input. A broken rule prints what broke and aborts, so libFuzzer
