@@ -75,20 +75,19 @@ Result PlainLoop(const std::vector<PacketBytes>& datagrams, Pace pace) {
   return r;
 }
 
-struct NullPorts : IStatusLine, IButton, ITextField, IRefreshTimer, IMessageBox, IDeviceInfoDialog,
-                   IBrowserLauncher, IDebugChannel, IDeviceListView, IClock {
-  void SetText(const std::string& t) override { text = t; }
-  void SetEnabled(bool) override {}
-  std::string Text() const override { return text; }
+// The window and services with nothing behind them: the path measured is
+// transport, decoding, reply handling and the table.
+struct NullServices : IScanView, IRefreshTimer, IDebugChannel, IClock {
+  void SetStatusText(const std::string& t) override { text = t; }
+  void EnableSetNetwork(bool) override {}
+  void SetSortArrow(int, bool) override {}
+  void KeepLastRowInView() override {}
+  void ShowMessageBox(const std::string&) override {}
+  void OpenDeviceInfo(const DevicePacket&) override {}
+  bool OpenWebPage(const std::string&) override { return true; }
   void Start(int, int) override {}
   void Stop(int) override {}
-  void Show(const std::string&) override {}
-  bool Run(const DevicePacket&) override { return true; }
-  bool Open(const std::string&) override { return true; }
   void Write(const std::string&) override {}
-  int SelectedRow() const override { return -1; }
-  void MakeLastRowVisible() override {}
-  void SetSortArrow(int, bool) override {}
   std::chrono::steady_clock::time_point Now() const override { return Clock::now(); }
   std::string text;
 };
@@ -100,9 +99,8 @@ Result ProjectPath(const std::vector<PacketBytes>& datagrams, Pace pace, int& ro
   endpoints.destination = QHostAddress(QHostAddress::LocalHost);  // never used: nothing is sent
   endpoints.listenPort = 0;
   UdpTransport transport(endpoints);
-  NullPorts ports;
-  ScanController controller(ScanController::Ports{ports, ports, ports, ports, ports, ports, ports, ports,
-                                                  ports, ports, transport});
+  NullServices services;
+  ScanController controller(ScanController::Services{services, services, services, services, transport});
   controller.OpenSockets();
   controller.OnColumnClickDeviceList(kColumnIp);  // a key column sorted, as a person would have it
 

@@ -24,6 +24,7 @@
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "net/UdpTransport.h"
 
 using namespace tarnwick;
 using namespace tarnwick::bench;
@@ -123,7 +124,7 @@ double CloseMs(std::unique_ptr<CTarnwickDlg> window) {
 }
 
 std::unique_ptr<CTarnwickDlg> ShownWindow(const UdpEndpoints& endpoints) {
-  auto window = std::make_unique<CTarnwickDlg>(endpoints);
+  auto window = std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{std::make_unique<UdpTransport>(endpoints), {}});
   window->show();
   QApplication::processEvents();
   return window;
@@ -139,13 +140,14 @@ WindowRun RunWindow(const std::vector<PacketBytes>& datagrams) {
   endpoints.listenPort = 0;
   std::unique_ptr<CTarnwickDlg> shown = ShownWindow(endpoints);
   CTarnwickDlg& window = *shown;
+  auto& transport = dynamic_cast<UdpTransport&>(window.Transport());
   window.Controller().OnColumnClickDeviceList(kColumnIp);
   QApplication::processEvents();
 
   WindowRun run;
   Heartbeat heartbeat;
   const int n = static_cast<int>(datagrams.size());
-  Sender sender(datagrams, window.Transport().BoundListenPort(), kPace);
+  Sender sender(datagrams, transport.BoundListenPort(), kPace);
   auto last = Clock::now();
   int lastRows = 0;
   quint64 lastRead = 0;
@@ -156,8 +158,8 @@ WindowRun RunWindow(const std::vector<PacketBytes>& datagrams) {
       lastRows = rows;
       last = Clock::now();
     }
-    if (rows != lastRows || window.Transport().ReceivedDatagrams() != lastRead) {
-      lastRead = window.Transport().ReceivedDatagrams();
+    if (rows != lastRows || transport.ReceivedDatagrams() != lastRead) {
+      lastRead = transport.ReceivedDatagrams();
       lastActivity = Clock::now();
     }
     if (rows == n || (sender.Done() && Clock::now() - std::max(last, lastActivity) > kQuiet)) {
@@ -174,7 +176,7 @@ WindowRun RunWindow(const std::vector<PacketBytes>& datagrams) {
   run.seconds = Seconds(last - sender.Started());
   run.longestGapMs = heartbeat.LongestMs();
   run.rows = window.Model().rowCount();
-  run.received = static_cast<unsigned>(window.Transport().ReceivedDatagrams());
+  run.received = static_cast<unsigned>(transport.ReceivedDatagrams());
 
   // Baseline: the same window idle, heartbeat running as long as the run.
   heartbeat.onTick = nullptr;

@@ -19,6 +19,7 @@
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "net/UdpTransport.h"
 #include <QUdpSocket>
 
 using namespace tarnwick;
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
   endpoints.destination = QHostAddress(QHostAddress::LocalHost);
   endpoints.devicePort = requests.localPort();
   endpoints.listenPort = 0;
-  CTarnwickDlg window(endpoints);
+  CTarnwickDlg window(CTarnwickDlg::Parts{std::make_unique<UdpTransport>(endpoints), {}});
   window.show();
   window.Controller().OnColumnClickDeviceList(kColumnIp);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -147,7 +147,7 @@ TEST(DeviceTableTest, RowOutsideTheTableThrows) {
 // and the shadow kept from them matches the table at each step.
 TEST(DeviceTableTest, BurstIsAnnouncedInFewNotifications) {
   DeviceTable table;
-  FakeListView view(table);
+  FakeScanView view(table);
   table.SetObserver(&view);
   table.Sort(kColumnMac, false);
   std::vector<DevicePacket> burst;
@@ -220,7 +220,7 @@ TEST(DeviceTableEquivalenceTest, BatchesGiveWhatTheLiteralStepsGive) {
     SCOPED_TRACE(seed);
     RandomScenario random(seed);
     DeviceTable table;
-    FakeListView view(table);
+    FakeScanView view(table);
     table.SetObserver(seed % 2 ? &view : nullptr);  // with and without an observer
     LiteralDeviceList literal;
     for (int step = 0; step < 300; ++step) {
@@ -260,26 +260,25 @@ TEST(DeviceTableEquivalenceTest, ControllerBatchesGiveWhatOneByOneGives) {
       } else if (action <= 5) {
         // The operator selects a row (or clicks beside the rows).
         const int rows = rig.table().RowCount();
-        rig.list->selected = rows > 0 && random.Pick(2) ? static_cast<int>(random.Pick(rows)) : -1;
-        rig.c().OnClickDeviceList(rig.list->selected);
+        rig.c().OnClickDeviceList(rows > 0 && random.Pick(2) ? static_cast<int>(random.Pick(rows)) : -1);
       } else {
         // Announcements, split by answers that are ignored (nothing awaited).
         std::vector<DevicePacket> batch = random.RandomBatch();
         if (random.Pick(3) == 0) batch.insert(batch.begin() + random.Pick(batch.size()), Answer(55));
-        const bool selected = rig.list->selected >= 0;
+        const bool selected = !rig.c().SelectedDeviceMac().empty();
         rig.Deliver(batch);
         for (const auto& p : batch) {
           if (p.command == REPLY_DEVICE && !selected) literal.Enter(p);
         }
         if (!selected) {
           const int n = static_cast<int>(literal.rows.size());
-          EXPECT_EQ(rig.status.Last(), "    Scan " + std::to_string(n) + (n < 2 ? " Item" : " Items"));
-          EXPECT_EQ(rig.mac.text, "");
+          EXPECT_EQ(rig.view->Status(), "    Scan " + std::to_string(n) + (n < 2 ? " Item" : " Items"));
         }
       }
       ExpectSame(rig.table(), literal);
-      if (rig.list->selected >= 0) {
-        EXPECT_EQ(rig.mac.text, rig.table().Row(rig.list->selected).macAddress.str());
+      // The selected device, if any, is a device of the table.
+      if (!rig.c().SelectedDeviceMac().empty()) {
+        EXPECT_GE(rig.table().FindRow(rig.c().SelectedDeviceMac()), 0);
       }
       if (::testing::Test::HasFatalFailure()) return;
     }

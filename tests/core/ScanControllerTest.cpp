@@ -42,7 +42,7 @@ TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
   c.OnScan();
   ASSERT_EQ(rig.transport.sent.size(), 1u);
   EXPECT_TRUE(IsScanRequest(rig.transport.sent[0]));
-  EXPECT_EQ(rig.status.Last(), "    Scan Start...");
+  EXPECT_EQ(rig.view->Status(), "    Scan Start...");
   EXPECT_TRUE(rig.timer.running);
   EXPECT_EQ(rig.timer.timerId, SCAN_TIMER_ID);
   EXPECT_EQ(rig.timer.interval, milliseconds(5500));
@@ -50,7 +50,7 @@ TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
   rig.AdvanceTo(milliseconds(5500));
   EXPECT_EQ(rig.transport.sent.size(), 2u);
   EXPECT_EQ(c.RefreshCount(), 1);
-  EXPECT_EQ(rig.status.Last(), "    " + std::string(15, ' '));
+  EXPECT_EQ(rig.view->Status(), "    " + std::string(15, ' '));
   EXPECT_EQ(rig.debug.lines.back(), "\n\nDo Timer : Refresh [1]\n\n");
 
   rig.AdvanceTo(seconds(60));
@@ -62,7 +62,7 @@ TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
   EXPECT_EQ(rig.transport.sentAt[2], t0 + milliseconds(11000));
   EXPECT_FALSE(rig.timer.running);
   EXPECT_EQ(c.RefreshCount(), 0);
-  EXPECT_EQ(rig.status.Last(), "    Scan End");
+  EXPECT_EQ(rig.view->Status(), "    Scan End");
   EXPECT_EQ(rig.debug.lines, (std::vector<std::string>{"\n\nDo Timer : Refresh [1]\n\n",
                                                         "\n\nDo Timer : Refresh [2]\n\n",
                                                         "\n\nKill Timer : m_nRefreshCount == 3\n\n"}));
@@ -72,19 +72,19 @@ TEST_F(ScanControllerTest, ScanWithAnswersKeepsTheLastStatusOrBlanks) {
   c.OnScan();
   rig.AdvanceTo(seconds(1));
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
-  EXPECT_EQ(rig.status.Last(), "    Scan 1 Item");
+  EXPECT_EQ(rig.view->Status(), "    Scan 1 Item");
   rig.AdvanceTo(seconds(20));
   EXPECT_EQ(rig.transport.sent.size(), 3u);
-  EXPECT_EQ(rig.status.Last(), k19Blanks);  // no answer after the last tick, no "Scan End"
+  EXPECT_EQ(rig.view->Status(), k19Blanks);  // no answer after the last tick, no "Scan End"
 
   rig.Deliver(Announcement("00:11:22:33:44:02", "10.0.0.2"));
-  EXPECT_EQ(rig.status.Last(), "    Scan 2 Items");
+  EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
 }
 
 TEST_F(ScanControllerTest, SelectionBeforeFirstTickStopsTheTimerWithCountZero) {
   c.OnScan();
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
-  rig.list->selected = 0;
+  c.SelectDeviceRow(0);
   rig.AdvanceTo(seconds(30));
   EXPECT_EQ(rig.transport.sent.size(), 1u);
   EXPECT_FALSE(rig.timer.running);
@@ -100,7 +100,7 @@ TEST_F(ScanControllerTest, ClickAfterFirstTickLeavesCountOneAndNextScanStopsAfte
   EXPECT_FALSE(rig.timer.running);
   EXPECT_EQ(c.RefreshCount(), 1);
 
-  rig.list->selected = -1;
+  c.SelectDeviceRow(-1);
   const std::size_t before = rig.transport.sent.size();
   c.OnScan();
   rig.AdvanceTo(seconds(60));
@@ -114,15 +114,15 @@ TEST_F(ScanControllerTest, ScanDuringRefreshEmptiesListAndFieldAndRestartsInterv
   rig.AdvanceTo(milliseconds(6000));  // first tick at 5.5 s
   FillTwoDevices();
   c.OnItemChangedDeviceList(1);
-  rig.button.enabled = true;
-  ASSERT_EQ(rig.mac.text, "00:11:22:33:44:02");
+  rig.view->setNetworkEnabled = true;
+  ASSERT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:02");
   c.OnScan();
   EXPECT_EQ(rig.table().RowCount(), 0);
-  EXPECT_EQ(rig.mac.text, "");
-  EXPECT_FALSE(rig.button.enabled);
+  EXPECT_EQ(c.SelectedDeviceMac(), "");
+  EXPECT_FALSE(rig.view->setNetworkEnabled);
   EXPECT_TRUE(rig.timer.running);
   EXPECT_EQ(rig.timer.nextDue, rig.clock.now + milliseconds(5500));
-  EXPECT_EQ(rig.status.Last(), "    Scan Start...");
+  EXPECT_EQ(rig.view->Status(), "    Scan Start...");
   EXPECT_EQ(c.RefreshCount(), 1);  // left behind by the cut-short scan
   rig.AdvanceTo(seconds(60));
   EXPECT_EQ(rig.transport.sent.size(), 4u);  // 2 + OnScan + one tick
@@ -132,11 +132,11 @@ TEST_F(ScanControllerTest, ScanDuringRefreshEmptiesListAndFieldAndRestartsInterv
 TEST_F(ScanControllerTest, OtherTimerIdsAreNotHandled) {
   c.OnScan();
   const auto sent = rig.transport.sent.size();
-  const auto statuses = rig.status.texts.size();
+  const auto statuses = rig.view->statusTexts.size();
   c.OnTimer(SCAN_TIMER_ID + 1);
   c.OnTimer(0);
   EXPECT_EQ(rig.transport.sent.size(), sent);
-  EXPECT_EQ(rig.status.texts.size(), statuses);
+  EXPECT_EQ(rig.view->statusTexts.size(), statuses);
   EXPECT_EQ(c.RefreshCount(), 0);
   EXPECT_TRUE(rig.debug.lines.empty());
 }
@@ -144,8 +144,8 @@ TEST_F(ScanControllerTest, OtherTimerIdsAreNotHandled) {
 TEST_F(ScanControllerTest, SendFailureShowsTheBoxAndTheCycleGoesOn) {
   rig.transport.failSends = true;
   c.OnScan();
-  ASSERT_EQ(rig.box.texts.size(), 1u);
-  EXPECT_EQ(rig.box.texts[0],
+  ASSERT_EQ(rig.view->boxes.size(), 1u);
+  EXPECT_EQ(rig.view->boxes[0],
             "Can't send a packet! Check a connection or network environment. : 10065");
   rig.transport.failSends = false;
   rig.AdvanceTo(milliseconds(5500));
@@ -167,7 +167,7 @@ TEST_F(ScanControllerTest, SocketErrorFromTransportIsShownAsTextAndCode) {
   ASSERT_EQ(rig.transport.sink, &c);
   rig.transport.sink->OnSocketError(kTextBindFailure, 10048);
   rig.transport.sink->OnSocketError(kTextBindFailure, 98, "UDP port 9001 is in use by another program");
-  EXPECT_EQ(rig.box.texts, (std::vector<std::string>{"bind() Failure! : 10048",
+  EXPECT_EQ(rig.view->boxes, (std::vector<std::string>{"bind() Failure! : 10048",
                                                      "bind() Failure! : 98\nUDP port 9001 is in use by another program"}));
 }
 
@@ -180,14 +180,14 @@ TEST_F(ScanControllerTest, FailedSocketSetUpSendsNothingUntilScanOpensThem) {
   c.OnScan();
   rig.AdvanceTo(milliseconds(20000));
   EXPECT_TRUE(rig.transport.sent.empty());
-  EXPECT_EQ(rig.box.texts, std::vector<std::string>{"bind() Failure! : 98"});  // the set-up's box only
+  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"bind() Failure! : 98"});  // the set-up's box only
   EXPECT_FALSE(rig.timer.running);
-  EXPECT_EQ(rig.status.Last(), std::string("    ") + kTextCannotReceive);
+  EXPECT_EQ(rig.view->Status(), std::string("    ") + kTextCannotReceive);
 
   c.OnBnClickedScan();  // still held: tried again, still nothing sent
   EXPECT_EQ(rig.transport.opens, 2);
   EXPECT_TRUE(rig.transport.sent.empty());
-  EXPECT_EQ(rig.status.Last(), std::string("    ") + kTextCannotReceive);
+  EXPECT_EQ(rig.view->Status(), std::string("    ") + kTextCannotReceive);
 
   rig.transport.failOpen = false;
   c.OnBnClickedScan();
@@ -195,7 +195,7 @@ TEST_F(ScanControllerTest, FailedSocketSetUpSendsNothingUntilScanOpensThem) {
   ASSERT_EQ(rig.transport.sent.size(), 1u);
   EXPECT_TRUE(IsScanRequest(rig.transport.sent[0]));
   EXPECT_TRUE(rig.timer.running);
-  EXPECT_EQ(rig.status.Last(), "    Scan Start...");
+  EXPECT_EQ(rig.view->Status(), "    Scan Start...");
   rig.AdvanceTo(milliseconds(60000));
   EXPECT_EQ(rig.transport.sent.size(), 3u);
 
@@ -209,16 +209,15 @@ TEST_F(ScanControllerTest, AnnouncementInsertsAndReplacesInPlace) {
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
   rig.Deliver(Announcement("00:11:22:33:44:02", "10.0.0.2"));
   rig.Deliver(Announcement("00:11:22:33:44:03", "10.0.0.3"));
-  rig.mac.text = "stale";
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.99", 4, 2));
   ASSERT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:01", "00:11:22:33:44:02",
                                                   "00:11:22:33:44:03"}));
   EXPECT_EQ(rig.table().Row(0).ipAddress, "10.0.0.99");
   EXPECT_EQ(CellText(rig.table().Row(0), 0, kColumnNo), "  1");
   EXPECT_EQ(CellText(rig.table().Row(0), 0, kColumnModel), "Kestin Client-2");
-  EXPECT_EQ(rig.status.Last(), "    Scan 3 Items");
-  EXPECT_EQ(rig.mac.text, "");
-  EXPECT_EQ(rig.list->madeLastVisible, 4);
+  EXPECT_EQ(rig.view->Status(), "    Scan 3 Items");
+  EXPECT_EQ(c.SelectedDeviceMac(), "");
+  EXPECT_EQ(rig.view->keptLastRowInView, 4);
 }
 
 TEST_F(ScanControllerTest, MacTextsDifferingInCaseAreTwoDevices) {
@@ -231,14 +230,13 @@ TEST_F(ScanControllerTest, MacTextsDifferingInCaseAreTwoDevices) {
 
 TEST_F(ScanControllerTest, AnnouncementWhileARowIsSelectedIsDiscarded) {
   FillTwoDevices();
-  rig.list->selected = 0;
-  rig.mac.text = "00:11:22:33:44:01";
-  const auto statuses = rig.status.texts.size();
+  c.SelectDeviceRow(0);
+  const auto statuses = rig.view->statusTexts.size();
   rig.Deliver({Announcement("00:11:22:33:44:01", "10.9.9.9"), Announcement("00:11:22:33:44:07", "1.1.1.1")});
   EXPECT_EQ(rig.table().RowCount(), 2);
   EXPECT_EQ(rig.table().Row(0).ipAddress, "10.0.0.1");
-  EXPECT_EQ(rig.status.texts.size(), statuses);
-  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:01");
+  EXPECT_EQ(rig.view->statusTexts.size(), statuses);
+  EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:01");
   EXPECT_TRUE(rig.debug.Contains("Ignored announcement of 00:11:22:33:44:07"));
   EXPECT_TRUE(rig.debug.Contains("Ignored announcement of 00:11:22:33:44:01"));
 }
@@ -256,13 +254,13 @@ class ChangeAnswerTest : public ScanControllerTest,
 TEST_P(ChangeAnswerTest, ShownInStatusAndBoxWhileARequestIsOutstanding) {
   FillTwoDevices();
   SendChangeRequest();
-  rig.button.enabled = false;  // the dialog disabled it before sending
-  const int buttonCalls = rig.button.calls;
+  rig.view->setNetworkEnabled = false;  // the dialog disabled it before sending
+  const int buttonCalls = rig.view->enableCalls;
   rig.clock.Advance(seconds(29));
   rig.Deliver(Answer(GetParam().code));
-  EXPECT_EQ(rig.status.Last(), std::string("    ") + GetParam().text);
-  EXPECT_EQ(rig.box.texts, std::vector<std::string>{GetParam().text});
-  EXPECT_EQ(rig.button.calls, buttonCalls);
+  EXPECT_EQ(rig.view->Status(), std::string("    ") + GetParam().text);
+  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{GetParam().text});
+  EXPECT_EQ(rig.view->enableCalls, buttonCalls);
   EXPECT_FALSE(c.ChangeRequestOutstanding());
   EXPECT_EQ(rig.table().RowCount(), 2);
 }
@@ -273,8 +271,8 @@ TEST_P(ChangeAnswerTest, IgnoredWithoutAnOutstandingRequest) {
   SendChangeRequest();
   rig.clock.Advance(seconds(30));
   rig.Deliver(Answer(GetParam().code));  // too late
-  EXPECT_TRUE(rig.box.texts.empty());
-  EXPECT_EQ(rig.status.Last(), "    Scan 2 Items");
+  EXPECT_TRUE(rig.view->boxes.empty());
+  EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
   EXPECT_EQ(rig.debug.lines.size(), 2u);
   EXPECT_TRUE(rig.debug.Contains("Ignored reply " + std::to_string(GetParam().code)));
 }
@@ -296,17 +294,17 @@ TEST_F(ScanControllerTest, SetOkRescansOnlyWhileOutstanding) {
   EXPECT_TRUE(rig.transport.sent.empty());
 
   SendChangeRequest();
-  rig.button.enabled = true;
+  rig.view->setNetworkEnabled = true;
   rig.Deliver(Answer(REPLY_SET_OK));
   EXPECT_EQ(rig.table().RowCount(), 0);
-  EXPECT_FALSE(rig.button.enabled);
-  EXPECT_EQ(rig.mac.text, "");
+  EXPECT_FALSE(rig.view->setNetworkEnabled);
+  EXPECT_EQ(c.SelectedDeviceMac(), "");
   ASSERT_EQ(rig.transport.sent.size(), 2u);
   EXPECT_TRUE(IsScanRequest(rig.transport.sent[1]));
   EXPECT_TRUE(rig.timer.running);
-  const auto n = rig.status.texts.size();
-  EXPECT_EQ(rig.status.texts[n - 2], "    " + std::string(16, ' '));
-  EXPECT_EQ(rig.status.texts[n - 1], "    Scan Start...");
+  const auto n = rig.view->statusTexts.size();
+  EXPECT_EQ(rig.view->statusTexts[n - 2], "    " + std::string(16, ' '));
+  EXPECT_EQ(rig.view->statusTexts[n - 1], "    Scan Start...");
 
   rig.Deliver(Answer(REPLY_SET_OK));  // a second acknowledgement: answered already
   EXPECT_EQ(rig.transport.sent.size(), 2u);
@@ -317,144 +315,107 @@ TEST_F(ScanControllerTest, FloodOfErrorAnswersOpensOneBox) {
   SendChangeRequest();
   std::vector<DevicePacket> flood(1000, Answer(REPLY_ROUTER_ERROR));
   rig.Deliver(flood);
-  EXPECT_EQ(rig.box.texts.size(), 1u);
+  EXPECT_EQ(rig.view->boxes.size(), 1u);
   EXPECT_EQ(rig.debug.lines.size(), 999u);
 }
 
+// An answer box opens only while no box is open: one still open keeps
+// further failure answers on the status line, even for a new request.
 TEST_F(ScanControllerTest, AnswerBoxesNeverStackEvenForANewRequest) {
   FillTwoDevices();
   SendChangeRequest();
-  int nested = 0;
-  rig.box.onShow = [&](const std::string&) {
-    if (nested++ > 0) return;
-    // While the box is open, another request goes out and is refused.
-    ASSERT_TRUE(c.SendSetNetworkRequest(ChangeRequest{0, "", "", "", "", 0, "x"}));
-    rig.Deliver(Answer(REPLY_PORT_MAPPING_ERROR));
-  };
   rig.Deliver(Answer(REPLY_BAD_PASSWORD));
-  EXPECT_EQ(rig.box.texts, std::vector<std::string>{"Invalid Password!"});
-  EXPECT_EQ(rig.status.Last(), "    Port Mapping Error");
+  ASSERT_EQ(c.OpenBoxes(), 1);
+  // While the box is open, another request goes out and is refused.
+  SendChangeRequest();
+  rig.Deliver(Answer(REPLY_PORT_MAPPING_ERROR));
+  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"Invalid Password!"});
+  EXPECT_EQ(rig.view->Status(), "    Port Mapping Error");
   EXPECT_TRUE(rig.debug.Contains("a message box is already open"));
+
+  // Closed: the next refusal has its box again.
+  c.OnMessageBoxClosed();
+  EXPECT_EQ(c.OpenBoxes(), 0);
+  SendChangeRequest();
+  rig.Deliver(Answer(REPLY_ROUTER_ERROR));
+  EXPECT_EQ(rig.view->boxes, (std::vector<std::string>{"Invalid Password!", "Router Connect Error!"}));
 }
 
-TEST_F(ScanControllerTest, ReentrantCallsFromABoxDoNotDisturbTheBatchInHand) {
+// Socket failures always show, on top of an open answer box.
+TEST_F(ScanControllerTest, SocketFailureBoxesOpenWhateverIsOpen) {
   FillTwoDevices();
   SendChangeRequest();
-  std::vector<ReceivedPacket> buffer;  // the transport's reused buffer
-  buffer.push_back({Answer(REPLY_BAD_PASSWORD), "127.0.0.1", 9000});
-  buffer.push_back({Announcement("00:11:22:33:44:0A", "10.0.0.10"), "127.0.0.1", 9000});
-  buffer.push_back({Announcement("00:11:22:33:44:0B", "10.0.0.11"), "127.0.0.1", 9000});
-  rig.box.onShow = [&](const std::string&) {
-    c.OnScan();  // empties the table
-    c.OnTimer(SCAN_TIMER_ID);
-    // The transport drains new datagrams into the same buffer meanwhile.
-    buffer.assign(40, ReceivedPacket{Announcement("ff:ff:ff:ff:ff:ff", "10.1.1.1"), "127.0.0.1", 9000});
-    c.OnPackets(buffer);
-    buffer.clear();
-    buffer.shrink_to_fit();
-  };
-  c.OnPackets(buffer);
-  // The nested call handled the two older announcements before its own.
-  EXPECT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:0A", "00:11:22:33:44:0B",
-                                                  "ff:ff:ff:ff:ff:ff"}));
-  EXPECT_EQ(rig.status.Last(), "    Scan 3 Items");
-  EXPECT_EQ(c.PendingCount(), 0u);
+  rig.Deliver(Answer(REPLY_BAD_PASSWORD));
+  rig.transport.sink->OnSocketError(kTextNotificationError, 104);
+  EXPECT_EQ(rig.view->boxes, (std::vector<std::string>{"Invalid Password!", "Socket failed with error : 104"}));
+  EXPECT_EQ(c.OpenBoxes(), 2);
+  c.OnMessageBoxClosed();
+  c.OnMessageBoxClosed();
+  c.OnMessageBoxClosed();  // one close too many is harmless
+  EXPECT_EQ(c.OpenBoxes(), 0);
 }
 
-// --- Arrival order across a box or dialog --------------------------------------
-
-TEST_F(ScanControllerTest, NewerAnnouncementDeliveredDuringABoxIsNotOverwrittenByAnOlderOne) {
+// A batch is handled in arrival order around the answers in it: an answer
+// box opens and the announcements behind it still enter, in order.
+TEST_F(ScanControllerTest, ABatchIsHandledInArrivalOrderAroundItsAnswers) {
   FillTwoDevices();
   SendChangeRequest();
+  c.OnClickDeviceList(-1);  // announcements enter only while nothing is selected
   const std::string a = "00:11:22:33:44:0A";
-  std::vector<std::string> ipsInBox;
-  rig.box.onShow = [&](const std::string&) {
-    rig.Deliver(Announcement(a, "192.168.5.2"));  // arrived while the box is open
-    ipsInBox.push_back(rig.table().Row(rig.table().FindRow(a)).ipAddress.str());
-  };
-  rig.Deliver({Answer(REPLY_BAD_PASSWORD), Announcement(a, "192.168.5.1")});
-  EXPECT_EQ(rig.box.texts, std::vector<std::string>{"Invalid Password!"});
-  EXPECT_EQ(ipsInBox, std::vector<std::string>{"192.168.5.2"});
-  ASSERT_EQ(rig.table().RowCount(), 3);
+  rig.Deliver({Announcement(a, "192.168.5.1"), Answer(REPLY_BAD_PASSWORD), Announcement(a, "192.168.5.2"),
+               Announcement("00:11:22:33:44:0B", "192.168.5.3")});
+  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"Invalid Password!"});
+  ASSERT_EQ(rig.table().RowCount(), 4);
   EXPECT_EQ(rig.table().Row(rig.table().FindRow(a)).ipAddress, "192.168.5.2");
-  EXPECT_EQ(rig.status.Last(), "    Scan 3 Items");
+  EXPECT_EQ(rig.view->Status(), "    Scan 4 Items");
 }
 
-// Announcements behind a device-information answer are entered while its
-// dialog is open, whether or not newer datagrams come in meanwhile, and the
-// rescan after the dialog empties the list of them all.
-TEST_F(ScanControllerTest, AnnouncementsBehindDeviceInfoEnterBeforeTheRescan) {
+TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordAndRescansWhenItCloses) {
+  FillTwoDevices();
   DevicePacket info = Announcement("00:11:22:33:44:55", "192.168.1.20");
   info.command = REPLY_DEVICE_INFO;
-  const std::string b = "00:11:22:33:44:0B";
-  const std::string newer = "00:11:22:33:44:0C";
-  for (const bool newerArrives : {false, true}) {
-    SCOPED_TRACE(newerArrives ? "a newer batch arrives" : "nothing new arrives");
+  rig.view->setNetworkEnabled = true;
+  rig.Deliver(info);
+  ASSERT_EQ(rig.view->detailsShown.size(), 1u);
+  EXPECT_EQ(rig.view->detailsShown[0], info);
+  EXPECT_TRUE(c.DeviceInfoOpen());
+  EXPECT_EQ(rig.view->Status(), "    " + std::string(16, ' '));
+  EXPECT_FALSE(rig.view->setNetworkEnabled);
+  EXPECT_EQ(rig.table().RowCount(), 2);  // nothing happens until it closes
+  EXPECT_TRUE(rig.transport.sent.empty());
+
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Escape");
     ControllerRig r;
-    std::vector<std::string> macsInDialog;
-    r.dialog.onRun = [&](const DevicePacket&) {
-      EXPECT_EQ(r.transport.deliveryRequests, 1);  // the held-back 11 asks for its turn
-      if (newerArrives) {
-        r.Deliver(Announcement(newer, "10.0.0.12"));
-      }
-      r.transport.RunRequestedDelivery();  // the dialog's event loop
-      macsInDialog = r.Macs();
-    };
-    r.Deliver({info, Announcement(b, "10.0.0.11")});
-    const std::vector<std::string> want =
-        newerArrives ? std::vector<std::string>{b, newer} : std::vector<std::string>{b};
-    EXPECT_EQ(macsInDialog, want);
+    r.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
+    r.Deliver(info);
+    r.view->statusTexts.clear();
+    r.c().OnDeviceInfoClosed(ok);
+    EXPECT_FALSE(r.c().DeviceInfoOpen());
     EXPECT_EQ(r.table().RowCount(), 0);
-    EXPECT_EQ(r.status.Last(), "    Scan Start...");
-    EXPECT_EQ(r.c().PendingCount(), 0u);
+    ASSERT_EQ(r.transport.sent.size(), 1u);
+    EXPECT_TRUE(IsScanRequest(r.transport.sent[0]));
+    const std::vector<std::string> okStatus{"    " + std::string(16, ' '), "    Scan Start..."};
+    EXPECT_EQ(r.view->statusTexts, ok ? okStatus : std::vector<std::string>{"    Scan Start..."});
+    r.c().OnDeviceInfoClosed(ok);  // a second close is not a second rescan
+    EXPECT_EQ(r.transport.sent.size(), 1u);
   }
 }
 
-TEST_F(ScanControllerTest, ClosingTheSocketsDuringABoxDropsTheRestOfTheBatch) {
-  FillTwoDevices();
-  SendChangeRequest();
-  rig.box.onShow = [&](const std::string&) { c.CloseSockets(); };
-  rig.Deliver({Answer(REPLY_ROUTER_ERROR), Announcement("00:11:22:33:44:0A", "10.0.0.10"),
-               Answer(REPLY_BAD_PASSWORD)});
-  EXPECT_EQ(rig.box.texts, std::vector<std::string>{"Router Connect Error!"});
-  EXPECT_EQ(rig.table().RowCount(), 0);
-  EXPECT_EQ(rig.status.Last(), "    Router Connect Error!");
-  EXPECT_EQ(c.PendingCount(), 0u);
-  EXPECT_TRUE(rig.debug.Contains("Dropped 2 unhandled datagrams"));
-}
-
-TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordThenRescans) {
-  FillTwoDevices();
-  DevicePacket info = Announcement("00:11:22:33:44:55", "192.168.1.20");
-  info.command = REPLY_DEVICE_INFO;
-  rig.button.enabled = true;
-  bool blanksWhileOpen = false;
-  rig.dialog.onRun = [&](const DevicePacket&) {
-    blanksWhileOpen = rig.status.Last() == "    " + std::string(16, ' ');
-    EXPECT_FALSE(rig.button.enabled);
-  };
-  rig.Deliver(info);
-  ASSERT_EQ(rig.dialog.shown.size(), 1u);
-  EXPECT_EQ(rig.dialog.shown[0], info);
-  EXPECT_TRUE(blanksWhileOpen);
-  EXPECT_EQ(rig.table().RowCount(), 0);
-  EXPECT_EQ(rig.transport.sent.size(), 1u);
-  EXPECT_EQ(rig.status.Last(), "    Scan Start...");
-}
-
+// While the dialog is open, further details are ignored and announcements
+// enter as usual; the rescan after it closes empties the list of them.
 TEST_F(ScanControllerTest, DeviceInfoWhileItsDialogIsOpenIsIgnored) {
   DevicePacket info = Announcement("00:11:22:33:44:55", "192.168.1.20");
   info.command = REPLY_DEVICE_INFO;
-  rig.dialog.answerOk = false;
-  rig.dialog.onRun = [&](const DevicePacket&) {
-    rig.Deliver(info);
-    rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));  // enters meanwhile
-    EXPECT_EQ(rig.table().RowCount(), 1);
-  };
+  DevicePacket other = info;
+  other.macAddress.assign("00:11:22:33:44:66");
   rig.Deliver(info);
-  EXPECT_EQ(rig.dialog.shown.size(), 1u);
+  rig.Deliver({info, other, Announcement("00:11:22:33:44:01", "10.0.0.1")});
+  EXPECT_EQ(rig.view->detailsShown.size(), 1u);
   EXPECT_TRUE(rig.debug.Contains("Device Information dialog is open"));
-  EXPECT_EQ(rig.table().RowCount(), 0);  // the rescan after closing emptied it
+  EXPECT_EQ(rig.table().RowCount(), 1);
+  c.OnDeviceInfoClosed(false);
+  EXPECT_EQ(rig.table().RowCount(), 0);
 }
 
 // A device that answers every scan with its details must not trap the
@@ -466,30 +427,35 @@ TEST_F(ScanControllerTest, DeviceInfoShowsOnceUntilScanOrQuietTime) {
   info.command = REPLY_DEVICE_INFO;
   DevicePacket other = Announcement("00:11:22:33:44:66", "192.168.1.21");
   other.command = REPLY_DEVICE_INFO;
+  // The operator closes each dialog as soon as it shows.
+  const auto answer = [&](const DevicePacket& packet) {
+    rig.Deliver(packet);
+    if (c.DeviceInfoOpen()) c.OnDeviceInfoClosed(true);
+  };
 
-  rig.Deliver(info);
-  ASSERT_EQ(rig.dialog.shown.size(), 1u);
-  rig.Deliver(info);  // the rescan after closing brings it back
+  answer(info);
+  ASSERT_EQ(rig.view->detailsShown.size(), 1u);
+  answer(info);  // the rescan after closing brings it back
   rig.clock.Advance(milliseconds(29000));
-  rig.Deliver(info);
-  EXPECT_EQ(rig.dialog.shown.size(), 1u);
+  answer(info);
+  EXPECT_EQ(rig.view->detailsShown.size(), 1u);
   EXPECT_TRUE(rig.debug.Contains("00:11:22:33:44:55: its details were shown already"));
 
-  rig.Deliver(other);
-  ASSERT_EQ(rig.dialog.shown.size(), 2u);
-  EXPECT_EQ(rig.dialog.shown[1], other);
+  answer(other);
+  ASSERT_EQ(rig.view->detailsShown.size(), 2u);
+  EXPECT_EQ(rig.view->detailsShown[1], other);
 
   rig.clock.Advance(milliseconds(1000));  // 30 s since the first dialog closed
-  rig.Deliver(info);
-  EXPECT_EQ(rig.dialog.shown.size(), 3u);
-  rig.Deliver(other);
-  rig.Deliver(info);
-  EXPECT_EQ(rig.dialog.shown.size(), 3u);
+  answer(info);
+  EXPECT_EQ(rig.view->detailsShown.size(), 3u);
+  answer(other);
+  answer(info);
+  EXPECT_EQ(rig.view->detailsShown.size(), 3u);
 
   c.OnBnClickedScan();
-  rig.Deliver(info);
-  rig.Deliver(other);
-  EXPECT_EQ(rig.dialog.shown.size(), 5u);
+  answer(info);
+  answer(other);
+  EXPECT_EQ(rig.view->detailsShown.size(), 5u);
 }
 
 TEST_F(ScanControllerTest, PasswordNeverReachesTheDebugChannel) {
@@ -501,7 +467,7 @@ TEST_F(ScanControllerTest, PasswordNeverReachesTheDebugChannel) {
     reply.password.assign(secret);
     rig.Deliver(reply);
   }
-  rig.list->selected = 0;
+  c.SelectDeviceRow(0);
   DevicePacket announcement = Announcement("00:11:22:33:44:01", "10.0.0.1");
   announcement.password.assign(secret);
   rig.Deliver(announcement);
@@ -511,8 +477,9 @@ TEST_F(ScanControllerTest, PasswordNeverReachesTheDebugChannel) {
 
 // --- Change request ----------------------------------------------------------
 
-TEST_F(ScanControllerTest, SetNetworkRequestCarriesTheMacFieldAndTheValues) {
-  rig.mac.text = "00:11:22:33:44:0f";
+TEST_F(ScanControllerTest, SetNetworkRequestCarriesTheSelectedMacAndTheValues) {
+  rig.Deliver(Announcement("00:11:22:33:44:0f", "10.0.0.5"));
+  c.OnClickDeviceList(0);
   ASSERT_TRUE(c.SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "abc"}));
   ASSERT_EQ(rig.transport.sent.size(), 1u);
   const PacketBytes& bytes = rig.transport.sent[0];
@@ -549,22 +516,27 @@ TEST_F(ScanControllerTest, SetNetworkRequestThatCannotBeBuiltSendsNothing) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.boxPart);
-    rig.box.texts.clear();
-    rig.mac.text = k.mac;
+    rig.view->boxes.clear();
+    c.ClearDeviceList();
+    if (!k.mac.empty()) {
+      rig.Deliver(Announcement(k.mac, "10.0.0.5"));
+      c.SelectDeviceRow(0);
+    }
     EXPECT_FALSE(c.SendSetNetworkRequest(ChangeRequest{0, k.ip, "", "", "", 0, k.password}));
-    ASSERT_EQ(rig.box.texts.size(), 1u);
-    EXPECT_NE(rig.box.texts[0].find(k.boxPart), std::string::npos) << rig.box.texts[0];
+    ASSERT_EQ(rig.view->boxes.size(), 1u);
+    EXPECT_NE(rig.view->boxes[0].find(k.boxPart), std::string::npos) << rig.view->boxes[0];
     EXPECT_TRUE(rig.transport.sent.empty());
     EXPECT_FALSE(c.ChangeRequestOutstanding());
   }
 }
 
 TEST_F(ScanControllerTest, SetNetworkRequestSendFailureLeavesNothingOutstanding) {
-  rig.mac.text = "00:11:22:33:44:0f";
+  rig.Deliver(Announcement("00:11:22:33:44:0f", "10.0.0.5"));
+  c.SelectDeviceRow(0);
   rig.transport.failSends = true;
   EXPECT_FALSE(c.SendSetNetworkRequest(ChangeRequest{0, "", "", "", "", 0, "pw"}));
   EXPECT_FALSE(c.ChangeRequestOutstanding());
-  EXPECT_EQ(rig.box.texts.size(), 1u);
+  EXPECT_EQ(rig.view->boxes.size(), 1u);
 }
 
 // --- Selection ---------------------------------------------------------------
@@ -573,35 +545,40 @@ TEST_F(ScanControllerTest, ClickOnARowSelectsStopsTheTimerAndEnablesSetNetwork) 
   c.OnScan();
   FillTwoDevices();
   c.OnClickDeviceList(1);
-  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:02");
+  EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:02");
   EXPECT_FALSE(rig.timer.running);
-  EXPECT_TRUE(rig.button.enabled);
+  EXPECT_TRUE(rig.view->setNetworkEnabled);
 }
 
-TEST_F(ScanControllerTest, ClickBesideTheRowsDisablesSetNetworkAndKeepsTheField) {
+TEST_F(ScanControllerTest, ClickBesideTheRowsDisablesSetNetworkAndDeselects) {
   c.OnScan();
   FillTwoDevices();
   c.OnClickDeviceList(0);
   rig.timer.running = true;
   c.OnClickDeviceList(-1);
-  EXPECT_FALSE(rig.button.enabled);
-  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:01");
+  EXPECT_FALSE(rig.view->setNetworkEnabled);
+  EXPECT_EQ(c.SelectedDeviceMac(), "");
   EXPECT_TRUE(rig.timer.running);
-  c.OnClickDeviceList(7);  // past the last row: copies nothing, changes nothing
-  EXPECT_FALSE(rig.button.enabled);
-  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:01");
+  c.OnClickDeviceList(7);  // past the last row: selects nothing
+  EXPECT_FALSE(rig.view->setNetworkEnabled);
+  EXPECT_EQ(c.SelectedDeviceMac(), "");
+  // Announcements enter again once nothing is selected.
+  rig.Deliver(Announcement("00:11:22:33:44:03", "10.0.0.3"));
+  EXPECT_EQ(rig.table().RowCount(), 3);
 }
 
-TEST_F(ScanControllerTest, KeyboardSelectionFillsTheFieldOnly) {
+// The list reports every change of its selection; only a click (or a key
+// acting as one) also stops the refresh and enables Set Network.
+TEST_F(ScanControllerTest, SelectionChangeSetsTheSelectedDeviceOnly) {
   c.OnScan();
   FillTwoDevices();
-  const int buttonCalls = rig.button.calls;
+  const int buttonCalls = rig.view->enableCalls;
   c.OnItemChangedDeviceList(1);
-  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:02");
+  EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:02");
   EXPECT_TRUE(rig.timer.running);
-  EXPECT_EQ(rig.button.calls, buttonCalls);
+  EXPECT_EQ(rig.view->enableCalls, buttonCalls);
   c.OnItemChangedDeviceList(-1);
-  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:02");
+  EXPECT_EQ(c.SelectedDeviceMac(), "");
 }
 
 TEST_F(ScanControllerTest, DoubleClickOpensTheWebPageOnlyForADottedQuad) {
@@ -624,16 +601,16 @@ TEST_F(ScanControllerTest, DoubleClickOpensTheWebPageOnlyForADottedQuad) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.ip);
     c.ClearDeviceList();
-    rig.browser.urls.clear();
+    rig.view->urls.clear();
     DevicePacket p = Announcement("00:11:22:33:44:01", k.ip);
     p.httpPort = k.port;
     rig.Deliver(p);
     c.OnDblClickDeviceList(-1);
     c.OnDblClickDeviceList(0);
     if (k.url) {
-      EXPECT_EQ(rig.browser.urls, std::vector<std::string>{k.url});
+      EXPECT_EQ(rig.view->urls, std::vector<std::string>{k.url});
     } else {
-      EXPECT_TRUE(rig.browser.urls.empty());
+      EXPECT_TRUE(rig.view->urls.empty());
     }
   }
 }
@@ -642,48 +619,46 @@ TEST_F(ScanControllerTest, DoubleClickSaysSoWhenNoBrowserStarts) {
   DevicePacket p = Announcement("00:11:22:33:44:01", "10.0.0.7");
   p.httpPort = 8080;
   rig.Deliver(p);
-  rig.browser.starts = false;
+  rig.view->browserStarts = false;
   c.OnDblClickDeviceList(0);
-  EXPECT_EQ(rig.status.Last(), "    Cannot open http://10.0.0.7:8080: no web browser could be started.");
-  EXPECT_TRUE(rig.box.texts.empty());
+  EXPECT_EQ(rig.view->Status(), "    Cannot open http://10.0.0.7:8080: no web browser could be started.");
+  EXPECT_TRUE(rig.view->boxes.empty());
 }
 
 // --- Sorting through the window ----------------------------------------------
 
-TEST_F(ScanControllerTest, ColumnClickSortsMarksAndRefillsFromTheSelectedRow) {
+TEST_F(ScanControllerTest, ColumnClickSortsMarksAndKeepsTheSelectedDevice) {
   rig.Deliver({Announcement("00:11:22:33:44:03", "10.0.0.3"), Announcement("00:11:22:33:44:01", "10.0.0.1"),
                Announcement("00:11:22:33:44:02", "10.0.0.2")});
-  rig.list->selected = 0;  // ...:03
-  rig.mac.text = "something else";
+  c.SelectDeviceRow(0);  // ...:03
   c.OnColumnClickDeviceList(kColumnIp);
   EXPECT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:01", "00:11:22:33:44:02",
                                                   "00:11:22:33:44:03"}));
-  EXPECT_EQ(rig.list->selected, 2);
-  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:03");
-  EXPECT_EQ(rig.list->arrows, (std::vector<std::pair<int, bool>>{{kColumnIp, true}}));
+  EXPECT_EQ(rig.table().FindRow(c.SelectedDeviceMac()), 2);
+  EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:03");
+  EXPECT_EQ(rig.view->arrows, (std::vector<std::pair<int, bool>>{{kColumnIp, true}}));
 
   // Not a key: the rows stay where they are, but from now on new ones go to
   // the end, so the arrow goes rather than claim an order they will lose.
   c.OnColumnClickDeviceList(kColumnIpType);
-  EXPECT_EQ(rig.list->arrows.back(), (std::pair<int, bool>{-1, true}));
-  EXPECT_EQ(rig.mac.text, "00:11:22:33:44:03");
-  rig.list->selected = -1;
-  rig.mac.text = "x";
+  EXPECT_EQ(rig.view->arrows.back(), (std::pair<int, bool>{-1, true}));
+  EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:03");
+  c.SelectDeviceRow(-1);
   c.OnColumnClickDeviceList(kColumnModel);
-  EXPECT_EQ(rig.mac.text, "");
+  EXPECT_EQ(c.SelectedDeviceMac(), "");
   rig.Deliver(Announcement("00:11:22:33:44:00", "10.0.0.0"));
   EXPECT_EQ(rig.Macs().back(), "00:11:22:33:44:00");  // no longer re-sorted
 
   c.OnColumnClickDeviceList(kColumnIp);  // a new column again: ascending
-  EXPECT_EQ(rig.list->arrows.back(), (std::pair<int, bool>{kColumnIp, true}));
+  EXPECT_EQ(rig.view->arrows.back(), (std::pair<int, bool>{kColumnIp, true}));
   EXPECT_EQ(rig.Macs().front(), "00:11:22:33:44:00");
 }
 
 TEST_F(ScanControllerTest, ColumnClickOnEmptyListOnlyMarksTheHeader) {
   c.OnColumnClickDeviceList(kColumnMac);
-  EXPECT_EQ(rig.list->arrows, (std::vector<std::pair<int, bool>>{{kColumnMac, true}}));
+  EXPECT_EQ(rig.view->arrows, (std::vector<std::pair<int, bool>>{{kColumnMac, true}}));
   EXPECT_EQ(rig.table().RowCount(), 0);
-  EXPECT_EQ(rig.list->notifications, 0);
+  EXPECT_EQ(rig.view->notifications, 0);
 }
 
 TEST_F(ScanControllerTest, ResortDeviceListKeepsTheDirection) {
@@ -691,7 +666,7 @@ TEST_F(ScanControllerTest, ResortDeviceListKeepsTheDirection) {
   c.OnColumnClickDeviceList(kColumnMac);
   c.OnColumnClickDeviceList(kColumnMac);
   c.ResortDeviceList();
-  EXPECT_EQ(rig.list->arrows.back(), (std::pair<int, bool>{kColumnMac, false}));
+  EXPECT_EQ(rig.view->arrows.back(), (std::pair<int, bool>{kColumnMac, false}));
   EXPECT_EQ(rig.Macs().front(), "00:11:22:33:44:02");
 }
 

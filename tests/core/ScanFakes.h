@@ -1,8 +1,8 @@
 #pragma once
 
-// Fakes of the window ports for the scan logic's tests. They record what
-// the controller did; hooks let a test call back into the controller from
-// inside a "modal" box or dialog, as the real nested event loop would.
+// Fakes of the window and the services for the scan logic's tests. They
+// record what the controller did; a box or dialog it opens stays open until
+// the test closes it, as the operator would.
 
 #include <gtest/gtest.h>
 
@@ -19,30 +19,6 @@
 #include "core/scan/WindowPorts.h"
 
 namespace tarnwick::testing {
-
-class FakeStatusLine : public IStatusLine {
- public:
-  void SetText(const std::string& text) override { texts.push_back(text); }
-  std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
-  std::vector<std::string> texts;
-};
-
-class FakeButton : public IButton {
- public:
-  void SetEnabled(bool e) override {
-    enabled = e;
-    ++calls;
-  }
-  bool enabled = false;
-  int calls = 0;
-};
-
-class FakeTextField : public ITextField {
- public:
-  void SetText(const std::string& t) override { text = t; }
-  std::string Text() const override { return text; }
-  std::string text;
-};
 
 class FakeClock : public IClock {
  public:
@@ -77,38 +53,6 @@ class FakeTimer : public IRefreshTimer {
   FakeClock& m_clock;
 };
 
-class FakeMessageBox : public IMessageBox {
- public:
-  void Show(const std::string& text) override {
-    texts.push_back(text);
-    if (onShow) onShow(text);
-  }
-  std::vector<std::string> texts;
-  std::function<void(const std::string&)> onShow;
-};
-
-class FakeDeviceInfoDialog : public IDeviceInfoDialog {
- public:
-  bool Run(const DevicePacket& packet) override {
-    shown.push_back(packet);
-    if (onRun) onRun(packet);
-    return answerOk;
-  }
-  std::vector<DevicePacket> shown;
-  bool answerOk = true;
-  std::function<void(const DevicePacket&)> onRun;
-};
-
-class FakeBrowser : public IBrowserLauncher {
- public:
-  bool Open(const std::string& url) override {
-    urls.push_back(url);
-    return starts;
-  }
-  bool starts = true;  // false: no browser can be started
-  std::vector<std::string> urls;
-};
-
 class FakeDebug : public IDebugChannel {
  public:
   void Write(const std::string& text) override { lines.push_back(text); }
@@ -119,16 +63,29 @@ class FakeDebug : public IDebugChannel {
   std::vector<std::string> lines;
 };
 
-// The list view: a selected row that follows its device through reorders
-// (as a Qt view's selection does), and a shadow copy of the table kept only
-// from the change notifications, checked against the table at every step.
-class FakeListView : public IDeviceListView, public IDeviceTableObserver {
+// The window as the scan logic sees it. Records what it is told; boxes and
+// the details dialog stay "open" until a test closes them through the
+// controller. It also keeps a shadow copy of the table from the change
+// notifications alone, checked against the table at every step.
+class FakeScanView : public IScanView, public IDeviceTableObserver {
  public:
-  explicit FakeListView(const DeviceTable& table) : m_table(table) {}
+  explicit FakeScanView(const DeviceTable& table) : m_table(table) {}
 
-  int SelectedRow() const override { return selected; }
-  void MakeLastRowVisible() override { ++madeLastVisible; }
+  void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
+  void EnableSetNetwork(bool enabled) override {
+    setNetworkEnabled = enabled;
+    ++enableCalls;
+  }
   void SetSortArrow(int column, bool ascending) override { arrows.emplace_back(column, ascending); }
+  void KeepLastRowInView() override { ++keptLastRowInView; }
+  void ShowMessageBox(const std::string& text) override { boxes.push_back(text); }
+  void OpenDeviceInfo(const DevicePacket& packet) override { detailsShown.push_back(packet); }
+  bool OpenWebPage(const std::string& url) override {
+    urls.push_back(url);
+    return browserStarts;
+  }
+
+  std::string Status() const { return statusTexts.empty() ? std::string() : statusTexts.back(); }
 
   void TableAboutToChange(const TableChange& change) override {
     ++notifications;
@@ -148,7 +105,6 @@ class FakeListView : public IDeviceListView, public IDeviceTableObserver {
     switch (change.kind) {
       case TableChange::Kind::Cleared:
         shadow.clear();
-        selected = -1;
         break;
       case TableChange::Kind::RowsAppended:
         EXPECT_EQ(change.last - change.first + 1, m_table.RowCount() - pendingCount);
@@ -168,7 +124,6 @@ class FakeListView : public IDeviceListView, public IDeviceTableObserver {
           moved[static_cast<std::size_t>(change.newRowOfOld[old])] = shadow[old];
         }
         shadow = std::move(moved);
-        if (selected >= 0) selected = change.newRowOfOld[static_cast<std::size_t>(selected)];
         break;
       }
     }
@@ -184,10 +139,16 @@ class FakeListView : public IDeviceListView, public IDeviceTableObserver {
     }
   }
 
-  int selected = -1;
-  int madeLastVisible = 0;
-  int notifications = 0;
+  std::vector<std::string> statusTexts;
+  bool setNetworkEnabled = false;
+  int enableCalls = 0;
   std::vector<std::pair<int, bool>> arrows;
+  int keptLastRowInView = 0;
+  std::vector<std::string> boxes;          // every box opened, in order
+  std::vector<DevicePacket> detailsShown;  // every details dialog opened
+  std::vector<std::string> urls;
+  bool browserStarts = true;  // false: no browser can be started
+  int notifications = 0;
   std::vector<DevicePacket> shadow;
 
  private:
@@ -224,18 +185,9 @@ class FakeTransport : public ITransport {
     sentAt.push_back(m_clock.now);
     return true;
   }
-  // What the event loop does with the request: one call of the sink with
-  // nothing new; a fake box or dialog runs it to stand for its nested loop.
-  void RequestDelivery() override { ++deliveryRequests; }
-  void RunRequestedDelivery() {
-    if (deliveryRequests == 0 || !sink) return;
-    deliveryRequests = 0;
-    sink->OnPackets({});
-  }
   DevicePacket SentPacket(std::size_t i) const { return DecodePacket(sent.at(i)).packet; }
 
   ITransportSink* sink = nullptr;
-  int deliveryRequests = 0;
   bool open = false;
   bool failOpen = false;  // OpenSockets reports a bind failure
   int opens = 0;
@@ -270,27 +222,21 @@ inline DevicePacket Answer(std::uint8_t code) {
 
 // A controller wired to fakes, with a clock that drives the timer.
 struct ControllerRig {
-  FakeStatusLine status;
-  FakeButton button;
-  FakeTextField mac;
   FakeClock clock;
   FakeTimer timer{clock};
-  FakeMessageBox box;
-  FakeDeviceInfoDialog dialog;
-  FakeBrowser browser;
   FakeDebug debug;
   FakeTransport transport{clock};
   std::unique_ptr<ScanController> controller;
-  std::unique_ptr<FakeListView> list;
+  std::unique_ptr<FakeScanView> view;
 
   ControllerRig() {
-    // The list view observes the table, which the controller owns: the
-    // controller talks to the list through a proxy set up right after.
-    controller = std::make_unique<ScanController>(ScanController::Ports{
-        status, button, mac, timer, box, dialog, browser, debug, m_listProxy, clock, transport});
-    list = std::make_unique<FakeListView>(controller->Table());
-    m_listProxy.target = list.get();
-    controller->Table().SetObserver(list.get());
+    // The view observes the table, which the controller owns: the
+    // controller talks to the view through a proxy set up right after.
+    controller = std::make_unique<ScanController>(
+        ScanController::Services{m_viewProxy, timer, clock, debug, transport});
+    view = std::make_unique<FakeScanView>(controller->Table());
+    m_viewProxy.target = view.get();
+    controller->Table().SetObserver(view.get());
   }
 
   ScanController& c() { return *controller; }
@@ -321,13 +267,17 @@ struct ControllerRig {
   }
 
  private:
-  struct ListProxy : IDeviceListView {
-    FakeListView* target = nullptr;
-    int SelectedRow() const override { return target->SelectedRow(); }
-    void MakeLastRowVisible() override { target->MakeLastRowVisible(); }
+  struct ViewProxy : IScanView {
+    FakeScanView* target = nullptr;
+    void SetStatusText(const std::string& t) override { target->SetStatusText(t); }
+    void EnableSetNetwork(bool e) override { target->EnableSetNetwork(e); }
     void SetSortArrow(int c, bool a) override { target->SetSortArrow(c, a); }
+    void KeepLastRowInView() override { target->KeepLastRowInView(); }
+    void ShowMessageBox(const std::string& t) override { target->ShowMessageBox(t); }
+    void OpenDeviceInfo(const DevicePacket& p) override { target->OpenDeviceInfo(p); }
+    bool OpenWebPage(const std::string& u) override { return target->OpenWebPage(u); }
   };
-  ListProxy m_listProxy;
+  ViewProxy m_viewProxy;
 };
 
 }  // namespace tarnwick::testing

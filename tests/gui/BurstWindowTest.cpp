@@ -30,7 +30,8 @@ TEST(BurstWindowTest, FiveThousandDevicesAnsweringWithinHalfASecondGiveFiveThous
                         QStringLiteral("--quiet")});
   ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
 
-  CTarnwickDlg window(test::LoopbackEndpoints(sim.Port(), listenPort));  // opens the sockets and scans
+  const auto shown = test::LoopbackWindow(sim.Port(), listenPort);  // opens the sockets and scans
+  CTarnwickDlg& window = *shown;
   window.show();
   ASSERT_TRUE(window.Transport().IsOpen());
 
@@ -50,7 +51,7 @@ TEST(BurstWindowTest, FiveThousandDevicesAnsweringWithinHalfASecondGiveFiveThous
     macs.insert(QString::fromStdString(table.Row(row).macAddress.str()));
   }
   EXPECT_EQ(macs.size(), 5000);
-  EXPECT_EQ(window.Transport().DroppedDatagrams(), 0u);
+  EXPECT_EQ(test::Udp(window).DroppedDatagrams(), 0u);
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
 }
 

@@ -23,7 +23,7 @@ constexpr const char* kMac = "00:1A:2B:3C:4D:5E";
 class FakeHost : public ISetNetworkHost {
  public:
 
-  std::string MacFieldText() const override { return mac; }
+  std::string SelectedDeviceMac() const override { return mac; }
   std::vector<AnnouncedDevice> AnnouncedDevices() const override { return devices; }
   void DisableSetNetworkButton() override { ++disableCalls; }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
@@ -90,7 +90,11 @@ class CDlgAutoSetTest : public ::testing::Test {
   QLineEdit* Edit(const char* name) { return Find<QLineEdit>(name); }
   QRadioButton* Radio(const char* name) { return Find<QRadioButton>(name); }
 
-  void ClickOk() { QTest::mouseClick(Find<QPushButton>("m_btnOk"), Qt::LeftButton); }
+  // OK, and whatever its questions and boxes answer from the event loop.
+  void ClickOk() {
+    QTest::mouseClick(Find<QPushButton>("m_btnOk"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
   bool StillOpen() const { return m_dlg->isVisible() && m_dlg->result() == 0; }
 
   FakeHost m_host;
@@ -413,18 +417,20 @@ TEST_F(CDlgAutoSetTest, SubnetsOwnAddressesAndAnotherDevicesAddressAskFirst) {
   }
 }
 
-// A rescan can run inside the question's own event loop (a reply handled
-// while the box is open) and empty or refill the MAC field; "Yes" must then
-// send nothing and say why, as the check before the question does.
-TEST_F(CDlgAutoSetTest, MacFieldChangedWhileAskingBlocksTheSend) {
+// While the question is open the event loop goes on: a reply handled
+// meanwhile may start a rescan that empties the selection or selects
+// another device. "Yes" must then send nothing and say why.
+TEST_F(CDlgAutoSetTest, SelectionChangedWhileAskingBlocksTheSend) {
   for (const char* mac : {"", "00:1A:2B:3C:4D:5F"}) {
     SCOPED_TRACE(mac);
     MessageBoxes::ClearShown();
     m_host.mac = kMac;
     Open({.ipType = 1, .gateway = "10.0.0.1"});
     MessageBoxes::QueueAnswer(true);
-    MessageBoxes::WhileNextAskIsOpen([this, mac] { m_host.mac = mac; });
-    ClickOk();
+    QTest::mouseClick(Find<QPushButton>("m_btnOk"), Qt::LeftButton);
+    ASSERT_EQ(MessageBoxes::Shown().size(), 1);  // the question is open
+    m_host.mac = mac;
+    QCoreApplication::processEvents();  // ... and answered Yes
     EXPECT_TRUE(m_host.sent.empty());
     EXPECT_EQ(m_host.disableCalls, 0);
     EXPECT_TRUE(m_host.status.empty());

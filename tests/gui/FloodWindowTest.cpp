@@ -41,7 +41,7 @@ class FloodWindowTest : public ::testing::Test {
     MessageBoxes::SetTestMode(true);
     MessageBoxes::ClearShown();
     ASSERT_TRUE(m_requests.bind(test::LoopbackAddress(), 0));
-    m_window = std::make_unique<CTarnwickDlg>(test::LoopbackEndpoints(m_requests.localPort(), 0));
+    m_window = test::LoopbackWindow(m_requests.localPort(), 0);
     m_window->show();
     ASSERT_TRUE(m_window->Transport().IsOpen());
     m_heartbeat.setInterval(10);
@@ -66,8 +66,8 @@ class FloodWindowTest : public ::testing::Test {
   // buffer holds, letting the window run between chunks; waits until the
   // window has read every one.
   void Flood(const QByteArray& datagram, int count) {
-    const quint64 before = m_window->Transport().ReceivedDatagrams();
-    const quint16 port = m_window->Transport().BoundListenPort();
+    const quint64 before = test::Udp(*m_window).ReceivedDatagrams();
+    const quint16 port = test::Udp(*m_window).BoundListenPort();
     QUdpSocket stranger;
     for (int sent = 0; sent < count;) {
       for (int i = 0; i < 250 && sent < count; ++i, ++sent) {
@@ -75,8 +75,8 @@ class FloodWindowTest : public ::testing::Test {
       }
       QApplication::processEvents();
     }
-    ASSERT_TRUE(Pump([&] { return m_window->Transport().ReceivedDatagrams() - before >= quint64(count); }))
-        << "read " << (m_window->Transport().ReceivedDatagrams() - before) << " of " << count;
+    ASSERT_TRUE(Pump([&] { return test::Udp(*m_window).ReceivedDatagrams() - before >= quint64(count); }))
+        << "read " << (test::Udp(*m_window).ReceivedDatagrams() - before) << " of " << count;
   }
 
   // The window's thread still runs what is posted to it.
@@ -109,7 +109,7 @@ TEST_F(FloodWindowTest, WithAChangeRequestOutstandingExactlyOneBoxAndTheStatusTe
   device.command = REPLY_DEVICE;
   device.macAddress.assign("00:11:22:33:44:55");
   device.ipAddress.assign("192.168.0.20");
-  ASSERT_EQ(test::SendRaw(m_window->Transport().BoundListenPort(), Wire(device)), 120);
+  ASSERT_EQ(test::SendRaw(test::Udp(*m_window).BoundListenPort(), Wire(device)), 120);
   ASSERT_TRUE(Pump([&] { return m_window->Model().rowCount() == 1; }));
   m_window->Controller().OnClickDeviceList(0);
   ASSERT_TRUE(m_window->Controller().SendSetNetworkRequest(

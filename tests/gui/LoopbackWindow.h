@@ -1,10 +1,18 @@
 #pragma once
-// The main window as the window tests use it: requests go to 127.0.0.1 on
-// a test's own port, answers arrive on a loopback port of the test's choice.
+// The main window as the window tests use it: on a real UDP transport whose
+// requests go to 127.0.0.1 on a test's own port and whose answers arrive on
+// a loopback port of the test's choice, or on a fake transport with no
+// socket at all.
 
+#include <QTimer>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/protocol/PacketCodec.h"
+#include "core/protocol/Transport.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "net/UdpTransport.h"
 #include "support/Loopback.h"
@@ -19,13 +27,75 @@ inline UdpEndpoints LoopbackEndpoints(quint16 devicePort, quint16 listenPort) {
   return endpoints;
 }
 
+inline std::unique_ptr<CTarnwickDlg> LoopbackWindow(quint16 devicePort, quint16 listenPort) {
+  return std::make_unique<CTarnwickDlg>(
+      CTarnwickDlg::Parts{std::make_unique<UdpTransport>(LoopbackEndpoints(devicePort, listenPort)), {}});
+}
+
+// The window's UDP transport (a window made by LoopbackWindow has one).
+inline UdpTransport& Udp(const CTarnwickDlg& window) { return dynamic_cast<UdpTransport&>(window.Transport()); }
+
 // Opens the sockets, scans and shows the window at a size that fits every
 // column; the caller waits for it to be exposed.
 inline std::unique_ptr<CTarnwickDlg> ShowLoopbackWindow(quint16 devicePort, quint16 listenPort) {
-  auto window = std::make_unique<CTarnwickDlg>(LoopbackEndpoints(devicePort, listenPort));
+  auto window = LoopbackWindow(devicePort, listenPort);
   window->resize(900, 600);
   window->show();
   return window;
+}
+
+// A transport without sockets: it records what the window sends, and a
+// test hands datagrams to the window as the event loop would.
+class FakeTransport : public ITransport {
+ public:
+  void SetSink(ITransportSink* sink) override { m_pSink = sink; }
+  bool OpenSockets() override {
+    if (failOpen) {
+      if (m_pSink) m_pSink->OnSocketError(kTextBindFailure, 98, "UDP port 9001 is in use by another program");
+      return false;
+    }
+    open = true;
+    return true;
+  }
+  void CloseSockets() override { open = false; }
+  bool IsOpen() const override { return open; }
+  bool SendBytes(const PacketBytes& bytes) override {
+    const DevicePacket packet = DecodePacket(bytes).packet;
+    sent.push_back(packet);
+    // Devices answer a scan from the event loop, as datagrams arrive.
+    if (packet.command == CMD_SCAN && !answersToScans.empty()) {
+      QTimer::singleShot(0, [this, alive = m_alive] {
+        if (*alive) Deliver(answersToScans);
+      });
+    }
+    return true;
+  }
+
+  // Datagrams arriving, in order, from `sender`.
+  void Deliver(const std::vector<DevicePacket>& packets, const std::string& sender = "192.168.1.10") {
+    std::vector<ReceivedPacket> batch;
+    for (const DevicePacket& p : packets) batch.push_back(ReceivedPacket{p, sender, kDevicePort});
+    if (m_pSink) m_pSink->OnPackets(batch);
+  }
+
+  ~FakeTransport() override { *m_alive = false; }
+
+  bool open = false;
+  bool failOpen = false;
+  std::vector<DevicePacket> sent;
+  std::vector<DevicePacket> answersToScans;  // what the devices answer to every scan
+
+ private:
+  ITransportSink* m_pSink = nullptr;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// A window on a fake transport; `fake` is set to the transport it owns.
+inline std::unique_ptr<CTarnwickDlg> FakeWindow(FakeTransport*& fake,
+                                                std::function<bool(const std::string&)> openWebPage = {}) {
+  auto transport = std::make_unique<FakeTransport>();
+  fake = transport.get();
+  return std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{std::move(transport), std::move(openWebPage)});
 }
 
 }  // namespace tarnwick::test

@@ -30,13 +30,12 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "support/Loopback.h"
-#include "support/SimProcess.h"
+#include "sim/SimDevices.h"
 
 namespace tarnwick {
 namespace {
 
 using test::FreeUdpPort;
-using test::SimProcess;
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
   QDeadlineTimer deadline(timeoutMs);
@@ -46,15 +45,6 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
   }
   return true;
 }
-
-class RecordingLauncher : public IBrowserLauncher {
- public:
-  bool Open(const std::string& url) override {
-    urls.push_back(url);
-    return true;
-  }
-  std::vector<std::string> urls;
-};
 
 // The texts of the rows tarnwick-sim announces for its first five devices.
 const char* const kSimRows[5][6] = {
@@ -79,21 +69,22 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
   }
 
-  // A window next to a simulator of `devices` panels; waits for every row.
-  void OpenWindowWithSim(int devices) {
-    const quint16 listenPort = FreeUdpPort();
-    ASSERT_NE(listenPort, 0);
-    m_sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--devices"), QString::number(devices),
-                                                     QStringLiteral("--reply-port"),
-                                                     QString::number(listenPort), QStringLiteral("--quiet")});
-    ASSERT_TRUE(m_sim->Started()) << m_sim->Error().toStdString();
-    OpenWindow(m_sim->Port(), listenPort);
+  // A window on a fake transport whose devices answer every scan with the
+  // records tarnwick-sim announces for its first `devices` panels; waits
+  // for every row. `openWebPage` stands for the browser.
+  void OpenWindowWithDevices(int devices, std::function<bool(const std::string&)> openWebPage = {}) {
+    m_dlg = test::FakeWindow(m_fake, std::move(openWebPage));
+    m_fake->answersToScans = sim::MakeDevices(devices, {0, 1, 2, 3, 4, 5, 6, 7});
+    m_dlg->resize(900, 600);
+    m_dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
     ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == devices; }))
         << "rows: " << Model().rowCount() << " status: " << Status().toStdString();
   }
 
   QString Status() const { return m_dlg->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(); }
-  QString Mac() const { return m_dlg->findChild<QLineEdit*>(QStringLiteral("macAddressEdit"))->text(); }
+  // The device the window's logic holds as selected.
+  QString Mac() const { return QString::fromStdString(m_dlg->Controller().SelectedDeviceMac()); }
   QPushButton* Button(const char* name) const { return m_dlg->findChild<QPushButton*>(QLatin1String(name)); }
   DeviceTableModel& Model() const { return m_dlg->Model(); }
   CTarnwickListCtrl& List() const { return m_dlg->DeviceList(); }
@@ -139,7 +130,7 @@ class MainWindowTest : public ::testing::Test {
            Header().palette().color(QPalette::Light);
   }
 
-  std::unique_ptr<SimProcess> m_sim;
+  test::FakeTransport* m_fake = nullptr;
   std::unique_ptr<CTarnwickDlg> m_dlg;
 };
 
@@ -153,7 +144,6 @@ TEST_F(MainWindowTest, StartsEmptyScanningWithSetNetworkDisabled) {
   EXPECT_EQ(Status(), QStringLiteral("    Scan Start..."));
   EXPECT_TRUE(m_dlg->IsRefreshTimerActive());
   EXPECT_TRUE(m_dlg->Transport().IsOpen());
-  EXPECT_FALSE(m_dlg->findChild<QLineEdit*>(QStringLiteral("macAddressEdit"))->isVisible());
   EXPECT_EQ(Button("exitButton")->text(), QStringLiteral("Exit"));
   EXPECT_EQ(Button("setNetworkButton")->text(), QStringLiteral("Set Network"));
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
@@ -242,7 +232,7 @@ TEST_F(MainWindowTest, ExitClosesWithOkAndTheSecondCloseIsHarmless) {
 }
 
 TEST_F(MainWindowTest, RowsFromTheSimulatorShowTheDescribedTexts) {
-  OpenWindowWithSim(5);
+  OpenWindowWithDevices(5);
   for (int row = 0; row < 5; ++row) {
     for (int column = 0; column < kColumnCount; ++column) {
       EXPECT_EQ(Cell(row, column), QString::fromLatin1(kSimRows[row][column])) << row << "," << column;
@@ -254,7 +244,7 @@ TEST_F(MainWindowTest, RowsFromTheSimulatorShowTheDescribedTexts) {
 }
 
 TEST_F(MainWindowTest, ClickOnRowSelectsStopsRefreshAndEnablesSetNetwork) {
-  OpenWindowWithSim(5);
+  OpenWindowWithDevices(5);
   ASSERT_TRUE(m_dlg->IsRefreshTimerActive());
   ClickRow(2);
   EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:02"));
@@ -265,7 +255,7 @@ TEST_F(MainWindowTest, ClickOnRowSelectsStopsRefreshAndEnablesSetNetwork) {
   ClickBesideRows();
   EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
   EXPECT_EQ(List().SelectedRow(), -1);
-  EXPECT_EQ(Mac(), QStringLiteral("00:1A:2B:00:00:02"));  // the click copies nothing
+  EXPECT_EQ(Mac(), QString());  // nothing is selected any more
   EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
 
   // Scan starts over: list and MAC field emptied, button disabled, timer on.
@@ -280,7 +270,7 @@ TEST_F(MainWindowTest, ClickOnRowSelectsStopsRefreshAndEnablesSetNetwork) {
 // Ctrl+click on the selected row takes the selection away (single
 // selection); Set Network must not stay enabled for a row that is gone.
 TEST_F(MainWindowTest, CtrlClickOnTheSelectedRowDisablesSetNetwork) {
-  OpenWindowWithSim(3);
+  OpenWindowWithDevices(3);
   ClickRow(1);
   ASSERT_TRUE(Button("setNetworkButton")->isEnabled());
   CtrlClickRow(1);
@@ -297,7 +287,7 @@ TEST_F(MainWindowTest, CtrlClickOnTheSelectedRowDisablesSetNetwork) {
 // However the selection went, Set Network with no selected row opens
 // nothing and ends up disabled.
 TEST_F(MainWindowTest, SetNetworkWithoutSelectedRowDisablesItself) {
-  OpenWindowWithSim(3);
+  OpenWindowWithDevices(3);
   ClickRow(0);
   List().clearSelection();
   ASSERT_EQ(List().SelectedRow(), -1);
@@ -310,7 +300,7 @@ TEST_F(MainWindowTest, SetNetworkWithoutSelectedRowDisablesItself) {
 // field names it, the refresh stops and Set Network is enabled; taking the
 // selection away disables Set Network again.
 TEST_F(MainWindowTest, KeyboardSelectionActsAsAClick) {
-  OpenWindowWithSim(5);
+  OpenWindowWithDevices(5);
   List().setFocus();
   auto* refresh = m_dlg->findChild<QTimer*>(QStringLiteral("refreshTimer"));
   ASSERT_NE(refresh, nullptr);
@@ -341,7 +331,7 @@ TEST_F(MainWindowTest, KeyboardSelectionActsAsAClick) {
 }
 
 TEST_F(MainWindowTest, HeaderClicksSortRenumberAndMoveTheArrow) {
-  OpenWindowWithSim(5);
+  OpenWindowWithDevices(5);
   const QStringList macs = Column(kColumnMac);
   QStringList reversed(macs.rbegin(), macs.rend());
   const QStringList numbers{"  1", "  2", "  3", "  4", "  5"};
@@ -401,18 +391,25 @@ TEST_F(MainWindowTest, HeaderClicksSortRenumberAndMoveTheArrow) {
 }
 
 TEST_F(MainWindowTest, DoubleClickOpensTheDevicesWebPage) {
-  OpenWindowWithSim(5);
-  RecordingLauncher launcher;
-  m_dlg->SetBrowserLauncher(&launcher);
+  std::vector<std::string> urls;
+  bool browserStarts = true;
+  OpenWindowWithDevices(5, [&](const std::string& url) {
+    urls.push_back(url);
+    return browserStarts;
+  });
   const QRect rect = List().visualRect(Model().index(3, kColumnMac));
   QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, rect.center());
-  ASSERT_EQ(launcher.urls.size(), 1u);
-  EXPECT_EQ(launcher.urls[0], "http://192.168.1.13:8080");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0], "http://192.168.1.13:8080");
 
   const QPoint below(10, List().viewport()->height() - 5);
   QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, below);
-  EXPECT_EQ(launcher.urls.size(), 1u);
-  m_dlg->SetBrowserLauncher(nullptr);
+  EXPECT_EQ(urls.size(), 1u);
+
+  // No browser: the status line says so.
+  browserStarts = false;
+  QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, rect.center());
+  EXPECT_EQ(Status(), QStringLiteral("    Cannot open http://192.168.1.13:8080: no web browser could be started."));
 }
 
 TEST_F(MainWindowTest, ModelStaysConsistentThroughScanSortAndRescan) {
@@ -427,12 +424,10 @@ TEST_F(MainWindowTest, ModelStaysConsistentThroughScanSortAndRescan) {
         }
       });
   {
-    const quint16 listenPort = FreeUdpPort();
-    m_sim = std::make_unique<SimProcess>(
-        QStringList{"--devices", "12", "--reply-port", QString::number(listenPort), "--quiet"});
-    ASSERT_TRUE(m_sim->Started()) << m_sim->Error().toStdString();
-    OpenWindow(m_sim->Port(), listenPort);
+    m_dlg = test::FakeWindow(m_fake);
+    m_fake->answersToScans = sim::MakeDevices(12, {0, 1, 2, 3, 4, 5, 6, 7});
     QAbstractItemModelTester tester(&Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    m_dlg->show();
     ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 12; }));
     ClickHeader(kColumnIp);
     ClickHeader(kColumnIp);
@@ -448,32 +443,32 @@ TEST_F(MainWindowTest, ModelStaysConsistentThroughScanSortAndRescan) {
   EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
 
-// The about box opens modally; this closes it with its button and reports
-// what it showed.
+// The about box opens window-modal over `window`; this reports what it
+// shows and closes it with its button.
 struct AboutProbe {
   QString title;
   QStringList labels;
   bool seen = false;
 
-  void ArmOnce() {
-    QTimer::singleShot(0, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr || modal->objectName() != QStringLiteral("aboutDialog")) return;
-      seen = true;
-      title = modal->windowTitle();
-      for (QLabel* label : modal->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty()) labels << label->text();
-      }
-      auto* ok = modal->findChild<QPushButton*>(QStringLiteral("aboutOkButton"));
-      if (ok != nullptr) {
-        // The toolkit's standard text (English here), not a fixed text
-        // that needs a Korean font to show.
-        EXPECT_EQ(QString(ok->text()).remove(QLatin1Char('&')), QStringLiteral("OK"));
-        ok->click();
-      } else {
-        modal->close();
-      }
-    });
+  void Check(QWidget& window) {
+    QDialog* about = nullptr;
+    for (QDialog* dialog : window.findChildren<QDialog*>(QStringLiteral("aboutDialog"))) {
+      if (dialog->isVisible()) about = dialog;  // closed ones are deleted later
+    }
+    if (about == nullptr) return;
+    seen = true;
+    EXPECT_TRUE(about->isModal());
+    title = about->windowTitle();
+    for (QLabel* label : about->findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) labels << label->text();
+    }
+    auto* ok = about->findChild<QPushButton*>(QStringLiteral("aboutOkButton"));
+    ASSERT_NE(ok, nullptr);
+    // The toolkit's standard text (English here), not a fixed text that
+    // needs a Korean font to show.
+    EXPECT_EQ(QString(ok->text()).remove(QLatin1Char('&')), QStringLiteral("OK"));
+    ok->click();
+    EXPECT_FALSE(about->isVisible());
   }
 };
 
@@ -493,9 +488,9 @@ TEST_F(MainWindowTest, AboutBoxFromTheContextMenuAndF1) {
   EXPECT_EQ(menu->actions().last(), item);
 
   AboutProbe fromMenu;
-  fromMenu.ArmOnce();
   item->trigger();
   menu->close();
+  fromMenu.Check(*m_dlg);
   EXPECT_TRUE(fromMenu.seen);
   EXPECT_EQ(fromMenu.title, QStringLiteral("Tarnwick Information"));
   EXPECT_TRUE(fromMenu.labels.contains(QStringLiteral("Tarnwick 1.00 for IP Camera")));
@@ -504,8 +499,8 @@ TEST_F(MainWindowTest, AboutBoxFromTheContextMenuAndF1) {
   m_dlg->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
   AboutProbe fromF1;
-  fromF1.ArmOnce();
   QTest::keyClick(m_dlg.get(), Qt::Key_F1);
+  fromF1.Check(*m_dlg);
   EXPECT_TRUE(fromF1.seen);
   EXPECT_EQ(fromF1.title, QStringLiteral("Tarnwick Information"));
   EXPECT_TRUE(m_dlg->isVisible());

@@ -48,10 +48,10 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
   return true;
 }
 
-// A modal dialog runs its own event loop inside the click that opened it, so
-// a test reaches it from a timer: every time a `Dialog` becomes the active
-// modal widget, `interact` runs on it. A dialog that `interact` leaves open
-// is closed (and the test fails), so no test can block.
+// Dialogs open window-modal from the event loop (a click, an answer from
+// the network), so a test meets them from a timer: every time a `Dialog`
+// is shown, `interact` runs on it. A dialog that `interact` leaves open is
+// closed (and the test fails), so no test can hang on one.
 template <typename Dialog>
 class ModalDriver {
  public:
@@ -66,8 +66,12 @@ class ModalDriver {
  private:
   void Poll() {
     if (m_bBusy) return;  // `interact` may wait, and so come back here
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
+    Dialog* dialog = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+      auto* candidate = qobject_cast<Dialog*>(widget);
+      if (candidate != nullptr && candidate->isVisible()) dialog = candidate;
+    }
+    if (dialog == nullptr) return;
     ++m_nRuns;
     m_bBusy = true;
     m_interact(*dialog);
@@ -185,7 +189,7 @@ class SetNetworkFlowTest : public ::testing::Test {
   }
 
   QString Status() const { return Child<QLabel>(*m_dlg, "statusLabel")->text(); }
-  QString Mac() const { return Child<QLineEdit>(*m_dlg, "macAddressEdit")->text(); }
+  QString Mac() const { return QString::fromStdString(m_dlg->Controller().SelectedDeviceMac()); }
   QPushButton* SetNetworkButton() const { return Child<QPushButton>(*m_dlg, "setNetworkButton"); }
   QString Cell(int row, int column) const { return m_dlg->Model().index(row, column).data().toString(); }
 
@@ -212,6 +216,8 @@ class SetNetworkFlowTest : public ::testing::Test {
   bool RunSetNetwork(const std::function<void(CDlgAutoSet&)>& interact) {
     ModalDriver<CDlgAutoSet> driver(interact);
     QTest::mouseClick(SetNetworkButton(), Qt::LeftButton);
+    WaitFor([&] { return driver.Runs() > 0; }, 2000);
+    QCoreApplication::processEvents();  // what the dialog's closing started
     return driver.Runs() == 1;
   }
 
@@ -343,6 +349,7 @@ TEST_F(SetNetworkFlowTest, AnotherDevicesAddressIsAskedAboutNamingThatDevice) {
       TypePassword(dlg, QStringLiteral("1234"));
       MessageBoxes::QueueAnswer(answer);
       Click(dlg, "m_btnOk");
+      QCoreApplication::processEvents();  // the question is answered
       if (!answer) {
         EXPECT_TRUE(dlg.isVisible());
         Click(dlg, "m_btnCancel");
@@ -469,13 +476,14 @@ TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsOnceAndOkRescans) {
       EXPECT_TRUE(Child<QLineEdit>(info, box)->text().isEmpty()) << box;
     }
     Click(info, "m_btnOk");
-    statusAfterOk = Status();  // before the handler's rescan runs
+    statusAfterOk = Status();
   });
   OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--info")}, 0);
 
   ASSERT_TRUE(WaitFor([&] { return statusAfterOk.has_value(); }));
   EXPECT_EQ(statusWhileOpen, kStatusPrefix + QString(16, QLatin1Char(' ')));
-  EXPECT_EQ(*statusAfterOk, kStatusPrefix + QString(16, QLatin1Char(' ')));
+  // OK's 16 blanks are followed at once by the rescan's text.
+  EXPECT_EQ(*statusAfterOk, kStatusPrefix + QStringLiteral("Scan Start..."));
   EXPECT_FALSE(setNetworkWhileOpen);
 
   // The scan that followed OK brings the same details again: they are not

@@ -138,10 +138,13 @@ TEST_F(SingleInstanceTest, MinimisedWindowIsRestoredBySecondStart) {
   bool restored = false;
   QTimer poll;
   QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<tarnwick::CTarnwickDlg*>(QApplication::activeModalWidget());
+    tarnwick::CTarnwickDlg* dlg = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* main = qobject_cast<tarnwick::CTarnwickDlg*>(window); main != nullptr && main->isVisible()) dlg = main;
+    }
     if (dlg == nullptr) {
       ADD_FAILURE() << "the main window is not running";
-      if (QApplication::activeModalWidget() != nullptr) QApplication::activeModalWidget()->close();
+      QCoreApplication::quit();
       return;
     }
     dlg->showMinimized();

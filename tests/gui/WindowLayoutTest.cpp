@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
-#include <QUdpSocket>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -25,7 +24,6 @@
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
-#include "support/Loopback.h"
 
 namespace tarnwick {
 namespace {
@@ -44,26 +42,26 @@ DevicePacket Device(int i) {
 
 class WindowLayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    MessageBoxes::SetTestMode(true);
-    // Requests go to a socket of the test's own that never answers.
-    ASSERT_TRUE(m_requests.bind(test::LoopbackAddress(), 0));
-  }
+  void SetUp() override { MessageBoxes::SetTestMode(true); }
   void TearDown() override {
     m_window.reset();
     MessageBoxes::SetTestMode(false);
   }
 
+  // A window on a fake transport: nobody answers its scans, the test
+  // hands it the answers.
   void OpenWindow() {
-    m_window = test::ShowLoopbackWindow(m_requests.localPort(), 0);
+    m_window = test::FakeWindow(m_fake);
+    m_window->resize(900, 600);
+    m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
   }
 
   // Devices [first, first + count) answer, as one batch from the transport.
   void Answer(int first, int count) {
-    std::vector<ReceivedPacket> batch;
-    for (int i = first; i < first + count; ++i) batch.push_back(ReceivedPacket{Device(i), "127.0.0.1", 9000});
-    m_window->Controller().OnPackets(batch);
+    std::vector<DevicePacket> batch;
+    for (int i = first; i < first + count; ++i) batch.push_back(Device(i));
+    m_fake->Deliver(batch);
     QApplication::processEvents();
   }
 
@@ -73,7 +71,7 @@ class WindowLayoutTest : public ::testing::Test {
     return List().indexAt(QPoint(1, 1)).siblingAtColumn(kColumnMac).data().toString();
   }
 
-  QUdpSocket m_requests;
+  test::FakeTransport* m_fake = nullptr;
   std::unique_ptr<CTarnwickDlg> m_window;
 };
 
@@ -124,7 +122,8 @@ TEST_F(WindowLayoutTest, FirstSizeNeverExceedsTheScreen) {
   QFont large = previous;
   large.setPixelSize(40);
   QApplication::setFont(large);
-  auto window = std::make_unique<CTarnwickDlg>(test::LoopbackEndpoints(m_requests.localPort(), 0));
+  test::FakeTransport* fake = nullptr;
+  auto window = test::FakeWindow(fake);
   QApplication::setFont(previous);
   const QRect screen = window->screen()->availableGeometry();
   EXPECT_LE(window->width(), screen.width());

@@ -186,95 +186,34 @@ TEST(UdpTransport, ClosingTwiceIsHarmlessAndLaterSendsReportTheFailure) {
   EXPECT_EQ(sink.errors[0], std::string(kTextSendFailure) + " : " + std::to_string(EBADF));
 }
 
-// A sink whose first batch opens a "modal box": a nested event loop during
-// which more answers arrive and are handed over from within it.
-class NestedLoopSink : public RecordingSink {
+// A sink that closes the sockets while it handles a batch (as Exit does
+// when the window ends): the rest read from the socket goes with it, and
+// nothing touches the closed sockets afterwards.
+class ClosingSink : public RecordingSink {
  public:
-  std::function<void()> duringBox;
-  bool bCloseAfterBox = false;
   UdpTransport* transport = nullptr;
-  int depth = 0;
-  int maxDepth = 0;
-
-  std::function<void(std::size_t)> onBatch;
-
   void OnPackets(std::span<const ReceivedPacket> batch) override {
-    ++depth;
-    maxDepth = std::max(maxDepth, depth);
     RecordingSink::OnPackets(batch);
-    if (onBatch) onBatch(batch.size());
-    if (duringBox) {
-      auto action = std::exchange(duringBox, nullptr);
-      QEventLoop box;
-      action();
-      QTimer::singleShot(300, &box, &QEventLoop::quit);
-      box.exec();
-      if (bCloseAfterBox) transport->CloseSockets();
-    }
-    --depth;
+    transport->CloseSockets();
   }
 };
 
-TEST(UdpTransport, AnswersKeepFlowingWhileTheSinkRunsANestedLoop) {
+TEST(UdpTransport, SinkMayCloseTheSocketsWhileHandlingABatch) {
   UdpTransport transport(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
-  NestedLoopSink sink;
+  transport.SetQueueLimit(4);  // the first batch leaves datagrams behind
+  ClosingSink sink;
   sink.transport = &transport;
   transport.SetSink(&sink);
   ASSERT_TRUE(transport.OpenSockets());
   const quint16 port = transport.BoundListenPort();
-  sink.duringBox = [port] {
-    for (int i = 1; i <= 50; ++i) SendRaw(port, Encoded(test::Announcement(i)));
-  };
-  ASSERT_EQ(SendRaw(port, Encoded(test::Announcement(0))), 120);
-  ASSERT_TRUE(sink.WaitForPackets(51)) << sink.packets.size();
-  EXPECT_EQ(sink.maxDepth, 2) << "the answers sent during the box arrive inside it";
-  std::set<int> seen;
-  for (const auto& r : sink.packets) seen.insert(r.packet.modelSuffix);
-  EXPECT_EQ(seen.size(), 51u);
-  EXPECT_EQ(sink.packets.front().packet, test::Announcement(0));
-}
-
-TEST(UdpTransport, SinkMayCloseTheSocketsFromInsideANestedLoop) {
-  UdpTransport transport(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
-  NestedLoopSink sink;
-  sink.transport = &transport;
-  sink.bCloseAfterBox = true;
-  transport.SetSink(&sink);
-  ASSERT_TRUE(transport.OpenSockets());
-  const quint16 port = transport.BoundListenPort();
-  sink.duringBox = [port] {
-    for (int i = 1; i <= 5; ++i) SendRaw(port, Encoded(test::Announcement(i)));
-  };
-  ASSERT_EQ(SendRaw(port, Encoded(test::Announcement(0))), 120);
-  ASSERT_TRUE(sink.WaitForPackets(6));
-  QTest::qWait(100);  // the deferred deletion of the closed sockets runs here
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(SendRaw(port, Encoded(test::Announcement(i))), 120);
+  ASSERT_TRUE(sink.WaitForPackets(1));
+  QTest::qWait(100);
   EXPECT_FALSE(transport.IsOpen());
+  EXPECT_EQ(sink.batches, 1);
+  EXPECT_LE(sink.packets.size(), 4u);
   transport.CloseSockets();
   EXPECT_TRUE(sink.errors.empty());
-}
-
-// A sink that holds back datagrams while its box is open asks for a call
-// from the box's loop; it comes once, empty, even though nothing new arrives.
-TEST(UdpTransport, RequestedDeliveryReachesTheSinkInsideItsNestedLoop) {
-  UdpTransport transport(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
-  NestedLoopSink sink;
-  sink.transport = &transport;
-  transport.SetSink(&sink);
-  ASSERT_TRUE(transport.OpenSockets());
-  std::vector<int> depthsOfEmptyCalls;
-  sink.duringBox = [&] {
-    transport.RequestDelivery();
-    transport.RequestDelivery();  // one call answers both
-  };
-  sink.onBatch = [&](std::size_t size) {
-    if (size == 0) depthsOfEmptyCalls.push_back(sink.depth);
-  };
-  ASSERT_EQ(SendRaw(transport.BoundListenPort(), Encoded(test::Announcement(0))), 120);
-  ASSERT_TRUE(sink.WaitForPackets(1));
-  QTest::qWait(50);
-  EXPECT_EQ(depthsOfEmptyCalls, std::vector<int>{2});
-  EXPECT_EQ(sink.batches, 2);
-  EXPECT_EQ(sink.packets.size(), 1u);
 }
 
 TEST(UdpTransport, SocketErrorTextFormat) {
