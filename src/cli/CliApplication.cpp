@@ -45,26 +45,26 @@ QString CliApplication::Help() {
 int CliApplication::Run(const QStringList& arguments) {
   const QStringList args = arguments.mid(1);
   if (args.isEmpty()) {
-    WriteErr(Help());
+    m_console.Err(Help());
     return kExitUsage;
   }
   const QString command = args.first();
   const QStringList rest = args.mid(1);
   if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
-    WriteOut(CommonOptions::VersionText());
+    m_console.Out(CommonOptions::VersionText());
     return kExitOk;
   }
   if (IsHelp(command)) {
     if (rest.isEmpty()) {
-      WriteOut(Help());
+      m_console.Out(Help());
       return kExitOk;
     }
     return Run({arguments.first(), rest.first(), QStringLiteral("--help")});
   }
-  if (command == QLatin1String("scan")) return ScanCommand().Run(rest);
-  if (command == QLatin1String("set")) return SetCommand().Run(rest);
-  if (command == QLatin1String("listen")) return ListenCommand().Run(rest);
-  return UsageError(QString(), QStringLiteral("unknown command '%1' (scan, set or listen)").arg(command));
+  if (command == QLatin1String("scan")) return ScanCommand(m_console).Run(rest);
+  if (command == QLatin1String("set")) return SetCommand(m_console).Run(rest);
+  if (command == QLatin1String("listen")) return ListenCommand(m_console).Run(rest);
+  return UsageError(m_console, QString(), QStringLiteral("unknown command '%1' (scan, set or listen)").arg(command));
 }
 
 }  // namespace tarnwick::cli

@@ -55,7 +55,8 @@ bool ParseAddress(const QString& option, const QString& text, Octets& octets, QS
   return false;
 }
 
-CommonOptions::CommonOptions(QString command) : m_command(std::move(command)) {
+CommonOptions::CommonOptions(QString command, Console& console)
+    : m_command(std::move(command)), m_console(console) {
   m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   m_parser.addOption({kBroadcast, QString(), QStringLiteral("ADDR")});
   m_parser.addOption({kPort, QString(), QStringLiteral("N")});
@@ -121,18 +122,18 @@ QString CommonOptions::SharedHelp() {
 QString CommonOptions::VersionText() { return QStringLiteral("tarnwick-cli " TARNWICK_VERSION "\n"); }
 
 int CommonOptions::ParseOrFinish(const QStringList& args, const QString& help, int maxPositional) {
-  if (!Parse(args)) return UsageError(m_command, m_error);
+  if (!Parse(args)) return UsageError(m_console, m_command, m_error);
   if (m_bHelp) {
-    WriteOut(help);
+    m_console.Out(help);
     return kExitOk;
   }
   if (m_bVersion) {
-    WriteOut(VersionText());
+    m_console.Out(VersionText());
     return kExitOk;
   }
   const QStringList positional = m_parser.positionalArguments();
   if (positional.size() > maxPositional) {
-    return UsageError(m_command, QStringLiteral("unexpected argument '%1'").arg(positional.at(maxPositional)));
+    return UsageError(m_console, m_command, QStringLiteral("unexpected argument '%1'").arg(positional.at(maxPositional)));
   }
   return -1;
 }

@@ -11,11 +11,14 @@
 
 namespace tarnwick::cli {
 
+class Console;
+
 // Parsing of one command's arguments with the options every command shares:
 // --broadcast ADDR, --port N, --listen-port N, --help and --version.
 class CommonOptions {
  public:
-  explicit CommonOptions(QString command);
+  // Help, version and usage errors are written to `console`.
+  CommonOptions(QString command, Console& console);
 
   QCommandLineParser& Parser() { return m_parser; }
 
@@ -48,6 +51,7 @@ class CommonOptions {
 
  private:
   QString m_command;
+  Console& m_console;
   QCommandLineParser m_parser;
   UdpEndpoints m_endpoints;
   QString m_error;

@@ -1,6 +1,7 @@
 #include "cli/Console.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <cstdio>
 
 namespace tarnwick::cli {
@@ -15,11 +16,23 @@ void Write(std::FILE* stream, const QString& text) {
 
 }  // namespace
 
-void WriteOut(const QString& text) { Write(stdout, text); }
-void WriteErr(const QString& text) { Write(stderr, text); }
+void Console::Complain(const QString& message) { Err(QStringLiteral("tarnwick-cli: ") + message + QLatin1Char('\n')); }
 
-void Complain(const QString& message) {
-  WriteErr(QStringLiteral("tarnwick-cli: ") + message + QLatin1Char('\n'));
+void ProcessConsole::Out(const QString& text) { Write(stdout, text); }
+void ProcessConsole::Err(const QString& text) { Write(stderr, text); }
+
+bool ProcessConsole::IsTerminal(platform::Stream stream) const { return platform::IsTerminal(stream); }
+
+std::optional<std::string> ProcessConsole::ReadHiddenLine(const std::string& prompt) {
+  return platform::ReadHiddenLine(prompt);
 }
+
+std::optional<std::string> ProcessConsole::EnvironmentVariable(const char* name) const {
+  if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+  return qgetenv(name).toStdString();
+}
+
+void ProcessConsole::CatchInterrupts() { platform::CatchInterrupts(); }
+bool ProcessConsole::InterruptRequested() const { return platform::InterruptRequested(); }
 
 }  // namespace tarnwick::cli

@@ -1,15 +1,52 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <string>
+
+#include "cli/ConsolePlatform.h"
 
 namespace tarnwick::cli {
 
-// Output of the tool: UTF-8 on stdout (results) and stderr (messages),
-// flushed at once so that a reader on a pipe sees every line as it is made.
-void WriteOut(const QString& text);
-void WriteErr(const QString& text);
+// What a command sees of the world around the program: its output streams,
+// whether they are terminals, the password prompt, the environment and the
+// interrupt flag. Commands take it as a parameter so that tests can run
+// them in the test's own process and read what they printed.
+class Console {
+ public:
+  virtual ~Console() = default;
 
-// One message line on stderr, prefixed with the program's name.
-void Complain(const QString& message);
+  // UTF-8 on stdout (results) and stderr (messages), flushed at once so that
+  // a reader on a pipe sees every line as it is made.
+  virtual void Out(const QString& text) = 0;
+  virtual void Err(const QString& text) = 0;
+
+  virtual bool IsTerminal(platform::Stream stream) const = 0;
+  // Shows `prompt` and reads one line without echo; empty when stdin is not
+  // a terminal or at end of input.
+  virtual std::optional<std::string> ReadHiddenLine(const std::string& prompt) = 0;
+  // The variable's bytes, empty when it is not set.
+  virtual std::optional<std::string> EnvironmentVariable(const char* name) const = 0;
+
+  // From now on Ctrl-C (and SIGTERM) only set the flag InterruptRequested()
+  // reads, so that a long command can end cleanly.
+  virtual void CatchInterrupts() = 0;
+  virtual bool InterruptRequested() const = 0;
+
+  // One message line on stderr, prefixed with the program's name.
+  void Complain(const QString& message);
+};
+
+// The process's own streams, terminal, environment and signals.
+class ProcessConsole final : public Console {
+ public:
+  void Out(const QString& text) override;
+  void Err(const QString& text) override;
+  bool IsTerminal(platform::Stream stream) const override;
+  std::optional<std::string> ReadHiddenLine(const std::string& prompt) override;
+  std::optional<std::string> EnvironmentVariable(const char* name) const override;
+  void CatchInterrupts() override;
+  bool InterruptRequested() const override;
+};
 
 }  // namespace tarnwick::cli

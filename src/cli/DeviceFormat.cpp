@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 
 #include "core/protocol/DottedQuad.h"
+#include "core/protocol/PacketCodec.h"
 #include "core/scan/DeviceTable.h"
 
 namespace tarnwick::cli {
@@ -56,6 +58,15 @@ QString AlignedTable(const std::vector<Column>& columns, int rows) {
 }
 
 QString Number(unsigned value) { return QString::number(value); }
+
+// Bytes of a wrong-length datagram shown in hex.
+constexpr qsizetype kHexShown = 128;
+
+QString HexOf(const QByteArray& bytes) {
+  QString hex = QString::fromLatin1(bytes.left(kHexShown).toHex());
+  if (bytes.size() > kHexShown) hex += QStringLiteral("...");
+  return hex;
+}
 
 // The fields of JSON and CSV, in the documented order.
 struct Record {
@@ -262,6 +273,47 @@ std::vector<PacketField> PacketFields(const DevicePacket& p) {
       {QStringLiteral("model"), Number(p.model), true},
       {QStringLiteral("modelSuffix"), Number(p.modelSuffix), true},
   };
+}
+
+QString SenderText(const QHostAddress& sender, quint16 port) {
+  bool bV4 = false;
+  const quint32 v4 = sender.toIPv4Address(&bV4);
+  const QString address = bV4 ? QHostAddress(v4).toString() : sender.toString();
+  return address + QLatin1Char(':') + QString::number(port);
+}
+
+QString DatagramLine(const QByteArray& datagram, const QString& sender, const QString& time, bool jsonLines) {
+  const auto bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(datagram.constData()),
+                                                   static_cast<std::size_t>(datagram.size()));
+  const DecodeResult decoded = DecodePacket(bytes);
+  if (jsonLines) {
+    QString line = QStringLiteral("{\"time\": %1, \"sender\": %2, \"length\": %3")
+                       .arg(JsonString(time), JsonString(sender))
+                       .arg(datagram.size());
+    if (decoded.ok()) {
+      line += QStringLiteral(", \"code\": %1, \"codeName\": %2")
+                  .arg(decoded.packet.command)
+                  .arg(JsonString(CodeName(decoded.packet.command)));
+      for (const PacketField& field : PacketFields(decoded.packet)) {
+        line += QStringLiteral(", ") + JsonString(field.name) + QStringLiteral(": ") +
+                (field.bNumber ? field.value : JsonString(field.value));
+      }
+    } else {
+      line += QStringLiteral(", \"hex\": ") + JsonString(HexOf(datagram));
+    }
+    return line + QStringLiteral("}\n");
+  }
+  QString line = time + QStringLiteral("  ") + sender.leftJustified(21) + QStringLiteral("  ");
+  if (decoded.ok()) {
+    line += QString::number(decoded.packet.command).rightJustified(3) + QLatin1Char(' ') +
+            CodeName(decoded.packet.command).leftJustified(24);
+    for (const PacketField& field : PacketFields(decoded.packet)) {
+      line += QLatin1Char(' ') + field.name + QLatin1Char('=') + Visible(field.value);
+    }
+  } else {
+    line += QStringLiteral("wrong length: %1 bytes: %2").arg(datagram.size()).arg(HexOf(datagram));
+  }
+  return line + QLatin1Char('\n');
 }
 
 }  // namespace tarnwick::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHostAddress>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -57,5 +59,13 @@ struct PacketField {
   bool bNumber = false;  // a number in JSON, else a string
 };
 std::vector<PacketField> PacketFields(const DevicePacket& packet);
+
+// "address:port" of a datagram's sender, an IPv4-mapped address as IPv4.
+QString SenderText(const QHostAddress& sender, quint16 port);
+
+// The line `listen` prints for one datagram, newline included: a JSON
+// object (`jsonLines`) or a table line. A datagram that is not a whole
+// record shows its length and its first 128 bytes in hex.
+QString DatagramLine(const QByteArray& datagram, const QString& sender, const QString& time, bool jsonLines);
 
 }  // namespace tarnwick::cli

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QtGlobal>
 
-#include "cli/ConsolePlatform.h"
+#include "cli/Console.h"
 
 namespace tarnwick::cli {
 
@@ -12,16 +12,15 @@ namespace {
 constexpr qint64 kMaxFileSize = 4096;
 }  // namespace
 
-PasswordSource::Result PasswordSource::Obtain(const QString& passwordFile) {
+PasswordSource::Result PasswordSource::Obtain(const QString& passwordFile, Console& console) {
   if (!passwordFile.isEmpty()) {
     return FromFile(passwordFile);
   }
-  if (qEnvironmentVariableIsSet(kEnvironmentVariable)) {
-    return Check(qgetenv(kEnvironmentVariable).toStdString(),
-                 QStringLiteral("the environment variable ") + QLatin1String(kEnvironmentVariable));
+  if (auto value = console.EnvironmentVariable(kEnvironmentVariable)) {
+    return Check(std::move(*value), QStringLiteral("the environment variable ") + QLatin1String(kEnvironmentVariable));
   }
-  if (platform::IsTerminal(platform::Stream::In)) {
-    auto line = platform::ReadHiddenLine("Device password: ");
+  if (console.IsTerminal(platform::Stream::In)) {
+    auto line = console.ReadHiddenLine("Device password: ");
     if (!line) return {std::nullopt, QStringLiteral("no password was typed")};
     return Check(std::move(*line), QStringLiteral("the typed password"));
   }
@@ -47,6 +46,10 @@ PasswordSource::Result PasswordSource::FromFile(const QString& path) {
   if (content.size() > kMaxFileSize) {
     return {std::nullopt, QStringLiteral("--password-file: '%1' is too big for a password file").arg(path)};
   }
+  return FromFileContent(content);
+}
+
+PasswordSource::Result PasswordSource::FromFileContent(const QByteArray& content) {
   // The first line is the password; its line end is not part of it.
   const qsizetype end = content.indexOf('\n');
   QByteArray line = end < 0 ? content : content.left(end);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
 
 namespace tarnwick::cli {
+
+class Console;
 
 // Where the device password of `set` comes from, in this order: the file
 // named by --password-file ("-" is stdin), the TARNWICK_PASSWORD
@@ -22,7 +25,11 @@ class PasswordSource {
     QString error;  // why there is none; never contains the password
   };
 
-  static Result Obtain(const QString& passwordFile);
+  // The environment and the terminal are the console's.
+  static Result Obtain(const QString& passwordFile, Console& console);
+
+  // The first line of a password file's content, checked.
+  static Result FromFileContent(const QByteArray& content);
 
  private:
   static Result FromFile(const QString& path);

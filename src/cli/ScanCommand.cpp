@@ -18,7 +18,8 @@ const QString kFormat = QStringLiteral("format");
 // A one-line progress display on a terminal, rewritten in place.
 class ProgressLine {
  public:
-  explicit ProgressLine(double timeoutSeconds) : m_timeout(timeoutSeconds), m_bOn(platform::IsTerminal(platform::Stream::Err)) {}
+  ProgressLine(Console& console, double timeoutSeconds)
+      : m_console(console), m_timeout(timeoutSeconds), m_bOn(console.IsTerminal(platform::Stream::Err)) {}
   ~ProgressLine() { Clear(); }
 
   void Show(double elapsed, int devices) {
@@ -28,17 +29,18 @@ class ProgressLine {
                              .arg(m_timeout, 0, 'g', 6)
                              .arg(devices);
     if (line == m_shown) return;
-    WriteErr(QLatin1Char('\r') + line.leftJustified(m_shown.size()));
+    m_console.Err(QLatin1Char('\r') + line.leftJustified(m_shown.size()));
     m_shown = line;
   }
 
   void Clear() {
     if (!m_bOn || m_shown.isEmpty()) return;
-    WriteErr(QLatin1Char('\r') + QString(m_shown.size(), QLatin1Char(' ')) + QLatin1Char('\r'));
+    m_console.Err(QLatin1Char('\r') + QString(m_shown.size(), QLatin1Char(' ')) + QLatin1Char('\r'));
     m_shown.clear();
   }
 
  private:
+  Console& m_console;
   double m_timeout;
   bool m_bOn;
   QString m_shown;
@@ -73,39 +75,46 @@ QString ScanCommand::Help() {
              "  tarnwick-cli scan --broadcast 192.168.1.255 --format json\n");
 }
 
-int ScanCommand::Run(const QStringList& args) {
-  CommonOptions options(kName);
-  options.Parser().addOption({kTimeout, QString(), QStringLiteral("SEC")});
-  options.Parser().addOption({kFormat, QString(), QStringLiteral("FORMAT")});
-  if (const int status = options.ParseOrFinish(args, Help(), 0); status >= 0) return status;
-  double timeout = 3.0;
-  if (!options.ReadSeconds(kTimeout, timeout)) return UsageError(kName, options.Error());
-  ScanFormat format = ScanFormat::Table;
-  const QString formatText = options.Parser().value(kFormat);
+int ScanCommand::ReadOptions(const QStringList& args, Options& options) {
+  CommonOptions common(kName, m_console);
+  common.Parser().addOption({kTimeout, QString(), QStringLiteral("SEC")});
+  common.Parser().addOption({kFormat, QString(), QStringLiteral("FORMAT")});
+  if (const int status = common.ParseOrFinish(args, Help(), 0); status >= 0) return status;
+  if (!common.ReadSeconds(kTimeout, options.timeout)) return UsageError(m_console, kName, common.Error());
+  const QString formatText = common.Parser().value(kFormat);
   if (formatText == QLatin1String("json")) {
-    format = ScanFormat::Json;
+    options.format = ScanFormat::Json;
   } else if (formatText == QLatin1String("csv")) {
-    format = ScanFormat::Csv;
+    options.format = ScanFormat::Csv;
   } else if (!formatText.isEmpty() && formatText != QLatin1String("table")) {
-    return UsageError(kName, QStringLiteral("--format: '%1' is not one of table, json, csv").arg(formatText));
+    return UsageError(m_console, kName,
+                      QStringLiteral("--format: '%1' is not one of table, json, csv").arg(formatText));
   }
+  options.endpoints = common.Endpoints();
+  return -1;
+}
 
-  TransportSession session(options.Endpoints());
+int ScanCommand::Run(const QStringList& args) {
+  Options options;
+  if (const int status = ReadOptions(args, options); status >= 0) return status;
+
+  TransportSession session(options.endpoints);
   if (!session.Open()) {
-    Complain(session.ErrorText());
+    m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
   }
   DeviceScanner scanner(session);
-  ProgressLine progress(timeout);
-  const bool ok = scanner.Run(timeout, {}, [&](double elapsed, int devices) { progress.Show(elapsed, devices); });
+  ProgressLine progress(m_console, options.timeout);
+  const bool ok =
+      scanner.Run(options.timeout, {}, [&](double elapsed, int devices) { progress.Show(elapsed, devices); });
   progress.Clear();
   if (!ok) {
-    Complain(session.ErrorText());
+    m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
   }
   const std::vector<FoundDevice> devices = scanner.Devices();
-  WriteOut(FormatDevices(devices, format, platform::IsTerminal(platform::Stream::Out)));
-  WriteErr(Summary(devices.size()));
+  m_console.Out(FormatDevices(devices, options.format, m_console.IsTerminal(platform::Stream::Out)));
+  m_console.Err(Summary(devices.size()));
   return kExitOk;
 }
 

@@ -94,7 +94,31 @@ QString SetCommand::Help() {
 }
 
 int SetCommand::Run(const QStringList& args) {
-  CommonOptions options(kName);
+  Wanted wanted;
+  if (const int status = ReadOptions(args, wanted); status >= 0) return status;
+
+  TransportSession session(wanted.endpoints);
+  if (!session.Open()) {
+    m_console.Complain(session.ErrorText());
+    return kExitSocketFailure;
+  }
+  FoundDevice device;
+  std::vector<AnnouncedDevice> announced;
+  if (const int status = FindDevice(session, wanted, device, announced); status >= 0) return status;
+  DevicePacket request;
+  if (const int status = BuildRequest(wanted, device, announced, request); status >= 0) return status;
+
+  m_console.Err(Describe(request));
+  if (!session.Send(request)) {
+    m_console.Complain(session.ErrorText());
+    return kExitSocketFailure;
+  }
+  return AwaitAnswer(session, wanted, device);
+}
+
+// Returns -1 when every option is usable, else the exit status.
+int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
+  CommonOptions options(kName, m_console);
   QCommandLineParser& parser = options.Parser();
   for (const QString& flag : {kDhcp, kStatic, kForce}) parser.addOption({flag, QString()});
   for (const QString& name : {kIp, kMask, kGateway, kServerIp}) {
@@ -104,46 +128,21 @@ int SetCommand::Run(const QStringList& args) {
   parser.addOption({kTimeout, QString(), QStringLiteral("SEC")});
   parser.addOption({kScanTimeout, QString(), QStringLiteral("SEC")});
   parser.addOption({kPasswordFile, QString(), QStringLiteral("FILE")});
-
-  Wanted wanted;
-  if (const int status = ReadOptions(options, args, wanted); status >= 0) return status;
-
-  TransportSession session(options.Endpoints());
-  if (!session.Open()) {
-    Complain(session.ErrorText());
-    return kExitSocketFailure;
-  }
-  FoundDevice device;
-  std::vector<AnnouncedDevice> announced;
-  if (const int status = FindDevice(session, wanted, device, announced); status >= 0) return status;
-  DevicePacket request;
-  if (const int status = BuildRequest(wanted, device, announced, request); status >= 0) return status;
-
-  WriteErr(Describe(request));
-  if (!session.Send(request)) {
-    Complain(session.ErrorText());
-    return kExitSocketFailure;
-  }
-  return AwaitAnswer(session, wanted, device);
-}
-
-// Returns -1 when every option is usable, else the exit status.
-int SetCommand::ReadOptions(CommonOptions& options, const QStringList& args, Wanted& wanted) {
-  QCommandLineParser& parser = options.Parser();
   if (const int status = options.ParseOrFinish(args, Help(), 1); status >= 0) return status;
+  wanted.endpoints = options.Endpoints();
   const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return UsageError(kName, QStringLiteral("the device's MAC address is missing"));
+  if (positional.isEmpty()) return UsageError(m_console, kName, QStringLiteral("the device's MAC address is missing"));
   wanted.mac = positional.first();
   const QByteArray macBytes = wanted.mac.toLatin1();
   if (wanted.mac.isEmpty() || QString::fromLatin1(macBytes) != wanted.mac ||
       static_cast<std::size_t>(macBytes.size()) > MacText::kMaxRequestLength) {
-    return UsageError(kName, QStringLiteral("'%1' cannot name a device: a MAC address is 1 to %2 single-byte characters")
+    return UsageError(m_console, kName, QStringLiteral("'%1' cannot name a device: a MAC address is 1 to %2 single-byte characters")
                                  .arg(wanted.mac)
                                  .arg(MacText::kMaxRequestLength));
   }
 
   if (parser.isSet(kDhcp) == parser.isSet(kStatic)) {
-    return UsageError(kName, QStringLiteral("choose exactly one of --dhcp and --static"));
+    return UsageError(m_console, kName, QStringLiteral("choose exactly one of --dhcp and --static"));
   }
   wanted.bStatic = parser.isSet(kStatic);
   wanted.bForce = parser.isSet(kForce);
@@ -158,20 +157,20 @@ int SetCommand::ReadOptions(CommonOptions& options, const QStringList& args, Wan
   };
   if (!readAddress(kIp, wanted.ipAddress) || !readAddress(kMask, wanted.subnetMask) ||
       !readAddress(kGateway, wanted.gateway) || !readAddress(kServerIp, wanted.serverIp)) {
-    return UsageError(kName, error);
+    return UsageError(m_console, kName, error);
   }
   if (parser.isSet(kServerPort)) {
     std::uint16_t port = 0;
-    if (!ParsePort(kServerPort, parser.value(kServerPort), 0, port, error)) return UsageError(kName, error);
+    if (!ParsePort(kServerPort, parser.value(kServerPort), 0, port, error)) return UsageError(m_console, kName, error);
     wanted.serverPort = port;
   }
   if (!options.ReadSeconds(kTimeout, wanted.answerTimeout) ||
       !options.ReadSeconds(kScanTimeout, wanted.scanTimeout)) {
-    return UsageError(kName, options.Error());
+    return UsageError(m_console, kName, options.Error());
   }
 
-  PasswordSource::Result password = PasswordSource::Obtain(parser.value(kPasswordFile));
-  if (!password.password) return UsageError(kName, password.error);
+  PasswordSource::Result password = PasswordSource::Obtain(parser.value(kPasswordFile), m_console);
+  if (!password.password) return UsageError(m_console, kName, password.error);
   wanted.password = std::move(*password.password);
   return -1;
 }
@@ -187,7 +186,7 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
   // time. Otherwise the first answer of the wanted device is enough.
   const bool seeEveryDevice = wanted.bStatic && !wanted.bForce;
   if (!scanner.Run(wanted.scanTimeout, seeEveryDevice ? DeviceScanner::StopWhen() : DeviceScanner::StopWhen(exact))) {
-    Complain(session.ErrorText());
+    m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
   }
   const std::vector<FoundDevice> devices = scanner.Devices();
@@ -206,11 +205,11 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
     }
   }
   if (!differentCase.isEmpty()) {
-    return UsageError(kName, QStringLiteral("no device spells its MAC address '%1' exactly; the device answering "
+    return UsageError(m_console, kName, QStringLiteral("no device spells its MAC address '%1' exactly; the device answering "
                                             "spells it '%2' (letter case counts). Nothing was sent.")
                                  .arg(wanted.mac, differentCase.join(QStringLiteral("', '"))));
   }
-  Complain(QStringLiteral("set: no device with MAC address '%1' answered the scan within %2. Nothing was sent.")
+  m_console.Complain(QStringLiteral("set: no device with MAC address '%1' answered the scan within %2. Nothing was sent.")
                .arg(wanted.mac, Seconds(wanted.scanTimeout)));
   return kExitNoAnswer;
 }
@@ -230,7 +229,7 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   if (wanted.gateway) form.gateway = wanted.gateway;
   if (wanted.serverIp || wanted.serverPort) {
     if (!form.serverBoxesEnabled) {
-      return UsageError(kName, QStringLiteral("the device is a %1, a model without server settings: "
+      return UsageError(m_console, kName, QStringLiteral("the device is a %1, a model without server settings: "
                                               "--server-ip and --server-port cannot be used. Nothing was sent.")
                                    .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
     }
@@ -239,13 +238,13 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   }
   CollectedRequest collected = CollectRequest(form);
   if (!collected.ok()) {
-    return UsageError(kName, QString::fromStdString(collected.error) + QStringLiteral(" Nothing was sent."));
+    return UsageError(m_console, kName, QString::fromStdString(collected.error) + QStringLiteral(" Nothing was sent."));
   }
   if (wanted.bStatic && !wanted.bForce) {
     const std::vector<std::string> reasons = ReachabilityWarnings(collected, record.macAddress.view(), announced);
     if (!reasons.empty()) {
-      for (const std::string& reason : reasons) Complain(QStringLiteral("set: ") + QString::fromStdString(reason));
-      return UsageError(kName, QStringLiteral("the static setting would leave the device unreachable; "
+      for (const std::string& reason : reasons) m_console.Complain(QStringLiteral("set: ") + QString::fromStdString(reason));
+      return UsageError(m_console, kName, QStringLiteral("the static setting would leave the device unreachable; "
                                               "--force sends it anyway. Nothing was sent."));
     }
   }
@@ -255,7 +254,7 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   if (!build.ok()) {
     // Only the device's own MAC text can be too long here: the values were
     // checked already and the error names the field, never its content.
-    return UsageError(kName, QStringLiteral("cannot build the request: %1. Nothing was sent.")
+    return UsageError(m_console, kName, QStringLiteral("cannot build the request: %1. Nothing was sent.")
                                  .arg(QString::fromStdString(build.error)));
   }
   request = build.packet;
@@ -271,19 +270,19 @@ int SetCommand::AwaitAnswer(TransportSession& session, const Wanted& wanted, con
                                [&] { return answer.has_value(); });
   session.SetHandler({});
   if (!ok) {
-    Complain(session.ErrorText());
+    m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
   }
   if (!answer) {
-    Complain(QStringLiteral("set: no answer from %1 within %2; the change may or may not have been applied.")
+    m_console.Complain(QStringLiteral("set: no answer from %1 within %2; the change may or may not have been applied.")
                  .arg(Visible(DeviceMac(device.packet)), Seconds(wanted.answerTimeout)));
     return kExitNoAnswer;
   }
   if (*answer != REPLY_SET_OK) {
-    WriteErr(QString::fromLatin1(ChangeAnswerText(*answer)) + QLatin1Char('\n'));
+    m_console.Err(QString::fromLatin1(ChangeAnswerText(*answer)) + QLatin1Char('\n'));
     return kExitRefused;
   }
-  WriteOut(QString::fromLatin1(kTextApplied) + QLatin1Char('\n'));
+  m_console.Out(QString::fromLatin1(kTextApplied) + QLatin1Char('\n'));
   return ShowNewLine(session, wanted);
 }
 
@@ -292,16 +291,16 @@ int SetCommand::ShowNewLine(TransportSession& session, const Wanted& wanted) {
   DeviceScanner scanner(session);
   const auto exact = [&](const FoundDevice& found) { return DeviceMac(found.packet) == wanted.mac; };
   if (!scanner.Run(wanted.scanTimeout, exact)) {
-    Complain(session.ErrorText());
+    m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
   }
   for (const FoundDevice& found : scanner.Devices()) {
     if (exact(found)) {
-      WriteOut(FormatDevices({found}, ScanFormat::Table));
+      m_console.Out(FormatDevices({found}, ScanFormat::Table));
       return kExitOk;
     }
   }
-  Complain(QStringLiteral("set: the device did not answer the rescan within %1.").arg(Seconds(wanted.scanTimeout)));
+  m_console.Complain(QStringLiteral("set: the device did not answer the rescan within %1.").arg(Seconds(wanted.scanTimeout)));
   return kExitOk;
 }
 

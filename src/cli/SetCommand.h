@@ -10,10 +10,11 @@
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
+#include "net/UdpTransport.h"
 
 namespace tarnwick::cli {
 
-class CommonOptions;
+class Console;
 class TransportSession;
 
 // `tarnwick-cli set MAC ...`: finds the device by a scan, builds the change
@@ -21,13 +22,9 @@ class TransportSession;
 // Network dialog would fill it), sends it and reports the device's answer.
 class SetCommand {
  public:
-  static QString Help();
-  // `args` are the words after "set". Returns the exit status.
-  int Run(const QStringList& args);
-
- private:
   // What the options ask for, checked before anything is sent.
   struct Wanted {
+    UdpEndpoints endpoints;
     QString mac;
     bool bStatic = false;
     std::optional<Octets> ipAddress, subnetMask, gateway, serverIp;
@@ -38,13 +35,25 @@ class SetCommand {
     std::string password;
   };
 
-  int ReadOptions(CommonOptions& options, const QStringList& args, Wanted& wanted);
+  explicit SetCommand(Console& console) : m_console(console) {}
+
+  static QString Help();
+  // `args` are the words after "set". Returns the exit status.
+  int Run(const QStringList& args);
+  // Reads `args` and the password into `wanted`: -1 when every value is
+  // usable, else the exit status (help, version or a usage error, already
+  // written).
+  int ReadOptions(const QStringList& args, Wanted& wanted);
+
+ private:
   int FindDevice(TransportSession& session, const Wanted& wanted, FoundDevice& device,
                  std::vector<AnnouncedDevice>& announced);
   int BuildRequest(const Wanted& wanted, const FoundDevice& device, const std::vector<AnnouncedDevice>& announced,
                    DevicePacket& request);
   int AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device);
   int ShowNewLine(TransportSession& session, const Wanted& wanted);
+
+  Console& m_console;
 };
 
 }  // namespace tarnwick::cli

@@ -5,12 +5,12 @@
 
 namespace tarnwick::cli {
 
-int UsageError(const QString& command, const QString& message) {
+int UsageError(Console& console, const QString& command, const QString& message) {
   const QString prefix = command.isEmpty() ? QString() : command + QStringLiteral(": ");
   const QString help = command.isEmpty() ? QStringLiteral("tarnwick-cli --help")
                                          : QStringLiteral("tarnwick-cli ") + command + QStringLiteral(" --help");
-  Complain(prefix + message);
-  WriteErr(QStringLiteral("Try '%1'.\n").arg(help));
+  console.Complain(prefix + message);
+  console.Err(QStringLiteral("Try '%1'.\n").arg(help));
   return kExitUsage;
 }
 

@@ -4,8 +4,10 @@
 
 namespace tarnwick::cli {
 
+class Console;
+
 // Reports a usage error of `command` on stderr with a pointer to its help,
 // and returns the usage exit status.
-int UsageError(const QString& command, const QString& message);
+int UsageError(Console& console, const QString& command, const QString& message);
 
 }  // namespace tarnwick::cli

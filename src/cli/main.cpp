@@ -2,10 +2,12 @@
 #include <QCoreApplication>
 
 #include "cli/CliApplication.h"
+#include "cli/Console.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("tarnwick-cli"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
-  return tarnwick::cli::CliApplication().Run(QCoreApplication::arguments());
+  tarnwick::cli::ProcessConsole console;
+  return tarnwick::cli::CliApplication(console).Run(QCoreApplication::arguments());
 }

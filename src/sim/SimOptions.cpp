@@ -1,5 +1,6 @@
 #include "sim/SimOptions.h"
 
+#include <QCommandLineParser>
 #include <QHostAddress>
 
 #include "core/protocol/DevicePacket.h"
@@ -56,85 +57,96 @@ ParsedOptions ParseSimOptions(const QStringList& args) {
     parsed.error = message;
     return parsed;
   };
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    QString name = args[i];
-    QString value;
-    bool bInline = false;
-    if (const qsizetype eq = name.indexOf(QLatin1Char('=')); name.startsWith(QLatin1String("--")) && eq > 0) {
-      value = name.mid(eq + 1);
-      name = name.left(eq);
-      bInline = true;
+
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption devices(QStringLiteral("devices"), QString(), QStringLiteral("N"));
+  const QCommandLineOption listen(QStringLiteral("listen"), QString(), QStringLiteral("ADDR"));
+  const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("PORT"));
+  const QCommandLineOption replyPort(QStringLiteral("reply-port"), QString(), QStringLiteral("PORT"));
+  const QCommandLineOption models(QStringLiteral("models"), QString(), QStringLiteral("LIST"));
+  const QCommandLineOption password(QStringLiteral("password"), QString(), QStringLiteral("TEXT"));
+  const QCommandLineOption setAnswer(QStringLiteral("set-answer"), QString(), QStringLiteral("ANSWER"));
+  const QCommandLineOption jitter(QStringLiteral("jitter-ms"), QString(), QStringLiteral("MS"));
+  const QCommandLineOption info(QStringLiteral("info"));
+  const QCommandLineOption allowRemote(QStringLiteral("allow-remote"));
+  const QCommandLineOption quiet(QStringLiteral("quiet"));
+  parser.addOptions({help, devices, listen, port, replyPort, models, password, setAnswer, jitter, info, allowRemote,
+                     quiet});
+  // QCommandLineParser expects the program's name first.
+  if (!parser.parse(QStringList{QStringLiteral("tarnwick-sim")} + args)) return fail(parser.errorText());
+  if (parser.isSet(help)) {
+    parsed.help = true;
+    return parsed;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+  }
+  o.info = parser.isSet(info);
+  o.allowRemote = parser.isSet(allowRemote);
+  o.quiet = parser.isSet(quiet);
+
+  // The last of a repeated option counts.
+  int number = 0;
+  if (parser.isSet(devices) && !ToInt(parser.value(devices), 1, kMaxDevices, o.devices)) {
+    return fail(QStringLiteral("--devices must be a number from 1 to %1, not '%2'")
+                    .arg(kMaxDevices)
+                    .arg(parser.value(devices)));
+  }
+  if (parser.isSet(listen)) {
+    const QString value = parser.value(listen);
+    QHostAddress address;
+    if (!address.setAddress(value) || address.protocol() != QAbstractSocket::IPv4Protocol) {
+      return fail(QStringLiteral("--listen must be an IPv4 address, not '%1'").arg(value));
     }
-    auto takeValue = [&]() -> bool {
-      if (bInline) return true;
-      if (i + 1 >= args.size()) return false;
-      value = args[++i];
-      return true;
-    };
-    auto flag = [&](bool& target) -> bool {
-      if (bInline) return false;
-      target = true;
-      return true;
-    };
-    int number = 0;
-    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-      parsed.help = true;
-      return parsed;
-    } else if (name == QLatin1String("--info")) {
-      if (!flag(o.info)) return fail(QStringLiteral("--info takes no value"));
-    } else if (name == QLatin1String("--allow-remote")) {
-      if (!flag(o.allowRemote)) return fail(QStringLiteral("--allow-remote takes no value"));
-    } else if (name == QLatin1String("--quiet")) {
-      if (!flag(o.quiet)) return fail(QStringLiteral("--quiet takes no value"));
-    } else if (!name.startsWith(QLatin1String("--")) ||
-               !QStringList{QStringLiteral("--devices"), QStringLiteral("--listen"), QStringLiteral("--port"),
-                            QStringLiteral("--reply-port"), QStringLiteral("--models"),
-                            QStringLiteral("--password"), QStringLiteral("--set-answer"),
-                            QStringLiteral("--jitter-ms")}
-                    .contains(name)) {
-      return fail(QStringLiteral("unknown option '%1'").arg(args[i]));
-    } else if (!takeValue()) {
-      return fail(QStringLiteral("%1 needs a value").arg(name));
-    } else if (name == QLatin1String("--devices")) {
-      if (!ToInt(value, 1, kMaxDevices, o.devices))
-        return fail(QStringLiteral("--devices must be a number from 1 to %1, not '%2'").arg(kMaxDevices).arg(value));
-    } else if (name == QLatin1String("--listen")) {
-      QHostAddress address;
-      if (!address.setAddress(value) || address.protocol() != QAbstractSocket::IPv4Protocol)
-        return fail(QStringLiteral("--listen must be an IPv4 address, not '%1'").arg(value));
-      o.listenAddress = address.toString();
-    } else if (name == QLatin1String("--port")) {
-      if (!ToInt(value, 0, 65535, number))
-        return fail(QStringLiteral("--port must be a number from 0 to 65535, not '%1'").arg(value));
-      o.port = static_cast<quint16>(number);
-    } else if (name == QLatin1String("--reply-port")) {
-      if (!ToInt(value, 1, 65535, number))
-        return fail(QStringLiteral("--reply-port must be a number from 1 to 65535, not '%1'").arg(value));
-      o.replyPort = static_cast<quint16>(number);
-    } else if (name == QLatin1String("--models")) {
-      o.models.clear();
-      for (const QString& part : value.split(QLatin1Char(','))) {
-        if (!ToInt(part.trimmed(), 0, 65535, number))
-          return fail(QStringLiteral("--models must be a comma-separated list of numbers 0 to 65535, not '%1'")
-                          .arg(value));
-        o.models.push_back(static_cast<std::uint16_t>(number));
+    o.listenAddress = address.toString();
+  }
+  if (parser.isSet(port)) {
+    if (!ToInt(parser.value(port), 0, 65535, number)) {
+      return fail(QStringLiteral("--port must be a number from 0 to 65535, not '%1'").arg(parser.value(port)));
+    }
+    o.port = static_cast<quint16>(number);
+  }
+  if (parser.isSet(replyPort)) {
+    if (!ToInt(parser.value(replyPort), 1, 65535, number)) {
+      return fail(
+          QStringLiteral("--reply-port must be a number from 1 to 65535, not '%1'").arg(parser.value(replyPort)));
+    }
+    o.replyPort = static_cast<quint16>(number);
+  }
+  if (parser.isSet(models)) {
+    const QString value = parser.value(models);
+    o.models.clear();
+    for (const QString& part : value.split(QLatin1Char(','))) {
+      if (!ToInt(part.trimmed(), 0, 65535, number)) {
+        return fail(
+            QStringLiteral("--models must be a comma-separated list of numbers 0 to 65535, not '%1'").arg(value));
       }
-    } else if (name == QLatin1String("--password")) {
-      // Never echoed in a message.
-      if (value.toLatin1().size() > static_cast<qsizetype>(PasswordText::kMaxRequestLength) ||
-          value.contains(QChar(0)))
-        return fail(QStringLiteral("--password must be at most %1 characters").arg(PasswordText::kMaxRequestLength));
-      o.password = value;
-    } else if (name == QLatin1String("--set-answer")) {
-      o.setAnswer = ParseAnswer(value);
-      if (!o.setAnswer)
-        return fail(QStringLiteral("--set-answer must be ok, bad-password, port-mapping, router or a code 0 to 255, "
-                                   "not '%1'")
-                        .arg(value));
-    } else if (name == QLatin1String("--jitter-ms")) {
-      if (!ToInt(value, 0, kMaxJitterMs, o.jitterMs))
-        return fail(QStringLiteral("--jitter-ms must be a number from 0 to %1, not '%2'").arg(kMaxJitterMs).arg(value));
+      o.models.push_back(static_cast<std::uint16_t>(number));
     }
+  }
+  if (parser.isSet(password)) {
+    const QString value = parser.value(password);
+    // Never echoed in a message.
+    if (value.toLatin1().size() > static_cast<qsizetype>(PasswordText::kMaxRequestLength) ||
+        value.contains(QChar(0))) {
+      return fail(QStringLiteral("--password must be at most %1 characters").arg(PasswordText::kMaxRequestLength));
+    }
+    o.password = value;
+  }
+  if (parser.isSet(setAnswer)) {
+    o.setAnswer = ParseAnswer(parser.value(setAnswer));
+    if (!o.setAnswer) {
+      return fail(QStringLiteral("--set-answer must be ok, bad-password, port-mapping, router or a code 0 to 255, "
+                                 "not '%1'")
+                      .arg(parser.value(setAnswer)));
+    }
+  }
+  if (parser.isSet(jitter) && !ToInt(parser.value(jitter), 0, kMaxJitterMs, o.jitterMs)) {
+    return fail(QStringLiteral("--jitter-ms must be a number from 0 to %1, not '%2'")
+                    .arg(kMaxJitterMs)
+                    .arg(parser.value(jitter)));
   }
   return parsed;
 }

@@ -1,5 +1,6 @@
 // A burst: tarnwick-sim with 5,000 devices answers one scan within a 500 ms
-// jitter window; tarnwick-cli must list every one of them exactly once.
+// jitter window; tarnwick-cli's scan, run in process, must list every one
+// of them exactly once.
 
 #include <gtest/gtest.h>
 
@@ -8,21 +9,20 @@
 #include <QJsonObject>
 #include <QSet>
 
-#include "cli/CliHarness.h"
+#include "cli/InProcessCli.h"
 #include "support/SimProcess.h"
 
 namespace tarnwick::test {
 namespace {
 
 TEST(BurstScanTest, FiveThousandDevicesAnsweringWithinHalfASecondAllListedOnce) {
-  ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built";
   const quint16 listenPort = FreeUdpPort();
   ASSERT_NE(listenPort, 0);
   SimProcess sim({QStringLiteral("--devices"), QStringLiteral("5000"), QStringLiteral("--jitter-ms"),
                   QStringLiteral("500"), QStringLiteral("--reply-port"), QString::number(listenPort),
                   QStringLiteral("--quiet")});
   ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
-  const CliResult r = RunCli({QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("3"),
+  const CliResult r = RunInProcess({QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("3"),
                               QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                               QString::number(sim.Port()), QStringLiteral("--listen-port"),
                               QString::number(listenPort), QStringLiteral("--format"), QStringLiteral("json")});

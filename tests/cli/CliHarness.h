@@ -170,6 +170,11 @@ class FakeDevice {
 
   void Send(const QByteArray& datagram) { SendRaw(m_nReplyPort, datagram); }
 
+  // Takes in what has already arrived without waiting for the event loop:
+  // a datagram on loopback is in the socket's queue once its sender's call
+  // returned, so after a command ran in process this sees all it sent.
+  void Collect() { Drain(); }
+
  private:
   void Drain() {
     while (m_socket.hasPendingDatagrams()) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
+#include "cli/InProcessCli.h"
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -14,7 +15,7 @@
 namespace tarnwick::test {
 namespace {
 
-// A running `listen` whose output the test reads while it runs.
+// A `listen` process whose output the test reads while it runs.
 class Listener {
  public:
   Listener(const QString& format) : m_nPort(FreeUdpPort()) {
@@ -63,12 +64,10 @@ class Listener {
   QString m_err;
 };
 
-class ListenCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built"; }
-};
-
-TEST_F(ListenCommandTest, JsonLinesShowEachDatagramAsItArrivesAndCtrlCEndsCleanly) {
+// The program itself: lines leave at once on a pipe, and Ctrl-C (SIGINT)
+// ends it with a count and status 0. The one listen that runs as a process.
+TEST(ListenCommandTest, JsonLinesShowEachDatagramAsItArrivesAndCtrlCEndsCleanly) {
+  ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built";
   Listener listener(QStringLiteral("jsonl"));
   ASSERT_TRUE(listener.WaitForErr(QStringLiteral("Listening on port"))) << listener.Err().toStdString();
 
@@ -117,15 +116,26 @@ TEST_F(ListenCommandTest, JsonLinesShowEachDatagramAsItArrivesAndCtrlCEndsCleanl
 #endif
 }
 
-TEST_F(ListenCommandTest, TableLineNamesTheCodeAndHidesAPassword) {
-  Listener listener(QStringLiteral("table"));
-  ASSERT_TRUE(listener.WaitForErr(QStringLiteral("Listening on port"))) << listener.Err().toStdString();
+// In process: the datagrams are sent once the socket is bound, and the
+// console's interrupt flag rises when both lines are out.
+TEST(ListenCommandTest, TableLineNamesTheCodeAndHidesAPassword) {
+  const quint16 port = FreeUdpPort();
+  ASSERT_NE(port, 0);
+  CapturedConsole console;
   const QByteArray request = RawPacket().Code(2).Mac("00:1A:2B:00:00:08").Ip("10.0.0.8").Text(76, 20, "topsecret")
                                  .HttpPort(80).Bytes();
-  ASSERT_EQ(SendRaw(listener.Port(), request), 120);
-  ASSERT_EQ(SendRaw(listener.Port(), RawPacket().Code(99).Bytes()), 120);
-  const QStringList lines = listener.WaitForLines(2);
-  ASSERT_EQ(lines.size(), 2);
+  console.onCatch = [&] {
+    SendRaw(port, request);
+    SendRaw(port, RawPacket().Code(99).Bytes());
+  };
+  console.interruptWhen = [](const CapturedConsole& c) { return c.out.count(QLatin1Char('\n')) >= 2; };
+  const int status = cli::CliApplication(console).Run(
+      {QStringLiteral("tarnwick-cli"), QStringLiteral("listen"), QStringLiteral("--listen-port"), QString::number(port),
+       QStringLiteral("--format"), QStringLiteral("table")});
+  EXPECT_EQ(status, 0) << console.err.toStdString();
+  EXPECT_TRUE(console.bCatching);
+  const QStringList lines = console.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << console.out.toStdString();
   EXPECT_TRUE(lines[0].contains(QStringLiteral("  2 CMD_SET_NETWORK"))) << lines[0].toStdString();
   EXPECT_TRUE(lines[0].contains(QStringLiteral("mac=00:1A:2B:00:00:08"))) << lines[0].toStdString();
   EXPECT_TRUE(lines[0].contains(QStringLiteral("ip=10.0.0.8")));
@@ -133,26 +143,26 @@ TEST_F(ListenCommandTest, TableLineNamesTheCodeAndHidesAPassword) {
   EXPECT_FALSE(lines[0].contains(QStringLiteral("topsecret")));
   EXPECT_TRUE(lines[1].contains(QStringLiteral(" 99 UNKNOWN"))) << lines[1].toStdString();
   EXPECT_TRUE(lines[1].contains(QStringLiteral("password= ")));
+  EXPECT_EQ(console.err, QStringLiteral("Listening on port %1; Ctrl-C ends.\n2 datagrams received\n").arg(port));
 }
 
-TEST_F(ListenCommandTest, DurationEndsTheListening) {
+TEST(ListenCommandTest, DurationEndsTheListening) {
   const quint16 port = FreeUdpPort();
-  const CliResult r = RunCli({QStringLiteral("listen"), QStringLiteral("--listen-port"), QString::number(port),
-                              QStringLiteral("--duration"), QStringLiteral("0.3")});
-  ASSERT_TRUE(r.finished);
+  const CliResult r = RunInProcess({QStringLiteral("listen"), QStringLiteral("--listen-port"), QString::number(port),
+                                    QStringLiteral("--duration"), QStringLiteral("0.3")});
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.isEmpty());
-  EXPECT_TRUE(r.err.contains(QStringLiteral("0 datagrams received"))) << r.err.toStdString();
+  EXPECT_EQ(r.err, QStringLiteral("Listening on port %1 for 0.3 s; Ctrl-C ends.\n0 datagrams received\n").arg(port));
 }
 
-TEST_F(ListenCommandTest, BusyPortIsASocketFailure) {
+TEST(ListenCommandTest, BusyPortIsASocketFailure) {
   QUdpSocket holder;
   ASSERT_TRUE(holder.bind(QHostAddress(QHostAddress::AnyIPv4), 0, QAbstractSocket::DontShareAddress));
-  const CliResult r = RunCli({QStringLiteral("listen"), QStringLiteral("--listen-port"), QString::number(holder.localPort()),
-                              QStringLiteral("--duration"), QStringLiteral("5")});
-  ASSERT_TRUE(r.finished);
+  const CliResult r = RunInProcess({QStringLiteral("listen"), QStringLiteral("--listen-port"),
+                                    QString::number(holder.localPort()), QStringLiteral("--duration"),
+                                    QStringLiteral("5")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("bind() Failure! : "))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.startsWith(QStringLiteral("tarnwick-cli: bind() Failure! : "))) << r.err.toStdString();
 }
 
 }  // namespace

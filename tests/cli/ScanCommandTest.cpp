@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
+#include "cli/InProcessCli.h"
 #include "cli/PtyProcess.h"
 #include "support/SimProcess.h"
 
@@ -98,12 +99,12 @@ std::vector<QStringList> ParseCsv(const QString& text, bool& wellFormed) {
 class ScanCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built";
     ASSERT_TRUE(device.IsReady());
   }
 
   CliResult Scan(const QStringList& extra, const QString& timeout = QStringLiteral("0.6")) {
-    return RunCli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), timeout} + device.Endpoints() + extra);
+    return RunInProcess(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), timeout} + device.Endpoints() +
+                        extra);
   }
 
   FakeDevice device{AnswerScans(AwkwardAnswers())};
@@ -208,14 +209,15 @@ TEST_F(ScanCommandTest, TableShowsTheListTextsInAlignedColumns) {
 
 TEST_F(ScanCommandTest, NothingFoundSendsThreeScanRequestsAndSucceeds) {
   device.SetResponder({});
-  const CliResult r = RunCli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6")} +
-                             device.Endpoints(QStringLiteral("127.255.255.255")));
+  const CliResult r =
+      RunInProcess(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6")} +
+                   device.Endpoints(QStringLiteral("127.255.255.255")));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("0 devices found"))) << r.err.toStdString();
   EXPECT_FALSE(r.err.contains(QStringLiteral("Scanning"))) << "no progress line when stderr is not a terminal";
-  Pump(100);
+  device.Collect();
   ASSERT_EQ(device.Requests().size(), 3u);
   const QByteArray scan = RawPacket().Code(1).HttpPort(80).Bytes();
   for (const QByteArray& request : device.Requests()) {
@@ -226,6 +228,7 @@ TEST_F(ScanCommandTest, NothingFoundSendsThreeScanRequestsAndSucceeds) {
 // On a terminal a progress line counts the devices while the scan waits,
 // and is wiped before the list is printed.
 TEST_F(ScanCommandTest, OnATerminalAProgressLineCountsAndIsWipedBeforeTheList) {
+  ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built";
   PtyProcess cli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1.5"),
                              QStringLiteral("--format"), QStringLiteral("csv")} +
                  device.Endpoints());
@@ -260,6 +263,8 @@ TEST_F(ScanCommandTest, BusyListenPortIsASocketFailure) {
       << r.err.toStdString();
 }
 
+// The program itself: arguments, output streams and exit status, the one
+// scan that runs as a process of its own.
 TEST(ScanWithSimulatorTest, EveryDeviceOnceInNumericIpOrder) {
   ASSERT_FALSE(CliProgram().isEmpty());
   const quint16 listenPort = FreeUdpPort();
@@ -285,6 +290,13 @@ TEST(ScanWithSimulatorTest, EveryDeviceOnceInNumericIpOrder) {
   }
   EXPECT_EQ(macs.size(), 120);
   EXPECT_TRUE(r.err.contains(QStringLiteral("120 devices found")));
+
+  const CliResult refused = RunCli({QStringLiteral("scan"), QStringLiteral("--format"), QStringLiteral("xml")});
+  ASSERT_TRUE(refused.finished);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.err, QStringLiteral("tarnwick-cli: scan: --format: 'xml' is not one of table, json, csv\n"
+                                        "Try 'tarnwick-cli scan --help'.\n"));
+  EXPECT_TRUE(refused.out.isEmpty());
 }
 
 }  // namespace

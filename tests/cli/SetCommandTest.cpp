@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/CliHarness.h"
+#include "cli/InProcessCli.h"
 #include "cli/PtyProcess.h"
 #include "support/SimProcess.h"
 
@@ -41,7 +42,7 @@ class ChangeableDevice {
   QStringList Args(const QStringList& extra) const {
     // The test's own options come last: for a repeated option the last wins.
     return QStringList{QStringLiteral("set"), QString::fromLatin1(kMac)} + device.Endpoints() +
-           QStringList{QStringLiteral("--scan-timeout"), QStringLiteral("1"), QStringLiteral("--timeout"),
+           QStringList{QStringLiteral("--scan-timeout"), QStringLiteral("0.5"), QStringLiteral("--timeout"),
                        QStringLiteral("2")} +
            extra;
   }
@@ -119,15 +120,12 @@ void ExpectNoPassword(const CliResult& r, const QString& password) {
   EXPECT_FALSE(r.err.contains(password)) << r.err.toStdString();
 }
 
-class SetCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built"; }
-};
+class SetCommandTest : public ::testing::Test {};
 
 TEST_F(SetCommandTest, DhcpSendsTheGreyedAddressesAndTheServerBoxAndShowsTheNewLine) {
   ChangeableDevice d(5);
   ASSERT_TRUE(d.device.IsReady());
-  const CliResult r = RunCli(d.Args({QStringLiteral("--dhcp")}), Env(kEnvPassword));
+  const CliResult r = RunInProcess(d.Args({QStringLiteral("--dhcp")}), Env(kEnvPassword));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   const auto request = d.ChangeRequest();
@@ -151,7 +149,7 @@ TEST_F(SetCommandTest, StaticWithEveryOptionAndThePasswordFileBeforeTheEnvironme
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(kFilePassword.toLatin1() + "\r\nsecond line is not read\n");
   file.close();
-  const CliResult r = RunCli(d.Args({QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.1.2.3"),
+  const CliResult r = RunInProcess(d.Args({QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.1.2.3"),
                                      QStringLiteral("--mask"), QStringLiteral("255.255.0.0"), QStringLiteral("--gateway"),
                                      QStringLiteral("10.1.0.1"), QStringLiteral("--server-ip"), QStringLiteral("10.1.0.9"),
                                      QStringLiteral("--server-port"), QStringLiteral("65535"),
@@ -171,7 +169,7 @@ TEST_F(SetCommandTest, StaticWithEveryOptionAndThePasswordFileBeforeTheEnvironme
 TEST_F(SetCommandTest, ModelWithoutServerSettingsSendsZeroServerAndPort20000) {
   ChangeableDevice d(2);
   ASSERT_TRUE(d.device.IsReady());
-  const CliResult r = RunCli(d.Args({QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("192.168.5.21")}),
+  const CliResult r = RunInProcess(d.Args({QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("192.168.5.21")}),
                              Env(QString()));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -184,12 +182,12 @@ TEST_F(SetCommandTest, ModelWithoutServerSettingsSendsZeroServerAndPort20000) {
 TEST_F(SetCommandTest, ServerOptionsForAModelWithoutServerSettingsAreRefused) {
   ChangeableDevice d(3);
   ASSERT_TRUE(d.device.IsReady());
-  const CliResult r = RunCli(d.Args({QStringLiteral("--dhcp"), QStringLiteral("--server-ip"), QStringLiteral("1.2.3.4")}),
+  const CliResult r = RunInProcess(d.Args({QStringLiteral("--dhcp"), QStringLiteral("--server-ip"), QStringLiteral("1.2.3.4")}),
                              Env(kEnvPassword));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains(QStringLiteral("Morvath-2"))) << r.err.toStdString();
-  Pump(100);
+  d.device.Collect();
   EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
 }
 
@@ -203,10 +201,9 @@ struct AnswerCase {
 class SetAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(SetAnswerTest, EachAnswerCodeHasItsTextAndExitStatus) {
-  ASSERT_FALSE(CliProgram().isEmpty());
   ChangeableDevice d(4, GetParam().answers);
   ASSERT_TRUE(d.device.IsReady());
-  const CliResult r = RunCli(d.Args({QStringLiteral("--dhcp")}), Env(kEnvPassword));
+  const CliResult r = RunInProcess(d.Args({QStringLiteral("--dhcp")}), Env(kEnvPassword));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err.toStdString();
   const QStringList lines = r.err.split(QLatin1Char('\n'));
@@ -228,7 +225,7 @@ TEST_F(SetCommandTest, NoAnswerEndsWithStatus5) {
   ASSERT_TRUE(d.device.IsReady());
   QStringList args = d.Args({QStringLiteral("--dhcp")});
   args << QStringLiteral("--timeout") << QStringLiteral("0.5");
-  const CliResult r = RunCli(args, Env(kEnvPassword));
+  const CliResult r = RunInProcess(args, Env(kEnvPassword));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 5);
   EXPECT_TRUE(r.err.contains(QStringLiteral("no answer"))) << r.err.toStdString();
@@ -240,11 +237,11 @@ TEST_F(SetCommandTest, UnknownDeviceIsNotFoundAndNothingIsSent) {
   ASSERT_TRUE(d.device.IsReady());
   QStringList args = d.Args({QStringLiteral("--dhcp")});
   args[1] = QStringLiteral("00:1A:2B:FF:FF:FF");
-  const CliResult r = RunCli(args, Env(kEnvPassword));
+  const CliResult r = RunInProcess(args, Env(kEnvPassword));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 5);
   EXPECT_TRUE(r.err.contains(QStringLiteral("00:1A:2B:FF:FF:FF"))) << r.err.toStdString();
-  Pump(100);
+  d.device.Collect();
   EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
 }
 
@@ -253,11 +250,11 @@ TEST_F(SetCommandTest, MatchInOtherLetterCaseIsNamedAndNothingIsSent) {
   ASSERT_TRUE(d.device.IsReady());
   QStringList args = d.Args({QStringLiteral("--dhcp")});
   args[1] = QString::fromLatin1(kMac).toLower();
-  const CliResult r = RunCli(args, Env(kEnvPassword));
+  const CliResult r = RunInProcess(args, Env(kEnvPassword));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains(QStringLiteral("'") + QString::fromLatin1(kMac) + QStringLiteral("'"))) << r.err.toStdString();
-  Pump(100);
+  d.device.Collect();
   EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
 }
 
@@ -271,16 +268,15 @@ struct RefusedCase {
 class SetRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(SetRefusedTest, BadValuesAreRefusedBeforeAnythingIsSent) {
-  ASSERT_FALSE(CliProgram().isEmpty());
   ChangeableDevice d(4);
   ASSERT_TRUE(d.device.IsReady());
   const RefusedCase& c = GetParam();
-  const CliResult r = RunCli(d.Args(c.options), c.password ? Env(QString::fromLatin1(c.password)) : QProcessEnvironment());
+  const CliResult r = RunInProcess(d.Args(c.options), c.password ? Env(QString::fromLatin1(c.password)) : QProcessEnvironment());
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
   if (c.password && *c.password) ExpectNoPassword(r, QString::fromLatin1(c.password));
-  Pump(200);
+  d.device.Collect();
   EXPECT_TRUE(d.device.Requests().empty()) << "not even a scan may go out";
 }
 
@@ -317,7 +313,6 @@ class SetUnreachableTest : public ::testing::TestWithParam<UnreachableCase> {};
 // Refused after the scan, with the reason, unless --force: then sent as is.
 // A neighbour at 192.168.5.21 answers only the later scan requests.
 TEST_P(SetUnreachableTest, RefusedWithTheReasonUnlessForced) {
-  ASSERT_FALSE(CliProgram().isEmpty());
   const UnreachableCase& c = GetParam();
   for (const bool force : {false, true}) {
     SCOPED_TRACE(force ? "--force" : "without --force");
@@ -326,7 +321,7 @@ TEST_P(SetUnreachableTest, RefusedWithTheReasonUnlessForced) {
     ASSERT_TRUE(d.device.IsReady());
     QStringList options = QStringList{QStringLiteral("--static")} + c.options;
     if (force) options << QStringLiteral("--force");
-    const CliResult r = RunCli(d.Args(options), Env(kEnvPassword));
+    const CliResult r = RunInProcess(d.Args(options), Env(kEnvPassword));
     ASSERT_TRUE(r.finished);
     ExpectNoPassword(r, kEnvPassword);
     if (force) {
@@ -339,7 +334,7 @@ TEST_P(SetUnreachableTest, RefusedWithTheReasonUnlessForced) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.reason))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("--force sends it anyway. Nothing was sent."))) << r.err.toStdString();
-    Pump(200);
+    d.device.Collect();
     EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
   }
 }
@@ -361,6 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
 // typed password reaches the request and never the screen, and echo is
 // back afterwards.
 TEST_F(SetCommandTest, OnATerminalThePasswordIsAskedWithoutEchoAndNeverShown) {
+  ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built";
   ChangeableDevice d(5);
   ASSERT_TRUE(d.device.IsReady());
   PtyProcess cli(d.Args({QStringLiteral("--dhcp")}));
@@ -382,6 +378,7 @@ TEST_F(SetCommandTest, OnATerminalThePasswordIsAskedWithoutEchoAndNeverShown) {
 // Ctrl-C at the prompt ends the program as an interrupt would, sends
 // nothing, and does not leave the terminal without echo.
 TEST_F(SetCommandTest, CtrlCAtThePasswordPromptRestoresEchoAndSendsNothing) {
+  ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built";
   ChangeableDevice d(5);
   ASSERT_TRUE(d.device.IsReady());
   PtyProcess cli(d.Args({QStringLiteral("--dhcp")}));
@@ -392,11 +389,13 @@ TEST_F(SetCommandTest, CtrlCAtThePasswordPromptRestoresEchoAndSendsNothing) {
   ASSERT_TRUE(cli.WaitForEnd());
   EXPECT_EQ(cli.Signal(), SIGINT) << cli.Output().toStdString();
   EXPECT_TRUE(cli.EchoOn()) << "Ctrl-C left the terminal without echo";
-  Pump(200);
+  d.device.Collect();
   EXPECT_TRUE(d.device.Requests().empty());
   EXPECT_FALSE(cli.Output().contains("half"));
 }
 
+// The program itself: arguments, environment, output streams and exit
+// status, the one change that runs as a process of its own.
 TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
   ASSERT_FALSE(CliProgram().isEmpty());
   const quint16 listenPort = FreeUdpPort();
@@ -421,7 +420,8 @@ TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
   EXPECT_TRUE(right.out.startsWith(QStringLiteral("Network settings applied.\n")));
   EXPECT_TRUE(right.out.contains(QStringLiteral("192.168.1.99"))) << right.out.toStdString();
 
-  const CliResult scan = RunCli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.5")} + endpoints);
+  const CliResult scan =
+      RunInProcess(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.5")} + endpoints);
   EXPECT_TRUE(scan.out.contains(QStringLiteral("00:1A:2B:00:00:04  192.168.1.99"))) << scan.out.toStdString();
   sim.Stop();
   EXPECT_FALSE(sim.Stdout().contains(QStringLiteral("1234")));
@@ -430,7 +430,6 @@ TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
 // Device i of the simulator is at 192.168.1.(10+i): asking device 0 for
 // device 2's address names device 2; --force sends it all the same.
 TEST(SetWithSimulatorTest, AnotherDevicesAddressIsRefusedNamingItUnlessForced) {
-  ASSERT_FALSE(CliProgram().isEmpty());
   const quint16 listenPort = FreeUdpPort();
   SimProcess sim({QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--reply-port"),
                   QString::number(listenPort)});
@@ -443,7 +442,7 @@ TEST(SetWithSimulatorTest, AnotherDevicesAddressIsRefusedNamingItUnlessForced) {
                               QString::number(sim.Port()),    QStringLiteral("--listen-port"),
                               QString::number(listenPort)};
 
-  const CliResult refused = RunCli(change, Env(QStringLiteral("1234")));
+  const CliResult refused = RunInProcess(change, Env(QStringLiteral("1234")));
   ASSERT_TRUE(refused.finished);
   EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
   EXPECT_TRUE(refused.err.contains(QStringLiteral(
@@ -451,7 +450,7 @@ TEST(SetWithSimulatorTest, AnotherDevicesAddressIsRefusedNamingItUnlessForced) {
       << refused.err.toStdString();
   EXPECT_FALSE(sim.Stdout().contains(QStringLiteral("change request"))) << sim.Stdout().toStdString();
 
-  const CliResult forced = RunCli(change + QStringList{QStringLiteral("--force")}, Env(QStringLiteral("1234")));
+  const CliResult forced = RunInProcess(change + QStringList{QStringLiteral("--force")}, Env(QStringLiteral("1234")));
   ASSERT_TRUE(forced.finished);
   EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
   EXPECT_TRUE(forced.out.startsWith(QStringLiteral("Network settings applied.\n"))) << forced.out.toStdString();

@@ -1,24 +1,23 @@
-// tarnwick-cli's help, version and usage errors.
+// tarnwick-cli's help, version and usage errors, run in process.
 #include <gtest/gtest.h>
 
-#include "cli/CliHarness.h"
+#include "cli/InProcessCli.h"
 
 namespace tarnwick::test {
 namespace {
 
 TEST(CliHelpTest, EveryCommandExplainsItselfWithAnExample) {
-  ASSERT_FALSE(CliProgram().isEmpty());
   for (const QStringList& args : {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("scan"), QStringLiteral("--help")},
                                   QStringList{QStringLiteral("set"), QStringLiteral("--help")},
                                   QStringList{QStringLiteral("listen"), QStringLiteral("-h")},
                                   QStringList{QStringLiteral("help"), QStringLiteral("set")}}) {
-    const CliResult r = RunCli(args);
+    const CliResult r = RunInProcess(args);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: tarnwick-cli"))) << args.join(' ').toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Example"))) << args.join(' ').toStdString();
   }
-  const CliResult set = RunCli({QStringLiteral("set"), QStringLiteral("--help")});
+  const CliResult set = RunInProcess({QStringLiteral("set"), QStringLiteral("--help")});
   for (const char* option : {"--dhcp", "--static", "--ip", "--mask", "--gateway", "--server-ip", "--server-port",
                              "--password-file", "TARNWICK_PASSWORD", "--timeout", "--broadcast", "--listen-port"}) {
     EXPECT_TRUE(set.out.contains(QLatin1String(option))) << option;
@@ -26,8 +25,7 @@ TEST(CliHelpTest, EveryCommandExplainsItselfWithAnExample) {
 }
 
 TEST(CliHelpTest, VersionIsTheProjectVersion) {
-  ASSERT_FALSE(CliProgram().isEmpty());
-  const CliResult r = RunCli({QStringLiteral("--version")});
+  const CliResult r = RunInProcess({QStringLiteral("--version")});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, QStringLiteral("tarnwick-cli 2.0.0.1\n"));
 }
@@ -36,7 +34,6 @@ TEST(CliHelpTest, VersionIsTheProjectVersion) {
 // prints the same and runs nothing (no scan, no change, no listening). The
 // requests are pointed at loopback all the same, should one ever leave.
 TEST(CliHelpTest, VersionAfterAnyCommandPrintsTheVersionAndRunsNothing) {
-  ASSERT_FALSE(CliProgram().isEmpty());
   const QString loopback = QStringLiteral("--broadcast=127.255.255.255");
   for (const QStringList& args :
        {QStringList{QStringLiteral("scan"), loopback, QStringLiteral("--version")},
@@ -45,7 +42,7 @@ TEST(CliHelpTest, VersionAfterAnyCommandPrintsTheVersionAndRunsNothing) {
         QStringList{QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:01"), QStringLiteral("--dhcp"), loopback,
                     QStringLiteral("--version")},
         QStringList{QStringLiteral("listen"), QStringLiteral("--version")}}) {
-    const CliResult r = RunCli(args, {}, 20000);
+    const CliResult r = RunInProcess(args);
     ASSERT_TRUE(r.finished) << args.join(' ').toStdString();
     EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
     EXPECT_EQ(r.out, QStringLiteral("tarnwick-cli 2.0.0.1\n")) << args.join(' ').toStdString();
@@ -62,8 +59,7 @@ struct UsageCase {
 class CliUsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliUsageTest, BadCommandLinesExitWith2AndSayWhy) {
-  ASSERT_FALSE(CliProgram().isEmpty());
-  const CliResult r = RunCli(GetParam().args);
+  const CliResult r = RunInProcess(GetParam().args);
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains(QLatin1String(GetParam().message))) << r.err.toStdString();

@@ -193,28 +193,17 @@ TEST_F(SimulatorTest, UnknownMacGetsNoAnswer) {
   EXPECT_TRUE(sink.packets.empty());
 }
 
+// The messages themselves are SimOptionsTest's; here main() prints them
+// with the program's name and the pointer to the help, and sets the status.
 TEST(SimulatorProgram, BadOptionsEndWithStatus2AndAMessage) {
-  const QStringList cases[] = {
-      {QStringLiteral("--bogus")},
-      {QStringLiteral("--devices"), QStringLiteral("0")},
-      {QStringLiteral("--devices")},
-      {QStringLiteral("--port"), QStringLiteral("70000")},
-      {QStringLiteral("--listen"), QStringLiteral("localhost:1")},
-      {QStringLiteral("--models"), QStringLiteral("1,x")},
-      {QStringLiteral("--set-answer"), QStringLiteral("maybe")},
-      {QStringLiteral("--jitter-ms"), QStringLiteral("-5")},
-      {QStringLiteral("--password"), QStringLiteral("abcdefghijklmnopqrstu")},
-      {QStringLiteral("stray")},
-  };
-  for (const QStringList& args : cases) {
-    QProcess p;
-    p.start(SimProcess::DefaultProgram(), args);
-    ASSERT_TRUE(p.waitForFinished(10000)) << args.join(' ').toStdString();
-    EXPECT_EQ(p.exitCode(), 2) << args.join(' ').toStdString();
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_TRUE(err.startsWith(QStringLiteral("tarnwick-sim: "))) << err.toStdString();
-    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
-  }
+  QProcess p;
+  p.start(SimProcess::DefaultProgram(), {QStringLiteral("--devices"), QStringLiteral("0")});
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitCode(), 2);
+  EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()),
+            QStringLiteral("tarnwick-sim: --devices must be a number from 1 to 50000, not '0'\n"
+                           "Try 'tarnwick-sim --help'.\n"));
+  EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
   QProcess help;
   help.start(SimProcess::DefaultProgram(), {QStringLiteral("--help")});
   ASSERT_TRUE(help.waitForFinished(10000));

@@ -1,0 +1,235 @@
+// tarnwick-cli's output forms, called directly: escaping, fields, order and
+// the listen line.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include "cli/CliHarness.h"
+#include "cli/DeviceFormat.h"
+#include "core/protocol/PacketCodec.h"
+
+namespace tarnwick::test {
+namespace {
+
+// Failure messages show the text, not its UTF-16 units.
+#define EXPECT_TEXT(actual, expected) EXPECT_EQ((actual).toStdString(), (expected).toStdString())
+
+using cli::FoundDevice;
+using cli::ScanFormat;
+
+struct TextCase {
+  QString in;
+  QString out;
+  friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.in.toStdString(); }
+};
+
+QString L1(const char* bytes, qsizetype size) { return QString::fromLatin1(bytes, size); }
+
+// A terminal line: control bytes and the backslash as \xNN, the rest as is.
+class VisibleTest : public ::testing::TestWithParam<TextCase> {};
+TEST_P(VisibleTest, ShowsControlBytesAsHex) { EXPECT_EQ(cli::Visible(GetParam().in), GetParam().out); }
+INSTANTIATE_TEST_SUITE_P(
+    Texts, VisibleTest,
+    ::testing::Values(TextCase{QStringLiteral("00:1A:2B:00:00:01"), QStringLiteral("00:1A:2B:00:00:01")},
+                      TextCase{L1("a\x01" "b", 3), QStringLiteral("a\\x01b")},
+                      TextCase{L1("\x1b[2J", 4), QStringLiteral("\\x1B[2J")},
+                      TextCase{L1("\t\r\n", 3), QStringLiteral("\\x09\\x0D\\x0A")},
+                      TextCase{L1("\x7f", 1), QStringLiteral("\\x7F")},
+                      TextCase{L1("\x85\x9f", 2), QStringLiteral("\\x85\\x9F")},  // C1 controls
+                      TextCase{L1("\xa0\xe9\xff", 3), QStringLiteral("\u00a0\u00e9\u00ff")},
+                      TextCase{QStringLiteral("a\\b"), QStringLiteral("a\\x5Cb")},
+                      TextCase{QStringLiteral("\"q\" ,"), QStringLiteral("\"q\" ,")},
+                      TextCase{QString(), QString()}));
+
+// RFC 8259 escaping, quotes included.
+class JsonStringTest : public ::testing::TestWithParam<TextCase> {};
+TEST_P(JsonStringTest, EscapesWhatJsonAsks) { EXPECT_EQ(cli::JsonString(GetParam().in), GetParam().out); }
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JsonStringTest,
+    ::testing::Values(TextCase{QString(), QStringLiteral("\"\"")},
+                      TextCase{QStringLiteral("plain"), QStringLiteral("\"plain\"")},
+                      TextCase{QStringLiteral("say \"hi\""), QStringLiteral("\"say \\\"hi\\\"\"")},
+                      TextCase{QStringLiteral("a\\b"), QStringLiteral("\"a\\\\b\"")},
+                      TextCase{L1("\n\r\t\b\f", 5), QStringLiteral("\"\\n\\r\\t\\b\\f\"")},
+                      TextCase{L1("\x01\x1f\x7f\x85", 4), QStringLiteral("\"\\u0001\\u001f\\u007f\\u0085\"")},
+                      TextCase{L1("caf\xe9", 4), QStringLiteral("\"caf\u00e9\"")},
+                      TextCase{QStringLiteral("/"), QStringLiteral("\"/\"")}));
+
+// RFC 4180 fields: quoted only when needed, quotes doubled.
+class CsvFieldTest : public ::testing::TestWithParam<TextCase> {};
+TEST_P(CsvFieldTest, QuotesOnlyWhenNeeded) { EXPECT_EQ(cli::CsvField(GetParam().in), GetParam().out); }
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CsvFieldTest,
+    ::testing::Values(TextCase{QString(), QString()}, TextCase{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.1")},
+                      TextCase{QStringLiteral("gw,1"), QStringLiteral("\"gw,1\"")},
+                      TextCase{QStringLiteral("a\"b"), QStringLiteral("\"a\"\"b\"")},
+                      TextCase{QStringLiteral("a\rb"), QStringLiteral("\"a\rb\"")},
+                      TextCase{QStringLiteral("a\nb"), QStringLiteral("\"a\nb\"")},
+                      TextCase{QStringLiteral(" a"), QStringLiteral("\" a\"")},
+                      TextCase{QStringLiteral("a "), QStringLiteral("\"a \"")},
+                      TextCase{QStringLiteral("a b"), QStringLiteral("a b")},
+                      TextCase{L1("a\x01", 2), L1("a\x01", 2)}));
+
+FoundDevice Device(const QByteArray& record, const char* source = "127.0.0.1") {
+  const DecodeResult decoded = DecodePacket(
+      {reinterpret_cast<const std::uint8_t*>(record.constData()), static_cast<std::size_t>(record.size())});
+  EXPECT_TRUE(decoded.ok());
+  return FoundDevice{decoded.packet, QString::fromLatin1(source)};
+}
+
+// Every device text is a field; model 7 shows its server.
+FoundDevice AwkwardDevice() {
+  return Device(RawPacket().Code(11).Mac(QByteArray("ca\xe9\"q\\\x01", 7)).IpType(1).Ip("10.0.0.11")
+                    .Mask("255.255.255.0").Gateway("gw,1").ServerIp(" 10.0.0.6").ServerPort(20000).HttpPort(8080)
+                    .Model(7).Suffix(3).Bytes());
+}
+
+TEST(DeviceFormatTest, JsonRecordHasEveryFieldInOrderWithNumbersAsNumbers) {
+  const QString json = cli::FormatDevices({AwkwardDevice()}, ScanFormat::Json);
+  EXPECT_TEXT(json, QStringLiteral("[\n  {\"mac\": \"ca\u00e9\\\"q\\\\\\u0001\", \"ip\": \"10.0.0.11\", \"ipType\": \"static\", "
+                                 "\"subnetMask\": \"255.255.255.0\", \"gateway\": \"gw,1\", \"serverIp\": \" 10.0.0.6\", "
+                                 "\"serverPort\": 20000, \"httpPort\": 8080, \"model\": 7, \"modelSuffix\": 3, "
+                                 "\"modelName\": \"Morvath Elevator-3\", \"source\": \"127.0.0.1\"}\n]\n"));
+  EXPECT_EQ(cli::FormatDevices({}, ScanFormat::Json), QStringLiteral("[]\n"));
+}
+
+// To a pipe CSV carries the device's bytes as they are (byte for byte, in
+// UTF-8); on a terminal they are shown as the table shows them.
+TEST(DeviceFormatTest, CsvIsByteExactToAPipeAndVisibleOnATerminal) {
+  const QString header =
+      QStringLiteral("mac,ip,ipType,subnetMask,gateway,serverIp,serverPort,httpPort,model,modelSuffix,modelName,source\r\n");
+  const QString toPipe = cli::FormatDevices({AwkwardDevice()}, ScanFormat::Csv, false);
+  EXPECT_TEXT(toPipe, header + QStringLiteral("\"ca\u00e9\"\"q\\\u0001\",10.0.0.11,static,255.255.255.0,\"gw,1\","
+                                            "\" 10.0.0.6\",20000,8080,7,3,Morvath Elevator-3,127.0.0.1\r\n"));
+  EXPECT_EQ(toPipe.toUtf8().count('\x01'), 1);
+  const QString toTerminal = cli::FormatDevices({AwkwardDevice()}, ScanFormat::Csv, true);
+  EXPECT_TEXT(toTerminal, header + QStringLiteral("\"ca\u00e9\"\"q\\x5C\\x01\",10.0.0.11,static,255.255.255.0,\"gw,1\","
+                                                "\" 10.0.0.6\",20000,8080,7,3,Morvath Elevator-3,127.0.0.1\r\n"));
+  EXPECT_EQ(cli::FormatDevices({}, ScanFormat::Csv), header);
+}
+
+TEST(DeviceFormatTest, TableAlignsColumnsAndShowsControlBytes) {
+  const FoundDevice plain = Device(RawPacket().Code(11).Mac("00:1A:2B:00:00:01").IpType(0).Ip("192.168.1.10")
+                                       .ServerIp("192.168.1.250").Model(1).Suffix(1).Bytes());
+  EXPECT_TEXT(cli::FormatDevices({plain, AwkwardDevice()}, ScanFormat::Table),
+            QStringLiteral("No  MAC Address        IP Address    IP Type  Device Model        Server IP\n"
+                           "1   00:1A:2B:00:00:01  192.168.1.10  DHCP     Dovrel-1\n"
+                           "2   ca\u00e9\"q\\x5C\\x01      10.0.0.11     Static   Morvath Elevator-3   10.0.0.6\n"));
+  EXPECT_EQ(cli::FormatDevices({}, ScanFormat::Table), QString());
+}
+
+struct OrderCase {
+  std::vector<const char*> ips;       // in the order found
+  std::vector<const char*> expected;  // after sorting
+  friend void PrintTo(const OrderCase& c, std::ostream* os) {
+    for (const char* ip : c.ips) *os << ip << ' ';
+  }
+};
+
+// Numeric IP order; what is not a plain dotted quad goes last, by bytes.
+class IpOrderTest : public ::testing::TestWithParam<OrderCase> {};
+TEST_P(IpOrderTest, SortsNumerically) {
+  std::vector<FoundDevice> devices;
+  for (const char* ip : GetParam().ips) devices.push_back(Device(RawPacket().Code(11).Mac("m").Ip(ip).Bytes()));
+  cli::SortByIpAddress(devices);
+  std::vector<std::string> got;
+  for (const FoundDevice& d : devices) got.push_back(d.packet.ipAddress.str());
+  EXPECT_EQ(got, std::vector<std::string>(GetParam().expected.begin(), GetParam().expected.end()));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Lists, IpOrderTest,
+    ::testing::Values(OrderCase{{"10.0.0.10", "10.0.0.9", "9.255.255.255"}, {"9.255.255.255", "10.0.0.9", "10.0.0.10"}},
+                      OrderCase{{"192.168.1.2", "192.168.10.1", "192.168.2.1"}, {"192.168.1.2", "192.168.2.1", "192.168.10.1"}},
+                      OrderCase{{"255.255.255.255", "0.0.0.0", "128.0.0.1"}, {"0.0.0.0", "128.0.0.1", "255.255.255.255"}},
+                      OrderCase{{"10.0.0.010", "10.0.0.9"}, {"10.0.0.9", "10.0.0.010"}},
+                      OrderCase{{"b", "", "10.0.0.1", "a", "1.2.3.256"}, {"10.0.0.1", "", "1.2.3.256", "a", "b"}}));
+
+TEST(DeviceFormatTest, EqualAddressesAreOrderedByMacThenSender) {
+  std::vector<FoundDevice> devices = {
+      Device(RawPacket().Code(11).Mac("b").Ip("10.0.0.1").Bytes(), "127.0.0.2"),
+      Device(RawPacket().Code(11).Mac("a").Ip("10.0.0.1").Bytes(), "127.0.0.9"),
+      Device(RawPacket().Code(11).Mac("a").Ip("10.0.0.1").Bytes(), "127.0.0.1"),
+  };
+  cli::SortByIpAddress(devices);
+  EXPECT_EQ(devices[0].source, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(devices[1].source, QStringLiteral("127.0.0.9"));
+  EXPECT_EQ(devices[2].packet.macAddress.str(), "b");
+}
+
+struct SenderCase {
+  const char* address;
+  quint16 port;
+  const char* text;
+};
+
+TEST(DeviceFormatTest, SenderIsAddressAndPortWithMappedAddressesAsIpv4) {
+  for (const SenderCase& c : {SenderCase{"127.0.0.1", 9001, "127.0.0.1:9001"},
+                              SenderCase{"::ffff:10.1.2.3", 5, "10.1.2.3:5"}, SenderCase{"::1", 0, "::1:0"}}) {
+    EXPECT_EQ(cli::SenderText(QHostAddress(QString::fromLatin1(c.address)), c.port), QString::fromLatin1(c.text))
+        << c.address;
+  }
+}
+
+const QString kTime = QStringLiteral("2024-05-06T07:08:09.010");
+const QString kFrom = QStringLiteral("127.0.0.1:9000");
+
+TEST(DeviceFormatTest, ListenTableLineShowsCodeNameAndFieldsButNoPassword) {
+  const QByteArray request = RawPacket().Code(2).Mac(QByteArray("00:1A\x1b", 6)).IpType(1).Ip("10.0.0.8")
+                                 .Text(76, 20, "topsecret").ServerPort(7).HttpPort(80).Model(4).Suffix(1).Bytes();
+  EXPECT_TEXT(cli::DatagramLine(request, kFrom, kTime, false),
+            kTime + QStringLiteral("  127.0.0.1:9000           2 CMD_SET_NETWORK          magic=korvane mac=00:1A\\x1B "
+                                   "ipType=1 ip=10.0.0.8 subnetMask= gateway= password=(hidden) serverIp= "
+                                   "serverPort=7 httpPort=80 model=4 modelSuffix=1\n"));
+  const QString unknown = cli::DatagramLine(RawPacket().Code(99).Bytes(), kFrom, kTime, false);
+  EXPECT_TRUE(unknown.contains(QStringLiteral(" 99 UNKNOWN "))) << unknown.toStdString();
+  EXPECT_TRUE(unknown.contains(QStringLiteral(" password= "))) << unknown.toStdString();
+}
+
+struct WrongLengthCase {
+  QByteArray datagram;
+  const char* hex;
+};
+
+TEST(DeviceFormatTest, ListenShowsWrongLengthsInHexUpTo128Bytes) {
+  const QByteArray longOne = RawPacket().Code(11).Bytes() + QByteArray(10, '\xff');
+  for (const WrongLengthCase& c : {WrongLengthCase{QByteArray("\x0b short", 7), "0b2073686f7274"},
+                                   WrongLengthCase{QByteArray(), ""},
+                                   WrongLengthCase{QByteArray(128, '\x01'), nullptr},
+                                   WrongLengthCase{longOne, nullptr}}) {
+    const QString hex = c.hex ? QString::fromLatin1(c.hex)
+                              : QString::fromLatin1(c.datagram.left(128).toHex()) +
+                                    (c.datagram.size() > 128 ? QStringLiteral("...") : QString());
+    EXPECT_TEXT(cli::DatagramLine(c.datagram, kFrom, kTime, false),
+              kTime + QStringLiteral("  127.0.0.1:9000         wrong length: %1 bytes: %2\n").arg(c.datagram.size()).arg(hex));
+    const QJsonObject json = QJsonDocument::fromJson(cli::DatagramLine(c.datagram, kFrom, kTime, true).toUtf8()).object();
+    EXPECT_EQ(json.keys(), (QStringList{QStringLiteral("hex"), QStringLiteral("length"), QStringLiteral("sender"),
+                                        QStringLiteral("time")}));
+    EXPECT_EQ(json[QStringLiteral("hex")].toString(), hex);
+    EXPECT_EQ(json[QStringLiteral("length")].toInt(-1), c.datagram.size());
+  }
+  EXPECT_TRUE(cli::DatagramLine(longOne, kFrom, kTime, false).endsWith(QStringLiteral("...\n")));
+}
+
+TEST(DeviceFormatTest, ListenJsonLineIsOneObjectWithEveryField) {
+  const QByteArray announcement = RawPacket().Code(11).Mac("00:1A:2B:00:00:07").IpType(1).Ip("10.0.0.7")
+                                      .Mask("255.0.0.0").Gateway("10.0.0.1").ServerIp("10.0.0.2").ServerPort(20000)
+                                      .HttpPort(80).Model(6).Suffix(4).Bytes();
+  EXPECT_TEXT(cli::DatagramLine(announcement, kFrom, kTime, true),
+            QStringLiteral("{\"time\": \"2024-05-06T07:08:09.010\", \"sender\": \"127.0.0.1:9000\", \"length\": 120, "
+                           "\"code\": 11, \"codeName\": \"REPLY_DEVICE\", \"magic\": \"korvane\", "
+                           "\"mac\": \"00:1A:2B:00:00:07\", \"ipType\": 1, \"ip\": \"10.0.0.7\", "
+                           "\"subnetMask\": \"255.0.0.0\", \"gateway\": \"10.0.0.1\", \"password\": \"\", "
+                           "\"serverIp\": \"10.0.0.2\", \"serverPort\": 20000, \"httpPort\": 80, \"model\": 6, "
+                           "\"modelSuffix\": 4}\n"));
+}
+
+TEST(DeviceFormatTest, EveryCodeHasItsName) {
+  const std::pair<std::uint8_t, const char*> names[] = {
+      {1, "CMD_SCAN"},       {2, "CMD_SET_NETWORK"},   {11, "REPLY_DEVICE"},
+      {22, "REPLY_SET_OK"},  {33, "REPLY_BAD_PASSWORD"}, {44, "REPLY_DEVICE_INFO"},
+      {55, "REPLY_PORT_MAPPING_ERROR"}, {66, "REPLY_ROUTER_ERROR"}, {0, "UNKNOWN"}, {255, "UNKNOWN"}};
+  for (const auto& [code, name] : names) EXPECT_EQ(cli::CodeName(code), QString::fromLatin1(name)) << int{code};
+}
+
+}  // namespace
+}  // namespace tarnwick::test

@@ -1,0 +1,301 @@
+// tarnwick-cli's option reading, called directly: value rules, each
+// command's options and where the password comes from.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "cli/CommonOptions.h"
+#include "cli/ExitCode.h"
+#include "cli/InProcessCli.h"
+#include "cli/ListenCommand.h"
+#include "cli/PasswordSource.h"
+#include "cli/ScanCommand.h"
+#include "cli/SetCommand.h"
+
+namespace tarnwick::test {
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+struct PortCase {
+  const char* text;
+  int lowest;
+  int port;  // -1: refused
+};
+
+TEST(OptionValueTest, PortIsAWholeNumberFromTheLowestTo65535) {
+  const PortCase cases[] = {{"1", 1, 1},       {"65535", 1, 65535}, {"0", 0, 0},     {"09001", 1, 9001},
+                            {"0", 1, -1},      {"65536", 1, -1},    {"-1", 0, -1},   {"", 1, -1},
+                            {"+80", 1, -1},    {" 80", 1, -1},      {"80 ", 1, -1},  {"8e1", 1, -1},
+                            {"000080", 1, -1}, {"0x50", 1, -1},     {"99999", 1, -1}};
+  for (const PortCase& c : cases) {
+    std::uint16_t port = 7;
+    QString error;
+    const bool ok = cli::ParsePort(S("port"), S(c.text), c.lowest, port, error);
+    EXPECT_EQ(ok, c.port >= 0) << c.text;
+    if (c.port >= 0) {
+      EXPECT_EQ(port, c.port) << c.text;
+      EXPECT_TRUE(error.isEmpty());
+    } else {
+      EXPECT_EQ(port, 7) << "left alone: " << c.text;
+      EXPECT_EQ(error, QStringLiteral("--port: '%1' is not a port number (a whole number %2 to 65535)")
+                           .arg(S(c.text))
+                           .arg(c.lowest));
+    }
+  }
+}
+
+struct AddressCase {
+  const char* text;
+  const char* read;  // nullptr: refused
+};
+
+TEST(OptionValueTest, AddressIsFourNumbers0To255) {
+  const AddressCase cases[] = {{"127.0.0.1", "127.0.0.1"},   {"0.0.0.0", "0.0.0.0"},   {"255.255.255.255", "255.255.255.255"},
+                               {"010.001.0.09", "10.1.0.9"}, {"256.1.1.1", nullptr},    {"1.2.3", nullptr},
+                               {"1.2.3.4.5", nullptr},       {"", nullptr},             {"localhost", nullptr},
+                               {"1.2.3.4 ", nullptr},        {"1..3.4", nullptr},       {"-1.2.3.4", nullptr},
+                               {"::1", nullptr},             {"1.2.3.4/24", nullptr}};
+  for (const AddressCase& c : cases) {
+    Octets octets{};
+    QString error;
+    const bool ok = cli::ParseAddress(S("broadcast"), S(c.text), octets, error);
+    EXPECT_EQ(ok, c.read != nullptr) << c.text;
+    if (c.read) {
+      EXPECT_EQ(FormatDottedQuad(octets), c.read);
+    } else {
+      EXPECT_EQ(error, QStringLiteral("--broadcast: '%1' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
+                           .arg(S(c.text)));
+    }
+  }
+}
+
+// Options every command shares, read by `scan`.
+struct ScanCase {
+  QStringList args;
+  const char* destination;
+  int devicePort, listenPort;
+  double timeout;
+  cli::ScanFormat format;
+};
+
+TEST(ScanOptionsTest, GoodValuesAreRead) {
+  const ScanCase cases[] = {
+      {{}, "255.255.255.255", 9000, 9001, 3.0, cli::ScanFormat::Table},
+      {{S("--broadcast"), S("127.255.255.255"), S("--port=47001"), S("--listen-port"), S("47002")},
+       "127.255.255.255", 47001, 47002, 3.0, cli::ScanFormat::Table},
+      {{S("-broadcast"), S("127.0.0.1")}, "127.0.0.1", 9000, 9001, 3.0, cli::ScanFormat::Table},
+      {{S("--timeout"), S("0.25"), S("--format"), S("json")}, "255.255.255.255", 9000, 9001, 0.25, cli::ScanFormat::Json},
+      {{S("--timeout"), S("86400"), S("--format"), S("csv")}, "255.255.255.255", 9000, 9001, 86400.0, cli::ScanFormat::Csv},
+      {{S("--format"), S("json"), S("--format"), S("table")}, "255.255.255.255", 9000, 9001, 3.0, cli::ScanFormat::Table},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    CapturedConsole console;
+    cli::ScanCommand::Options options;
+    EXPECT_EQ(cli::ScanCommand(console).ReadOptions(c.args, options), -1) << console.err.toStdString();
+    EXPECT_EQ(options.endpoints.destination, QHostAddress(S(c.destination)));
+    EXPECT_EQ(options.endpoints.devicePort, c.devicePort);
+    EXPECT_EQ(options.endpoints.listenPort, c.listenPort);
+    EXPECT_EQ(options.timeout, c.timeout);
+    EXPECT_EQ(options.format, c.format);
+    EXPECT_TRUE(console.out.isEmpty() && console.err.isEmpty());
+  }
+}
+
+struct RefusedCase {
+  const char* command;
+  QStringList args;
+  const char* message;  // the whole first line after "tarnwick-cli: COMMAND: "
+};
+
+class RefusedOptionTest : public ::testing::TestWithParam<RefusedCase> {};
+
+// The message, the pointer to the command's help, status 2, nothing on stdout.
+TEST_P(RefusedOptionTest, EndsWithStatus2AndTheMessage) {
+  const RefusedCase& c = GetParam();
+  CapturedConsole console;
+  int status = 0;
+  if (QLatin1String(c.command) == QLatin1String("scan")) {
+    cli::ScanCommand::Options options;
+    status = cli::ScanCommand(console).ReadOptions(c.args, options);
+  } else {
+    cli::ListenCommand::Options options;
+    status = cli::ListenCommand(console).ReadOptions(c.args, options);
+  }
+  EXPECT_EQ(status, cli::kExitUsage);
+  EXPECT_EQ(console.err.toStdString(), QStringLiteral("tarnwick-cli: %1: %2\nTry 'tarnwick-cli %1 --help'.\n")
+                                           .arg(S(c.command), S(c.message))
+                                           .toStdString());
+  EXPECT_TRUE(console.out.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedOptionTest,
+    ::testing::Values(
+        RefusedCase{"scan", {S("--timeout"), S("0")}, "--timeout: '0' is not a number of seconds (more than 0, at most 86400)"},
+        RefusedCase{"scan", {S("--timeout"), S("86401")},
+                    "--timeout: '86401' is not a number of seconds (more than 0, at most 86400)"},
+        RefusedCase{"scan", {S("--timeout"), S("nan")}, "--timeout: 'nan' is not a number of seconds (more than 0, at most 86400)"},
+        RefusedCase{"scan", {S("--timeout"), S("inf")}, "--timeout: 'inf' is not a number of seconds (more than 0, at most 86400)"},
+        RefusedCase{"scan", {S("--timeout")}, "Missing value after '--timeout'."},
+        RefusedCase{"scan", {S("--format"), S("JSON")}, "--format: 'JSON' is not one of table, json, csv"},
+        RefusedCase{"scan", {S("--port"), S("0")}, "--port: '0' is not a port number (a whole number 1 to 65535)"},
+        RefusedCase{"scan", {S("--broadcast"), S("1.2.3")},
+                    "--broadcast: '1.2.3' is not an IPv4 address (four numbers 0 to 255 separated by dots)"},
+        RefusedCase{"listen", {S("--format"), S("json")}, "--format: 'json' is not one of table, jsonl"},
+        RefusedCase{"listen", {S("--duration"), S("-0.5")},
+                    "--duration: '-0.5' is not a number of seconds (more than 0, at most 86400)"},
+        RefusedCase{"listen", {S("--listen-port"), S("65536")},
+                    "--listen-port: '65536' is not a port number (a whole number 1 to 65535)"},
+        RefusedCase{"listen", {S("now")}, "unexpected argument 'now'"}));
+
+TEST(ListenOptionsTest, GoodValuesAreRead) {
+  CapturedConsole console;
+  cli::ListenCommand::Options options;
+  ASSERT_EQ(cli::ListenCommand(console).ReadOptions({}, options), -1);
+  EXPECT_EQ(options.duration, 0.0) << "until Ctrl-C";
+  EXPECT_FALSE(options.bJsonLines);
+  EXPECT_EQ(options.endpoints.listenPort, 9001);
+  ASSERT_EQ(cli::ListenCommand(console).ReadOptions(
+                {S("--duration"), S("1.5"), S("--format"), S("jsonl"), S("--listen-port"), S("47002")}, options),
+            -1);
+  EXPECT_EQ(options.duration, 1.5);
+  EXPECT_TRUE(options.bJsonLines);
+  EXPECT_EQ(options.endpoints.listenPort, 47002);
+  EXPECT_TRUE(console.err.isEmpty()) << console.err.toStdString();
+}
+
+TEST(SetOptionsTest, GoodValuesAreReadWithTheDefaultsForTheRest) {
+  CapturedConsole console;
+  console.environment[cli::PasswordSource::kEnvironmentVariable] = "pw from env";
+  cli::SetCommand::Wanted wanted;
+  ASSERT_EQ(cli::SetCommand(console).ReadOptions({S("00:1A:2B:00:00:01"), S("--dhcp")}, wanted), -1)
+      << console.err.toStdString();
+  EXPECT_EQ(wanted.mac, S("00:1A:2B:00:00:01"));
+  EXPECT_FALSE(wanted.bStatic);
+  EXPECT_FALSE(wanted.bForce);
+  EXPECT_FALSE(wanted.ipAddress || wanted.subnetMask || wanted.gateway || wanted.serverIp || wanted.serverPort);
+  EXPECT_EQ(wanted.answerTimeout, 10.0);
+  EXPECT_EQ(wanted.scanTimeout, 3.0);
+  EXPECT_EQ(wanted.password, "pw from env");
+  EXPECT_EQ(wanted.endpoints.destination, QHostAddress(S("255.255.255.255")));
+
+  wanted = {};
+  ASSERT_EQ(cli::SetCommand(console).ReadOptions(
+                {S("--static"), S("aa:bb"), S("--ip"), S("10.1.2.3"), S("--mask=255.255.0.0"), S("--gateway"),
+                 S("10.1.0.1"), S("--server-ip"), S("10.1.0.9"), S("--server-port"), S("0"), S("--timeout"), S("0.5"),
+                 S("--scan-timeout"), S("7"), S("--force"), S("--port"), S("47001")},
+                wanted),
+            -1)
+      << console.err.toStdString();
+  EXPECT_EQ(wanted.mac, S("aa:bb")) << "any spelling: the scan decides";
+  EXPECT_TRUE(wanted.bStatic);
+  EXPECT_TRUE(wanted.bForce);
+  EXPECT_EQ(FormatDottedQuad(*wanted.ipAddress), "10.1.2.3");
+  EXPECT_EQ(FormatDottedQuad(*wanted.subnetMask), "255.255.0.0");
+  EXPECT_EQ(FormatDottedQuad(*wanted.gateway), "10.1.0.1");
+  EXPECT_EQ(FormatDottedQuad(*wanted.serverIp), "10.1.0.9");
+  EXPECT_EQ(wanted.serverPort, 0) << "a server port may be 0";
+  EXPECT_EQ(wanted.answerTimeout, 0.5);
+  EXPECT_EQ(wanted.scanTimeout, 7.0);
+  EXPECT_EQ(wanted.endpoints.devicePort, 47001);
+  EXPECT_TRUE(console.out.isEmpty() && console.err.isEmpty()) << console.err.toStdString();
+}
+
+TEST(SetOptionsTest, MacIsOneTo17SingleByteCharacters) {
+  for (const auto& [mac, ok] : {std::pair{S("00:1A:2B:00:00:01"), true}, std::pair{S("x"), true},
+                                std::pair{QStringLiteral("caf\u00e9"), true}, std::pair{S("00:1A:2B:00:00:01:"), false},
+                                std::pair{QStringLiteral("\u20ac"), false}, std::pair{QString(), false}}) {
+    CapturedConsole console;
+    console.environment[cli::PasswordSource::kEnvironmentVariable] = "pw";
+    cli::SetCommand::Wanted wanted;
+    const int status = cli::SetCommand(console).ReadOptions({mac, S("--dhcp")}, wanted);
+    EXPECT_EQ(status, ok ? -1 : cli::kExitUsage) << mac.toStdString();
+    EXPECT_EQ(console.err.contains(S("cannot name a device: a MAC address is 1 to 17 single-byte characters")), !ok)
+        << console.err.toStdString();
+  }
+}
+
+struct FileCase {
+  QByteArray content;
+  const char* password;  // nullptr: refused
+  const char* error;
+};
+
+TEST(PasswordSourceTest, APasswordFilesFirstLineWithoutItsLineEnd) {
+  const FileCase cases[] = {{"secret", "secret", ""},
+                            {"secret\n", "secret", ""},
+                            {"secret\r\nsecond line\n", "secret", ""},
+                            {"  blanks kept \n", "  blanks kept ", ""},
+                            {"", "", ""},
+                            {"\nsecond", "", ""},
+                            {"exactly-nineteen-19", "exactly-nineteen-19", ""},
+                            {"twenty-characters-pw", nullptr, "the password from the password file is longer than 19 characters"},
+                            {QByteArray("a\0b", 3), nullptr, "the password from the password file contains a NUL byte"},
+                            {QByteArray(4097, 'x'), nullptr, "is too big for a password file"}};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  int n = 0;
+  for (const FileCase& c : cases) {
+    const QString path = dir.filePath(QString::number(++n));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.content);
+    file.close();
+    CapturedConsole console;
+    console.environment[cli::PasswordSource::kEnvironmentVariable] = "not this one";
+    const cli::PasswordSource::Result r = cli::PasswordSource::Obtain(path, console);
+    EXPECT_EQ(r.password.has_value(), c.password != nullptr) << n;
+    if (c.password) {
+      EXPECT_EQ(*r.password, c.password) << n;
+    } else {
+      EXPECT_TRUE(r.error.contains(S(c.error))) << r.error.toStdString();
+    }
+    EXPECT_FALSE(r.error.contains(S("twenty")) || r.error.contains(S("xxxx"))) << "never the password itself";
+  }
+  CapturedConsole console;
+  const cli::PasswordSource::Result missing = cli::PasswordSource::Obtain(dir.filePath(S("none")), console);
+  EXPECT_FALSE(missing.password);
+  EXPECT_TRUE(missing.error.startsWith(QStringLiteral("--password-file: cannot read '%1': ").arg(dir.filePath(S("none")))))
+      << missing.error.toStdString();
+}
+
+// Without a file: the environment, else the prompt on a terminal, else none.
+TEST(PasswordSourceTest, EnvironmentThenTerminalPrompt) {
+  struct Case {
+    std::optional<std::string> environment;
+    bool terminal;
+    std::optional<std::string> typed;
+    std::optional<std::string> password;
+    const char* error;
+    bool prompted;
+  };
+  const Case cases[] = {
+      {"from env", true, "typed", "from env", "", false},
+      {"", true, "typed", "", "", false},
+      {std::nullopt, true, "typed", "typed", "", true},
+      {std::nullopt, true, std::nullopt, std::nullopt, "no password was typed", true},
+      {std::nullopt, true, "typed but 20 letters", std::nullopt,
+       "the password from the typed password is longer than 19 characters", true},
+      {std::nullopt, false, "typed", std::nullopt,
+       "no password: give --password-file FILE, set TARNWICK_PASSWORD, or run on a terminal to be asked", false},
+      {std::string("a\0b", 3), true, std::nullopt, std::nullopt,
+       "the password from the environment variable TARNWICK_PASSWORD contains a NUL byte", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(++n);
+    CapturedConsole console;
+    if (c.environment) console.environment[cli::PasswordSource::kEnvironmentVariable] = *c.environment;
+    console.bInTerminal = c.terminal;
+    console.typed = c.typed;
+    const cli::PasswordSource::Result r = cli::PasswordSource::Obtain(QString(), console);
+    EXPECT_EQ(r.password, c.password);
+    EXPECT_EQ(r.error, S(c.error));
+    EXPECT_EQ(console.prompts, c.prompted ? std::vector<std::string>{"Device password: "} : std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick::test

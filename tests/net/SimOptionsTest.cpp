@@ -1,0 +1,140 @@
+// tarnwick-sim's command line, read in the test's own process.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/protocol/DevicePacket.h"
+#include "sim/SimOptions.h"
+
+namespace tarnwick {
+namespace {
+
+using sim::ParseSimOptions;
+using sim::ParsedOptions;
+using sim::SimOptions;
+
+TEST(SimOptionsTest, WithoutArgumentsEveryDefaultHolds) {
+  const ParsedOptions parsed = ParseSimOptions({});
+  EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+  EXPECT_FALSE(parsed.help);
+  const SimOptions& o = parsed.options;
+  EXPECT_EQ(o.devices, 8);
+  EXPECT_EQ(o.listenAddress, QStringLiteral("0.0.0.0"));
+  EXPECT_EQ(o.port, 9000);
+  EXPECT_EQ(o.replyPort, 9001);
+  EXPECT_EQ(o.models, (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(o.password, QStringLiteral("1234"));
+  EXPECT_FALSE(o.setAnswer.has_value());
+  EXPECT_EQ(o.jitterMs, 0);
+  EXPECT_FALSE(o.info);
+  EXPECT_FALSE(o.allowRemote);
+  EXPECT_FALSE(o.quiet);
+}
+
+struct GoodCase {
+  QStringList args;
+  // Checks the one setting the arguments change.
+  std::function<bool(const SimOptions&)> holds;
+  friend void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.args.join(' ').toStdString(); }
+};
+
+class SimOptionsGoodTest : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(SimOptionsGoodTest, IsAccepted) {
+  const ParsedOptions parsed = ParseSimOptions(GetParam().args);
+  ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+  EXPECT_FALSE(parsed.help);
+  EXPECT_TRUE(GetParam().holds(parsed.options));
+}
+
+QString S(const char* text) { return QString::fromLatin1(text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SimOptionsGoodTest,
+    ::testing::Values(
+        GoodCase{{S("--devices"), S("1")}, [](const SimOptions& o) { return o.devices == 1; }},
+        GoodCase{{S("--devices=50000")}, [](const SimOptions& o) { return o.devices == 50000; }},
+        GoodCase{{S("--devices"), S("3"), S("--devices"), S("4")}, [](const SimOptions& o) { return o.devices == 4; }},
+        GoodCase{{S("--listen"), S("127.255.255.255")},
+                 [](const SimOptions& o) { return o.listenAddress == S("127.255.255.255"); }},
+        GoodCase{{S("--port"), S("0")}, [](const SimOptions& o) { return o.port == 0; }},
+        GoodCase{{S("--port"), S("65535")}, [](const SimOptions& o) { return o.port == 65535; }},
+        GoodCase{{S("--reply-port"), S("1")}, [](const SimOptions& o) { return o.replyPort == 1; }},
+        GoodCase{{S("--models"), S("4, 2,65535")},
+                 [](const SimOptions& o) { return o.models == std::vector<std::uint16_t>{4, 2, 65535}; }},
+        GoodCase{{S("--password"), S("abcdefghijklmnopqrs")},
+                 [](const SimOptions& o) { return o.password == S("abcdefghijklmnopqrs"); }},
+        GoodCase{{S("--password="), S("--quiet")}, [](const SimOptions& o) { return o.password.isEmpty() && o.quiet; }},
+        GoodCase{{S("--set-answer"), S("ok")}, [](const SimOptions& o) { return o.setAnswer == REPLY_SET_OK; }},
+        GoodCase{{S("--set-answer"), S("bad-password")},
+                 [](const SimOptions& o) { return o.setAnswer == REPLY_BAD_PASSWORD; }},
+        GoodCase{{S("--set-answer"), S("port-mapping")},
+                 [](const SimOptions& o) { return o.setAnswer == REPLY_PORT_MAPPING_ERROR; }},
+        GoodCase{{S("--set-answer"), S("router")}, [](const SimOptions& o) { return o.setAnswer == REPLY_ROUTER_ERROR; }},
+        GoodCase{{S("--set-answer"), S("255")}, [](const SimOptions& o) { return o.setAnswer == 255; }},
+        GoodCase{{S("--jitter-ms"), S("60000")}, [](const SimOptions& o) { return o.jitterMs == 60000; }},
+        GoodCase{{S("--info"), S("--allow-remote")}, [](const SimOptions& o) { return o.info && o.allowRemote && !o.quiet; }}));
+
+struct BadCase {
+  QStringList args;
+  const char* message;  // the whole message
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.args.join(' ').toStdString(); }
+};
+
+class SimOptionsBadTest : public ::testing::TestWithParam<BadCase> {};
+
+// main() prints the message after "tarnwick-sim: " and ends with status 2.
+TEST_P(SimOptionsBadTest, IsRefusedWithItsMessage) {
+  const ParsedOptions parsed = ParseSimOptions(GetParam().args);
+  EXPECT_EQ(parsed.error, QString::fromUtf8(GetParam().message));
+  EXPECT_FALSE(parsed.help);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SimOptionsBadTest,
+    ::testing::Values(
+        BadCase{{S("--bogus")}, "Unknown option 'bogus'."},
+        BadCase{{S("stray")}, "unexpected argument 'stray'"},
+        BadCase{{S("--devices")}, "Missing value after '--devices'."},
+        BadCase{{S("--quiet=yes")}, "Unexpected value after '--quiet'."},
+        BadCase{{S("--devices"), S("0")}, "--devices must be a number from 1 to 50000, not '0'"},
+        BadCase{{S("--devices"), S("50001")}, "--devices must be a number from 1 to 50000, not '50001'"},
+        BadCase{{S("--devices"), S("many")}, "--devices must be a number from 1 to 50000, not 'many'"},
+        BadCase{{S("--listen"), S("localhost:1")}, "--listen must be an IPv4 address, not 'localhost:1'"},
+        BadCase{{S("--listen"), S("::1")}, "--listen must be an IPv4 address, not '::1'"},
+        BadCase{{S("--port"), S("70000")}, "--port must be a number from 0 to 65535, not '70000'"},
+        BadCase{{S("--port"), S("-1")}, "--port must be a number from 0 to 65535, not '-1'"},
+        BadCase{{S("--reply-port"), S("0")}, "--reply-port must be a number from 1 to 65535, not '0'"},
+        BadCase{{S("--models"), S("1,x")}, "--models must be a comma-separated list of numbers 0 to 65535, not '1,x'"},
+        BadCase{{S("--models"), S("1,,2")}, "--models must be a comma-separated list of numbers 0 to 65535, not '1,,2'"},
+        BadCase{{S("--models"), S("65536")}, "--models must be a comma-separated list of numbers 0 to 65535, not '65536'"},
+        BadCase{{S("--set-answer"), S("maybe")},
+                "--set-answer must be ok, bad-password, port-mapping, router or a code 0 to 255, not 'maybe'"},
+        BadCase{{S("--set-answer"), S("256")},
+                "--set-answer must be ok, bad-password, port-mapping, router or a code 0 to 255, not '256'"},
+        BadCase{{S("--jitter-ms"), S("-5")}, "--jitter-ms must be a number from 0 to 60000, not '-5'"},
+        BadCase{{S("--jitter-ms"), S("60001")}, "--jitter-ms must be a number from 0 to 60000, not '60001'"},
+        // The password itself never shows in the message.
+        BadCase{{S("--password"), S("abcdefghijklmnopqrstu")}, "--password must be at most 19 characters"}));
+
+// --help wins over the values after it and brings the help text, which
+// names every option and the first line the simulator prints.
+TEST(SimOptionsTest, HelpNamesEveryOption) {
+  for (const QStringList& args : {QStringList{S("--help")}, QStringList{S("-h"), S("--devices"), S("0")}}) {
+    const ParsedOptions parsed = ParseSimOptions(args);
+    EXPECT_TRUE(parsed.help) << args.join(' ').toStdString();
+    EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+  }
+  const QString help = ParseSimOptions({S("--help")}).helpText;
+  EXPECT_TRUE(help.startsWith(S("Usage: tarnwick-sim [options]\n")));
+  for (const char* option : {"--devices N", "--listen ADDR", "--port PORT", "--reply-port PORT", "--models LIST",
+                             "--password TEXT", "--set-answer ANSWER", "--jitter-ms MS", "--info", "--allow-remote",
+                             "--quiet", "--help", "default 8, at most 50000", "default 0,1,2,3,4,5,6,7",
+                             "default 1234", "0 = any free port"}) {
+    EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+  }
+  EXPECT_TRUE(help.contains(S("\"tarnwick-sim: listening on ADDR:PORT (N devices)\"")));
+}
+
+}  // namespace
+}  // namespace tarnwick
