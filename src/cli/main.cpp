@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 
 #include "cli/CliApplication.h"
+#include "tarnwick/Version.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -31,6 +31,7 @@
 #include "gui/listview/DeviceTableModel.h"
 #include "support/Loopback.h"
 #include "support/SimProcess.h"
+#include "tarnwick/Version.h"
 
 namespace tarnwick {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "gui/app/AppIcon.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "tarnwick/Version.h"
 
 Q_LOGGING_CATEGORY(lcApp, "tarnwick.app", QtWarningMsg)
 
