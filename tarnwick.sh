@@ -15,7 +15,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHD
 
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  iproute2 util-linux fonts-dejavu-core)
+  iproute2 util-linux fonts-dejavu-core python3)
 
 say() { printf '%s\n' "tarnwick: $*" >&2; }
 
@@ -41,24 +41,25 @@ install_missing() {
     "${missing[@]}" >/dev/null
 }
 
-configure_and_build() {  # dir, build type, extra cmake args...
-  local dir=$1 type=$2
-  shift 2
-  local gen=()
-  command -v ninja >/dev/null && gen=(-G Ninja)
-  cmake -S "$ROOT" -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+# Configures through a preset of CMakePresets.json (scripts/configure.sh
+# also re-creates a folder set up earlier with another generator).
+configure_and_build() {  # preset
+  "$ROOT/scripts/configure.sh" "$1"
+  cmake --build --preset "$1" -j "$JOBS"
 }
 
 cmd_test() {
   install_missing "${PACKAGES[@]}"
-  configure_and_build build/debug-asan Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_WERROR=ON
-  (cd build/debug-asan && ctest --output-on-failure -j "$JOBS" 2>&1 | tee ctest.log)
+  configure_and_build debug-asan
+  # CI reads the counts from this JUnit file; an old one must not stand in
+  # for a run that did not happen.
+  rm -f build/debug-asan/ctest-junit.xml
+  ctest --preset debug-asan -j "$JOBS" --output-junit "$ROOT/build/debug-asan/ctest-junit.xml"
 }
 
 cmd_build() {
   install_missing "${PACKAGES[@]}"
-  configure_and_build build/release Release -DTARNWICK_WERROR=ON
+  configure_and_build release
 }
 
 # run, bench and fuzz live in scripts/ to keep this file small.

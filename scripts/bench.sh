@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release, no sanitizer) in build-perf and runs them:
+# Builds the benchmarks (preset perf: Release, no sanitizer) in build/perf
+# and runs them:
 #   1 table ingest    2 network ingest    3 window ingest    4 memory
 # Each prints the project's figure beside a baseline from the same run and
 # the ratio. Nothing is asserted. Run from the project root (./tarnwick.sh bench).
@@ -8,13 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-2}
-BUILD=$ROOT/build-perf
+BUILD=$ROOT/build/perf
 BENCHES=(table_ingest network_ingest window_ingest window_memory)
 
-gen=()
-command -v ninja >/dev/null && gen=(-G Ninja)
-cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_BENCH=ON \
-  -DTARNWICK_SANITIZE=OFF >/dev/null
+"$ROOT/scripts/configure.sh" perf "$BUILD"
 targets=()
 for b in "${BENCHES[@]}"; do
   [ -f "$ROOT/bench/$b.cpp" ] && targets+=("$b")

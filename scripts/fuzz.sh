@@ -2,7 +2,7 @@
 # Fuzzes the datagram handling with libFuzzer for SECONDS (default 60).
 #   scripts/fuzz.sh [SECONDS]     (run from the project root; ./tarnwick.sh fuzz)
 # FUZZ_SEED=N fixes libFuzzer's random seed, so a run can be repeated.
-# Builds build-fuzz with clang and TARNWICK_FUZZ=ON, fuzzes a copy of
+# Builds build/fuzz (preset fuzz: clang, TARNWICK_FUZZ=ON), fuzzes a copy of
 # fuzz/corpus/ (the committed seeds stay as they are) and exits non-zero on
 # a crash, naming the file that holds the crashing input. A crash found
 # belongs in fuzz/corpus/ as a regression case once it is fixed.
@@ -12,7 +12,7 @@ ROOT=$PWD
 SECONDS_TO_RUN=${1:-60}
 SEED=${FUZZ_SEED:-0}
 JOBS=${JOBS:-2}
-BUILD=$ROOT/build-fuzz
+BUILD=$ROOT/build/fuzz
 case "$SECONDS_TO_RUN" in
   ''|*[!0-9]*) echo "fuzz: SECONDS must be a whole number, not '$SECONDS_TO_RUN'" >&2; exit 2 ;;
 esac
@@ -20,10 +20,7 @@ case "$SEED" in
   ''|*[!0-9]*) echo "fuzz: FUZZ_SEED must be a whole number, not '$SEED'" >&2; exit 2 ;;
 esac
 
-gen=()
-command -v ninja >/dev/null && gen=(-G Ninja)
-cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DTARNWICK_FUZZ=ON -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=ON >/dev/null
+"$ROOT/scripts/configure.sh" fuzz "$BUILD"
 cmake --build "$BUILD" -j "$JOBS" --target tarnwick_datagram_fuzzer
 
 WORK=$BUILD/fuzz-run

@@ -29,12 +29,8 @@ for arg in "$@"; do
 done
 
 build() {
-  local gen=()
-  command -v ninja >/dev/null && gen=(-G Ninja)
-  if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    say "configuring a release build in ${BUILD#"$ROOT"/}"
-    cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
+  [ -f "$BUILD/CMakeCache.txt" ] || say "configuring a release build in ${BUILD#"$ROOT"/}"
+  "$ROOT/scripts/configure.sh" release "$BUILD"
   say "building tarnwick, tarnwick-cli and tarnwick-sim"
   local targets=() t
   for t in tarnwick tarnwick-cli tarnwick-sim; do

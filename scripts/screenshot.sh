@@ -29,9 +29,7 @@ for tool in xvfb-run import convert xwininfo python3; do
 done
 
 if [ "$INSIDE" = 0 ] && { [ ! -x "$BUILD/src/tarnwick" ] || [ ! -x "$BUILD/src/tarnwick-sim" ]; }; then
-  gen=()
-  command -v ninja >/dev/null && gen=(-G Ninja)
-  [ -f "$BUILD/CMakeCache.txt" ] || cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  "$ROOT/scripts/configure.sh" release "$BUILD"
   cmake --build "$BUILD" -j "$JOBS" --target tarnwick tarnwick-sim
 fi
 

@@ -5,6 +5,7 @@
 #include "cli/Console.h"
 #include "cli/ExitCode.h"
 #include "cli/UsageError.h"
+#include "tarnwick/Version.h"
 
 namespace tarnwick::cli {
 

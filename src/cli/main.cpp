@@ -3,6 +3,7 @@
 
 #include "cli/CliApplication.h"
 #include "cli/Console.h"
+#include "tarnwick/Version.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -31,6 +31,7 @@
 #include "gui/listview/DeviceTableModel.h"
 #include "support/Loopback.h"
 #include "sim/SimDevices.h"
+#include "tarnwick/Version.h"
 
 namespace tarnwick {
 namespace {

@@ -13,6 +13,7 @@
 #include "gui/app/AppIcon.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "net/UdpTransport.h"
+#include "tarnwick/Version.h"
 
 Q_LOGGING_CATEGORY(lcApp, "tarnwick.app", QtWarningMsg)
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/scan/DeviceTable.h"
+#include "tarnwick/Version.h"
 
 namespace tarnwick::texts {
 
