@@ -78,12 +78,12 @@ struct Record {
 std::vector<Record> DeviceRecord(const FoundDevice& device) {
   const DevicePacket& p = device.packet;
   return {
-      {QStringLiteral("mac"), FromDeviceText(p.macAddress.view()), false},
-      {QStringLiteral("ip"), FromDeviceText(p.ipAddress.view()), false},
+      {QStringLiteral("mac"), FromWireText(p.macAddress.view()), false},
+      {QStringLiteral("ip"), FromWireText(p.ipAddress.view()), false},
       {QStringLiteral("ipType"), p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static"), false},
-      {QStringLiteral("subnetMask"), FromDeviceText(p.subnetMask.view()), false},
-      {QStringLiteral("gateway"), FromDeviceText(p.gateway.view()), false},
-      {QStringLiteral("serverIp"), FromDeviceText(p.serverIp.view()), false},
+      {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view()), false},
+      {QStringLiteral("gateway"), FromWireText(p.gateway.view()), false},
+      {QStringLiteral("serverIp"), FromWireText(p.serverIp.view()), false},
       {QStringLiteral("serverPort"), Number(p.serverPort), true},
       {QStringLiteral("httpPort"), Number(p.httpPort), true},
       {QStringLiteral("model"), Number(p.model), true},
@@ -104,11 +104,11 @@ QString FormatTable(const std::vector<FoundDevice>& devices) {
   for (const FoundDevice& device : devices) {
     const DevicePacket& p = device.packet;
     columns[0].cells << QString::number(++number);
-    columns[1].cells << Visible(FromDeviceText(p.macAddress.view()));
-    columns[2].cells << Visible(FromDeviceText(p.ipAddress.view()));
+    columns[1].cells << Visible(FromWireText(p.macAddress.view()));
+    columns[2].cells << Visible(FromWireText(p.ipAddress.view()));
     columns[3].cells << QString::fromStdString(IpTypeText(p.ipType));
     columns[4].cells << QString::fromStdString(ModelText(p.model, p.modelSuffix));
-    columns[5].cells << Visible(FromDeviceText(ServerIpText(p)));
+    columns[5].cells << Visible(FromWireText(ServerIpText(p)));
   }
   return AlignedTable(columns, number);
 }
@@ -141,10 +141,6 @@ QString FormatCsv(const std::vector<FoundDevice>& devices, bool forTerminal) {
 }
 
 }  // namespace
-
-QString FromDeviceText(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 QString Visible(const QString& text) {
   QString out;
@@ -260,14 +256,14 @@ QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format
 
 std::vector<PacketField> PacketFields(const DevicePacket& p) {
   return {
-      {QStringLiteral("magic"), FromDeviceText(p.magic.view()), false},
-      {QStringLiteral("mac"), FromDeviceText(p.macAddress.view()), false},
+      {QStringLiteral("magic"), FromWireText(p.magic.view()), false},
+      {QStringLiteral("mac"), FromWireText(p.macAddress.view()), false},
       {QStringLiteral("ipType"), Number(p.ipType), true},
-      {QStringLiteral("ip"), FromDeviceText(p.ipAddress.view()), false},
-      {QStringLiteral("subnetMask"), FromDeviceText(p.subnetMask.view()), false},
-      {QStringLiteral("gateway"), FromDeviceText(p.gateway.view()), false},
+      {QStringLiteral("ip"), FromWireText(p.ipAddress.view()), false},
+      {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view()), false},
+      {QStringLiteral("gateway"), FromWireText(p.gateway.view()), false},
       {QStringLiteral("password"), p.password.empty() ? QString() : QStringLiteral("(hidden)"), false},
-      {QStringLiteral("serverIp"), FromDeviceText(p.serverIp.view()), false},
+      {QStringLiteral("serverIp"), FromWireText(p.serverIp.view()), false},
       {QStringLiteral("serverPort"), Number(p.serverPort), true},
       {QStringLiteral("httpPort"), Number(p.httpPort), true},
       {QStringLiteral("model"), Number(p.model), true},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
+#include "net/WireText.h"
 
 namespace tarnwick::cli {
 
@@ -21,8 +22,6 @@ struct FoundDevice {
 
 enum class ScanFormat { Table, Json, Csv };
 
-// Device texts are single bytes: every byte is its Latin-1 character.
-QString FromDeviceText(std::string_view bytes);
 
 // A text for a terminal line: control characters (C0, DEL, C1) and the
 // backslash are shown as \xNN, so a device cannot move the cursor or hide

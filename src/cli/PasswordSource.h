@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/protocol/DevicePacket.h"
+
 namespace tarnwick::cli {
 
 class Console;
@@ -18,7 +20,7 @@ class Console;
 class PasswordSource {
  public:
   static constexpr const char* kEnvironmentVariable = "TARNWICK_PASSWORD";
-  static constexpr std::size_t kMaxLength = 19;  // the request field's room
+  static constexpr std::size_t kMaxLength = PasswordText::kMaxRequestLength;  // the request field's room
 
   struct Result {
     std::optional<std::string> password;

@@ -32,7 +32,7 @@ const QString kForce = QStringLiteral("force");
 
 const char* const kTextApplied = "Network settings applied.";
 
-QString DeviceMac(const DevicePacket& packet) { return FromDeviceText(packet.macAddress.view()); }
+QString DeviceMac(const DevicePacket& packet) { return FromWireText(packet.macAddress.view()); }
 
 QString Seconds(double seconds) { return QString::number(seconds, 'g', 6) + QStringLiteral(" s"); }
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/config/SetNetworkForm.h"
+#include "net/WireText.h"
 #include "sim/SimDevices.h"
 
 namespace tarnwick::sim {
@@ -123,8 +124,7 @@ void SimResponder::HandleSetNetwork(const DevicePacket& request, const QHostAddr
   auto it = std::find_if(m_devices.begin(), m_devices.end(),
                          [&](const DevicePacket& d) { return d.macAddress == request.macAddress; });
   const QString from = Endpoint(sender, senderPort);
-  const QString mac = QString::fromLatin1(request.macAddress.view().data(),
-                                          static_cast<qsizetype>(request.macAddress.size()));
+  const QString mac = FromWireText(request.macAddress.view());
   if (it == m_devices.end()) {
     Say(QStringLiteral("change request from %1 for unknown MAC '%2': no answer").arg(from, mac));
     return;
