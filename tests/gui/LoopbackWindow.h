@@ -91,9 +91,12 @@ class FakeTransport : public ITransport {
 };
 
 // A window on a fake transport; `fake` is set to the transport it owns.
-inline std::unique_ptr<CTarnwickDlg> FakeWindow(FakeTransport*& fake,
+// The devices answer every scan with `answers`, the window's first scan
+// (made as it opens) included.
+inline std::unique_ptr<CTarnwickDlg> FakeWindow(FakeTransport*& fake, std::vector<DevicePacket> answers = {},
                                                 std::function<bool(const std::string&)> openWebPage = {}) {
   auto transport = std::make_unique<FakeTransport>();
+  transport->answersToScans = std::move(answers);
   fake = transport.get();
   return std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{std::move(transport), std::move(openWebPage)});
 }

@@ -74,8 +74,7 @@ class MainWindowTest : public ::testing::Test {
   // records tarnwick-sim announces for its first `devices` panels; waits
   // for every row. `openWebPage` stands for the browser.
   void OpenWindowWithDevices(int devices, std::function<bool(const std::string&)> openWebPage = {}) {
-    m_dlg = test::FakeWindow(m_fake, std::move(openWebPage));
-    m_fake->answersToScans = sim::MakeDevices(devices, {0, 1, 2, 3, 4, 5, 6, 7});
+    m_dlg = test::FakeWindow(m_fake, sim::MakeDevices(devices, {0, 1, 2, 3, 4, 5, 6, 7}), std::move(openWebPage));
     m_dlg->resize(900, 600);
     m_dlg->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
@@ -425,8 +424,7 @@ TEST_F(MainWindowTest, ModelStaysConsistentThroughScanSortAndRescan) {
         }
       });
   {
-    m_dlg = test::FakeWindow(m_fake);
-    m_fake->answersToScans = sim::MakeDevices(12, {0, 1, 2, 3, 4, 5, 6, 7});
+    m_dlg = test::FakeWindow(m_fake, sim::MakeDevices(12, {0, 1, 2, 3, 4, 5, 6, 7}));
     QAbstractItemModelTester tester(&Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     m_dlg->show();
     ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 12; }));
