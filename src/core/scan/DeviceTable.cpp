@@ -96,6 +96,8 @@ struct DeviceTable::Impl {
   bool orderConsistent = true;  // false only inside Enter, between its steps
   int sortColumn = -1;
   bool ascending = true;
+  std::size_t rowLimit = DeviceTable::kMaxRows;
+  std::size_t dropped = 0;  // new MACs not entered since the last Clear
 
   bool Sorted() const { return IsKeyColumn(sortColumn); }
 
@@ -184,6 +186,8 @@ void DeviceTable::Impl::Enter(std::span<const DevicePacket> batch) {
       updates.emplace_back(it->second, &packet);
     } else if (const auto f = freshIndex.find(mac); f != freshIndex.end()) {
       fresh[f->second] = &packet;
+    } else if (slots.size() + fresh.size() >= rowLimit) {
+      ++dropped;  // full: a new MAC takes no memory beyond this count
     } else {
       freshIndex.emplace(mac, fresh.size());
       fresh.push_back(&packet);
@@ -334,6 +338,7 @@ int DeviceTable::FindRow(std::string_view macAddress) const {
 
 void DeviceTable::Clear() {
   Impl& d = *m_pImpl;
+  d.dropped = 0;
   if (d.order.empty()) {
     return;
   }
@@ -342,12 +347,18 @@ void DeviceTable::Clear() {
   change.first = 0;
   change.last = RowCount() - 1;
   d.AboutToChange(change);
-  d.index.clear();  // its keys point into the slots
-  d.order.clear();
-  d.rowOfSlot.clear();
-  d.slots.clear();
+  // Swapped with empty ones rather than cleared, so that the memory of a
+  // large list goes back at once (clear() keeps the capacity and buckets).
+  decltype(d.index)().swap(d.index);  // its keys point into the slots
+  decltype(d.order)().swap(d.order);
+  decltype(d.rowOfSlot)().swap(d.rowOfSlot);
+  decltype(d.slots)().swap(d.slots);
   d.Changed(change);
 }
+
+std::size_t DeviceTable::Dropped() const { return m_pImpl->dropped; }
+
+void DeviceTable::SetRowLimit(std::size_t limit) { m_pImpl->rowLimit = limit; }
 
 void DeviceTable::Enter(std::span<const DevicePacket> announcements) {
   if (!announcements.empty()) {

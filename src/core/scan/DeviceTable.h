@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -50,7 +51,15 @@ class DeviceTable {
   // (a hash index, then a binary search while sorted on a key column).
   int FindRow(std::string_view macAddress) const;
 
+  // Emptied; the memory of the rows goes back to the system.
   void Clear();
+
+  // At most this many rows: enough for any real site, and a bound on what
+  // hosts sending made-up MACs can make the program hold. New MACs beyond
+  // it are not entered, only counted until the next Clear.
+  static constexpr std::size_t kMaxRows = 100000;
+  std::size_t Dropped() const;
+  void SetRowLimit(std::size_t limit);  // for tests
 
   // Enters announcements in arrival order. The result equals entering them
   // one at a time: a known MAC replaces its row in place, a new one goes to

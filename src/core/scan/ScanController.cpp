@@ -245,6 +245,10 @@ void ScanController::EnterAnnouncements(std::span<const DevicePacket> run) {
   }
   d.table.Enter(run);
   d.view.KeepLastRowInView();
+  if (d.table.Dropped() > 0) {
+    SetStatusText(std::to_string(d.table.Dropped()) + " further answers ignored: list full");
+    return;
+  }
   const int count = d.table.RowCount();
   SetStatusText("Scan " + std::to_string(count) + " " + (count < 2 ? "Item" : "Items"));
 }

@@ -1,0 +1,31 @@
+#include "core/protocol/VisibleText.h"
+
+namespace tarnwick {
+
+namespace {
+
+bool ShowsAsItself(unsigned char c) {
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return false;  // C0, DEL, C1
+  return c != 0xA0 && c != 0xAD && c != '\\';  // no-break space, soft hyphen
+}
+
+}  // namespace
+
+std::string VisibleText(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ShowsAsItself(c)) {
+      out += ch;
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+}  // namespace tarnwick

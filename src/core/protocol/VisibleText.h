@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarnwick {
+
+// Device texts as a person may see them: single bytes (Latin-1), with every
+// byte that would not show as itself written as \xNN: control characters
+// (C0, DEL, C1), the no-break space and the soft hyphen (they look like a
+// blank or nothing, so two different MACs could look the same) and the
+// backslash itself (so an escape can only come from here).
+std::string VisibleText(std::string_view bytes);
+
+}  // namespace tarnwick
