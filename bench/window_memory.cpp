@@ -20,7 +20,9 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "net/UdpTransport.h"
+#include <QElapsedTimer>
 #include <QUdpSocket>
+#include <algorithm>
 
 using namespace tarnwick;
 using namespace tarnwick::bench;
@@ -96,5 +98,35 @@ int main(int argc, char** argv) {
   std::printf("%10d %12.1f %12.1f %14.0f | %16.0f %6.2fx\n", window.Model().rowCount(), before / 1048576.0,
               after / 1048576.0, perDevice, baseline, baseline > 0 ? perDevice / baseline : 0.0);
   std::printf("(baseline = one 120-byte heap block per device, measured in a child process of this run)\n");
+
+  // A flood of made-up MACs: a million distinct ones on top of the full
+  // list, handed over as the transport does (512 at a time, the event loop
+  // running between). The table stops at its limit; what matters is the
+  // resident memory and the longest time the window's thread is busy.
+  constexpr unsigned kFlood = 1000000;
+  constexpr std::size_t kBatch = 512;
+  std::vector<ReceivedPacket> batch(kBatch);
+  QElapsedTimer busy;
+  qint64 longestNs = 0;
+  for (unsigned sent = 0; sent < kFlood; sent += kBatch) {
+    for (std::size_t i = 0; i < kBatch; ++i) {
+      batch[i] = ReceivedPacket{Announcement(kDevices + sent + static_cast<unsigned>(i)), "127.0.0.1", 9000};
+    }
+    busy.start();
+    window.Controller().OnPackets(batch);
+    QApplication::processEvents();
+    longestNs = std::max(longestNs, busy.nsecsElapsed());
+  }
+  const long flooded = ResidentBytes();
+  const std::size_t dropped = window.Controller().Table().Dropped();
+  const int floodRows = window.Model().rowCount();
+  window.Controller().OnScan();  // Scan empties the list
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const long emptied = ResidentBytes();
+  std::printf("\nA flood of %u further distinct MACs (batches of %zu)\n\n", kFlood, kBatch);
+  std::printf("%10s %12s %14s %14s %16s\n", "rows", "ignored", "flooded MiB", "emptied MiB", "longest batch ms");
+  std::printf("%10d %12zu %14.1f %14.1f %16.1f\n", floodRows, dropped, flooded / 1048576.0, emptied / 1048576.0,
+              static_cast<double>(longestNs) / 1e6);
+  std::printf("(rows stop at the table's limit of %zu; emptied = after Scan emptied the list)\n", DeviceTable::kMaxRows);
   return 0;
 }

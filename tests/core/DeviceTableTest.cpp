@@ -143,6 +143,51 @@ TEST(DeviceTableTest, RowOutsideTheTableThrows) {
   EXPECT_THROW(table.Row(1), std::out_of_range);
 }
 
+// The table holds at most its limit of rows: new MACs beyond it are only
+// counted (a host sending made-up MACs cannot make the list grow without
+// end), known ones still get their new values, and emptying the list
+// starts the count over.
+TEST(DeviceTableTest, NewMacsBeyondTheLimitAreCountedNotEntered) {
+  DeviceTable table;
+  FakeScanView view(table);
+  table.SetObserver(&view);
+  table.SetRowLimit(3);
+  std::vector<DevicePacket> batch;
+  for (int i = 0; i < 5; ++i) batch.push_back(Announcement("00:00:00:00:00:0" + std::to_string(i), "10.0.0.1"));
+  table.Enter(batch);
+  EXPECT_EQ(table.RowCount(), 3);
+  EXPECT_EQ(table.Dropped(), 2u);
+  EXPECT_EQ(table.FindRow("00:00:00:00:00:03"), -1);
+
+  const std::vector<DevicePacket> again{Announcement("00:00:00:00:00:01", "10.0.0.9"),
+                                        Announcement("00:00:00:00:00:07", "10.0.0.7")};
+  table.Enter(again);
+  EXPECT_EQ(table.Row(1).ipAddress, "10.0.0.9");
+  EXPECT_EQ(table.RowCount(), 3);
+  EXPECT_EQ(table.Dropped(), 3u);
+  view.ExpectShadowMatches();
+
+  table.Clear();
+  EXPECT_EQ(table.Dropped(), 0u);
+  table.Enter(again);
+  EXPECT_EQ(table.RowCount(), 2);
+  table.SetObserver(nullptr);
+}
+
+TEST(DeviceTableTest, TheWindowSaysWhenTheListIsFull) {
+  ControllerRig rig;
+  rig.c().Table().SetRowLimit(2);
+  rig.Deliver({Announcement("00:00:00:00:00:01", "10.0.0.1"), Announcement("00:00:00:00:00:02", "10.0.0.2")});
+  EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
+  rig.Deliver({Announcement("00:00:00:00:00:03", "10.0.0.3"), Announcement("00:00:00:00:00:04", "10.0.0.4")});
+  EXPECT_EQ(rig.view->Status(), "    2 further answers ignored: list full");
+  rig.Deliver(Announcement("00:00:00:00:00:05", "10.0.0.5"));
+  EXPECT_EQ(rig.view->Status(), "    3 further answers ignored: list full");
+  rig.c().OnScan();
+  rig.Deliver(Announcement("00:00:00:00:00:05", "10.0.0.5"));
+  EXPECT_EQ(rig.view->Status(), "    Scan 1 Item");
+}
+
 // A burst of thousands of rows is announced in a handful of notifications,
 // and the shadow kept from them matches the table at each step.
 TEST(DeviceTableTest, BurstIsAnnouncedInFewNotifications) {

@@ -475,6 +475,64 @@ TEST_F(ScanControllerTest, PasswordNeverReachesTheDebugChannel) {
   EXPECT_FALSE(rig.debug.Contains(secret));
 }
 
+// --- Who may answer ------------------------------------------------------------
+
+// Any host can send a 22 or a 33: a change answer counts only from the
+// address that announced the device or the address the request gives it.
+TEST_F(ScanControllerTest, ChangeAnswersCountOnlyFromTheDeviceOrItsNewAddress) {
+  const struct {
+    const char* sender;
+    bool counts;
+  } cases[] = {
+      {"192.168.1.10", true},   // announced the device
+      {"10.0.0.9", true},       // the address the request asks for
+      {"192.168.1.66", false},  // another host
+      {"127.0.0.1", false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.sender);
+    ControllerRig r;
+    std::vector<ReceivedPacket> announcement{{Announcement("00:11:22:33:44:01", "192.168.1.10"), "192.168.1.10", 9000}};
+    r.c().OnPackets(announcement);
+    r.c().OnClickDeviceList(0);
+    ASSERT_TRUE(r.c().SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "pw"}));
+    std::vector<ReceivedPacket> answer{{Answer(REPLY_BAD_PASSWORD), k.sender, 9000}};
+    r.c().OnPackets(answer);
+    EXPECT_EQ(r.view->boxes.size(), k.counts ? 1u : 0u);
+    EXPECT_EQ(r.c().ChangeRequestOutstanding(), !k.counts);
+    if (!k.counts) {
+      EXPECT_TRUE(r.debug.Contains(std::string("from ") + k.sender + ": not the device's address"));
+    }
+  }
+}
+
+// --- Two hosts for one MAC ------------------------------------------------------
+
+TEST_F(ScanControllerTest, AMacAnnouncedByTwoHostsIsAConflictNamingBoth) {
+  const auto deliverFrom = [&](const char* sender, const char* ip) {
+    std::vector<ReceivedPacket> batch{{Announcement("00:11:22:33:44:01", ip), sender, 9000}};
+    c.OnPackets(batch);
+  };
+  deliverFrom("192.168.1.10", "192.168.1.10");
+  deliverFrom("192.168.1.10", "192.168.1.10");  // the same host again: no conflict
+  c.SelectDeviceRow(0);
+  EXPECT_EQ(rig.table().Sender(0), "192.168.1.10");
+  EXPECT_EQ(rig.table().OtherSender(0), "");
+  EXPECT_EQ(c.SelectedDeviceConflict(), "");
+
+  c.SelectDeviceRow(-1);
+  deliverFrom("192.168.1.66", "192.168.1.10");
+  c.SelectDeviceRow(0);
+  EXPECT_EQ(rig.table().OtherSender(0), "192.168.1.66");
+  EXPECT_EQ(c.SelectedDeviceConflict(),
+            "The MAC address 00:11:22:33:44:01 is announced by two hosts, 192.168.1.10 and 192.168.1.66: one of them "
+            "is not the device, and its values may be another host's.");
+  c.OnScan();  // a new scan starts over
+  deliverFrom("192.168.1.66", "192.168.1.10");
+  EXPECT_EQ(rig.table().Sender(0), "192.168.1.66");
+  EXPECT_EQ(rig.table().OtherSender(0), "");
+}
+
 // --- Change request ----------------------------------------------------------
 
 TEST_F(ScanControllerTest, SetNetworkRequestCarriesTheSelectedMacAndTheValues) {
@@ -589,7 +647,7 @@ TEST_F(ScanControllerTest, DoubleClickOpensTheWebPageOnlyForADottedQuad) {
   };
   const Case cases[] = {
       {"10.0.0.7", 8080, "http://10.0.0.7:8080"},
-      {"255.255.255.255", 80, "http://255.255.255.255:80"},
+      {"223.255.255.254", 80, "http://223.255.255.254:80"},
       // A browser would read "010" as octal 8: the address goes out in decimal.
       {"192.168.001.010", 80, "http://192.168.1.10:80"},
       {"10.0.0.256", 80, nullptr},
@@ -612,6 +670,31 @@ TEST_F(ScanControllerTest, DoubleClickOpensTheWebPageOnlyForADottedQuad) {
     } else {
       EXPECT_TRUE(rig.view->urls.empty());
     }
+  }
+}
+
+// Rows may name addresses of this computer or of no single device: those
+// pages are not opened, and the status line says why.
+TEST_F(ScanControllerTest, DoubleClickRefusesAddressesThatAreNoDevicesPage) {
+  const struct {
+    const char* ip;
+    const char* why;
+  } cases[] = {
+      {"127.0.0.1", "127.0.0.1 is an address of this computer, not of a device."},
+      {"127.200.1.1", "127.200.1.1 is an address of this computer, not of a device."},
+      {"0.0.0.0", "0.0.0.0 is not an address a device can be reached at."},
+      {"0.10.0.1", "0.10.0.1 is not an address a device can be reached at."},
+      {"224.0.0.1", "224.0.0.1 is a multicast address, not a device's."},
+      {"239.255.255.250", "239.255.255.250 is a multicast address, not a device's."},
+      {"255.255.255.255", "255.255.255.255 is the broadcast address, not a device's."},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.ip);
+    c.ClearDeviceList();
+    rig.Deliver(Announcement("00:11:22:33:44:01", k.ip));
+    c.OnDblClickDeviceList(0);
+    EXPECT_TRUE(rig.view->urls.empty());
+    EXPECT_EQ(rig.view->Status(), std::string("    Not opened: ") + k.why);
   }
 }
 

@@ -24,6 +24,7 @@ class FakeHost : public ISetNetworkHost {
  public:
 
   std::string SelectedDeviceMac() const override { return mac; }
+  std::string SelectedDeviceConflict() const override { return conflict; }
   std::vector<AnnouncedDevice> AnnouncedDevices() const override { return devices; }
   void DisableSetNetworkButton() override { ++disableCalls; }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
@@ -33,6 +34,7 @@ class FakeHost : public ISetNetworkHost {
   }
 
   std::string mac = kMac;
+  std::string conflict;
   std::vector<AnnouncedDevice> devices;
   bool sendResult = true;
   int disableCalls = 0;

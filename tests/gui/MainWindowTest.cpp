@@ -1,7 +1,9 @@
 // The main window on the offscreen platform, with real UDP on loopback:
 // start-up state, closing, rows from tarnwick-sim, selection, sorting,
 // browser start, the model's consistency and the about box.
+#include <QDialog>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -410,6 +412,46 @@ TEST_F(MainWindowTest, DoubleClickOpensTheDevicesWebPage) {
   browserStarts = false;
   QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, rect.center());
   EXPECT_EQ(Status(), QStringLiteral("    Cannot open http://192.168.1.13:8080: no web browser could be started."));
+}
+
+// A MAC that two hosts answer for is marked on its row: a warning sign on
+// the MAC cell and a tooltip naming both; Set Network on it asks first,
+// in DHCP mode too. Device bytes that would not show as themselves are
+// written as \xNN in the cells.
+TEST_F(MainWindowTest, AMacClaimedByTwoHostsIsMarkedAndAskedAbout) {
+  m_dlg = test::FakeWindow(m_fake);
+  m_dlg->show();
+  DevicePacket device = sim::MakeDevice(0, {0});
+  m_fake->Deliver({device}, "192.168.1.10");
+  DevicePacket odd = sim::MakeDevice(1, {0});
+  odd.macAddress.assign(std::string("00:1A:2B:\x1b\xa0", 11));
+  m_fake->Deliver({device, odd}, "192.168.1.66");
+  ASSERT_EQ(Model().rowCount(), 2);
+  const QModelIndex mac = Model().index(0, kColumnMac);
+  const QString tip = mac.data(Qt::ToolTipRole).toString();
+  EXPECT_TRUE(tip.contains(QStringLiteral("192.168.1.10 and 192.168.1.66"))) << tip.toStdString();
+  EXPECT_EQ(Model().index(0, kColumnIp).data(Qt::ToolTipRole).toString(), tip);
+  EXPECT_FALSE(mac.data(Qt::DecorationRole).value<QIcon>().isNull());
+  EXPECT_TRUE(Model().index(1, kColumnMac).data(Qt::ToolTipRole).isNull());  // one host only
+  EXPECT_EQ(Cell(1, kColumnMac), QStringLiteral("00:1A:2B:\\x1B\\xA0"));
+
+  ClickRow(0);
+  QTest::mouseClick(Button("setNetworkButton"), Qt::LeftButton);
+  auto* dialog = m_dlg->findChild<QDialog*>(QStringLiteral("CDlgAutoSet"));
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QLineEdit*>(QStringLiteral("m_editPassword"))->setText(QStringLiteral("1234"));
+  const std::size_t sentBefore = m_fake->sent.size();
+  MessageBoxes::ClearShown();
+  MessageBoxes::QueueAnswer(false);
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("m_btnOk")), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(MessageBoxes::Shown().size(), 1);
+  EXPECT_TRUE(MessageBoxes::Shown()[0].contains(QStringLiteral("announced by two hosts, 192.168.1.10 and 192.168.1.66")))
+      << MessageBoxes::Shown()[0].toStdString();
+  EXPECT_TRUE(MessageBoxes::Shown()[0].endsWith(QStringLiteral("Send anyway?")));
+  EXPECT_EQ(m_fake->sent.size(), sentBefore);
+  EXPECT_TRUE(dialog->isVisible());
+  dialog->reject();
 }
 
 TEST_F(MainWindowTest, ModelStaysConsistentThroughScanSortAndRescan) {

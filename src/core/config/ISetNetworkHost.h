@@ -23,6 +23,11 @@ class ISetNetworkHost {
   // included: a static address another device announced is asked about.
   virtual std::vector<AnnouncedDevice> AnnouncedDevices() const = 0;
 
+  // When two hosts announced the selected device's MAC, a sentence naming
+  // both (the request would reach the device with values one of them
+  // sent); empty otherwise.
+  virtual std::string SelectedDeviceConflict() const = 0;
+
   // Disables the "Set Network" button until a row is clicked again.
   virtual void DisableSetNetworkButton() = 0;
 

@@ -90,6 +90,11 @@ int DeviceTable::CompareDevices(const DevicePacket& a, const DevicePacket& b, in
 struct DeviceTable::Impl {
   IDeviceTableObserver* observer = nullptr;
   std::deque<DevicePacket> slots;
+  struct Senders {
+    std::string first;
+    std::string other;
+  };
+  std::deque<Senders> senders;  // by slot, as `slots`
   std::unordered_map<std::string_view, int> index;
   std::vector<int> order;
   std::vector<int> rowOfSlot;  // valid while not sorted on a key column
@@ -244,6 +249,7 @@ void DeviceTable::Impl::AppendNew(const std::vector<const DevicePacket*>& fresh,
   for (const DevicePacket* packet : fresh) {
     const int slot = static_cast<int>(slots.size());
     slots.push_back(*packet);
+    senders.emplace_back();
     index.emplace(slots.back().macAddress.view(), slot);
     rowOfSlot.push_back(static_cast<int>(order.size()));
     order.push_back(slot);
@@ -353,6 +359,7 @@ void DeviceTable::Clear() {
   decltype(d.order)().swap(d.order);
   decltype(d.rowOfSlot)().swap(d.rowOfSlot);
   decltype(d.slots)().swap(d.slots);
+  decltype(d.senders)().swap(d.senders);
   d.Changed(change);
 }
 
@@ -364,6 +371,29 @@ void DeviceTable::Enter(std::span<const DevicePacket> announcements) {
   if (!announcements.empty()) {
     m_pImpl->Enter(announcements);
   }
+}
+
+void DeviceTable::Enter(std::span<const DevicePacket> announcements, std::span<const std::string> senders) {
+  Enter(announcements);
+  Impl& d = *m_pImpl;
+  for (std::size_t i = 0; i < announcements.size() && i < senders.size(); ++i) {
+    const auto it = d.index.find(announcements[i].macAddress.view());
+    if (it == d.index.end()) continue;  // not entered: the list is full
+    Impl::Senders& known = d.senders[static_cast<std::size_t>(it->second)];
+    if (known.first.empty()) {
+      known.first = senders[i];
+    } else if (known.first != senders[i] && known.other.empty()) {
+      known.other = senders[i];
+    }
+  }
+}
+
+const std::string& DeviceTable::Sender(int row) const {
+  return m_pImpl->senders[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))].first;
+}
+
+const std::string& DeviceTable::OtherSender(int row) const {
+  return m_pImpl->senders[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))].other;
 }
 
 bool DeviceTable::ToggleSort(int column) {

@@ -67,6 +67,13 @@ class DeviceTable {
   // a key column. Rows with equal keys are ordered by macAddress (in the
   // sort's direction), so the order is always fully determined.
   void Enter(std::span<const DevicePacket> announcements);
+  // The same, and who sent each: `senders[i]` is the address
+  // announcements[i] came from. A row remembers the address that first
+  // announced it and, when another address claims the same MAC, that one
+  // too: two hosts answering for one device is a conflict to show.
+  void Enter(std::span<const DevicePacket> announcements, std::span<const std::string> senders);
+  const std::string& Sender(int row) const;
+  const std::string& OtherSender(int row) const;  // empty: no conflict
 
   // Sort state of the list: column -1 (no sort yet) and ascending at first.
   // ToggleSort picks the direction (ascending for a new column, else the

@@ -1,5 +1,6 @@
 #include "core/scan/ScanController.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PacketCodec.h"
+#include "core/protocol/VisibleText.h"
 
 namespace tarnwick {
 
@@ -16,6 +18,24 @@ const char* const kTextNoDeviceSelected =
     "No device is selected. Scan again and select the device first.";
 
 std::string ReplyName(std::uint8_t code) { return "reply " + std::to_string(code); }
+
+// Why a device's web page cannot be at this address, or nullptr.
+const char* WhyNoDevicePage(const Octets& a) {
+  if (a[0] == 127) return " is an address of this computer, not of a device.";
+  if (a[0] == 0) return " is not an address a device can be reached at.";
+  if (a[0] >= 224 && a[0] <= 239) return " is a multicast address, not a device's.";
+  if (a == Octets{255, 255, 255, 255}) return " is the broadcast address, not a device's.";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ConflictText(const std::string& mac, const std::string& first, const std::string& other) {
+  return "The MAC address " + VisibleText(mac) + " is announced by two hosts, " + first + " and " + other +
+         ": one of them is not the device, and its values may be another host's.";
+}
+
+namespace {
 
 }  // namespace
 
@@ -28,8 +48,11 @@ struct ScanController::Impl {
   int m_nRefreshCount = 0;
   // The selected device, by MAC: it stays selected wherever a sort moves it.
   std::string selectedMac;
-  // The change request awaiting its answer, if any: when it was sent.
+  // The change request awaiting its answer, if any: when it was sent, and
+  // the addresses its answer may come from (the one that announced the
+  // device, and the one the request gives it). Any host can send a 22.
   std::optional<std::chrono::steady_clock::time_point> changeSentAt;
+  std::vector<std::string> answerSenders;
   int m_nBoxesOpen = 0;
   bool m_bDeviceInfoOpen = false;
   std::string deviceInfoMac;  // whose details the open dialog shows
@@ -111,10 +134,19 @@ bool ScanController::SendSetNetworkRequest(const ChangeRequest& request) {
     ShowBox(error);
     return false;
   }
-  if (!d.services.transport.SendBytes(encoded.bytes)) {
+  const bool sent = d.services.transport.SendBytes(encoded.bytes);
+  // The password has done its job: no copy of it stays in memory.
+  std::fill(encoded.bytes.begin(), encoded.bytes.end(), std::uint8_t{0});
+  build.packet.password.assign("");
+  if (!sent) {
     return false;  // the transport has reported the failure
   }
   d.changeSentAt = d.services.clock.Now();
+  d.answerSenders.clear();
+  if (const int row = d.table.FindRow(d.selectedMac); row >= 0) {
+    d.answerSenders.push_back(d.table.Sender(row));
+  }
+  if (request.ipType != 0) d.answerSenders.push_back(request.ipAddress);
   return true;
 }
 
@@ -203,6 +235,12 @@ std::vector<AnnouncedDevice> ScanController::AnnouncedDevices() const {
 
 void ScanController::DisableSetNetworkButton() { m_pImpl->view.EnableSetNetwork(false); }
 
+std::string ScanController::SelectedDeviceConflict() const {
+  const int row = m_pImpl->table.FindRow(m_pImpl->selectedMac);
+  if (row < 0 || m_pImpl->table.OtherSender(row).empty()) return {};
+  return ConflictText(m_pImpl->selectedMac, m_pImpl->table.Sender(row), m_pImpl->table.OtherSender(row));
+}
+
 // --- Reply handling --------------------------------------------------------
 
 bool ScanController::ChangeRequestOutstanding() const {
@@ -216,18 +254,23 @@ void ScanController::OnSocketError(const std::string& text, int code, const std:
 
 void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
   std::vector<DevicePacket> run;
+  std::vector<std::string> senders;
+  const auto enterRun = [&] {
+    if (run.empty()) return;
+    EnterAnnouncements(run, senders);
+    run.clear();
+    senders.clear();
+  };
   for (const ReceivedPacket& received : packets) {
     if (received.packet.command == REPLY_DEVICE) {
       run.push_back(received.packet);
+      senders.push_back(received.senderAddress);
       continue;
     }
-    if (!run.empty()) {
-      EnterAnnouncements(run);
-      run.clear();
-    }
-    HandleAnswer(received.packet);
+    enterRun();
+    HandleAnswer(received.packet, received.senderAddress);
   }
-  if (!run.empty()) EnterAnnouncements(run);
+  enterRun();
 }
 
 // A run of announcements gives what entering them one by one would: while
@@ -235,7 +278,7 @@ void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
 // row, and the table is re-sorted, the last row kept in view and the
 // status line set. Only the last of those repeats shows, so each runs once
 // for the whole run.
-void ScanController::EnterAnnouncements(std::span<const DevicePacket> run) {
+void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders) {
   Impl& d = *m_pImpl;
   if (!d.selectedMac.empty()) {
     for (const DevicePacket& packet : run) {
@@ -243,7 +286,7 @@ void ScanController::EnterAnnouncements(std::span<const DevicePacket> run) {
     }
     return;
   }
-  d.table.Enter(run);
+  d.table.Enter(run, senders);
   d.view.KeepLastRowInView();
   if (d.table.Dropped() > 0) {
     SetStatusText(std::to_string(d.table.Dropped()) + " further answers ignored: list full");
@@ -253,7 +296,7 @@ void ScanController::EnterAnnouncements(std::span<const DevicePacket> run) {
   SetStatusText("Scan " + std::to_string(count) + " " + (count < 2 ? "Item" : "Items"));
 }
 
-void ScanController::HandleAnswer(const DevicePacket& packet) {
+void ScanController::HandleAnswer(const DevicePacket& packet, const std::string& sender) {
   Impl& d = *m_pImpl;
   const std::uint8_t code = packet.command;
   if (code == REPLY_DEVICE_INFO) {
@@ -277,6 +320,10 @@ void ScanController::HandleAnswer(const DevicePacket& packet) {
   }
   if (!ChangeRequestOutstanding()) {
     d.Debug("Ignored " + ReplyName(code) + ": no change request is awaiting an answer");
+    return;
+  }
+  if (std::find(d.answerSenders.begin(), d.answerSenders.end(), sender) == d.answerSenders.end()) {
+    d.Debug("Ignored " + ReplyName(code) + " from " + sender + ": not the device's address");
     return;
   }
   d.changeSentAt.reset();  // the first answer ends the request
@@ -352,6 +399,13 @@ void ScanController::OnDblClickDeviceList(int row) {
   // The address goes out in plain decimal: a browser reads a group with a
   // leading zero as octal ("192.168.001.010" would open 192.168.1.8).
   const auto octets = ReadDottedQuad(ip);
+  // A row may name any address: a browser pointed at this computer's own
+  // services (127.0.0.1:631, 0.0.0.0:6379) or at a group address would
+  // open something that is not the device.
+  if (const char* why = WhyNoDevicePage(*octets)) {
+    SetStatusText("Not opened: " + FormatDottedQuad(*octets) + why);
+    return;
+  }
   const std::string url = "http://" + FormatDottedQuad(*octets) + ":" + std::to_string(device.httpPort);
   if (!d.view.OpenWebPage(url)) {
     SetStatusText("Cannot open " + url + ": no web browser could be started.");

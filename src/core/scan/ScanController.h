@@ -28,6 +28,8 @@ inline constexpr const char* kTextScanStart = "Scan Start...";
 inline constexpr const char* kTextScanEnd = "Scan End";
 inline constexpr const char* kTextApplyStart = "Apply Start...";
 inline constexpr const char* kTextCannotReceive = "No answers can be received. Press Scan to try again.";
+// Two hosts announced `mac`: the sentence the operator is shown.
+std::string ConflictText(const std::string& mac, const std::string& first, const std::string& other);
 inline const std::string kBlanks15(15, ' ');
 inline const std::string kBlanks16(16, ' ');
 
@@ -81,6 +83,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   std::string SelectedDeviceMac() const override;
   std::vector<AnnouncedDevice> AnnouncedDevices() const override;
   void DisableSetNetworkButton() override;
+  std::string SelectedDeviceConflict() const override;
 
   // The window reports that a box or dialog it opened for us has closed.
   void OnMessageBoxClosed();
@@ -109,8 +112,8 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   bool DeviceInfoOpen() const;
 
  private:
-  void EnterAnnouncements(std::span<const DevicePacket> run);
-  void HandleAnswer(const DevicePacket& packet);
+  void EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders);
+  void HandleAnswer(const DevicePacket& packet, const std::string& sender);
   void ShowBox(const std::string& text);
 
   struct Impl;

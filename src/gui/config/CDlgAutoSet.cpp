@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
@@ -222,8 +223,11 @@ SetNetworkForm CDlgAutoSet::ReadForm() const {
 // question's text; empty when there are none.
 QString CDlgAutoSet::ReachabilityQuestion() const {
   // The list as it is now: it may have changed while the dialog was open.
-  const auto reasons =
-      ReachabilityWarnings(m_request, m_device.macAddress.view(), m_host.AnnouncedDevices());
+  auto reasons = ReachabilityWarnings(m_request, m_device.macAddress.view(), m_host.AnnouncedDevices());
+  // Whatever the mode: two hosts answering for the device is worth a question.
+  if (std::string conflict = m_host.SelectedDeviceConflict(); !conflict.empty()) {
+    reasons.insert(reasons.begin(), std::move(conflict));
+  }
   if (reasons.empty()) return {};
   QString text;
   for (const std::string& reason : reasons) {
@@ -245,21 +249,29 @@ bool CDlgAutoSet::SelectionNamesTheDevice() {
   return false;
 }
 
-void CDlgAutoSet::WipePassword() {
-  m_request.password.assign(m_request.password.size(), '\0');
-  m_request.password.clear();
+namespace {
+
+void Wipe(std::string& secret) {
+  std::fill(secret.begin(), secret.end(), '\0');
+  secret.clear();
 }
+
+}  // namespace
+
+void CDlgAutoSet::WipePassword() { Wipe(m_request.password); }
 
 void CDlgAutoSet::OnOK() {
   if (!SelectionNamesTheDevice()) return;
 
-  m_request = CollectRequest(ReadForm());
+  SetNetworkForm form = ReadForm();
+  m_request = CollectRequest(form);
+  Wipe(form.password);
   if (!m_request.ok()) {
     WipePassword();
     MessageBoxes::Warn(this, QString::fromStdString(m_request.error));
     return;
   }
-  const QString question = m_request.ipType != 0 ? ReachabilityQuestion() : QString();
+  const QString question = ReachabilityQuestion();
   if (question.isEmpty()) {
     Send();
     return;
@@ -282,6 +294,7 @@ void CDlgAutoSet::Send() {
   m_host.SendSetNetworkRequest(m_request);
   // The password has done its job; do not keep it in the dialog's memory.
   WipePassword();
+  m_editPassword->clear();
   accept();
 }
 

@@ -1,9 +1,15 @@
 #include "gui/listview/DeviceTableModel.h"
 
+#include <QApplication>
+#include <QStyle>
+
+#include "core/protocol/VisibleText.h"
+#include "core/scan/ScanController.h"
 #include "gui/app/GuiTexts.h"
 #include "net/WireText.h"
 
 namespace tarnwick {
+
 
 DeviceTableModel::DeviceTableModel(const DeviceTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table) {}
@@ -25,12 +31,29 @@ QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       // Column 0 follows the row's position, so a reorder renumbers it.
-      return FromWireText(CellText(m_table.Row(index.row()), index.row(), index.column()));
+      // Bytes that would not show as themselves are written as \xNN.
+      return FromWireText(VisibleText(CellText(m_table.Row(index.row()), index.row(), index.column())));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    case Qt::DecorationRole:
+    case Qt::ToolTipRole:
+      return ConflictMark(index, role);
     default:
       return {};
   }
+}
+
+// A MAC claimed by two hosts: a warning sign on its MAC cell, and the
+// whole row's tooltip names both.
+QVariant DeviceTableModel::ConflictMark(const QModelIndex& index, int role) const {
+  const std::string& other = m_table.OtherSender(index.row());
+  if (other.empty()) return {};
+  if (role == Qt::ToolTipRole) {
+    const DevicePacket& device = m_table.Row(index.row());
+    return QString::fromStdString(ConflictText(device.macAddress.str(), m_table.Sender(index.row()), other));
+  }
+  if (index.column() != kColumnMac) return {};
+  return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
 }
 
 QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -31,6 +31,8 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
   void TableChanged(const TableChange& change) override;
 
  private:
+  QVariant ConflictMark(const QModelIndex& index, int role) const;
+
   const DeviceTable& m_table;
 };
 

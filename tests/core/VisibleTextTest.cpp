@@ -1,0 +1,37 @@
+#include "core/protocol/VisibleText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarnwick {
+namespace {
+
+// What a device's bytes look like in the list and on a terminal: bytes
+// that would not show as themselves are written as \xNN, so two different
+// MACs never look the same and no byte can drive a terminal.
+TEST(VisibleTextTest, BytesThatWouldNotShowAsThemselvesAreWrittenAsHex) {
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"00:1A:2B:00:00:0A", "00:1A:2B:00:00:0A"},
+      {"", ""},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\x1b[2J", "\\x1B[2J"},
+      {"tab\there", "tab\\x09here"},
+      {"\x7f", "\\x7F"},
+      {"\x85\x9f", "\\x85\\x9F"},                     // C1 controls
+      {"00:1A\xa0", "00:1A\\xA0"},                    // no-break space
+      {"00\xad:1A", "00\\xAD:1A"},                    // soft hyphen
+      {"back\\slash", "back\\x5Cslash"},              // escapes come only from here
+      {"caf\xe9 \xa1\xff", "caf\xe9 \xa1\xff"},       // other Latin-1 letters stay
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.shown);
+    EXPECT_EQ(VisibleText(k.bytes), k.shown);
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
