@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "gui/common/MessageBoxes.h"
+#include "gui/common/SecretGuard.h"
 #include "gui/config/CIpAddressEdit.h"
 
 namespace tarnwick {
@@ -457,6 +458,25 @@ TEST_F(CDlgAutoSetTest, SendFailureStillClosesAccepted) {
   ClickOk();
   EXPECT_EQ(m_host.sent.size(), 1u);
   EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
+}
+
+// While the dialog exists it may hold the password: the process cannot be
+// dumped (no core file with the password in it); afterwards it can again.
+TEST_F(CDlgAutoSetTest, TheProcessIsNotDumpableWhileTheDialogExists) {
+#if defined(__linux__)
+  ASSERT_TRUE(SecretGuard::ProcessDumpable());
+  Open({});
+  EXPECT_FALSE(SecretGuard::ProcessDumpable());
+  {
+    CDlgAutoSet second(MakeDevice({}), m_host);
+    EXPECT_FALSE(SecretGuard::ProcessDumpable());
+  }
+  EXPECT_FALSE(SecretGuard::ProcessDumpable());  // the first one still holds it
+  m_dlg.reset();
+  EXPECT_TRUE(SecretGuard::ProcessDumpable());
+#else
+  GTEST_SKIP() << "only Linux can switch dumping off";
+#endif
 }
 
 TEST_F(CDlgAutoSetTest, CancelAndEscapeSendNothing) {

@@ -5,6 +5,7 @@
 #include "core/config/ISetNetworkHost.h"
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/DevicePacket.h"
+#include "gui/common/SecretGuard.h"
 
 class QLineEdit;
 class QPushButton;
@@ -82,6 +83,8 @@ class CDlgAutoSet : public QDialog {
   QPushButton* m_btnCancel = nullptr;
   QLineEdit* m_editServerPort = nullptr;
 
+  // The dialog holds the device password from the first key typed.
+  SecretGuard m_secretGuard;
   const DevicePacket m_device;
   ISetNetworkHost& m_host;
   CollectedRequest m_request;
