@@ -7,6 +7,7 @@
 
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PacketCodec.h"
+#include "core/protocol/VisibleText.h"
 #include "core/scan/DeviceTable.h"
 
 namespace tarnwick::cli {
@@ -24,10 +25,6 @@ std::optional<std::uint32_t> NumericAddress(std::string_view text) {
   }
   return (std::uint32_t{(*octets)[0]} << 24) | (std::uint32_t{(*octets)[1]} << 16) |
          (std::uint32_t{(*octets)[2]} << 8) | std::uint32_t{(*octets)[3]};
-}
-
-QString Hex2(unsigned value) {
-  return QStringLiteral("\\x") + QString::number(value, 16).rightJustified(2, QLatin1Char('0')).toUpper();
 }
 
 struct Column {
@@ -134,7 +131,9 @@ QString FormatCsv(const std::vector<FoundDevice>& devices, bool forTerminal) {
   QString text = header.join(QLatin1Char(',')) + kEnd;
   for (const FoundDevice& device : devices) {
     QStringList fields;
-    for (const Record& r : DeviceRecord(device)) fields << CsvField(forTerminal ? Visible(r.value) : r.value);
+    for (const Record& r : DeviceRecord(device)) {
+      fields << CsvField(forTerminal ? Visible(r.value) : SpreadsheetSafe(r.value));
+    }
     text += fields.join(QLatin1Char(',')) + kEnd;
   }
   return text;
@@ -143,17 +142,27 @@ QString FormatCsv(const std::vector<FoundDevice>& devices, bool forTerminal) {
 }  // namespace
 
 QString Visible(const QString& text) {
+  // Device texts are single bytes: each goes through the same escaping as
+  // the window's, so both show a MAC alike. Anything beyond Latin-1 comes
+  // from elsewhere (option values) and shows as itself.
   QString out;
   out.reserve(text.size());
   for (const QChar ch : text) {
     const char16_t u = ch.unicode();
-    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == u'\\') {
-      out += Hex2(u);
-    } else {
+    if (u > 0xFF) {
       out += ch;
+      continue;
     }
+    const char byte = static_cast<char>(u);
+    out += QString::fromLatin1(VisibleText(std::string_view(&byte, 1)));
   }
   return out;
+}
+
+QString SpreadsheetSafe(const QString& text) {
+  static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+  if (!text.isEmpty() && kFormulaStarts.contains(text.front())) return QLatin1Char('\'') + text;
+  return text;
 }
 
 QString JsonString(const QString& text) {

@@ -23,10 +23,16 @@ struct FoundDevice {
 enum class ScanFormat { Table, Json, Csv };
 
 
-// A text for a terminal line: control characters (C0, DEL, C1) and the
-// backslash are shown as \xNN, so a device cannot move the cursor or hide
-// part of a line.
+// A text for a terminal line, as VisibleText shows it: control characters
+// (C0, DEL, C1), the no-break space, the soft hyphen and the backslash are
+// shown as \xNN, so a device cannot move the cursor, hide part of a line or
+// make two different MACs look the same.
 QString Visible(const QString& text);
+
+// A CSV cell for a file: one that begins with = + - @, tab or CR gets a
+// leading apostrophe, so a spreadsheet shows it as text instead of running
+// it as a formula. Other cells are returned as they are.
+QString SpreadsheetSafe(const QString& text);
 
 // A JSON string literal, quotes included (RFC 8259 escaping).
 QString JsonString(const QString& text);
@@ -46,8 +52,9 @@ void SortByIpAddress(std::vector<FoundDevice>& devices);
 // The three output forms of `scan`. Table and JSON end with a newline;
 // CSV lines end with CRLF as RFC 4180 asks. An empty table is empty.
 // CSV has no escape of its own for control characters: its fields carry a
-// device's bytes as they are, except `forTerminal`, where they are shown
-// as Visible() shows them (the table does that always, JSON escapes them).
+// device's bytes as they are (made SpreadsheetSafe), except `forTerminal`,
+// where they are shown as Visible() shows them (the table does that always,
+// JSON escapes them).
 QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format, bool forTerminal = false);
 
 // The record's fields in wire order, for `listen`. The password field is

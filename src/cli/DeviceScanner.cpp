@@ -4,6 +4,10 @@
 
 namespace tarnwick::cli {
 
+DeviceScanner::DeviceScanner(TransportSession& session, std::size_t rowLimit) : m_session(session) {
+  m_table.SetRowLimit(rowLimit);
+}
+
 bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const Progress& progress) {
   bool bStop = false;
   m_session.SetHandler([&](const ReceivedPacket& received) {
@@ -38,7 +42,31 @@ bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const P
 
 void DeviceScanner::Enter(const ReceivedPacket& received) {
   m_table.Enter(std::span<const DevicePacket>(&received.packet, 1));
-  m_sources[received.packet.macAddress.str()] = QString::fromStdString(received.senderAddress);
+  const std::string mac = received.packet.macAddress.str();
+  // A MAC the full table refused leaves no trace beyond the count.
+  if (m_table.FindRow(mac) < 0) return;
+  const QString sender = QString::fromStdString(received.senderAddress);
+  m_sources[mac] = sender;
+  std::vector<FoundDevice>& senders = m_bySender[mac];
+  for (FoundDevice& known : senders) {
+    if (known.source == sender) {
+      known.packet = received.packet;
+      return;
+    }
+  }
+  if (senders.size() < kMaxSendersPerMac) senders.push_back({received.packet, sender});
+}
+
+std::vector<FoundDevice> DeviceScanner::Announcements(const std::string& mac) const {
+  const auto found = m_bySender.find(mac);
+  return found == m_bySender.end() ? std::vector<FoundDevice>{} : found->second;
+}
+
+QString DroppedText(std::size_t dropped) {
+  if (dropped == 0) return {};
+  return QStringLiteral("%1 further %2 ignored: list full\n")
+      .arg(dropped)
+      .arg(dropped == 1 ? QStringLiteral("answer") : QStringLiteral("answers"));
 }
 
 std::vector<FoundDevice> DeviceScanner::Devices() const {

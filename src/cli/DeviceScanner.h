@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,7 +16,9 @@ namespace tarnwick::cli {
 
 // One scan: the request goes out at once and twice more, spread evenly over
 // the timeout (3 s: at 0, 1 and 2 s); every REPLY_DEVICE enters the device
-// table, one row per MAC (byte for byte, the newest announcement wins).
+// table, one row per MAC (byte for byte, the newest announcement wins), at
+// most `rowLimit` rows as in the window's list. Who sent each MAC is kept
+// too: any host can announce any MAC, and `set` must see when two do.
 class DeviceScanner {
  public:
   using Progress = std::function<void(double elapsedSeconds, int devices)>;
@@ -22,14 +26,22 @@ class DeviceScanner {
   using StopWhen = std::function<bool(const FoundDevice&)>;
 
   static constexpr int kRequestCount = 3;
+  // Senders kept per MAC: two already show a conflict, a few more name it
+  // well enough, and hosts sending from many addresses cannot grow it.
+  static constexpr std::size_t kMaxSendersPerMac = 4;
 
-  explicit DeviceScanner(TransportSession& session) : m_session(session) {}
+  explicit DeviceScanner(TransportSession& session, std::size_t rowLimit = DeviceTable::kMaxRows);
 
   // False on a socket failure (the session holds its text).
   bool Run(double timeoutSeconds, const StopWhen& stopWhen = {}, const Progress& progress = {});
 
   // The devices found, in numeric IP order.
   std::vector<FoundDevice> Devices() const;
+  // Every sender's newest announcement of exactly this MAC, in order of
+  // first arrival (at most kMaxSendersPerMac).
+  std::vector<FoundDevice> Announcements(const std::string& mac) const;
+  // Answers for new MACs that found the table full.
+  std::size_t Dropped() const { return m_table.Dropped(); }
 
  private:
   void Enter(const ReceivedPacket& received);
@@ -37,6 +49,11 @@ class DeviceScanner {
   TransportSession& m_session;
   DeviceTable m_table;
   std::map<std::string, QString> m_sources;  // MAC bytes -> sender of the newest announcement
+  std::map<std::string, std::vector<FoundDevice>> m_bySender;  // MAC bytes -> one per sender
 };
+
+// "N further answers ignored: list full" for a scan that dropped some, else
+// empty.
+QString DroppedText(std::size_t dropped);
 
 }  // namespace tarnwick::cli

@@ -9,6 +9,8 @@ enum ExitCode : int {
   kExitUsage = 2,          // bad command line or a value refused before sending
   kExitRefused = 4,        // the device answered the change with a failure code
   kExitNoAnswer = 5,       // the device did not answer (not found, or no reply)
+  kExitConflict = 6,       // more than one host answers for the MAC; nothing was sent
+  kExitNotConfirmed = 7,   // "applied", but the rescan does not show the values sent
 };
 
 }  // namespace tarnwick::cli

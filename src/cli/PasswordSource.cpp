@@ -3,6 +3,17 @@
 #include <QFile>
 #include <QtGlobal>
 
+#ifdef _WIN32
+#include <QFileInfo>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
 #include "cli/Console.h"
 
 namespace tarnwick::cli {
@@ -10,39 +21,111 @@ namespace tarnwick::cli {
 namespace {
 // A password file holds one short line; anything bigger is the wrong file.
 constexpr qint64 kMaxFileSize = 4096;
+
+const char* const kPrompt = "Device password: ";
+
+QString Unreadable(const QString& path, const QString& why) {
+  return QStringLiteral("--password-file: cannot read '%1': %2").arg(path, why);
+}
+
+QString NotAFile(const QString& path, const QString& what) {
+  return QStringLiteral("--password-file: '%1' is %2, not a regular file (give a file, or - for stdin)")
+      .arg(path, what);
+}
+
+#ifndef _WIN32
+QString KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return QStringLiteral("a directory");
+  if (S_ISFIFO(mode)) return QStringLiteral("a named pipe");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+  return QStringLiteral("not a plain file");
+}
+#endif
 }  // namespace
 
 PasswordSource::Result PasswordSource::Obtain(const QString& passwordFile, Console& console) {
+  Result result = Prepare(passwordFile, console);
+  return result.bAsk ? Ask(console) : result;
+}
+
+PasswordSource::Result PasswordSource::Prepare(const QString& passwordFile, Console& console) {
   if (!passwordFile.isEmpty()) {
-    return FromFile(passwordFile);
+    // "-" on a terminal is a person typing: without echo, like the prompt.
+    if (passwordFile == QLatin1String("-") && console.IsTerminal(platform::Stream::In)) return {std::nullopt, {}, true};
+    return FromFile(passwordFile, console);
   }
   if (auto value = console.EnvironmentVariable(kEnvironmentVariable)) {
     return Check(std::move(*value), QStringLiteral("the environment variable ") + QLatin1String(kEnvironmentVariable));
   }
-  if (console.IsTerminal(platform::Stream::In)) {
-    auto line = console.ReadHiddenLine("Device password: ");
-    if (!line) return {std::nullopt, QStringLiteral("no password was typed")};
-    return Check(std::move(*line), QStringLiteral("the typed password"));
-  }
+  if (console.IsTerminal(platform::Stream::In)) return {std::nullopt, {}, true};
   return {std::nullopt,
           QStringLiteral("no password: give --password-file FILE, set %1, or run on a terminal to be asked")
               .arg(QLatin1String(kEnvironmentVariable))};
 }
 
-PasswordSource::Result PasswordSource::FromFile(const QString& path) {
-  QFile file;
-  const bool bStdin = path == QLatin1String("-");
-  bool bOpen = false;
-  if (bStdin) {
-    bOpen = file.open(stdin, QIODevice::ReadOnly);
+PasswordSource::Result PasswordSource::Ask(Console& console) {
+  auto line = console.ReadHiddenLine(kPrompt);
+  if (!line) return {std::nullopt, QStringLiteral("no password was typed")};
+  return Check(std::move(*line), QStringLiteral("the typed password"));
+}
+
+PasswordSource::Result PasswordSource::FromFile(const QString& path, Console& console) {
+  QByteArray content;
+  if (path == QLatin1String("-")) {
+    QFile file;
+    if (!file.open(stdin, QIODevice::ReadOnly)) return {std::nullopt, Unreadable(path, file.errorString())};
+    content = file.read(kMaxFileSize + 1);
   } else {
-    file.setFileName(path);
-    bOpen = file.open(QIODevice::ReadOnly);
+#ifdef _WIN32
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+      return {std::nullopt, NotAFile(path, info.isDir() ? QStringLiteral("a directory") : QStringLiteral("not a plain file"))};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, Unreadable(path, file.errorString())};
+    content = file.read(kMaxFileSize + 1);
+    Q_UNUSED(console);
+#else
+    // Opened first and checked after, on what was opened: no other file can
+    // take its place in between. O_NONBLOCK keeps a named pipe without a
+    // writer from holding the program up; it changes nothing for a file.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {std::nullopt, Unreadable(path, QString::fromLocal8Bit(std::strerror(errno)))};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return {std::nullopt, Unreadable(path, QString::fromLocal8Bit(std::strerror(error)))};
+    }
+    if (!S_ISREG(status.st_mode)) {
+      ::close(fd);
+      return {std::nullopt, NotAFile(path, KindOf(status.st_mode))};
+    }
+    if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+      console.Complain(QStringLiteral("warning: the password file '%1' can be read by other users (mode %2); "
+                                      "chmod 600 it")
+                           .arg(path)
+                           .arg(status.st_mode & 0777, 4, 8, QLatin1Char('0')));
+    }
+    content.resize(kMaxFileSize + 1);
+    qsizetype filled = 0;
+    while (filled < content.size()) {
+      const ssize_t n = ::read(fd, content.data() + filled, static_cast<std::size_t>(content.size() - filled));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int error = errno;
+        ::close(fd);
+        return {std::nullopt, Unreadable(path, QString::fromLocal8Bit(std::strerror(error)))};
+      }
+      if (n == 0) break;
+      filled += n;
+    }
+    ::close(fd);
+    content.truncate(filled);
+#endif
   }
-  if (!bOpen) {
-    return {std::nullopt, QStringLiteral("--password-file: cannot read '%1': %2").arg(path, file.errorString())};
-  }
-  const QByteArray content = file.read(kMaxFileSize + 1);
   if (content.size() > kMaxFileSize) {
     return {std::nullopt, QStringLiteral("--password-file: '%1' is too big for a password file").arg(path)};
   }

@@ -13,10 +13,14 @@ class Console;
 
 // Where the device password of `set` comes from, in this order: the file
 // named by --password-file ("-" is stdin), the TARNWICK_PASSWORD
-// environment variable, or a prompt without echo when stdin is a terminal.
-// Never the command line, where other users can read it. The password is
-// kept as bytes (devices read single-byte text) and never appears in a
-// message.
+// environment variable, or a prompt without echo when stdin is a terminal
+// (also for "-" on a terminal). Never the command line, where other users
+// can read it. The password is kept as bytes (devices read single-byte
+// text) and never appears in a message.
+//
+// A password file must be a regular file (a symbolic link to one will do):
+// a named pipe, a directory or a device is refused. One that group or
+// others may read gets a warning on stderr.
 class PasswordSource {
  public:
   static constexpr const char* kEnvironmentVariable = "TARNWICK_PASSWORD";
@@ -24,17 +28,24 @@ class PasswordSource {
 
   struct Result {
     std::optional<std::string> password;
-    QString error;  // why there is none; never contains the password
+    QString error;       // why there is none; never contains the password
+    bool bAsk = false;   // none yet: it is to be typed, Ask() reads it
   };
 
-  // The environment and the terminal are the console's.
+  // The environment and the terminal are the console's. Asks at once when
+  // the password is to be typed.
   static Result Obtain(const QString& passwordFile, Console& console);
+  // As Obtain, but a password that is to be typed is not asked for yet
+  // (bAsk): the caller first shows what it is for, then calls Ask().
+  static Result Prepare(const QString& passwordFile, Console& console);
+  // The prompt without echo.
+  static Result Ask(Console& console);
 
   // The first line of a password file's content, checked.
   static Result FromFileContent(const QByteArray& content);
 
  private:
-  static Result FromFile(const QString& path);
+  static Result FromFile(const QString& path, Console& console);
   static Result Check(std::string password, const QString& origin);
 };
 

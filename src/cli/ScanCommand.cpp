@@ -59,7 +59,10 @@ QString ScanCommand::Help() {
              "Broadcasts the scan request at once and twice more during the timeout and\n"
              "lists every device that answers, one line per MAC address (the newest answer\n"
              "wins), in numeric order of the IP address. The number of devices found goes\n"
-             "to stderr.\n"
+             "to stderr. At most 100000 devices are listed; answers for further MACs are\n"
+             "counted on stderr. CSV written to a file or pipe puts an apostrophe before\n"
+             "a field that begins with = + - @, tab or CR, so a spreadsheet does not run\n"
+             "it as a formula.\n"
              "\n"
              "  --timeout SEC          how long to collect answers (default 3)\n"
              "  --format table|json|csv\n"
@@ -103,7 +106,7 @@ int ScanCommand::Run(const QStringList& args) {
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
   }
-  DeviceScanner scanner(session);
+  DeviceScanner scanner(session, m_nRowLimit);
   ProgressLine progress(m_console, options.timeout);
   const bool ok =
       scanner.Run(options.timeout, {}, [&](double elapsed, int devices) { progress.Show(elapsed, devices); });
@@ -115,6 +118,7 @@ int ScanCommand::Run(const QStringList& args) {
   const std::vector<FoundDevice> devices = scanner.Devices();
   m_console.Out(FormatDevices(devices, options.format, m_console.IsTerminal(platform::Stream::Out)));
   m_console.Err(Summary(devices.size()));
+  m_console.Err(DroppedText(scanner.Dropped()));
   return kExitOk;
 }
 

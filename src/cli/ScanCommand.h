@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 
 #include "cli/DeviceFormat.h"
+#include "core/scan/DeviceTable.h"
 #include "net/UdpTransport.h"
 
 namespace tarnwick::cli {
@@ -19,7 +21,10 @@ class ScanCommand {
     ScanFormat format = ScanFormat::Table;
   };
 
-  explicit ScanCommand(Console& console) : m_console(console) {}
+  // `rowLimit`: at most this many devices, as in the window's list (tests
+  // use a small one rather than sending a hundred thousand answers).
+  explicit ScanCommand(Console& console, std::size_t rowLimit = DeviceTable::kMaxRows)
+      : m_console(console), m_nRowLimit(rowLimit) {}
 
   static QString Help();
   // `args` are the words after "scan". Returns the exit status.
@@ -30,6 +35,7 @@ class ScanCommand {
 
  private:
   Console& m_console;
+  std::size_t m_nRowLimit;
 };
 
 }  // namespace tarnwick::cli

@@ -36,16 +36,39 @@ QString DeviceMac(const DevicePacket& packet) { return FromWireText(packet.macAd
 
 QString Seconds(double seconds) { return QString::number(seconds, 'g', 6) + QStringLiteral(" s"); }
 
+QString Text(const auto& field) { return Visible(FromWireText(field.view())); }
+
+// The addressing a record carries, as one line's worth of text.
+QString Settings(const DevicePacket& p) {
+  return QStringLiteral("%1, IP %2, mask %3, gateway %4, server %5 port %6")
+      .arg(p.ipType == 0 ? QStringLiteral("DHCP") : QStringLiteral("static"), Text(p.ipAddress), Text(p.subnetMask),
+           Text(p.gateway), Text(p.serverIp))
+      .arg(p.serverPort);
+}
+
 QString Describe(const DevicePacket& request) {
-  QString text = QStringLiteral("Changing %1: %2, IP %3, mask %4, gateway %5, server %6 port %7\n")
-                     .arg(Visible(DeviceMac(request)),
-                          request.ipType == 0 ? QStringLiteral("DHCP") : QStringLiteral("static"),
-                          QString::fromStdString(request.ipAddress.str()),
-                          QString::fromStdString(request.subnetMask.str()),
-                          QString::fromStdString(request.gateway.str()),
-                          QString::fromStdString(request.serverIp.str()))
-                     .arg(request.serverPort);
-  return text;
+  return QStringLiteral("Changing %1: %2\n").arg(Visible(DeviceMac(request)), Settings(request));
+}
+
+// Whether the device's record shows what the request asked for: the mode;
+// for a static setting the address, mask and gateway (DHCP ones are the
+// server's to choose); the server where the model has one.
+bool ShowsRequest(const DevicePacket& record, const DevicePacket& request, bool bServerSettings) {
+  if ((record.ipType == 0) != (request.ipType == 0)) return false;
+  if (request.ipType != 0 &&
+      (record.ipAddress.view() != request.ipAddress.view() || record.subnetMask.view() != request.subnetMask.view() ||
+       record.gateway.view() != request.gateway.view())) {
+    return false;
+  }
+  return !bServerSettings ||
+         (record.serverIp.view() == request.serverIp.view() && record.serverPort == request.serverPort);
+}
+
+// The addresses whose answers count for the device: the one that announced
+// it, and for a static setting the one it is asked to take.
+bool IsTrusted(const QString& sender, const FoundDevice& device, const DevicePacket& request) {
+  return sender == device.source ||
+         (request.ipType != 0 && sender == QString::fromStdString(request.ipAddress.str()));
 }
 
 }  // namespace
@@ -72,9 +95,9 @@ QString SetCommand::Help() {
              "                         variable TARNWICK_PASSWORD, else it is asked for\n"
              "                         without echo on a terminal. Never on the command line.\n"
              "  --timeout SEC          how long to wait for the device's answer (default 10)\n"
-             "  --scan-timeout SEC     how long to look for the device (default 3); a static\n"
-             "                         setting without --force waits all of it, to see the\n"
-             "                         address of every device that answers\n"
+             "  --scan-timeout SEC     how long to look for the device (default 3); the scan\n"
+             "                         and the rescan after the change run all of it, to\n"
+             "                         see every device and every host that answers\n"
              "  --force                send a static setting even when it would leave the\n"
              "                         device unreachable (address 0.0.0.0, the network or\n"
              "                         broadcast address of its subnet, an address another\n"
@@ -83,8 +106,15 @@ QString SetCommand::Help() {
          CommonOptions::SharedHelp() +
          QStringLiteral(
              "\n"
-             "Exit status: 0 applied, 1 socket failure, 2 usage error or refused value,\n"
-             "4 the device refused the change, 5 no answer (device not found or silent).\n"
+             "The values to be sent are shown before the password is asked for. Two hosts\n"
+             "answering for MAC stop it before anything is sent. Answers to the change\n"
+             "count only from the device's address (or the static address asked for), and\n"
+             "a rescan confirms that the device now shows the values sent.\n"
+             "\n"
+             "Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or\n"
+             "refused value, 4 the device refused the change, 5 no answer (device not\n"
+             "found or silent), 6 two hosts answer for MAC (nothing sent), 7 applied but\n"
+             "the rescan does not show the values sent.\n"
              "\n"
              "Examples:\n"
              "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
@@ -108,12 +138,20 @@ int SetCommand::Run(const QStringList& args) {
   DevicePacket request;
   if (const int status = BuildRequest(wanted, device, announced, request); status >= 0) return status;
 
+  // What goes out is shown before the password is typed, so that the person
+  // knows what the password is for.
   m_console.Err(Describe(request));
+  if (wanted.bAskPassword) {
+    PasswordSource::Result typed = PasswordSource::Ask(m_console);
+    if (!typed.password) return UsageError(m_console, kName, typed.error + QStringLiteral(". Nothing was sent."));
+    wanted.password = std::move(*typed.password);
+    if (const int status = BuildRequest(wanted, device, announced, request); status >= 0) return status;
+  }
   if (!session.Send(request)) {
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
   }
-  return AwaitAnswer(session, wanted, device);
+  return AwaitAnswer(session, wanted, device, request);
 }
 
 // Returns -1 when every option is usable, else the exit status.
@@ -169,7 +207,9 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
     return UsageError(m_console, kName, options.Error());
   }
 
-  PasswordSource::Result password = PasswordSource::Obtain(parser.value(kPasswordFile), m_console);
+  PasswordSource::Result password = PasswordSource::Prepare(parser.value(kPasswordFile), m_console);
+  wanted.bAskPassword = password.bAsk;
+  if (password.bAsk) return -1;
   if (!password.password) return UsageError(m_console, kName, password.error);
   wanted.password = std::move(*password.password);
   return -1;
@@ -181,14 +221,13 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
                            std::vector<AnnouncedDevice>& announced) {
   DeviceScanner scanner(session);
   const auto exact = [&](const FoundDevice& found) { return DeviceMac(found.packet) == wanted.mac; };
-  // A static address is checked against every other device's, and a slow
-  // device may answer after the wanted one: then the scan runs its whole
-  // time. Otherwise the first answer of the wanted device is enough.
-  const bool seeEveryDevice = wanted.bStatic && !wanted.bForce;
-  if (!scanner.Run(wanted.scanTimeout, seeEveryDevice ? DeviceScanner::StopWhen() : DeviceScanner::StopWhen(exact))) {
+  // The whole scan time: a second host answering for the MAC may come after
+  // the first, and a static address is checked against every device's.
+  if (!scanner.Run(wanted.scanTimeout)) {
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
   }
+  m_console.Err(DroppedText(scanner.Dropped()));
   const std::vector<FoundDevice> devices = scanner.Devices();
   announced.clear();
   for (const FoundDevice& found : devices) {
@@ -197,6 +236,15 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
   QStringList differentCase;
   for (const FoundDevice& found : devices) {
     if (exact(found)) {
+      const std::vector<FoundDevice> claims = scanner.Announcements(found.packet.macAddress.str());
+      if (claims.size() > 1) {
+        QStringList senders;
+        for (const FoundDevice& claim : claims) senders << claim.source;
+        m_console.Complain(QStringLiteral("set: more than one host answers for MAC address '%1': %2. At most one of "
+                                          "them is the device and there is no telling which. Nothing was sent.")
+                               .arg(Visible(wanted.mac), senders.join(QStringLiteral(" and "))));
+        return kExitConflict;
+      }
       device = found;
       return -1;
     }
@@ -249,7 +297,7 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
     }
   }
   ChangeRequest change = collected;
-  change.password = wanted.password;
+  change.password = wanted.password;  // empty until a typed one is known
   const RequestBuild build = BuildSetNetworkRequest(record.macAddress.view(), change);
   if (!build.ok()) {
     // Only the device's own MAC text can be too long here: the values were
@@ -261,10 +309,15 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   return -1;
 }
 
-int SetCommand::AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device) {
+int SetCommand::AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device,
+                            const DevicePacket& request) {
   std::optional<std::uint8_t> answer;
   session.SetHandler([&](const ReceivedPacket& received) {
-    if (!answer && IsChangeAnswer(received.packet.command)) answer = received.packet.command;
+    if (answer || !IsChangeAnswer(received.packet.command)) return;
+    // Any host can send "applied" or "refused"; only the device's own
+    // address, or the one it is asked to take, speaks for it.
+    if (!IsTrusted(QString::fromStdString(received.senderAddress), device, request)) return;
+    answer = received.packet.command;
   });
   const bool ok = session.Wait(QDeadlineTimer(static_cast<qint64>(wanted.answerTimeout * 1000.0), Qt::PreciseTimer),
                                [&] { return answer.has_value(); });
@@ -283,24 +336,52 @@ int SetCommand::AwaitAnswer(TransportSession& session, const Wanted& wanted, con
     return kExitRefused;
   }
   m_console.Out(QString::fromLatin1(kTextApplied) + QLatin1Char('\n'));
-  return ShowNewLine(session, wanted);
+  return Confirm(session, wanted, device, request);
 }
 
-// After a change: scans again and prints the device's new line.
-int SetCommand::ShowNewLine(TransportSession& session, const Wanted& wanted) {
+// After "applied": scans again, prints the device's new line and checks that
+// it shows what was sent.
+int SetCommand::Confirm(TransportSession& session, const Wanted& wanted, const FoundDevice& device,
+                        const DevicePacket& request) {
   DeviceScanner scanner(session);
-  const auto exact = [&](const FoundDevice& found) { return DeviceMac(found.packet) == wanted.mac; };
-  if (!scanner.Run(wanted.scanTimeout, exact)) {
+  if (!scanner.Run(wanted.scanTimeout)) {
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
   }
-  for (const FoundDevice& found : scanner.Devices()) {
-    if (exact(found)) {
-      m_console.Out(FormatDevices({found}, ScanFormat::Table));
-      return kExitOk;
+  const std::vector<FoundDevice> claims = scanner.Announcements(request.macAddress.str());
+  // The answers that count come from the device's addresses. Under DHCP its
+  // new address is not known: a single host answering for the MAC is taken
+  // to be the device.
+  std::vector<FoundDevice> counted;
+  for (const FoundDevice& claim : claims) {
+    if (IsTrusted(claim.source, device, request)) counted.push_back(claim);
+  }
+  if (counted.empty() && claims.size() == 1) counted = claims;
+  if (counted.empty()) {
+    if (claims.empty()) {
+      m_console.Complain(QStringLiteral("set: the device did not answer the rescan within %1; the new settings are "
+                                        "not confirmed.")
+                             .arg(Seconds(wanted.scanTimeout)));
+    } else {
+      QStringList senders;
+      for (const FoundDevice& claim : claims) senders << claim.source;
+      m_console.Complain(QStringLiteral("set: in the rescan, hosts other than the device answer for %1 (%2); the new "
+                                        "settings are not confirmed.")
+                             .arg(Visible(DeviceMac(request)), senders.join(QStringLiteral(" and "))));
+    }
+    return kExitNotConfirmed;
+  }
+  m_console.Out(FormatDevices({counted.front()}, ScanFormat::Table));
+  const bool bServerSettings = InitSetNetworkForm(device.packet).serverBoxesEnabled;
+  for (const FoundDevice& claim : counted) {
+    if (!ShowsRequest(claim.packet, request, bServerSettings)) {
+      m_console.Complain(QStringLiteral("set: the device answered that the change was applied, but the rescan shows "
+                                        "otherwise: %1 reports %2 (from %3).")
+                             .arg(Visible(DeviceMac(request)), Settings(claim.packet), claim.source));
+      return kExitNotConfirmed;
     }
   }
-  m_console.Complain(QStringLiteral("set: the device did not answer the rescan within %1.").arg(Seconds(wanted.scanTimeout)));
+  m_console.Err(QStringLiteral("Confirmed by a rescan: the device reports the new settings.\n"));
   return kExitOk;
 }
 

@@ -20,6 +20,10 @@ class TransportSession;
 // `tarnwick-cli set MAC ...`: finds the device by a scan, builds the change
 // request from the options and the device's current record (as the Set
 // Network dialog would fill it), sends it and reports the device's answer.
+// Any host on the segment can answer for any MAC, so the scan runs its whole
+// time and two hosts announcing the MAC stop it; a change answer counts only
+// from the device's own address or the one asked for; and an applied change
+// is confirmed by a rescan.
 class SetCommand {
  public:
   // What the options ask for, checked before anything is sent.
@@ -33,6 +37,7 @@ class SetCommand {
     double scanTimeout = 3.0;
     bool bForce = false;
     std::string password;
+    bool bAskPassword = false;  // typed at the terminal once the values are shown
   };
 
   explicit SetCommand(Console& console) : m_console(console) {}
@@ -50,8 +55,9 @@ class SetCommand {
                  std::vector<AnnouncedDevice>& announced);
   int BuildRequest(const Wanted& wanted, const FoundDevice& device, const std::vector<AnnouncedDevice>& announced,
                    DevicePacket& request);
-  int AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device);
-  int ShowNewLine(TransportSession& session, const Wanted& wanted);
+  int AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device,
+                  const DevicePacket& request);
+  int Confirm(TransportSession& session, const Wanted& wanted, const FoundDevice& device, const DevicePacket& request);
 
   Console& m_console;
 };

@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{L1("\t\r\n", 3), QStringLiteral("\\x09\\x0D\\x0A")},
                       TextCase{L1("\x7f", 1), QStringLiteral("\\x7F")},
                       TextCase{L1("\x85\x9f", 2), QStringLiteral("\\x85\\x9F")},  // C1 controls
-                      TextCase{L1("\xa0\xe9\xff", 3), QStringLiteral("\u00a0\u00e9\u00ff")},
+                      // No-break space and soft hyphen look like a blank or nothing.
+                      TextCase{L1("\xa0\xe9\xff", 3), QStringLiteral("\\xA0\u00e9\u00ff")},
+                      TextCase{L1("00:1A\xad:2B", 9), QStringLiteral("00:1A\\xAD:2B")},
+                      TextCase{L1("00:1A:2B\xa0", 9), QStringLiteral("00:1A:2B\\xA0")},
                       TextCase{QStringLiteral("a\\b"), QStringLiteral("a\\x5Cb")},
                       TextCase{QStringLiteral("\"q\" ,"), QStringLiteral("\"q\" ,")},
                       TextCase{QString(), QString()}));
@@ -117,6 +120,71 @@ TEST(DeviceFormatTest, TableAlignsColumnsAndShowsControlBytes) {
                            "2   ca\u00e9\"q\\x5C\\x01      10.0.0.11     Static   Morvath Elevator-3   10.0.0.6\n"));
   EXPECT_EQ(cli::FormatDevices({}, ScanFormat::Table), QString());
 }
+
+// A spreadsheet runs a cell that begins with = + - @ (and tab or CR, which
+// it skips) as a formula: in a file such a cell starts with an apostrophe.
+// On a terminal nothing is run, and the cell is shown as the table shows it.
+struct FormulaCase {
+  QByteArray gateway;  // the device's bytes
+  QString toFile;      // the CSV cell in a file or pipe
+  QString toTerminal;  // the CSV cell on a terminal
+  friend void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.gateway.toStdString(); }
+};
+
+class CsvFormulaTest : public ::testing::TestWithParam<FormulaCase> {};
+TEST_P(CsvFormulaTest, CellsThatWouldRunGetAnApostropheInFilesOnly) {
+  const auto csvWithGateway = [](const QByteArray& gateway, bool forTerminal) {
+    return cli::FormatDevices({Device(RawPacket().Code(11).Mac("00:1A:2B:00:00:01").Ip("10.0.0.1")
+                                          .Gateway(gateway).Model(4).Bytes())},
+                              ScanFormat::Csv, forTerminal);
+  };
+  for (const bool forTerminal : {false, true}) {
+    SCOPED_TRACE(forTerminal ? "terminal" : "file");
+    // Everything but the gateway cell is as for a plain gateway.
+    QString expected = csvWithGateway("GW", forTerminal);
+    expected.replace(QStringLiteral(",GW,"),
+                     QLatin1Char(',') + (forTerminal ? GetParam().toTerminal : GetParam().toFile) + QLatin1Char(','));
+    EXPECT_TEXT(csvWithGateway(GetParam().gateway, forTerminal), expected);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CsvFormulaTest,
+    ::testing::Values(FormulaCase{"=1+2", QStringLiteral("'=1+2"), QStringLiteral("=1+2")},
+                      FormulaCase{"+1", QStringLiteral("'+1"), QStringLiteral("+1")},
+                      FormulaCase{"-1", QStringLiteral("'-1"), QStringLiteral("-1")},
+                      FormulaCase{"@SUM(A1)", QStringLiteral("'@SUM(A1)"), QStringLiteral("@SUM(A1)")},
+                      FormulaCase{"\t=1", QStringLiteral("'\t=1"), QStringLiteral("\\x09=1")},
+                      FormulaCase{"\r=1", QStringLiteral("\"'\r=1\""), QStringLiteral("\\x0D=1")},
+                      FormulaCase{"=A1,B1", QStringLiteral("\"'=A1,B1\""), QStringLiteral("\"=A1,B1\"")},
+                      FormulaCase{"10.0.0.1", QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.1")},
+                      FormulaCase{"a=b", QStringLiteral("a=b"), QStringLiteral("a=b")},
+                      FormulaCase{" =1", QStringLiteral("\" =1\""), QStringLiteral("\" =1\"")},
+                      FormulaCase{"", QString(), QString()}));
+
+// A MAC with a no-break space or a soft hyphen must not pass for one with a
+// blank or without it, in the table or in CSV on a terminal.
+struct LookAlikeCase {
+  QByteArray mac;
+  QString shown;
+  friend void PrintTo(const LookAlikeCase& c, std::ostream* os) { *os << c.shown.toStdString(); }
+};
+
+class LookAlikeTest : public ::testing::TestWithParam<LookAlikeCase> {};
+TEST_P(LookAlikeTest, InvisibleBytesAreShownAsHex) {
+  const FoundDevice device = Device(RawPacket().Code(11).Mac(GetParam().mac).Ip("10.0.0.1").Bytes());
+  const QString table = cli::FormatDevices({device}, ScanFormat::Table);
+  EXPECT_TRUE(table.contains(QStringLiteral("1   ") + GetParam().shown + QStringLiteral("  10.0.0.1")))
+      << table.toStdString();
+  const QString csv = cli::FormatDevices({device}, ScanFormat::Csv, true);
+  EXPECT_TRUE(csv.contains(QStringLiteral("\r\n") + GetParam().shown + QStringLiteral(",10.0.0.1,")))
+      << csv.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(
+    Macs, LookAlikeTest,
+    ::testing::Values(LookAlikeCase{"00:1A:2B:00\xA0" "00:01", QStringLiteral("00:1A:2B:00\\xA000:01")},
+                      LookAlikeCase{"00:1A:2B:00:00:01\xAD", QStringLiteral("00:1A:2B:00:00:01\\xAD")},
+                      LookAlikeCase{"00:1A\xAD:2B:00:00", QStringLiteral("00:1A\\xAD:2B:00:00")},
+                      LookAlikeCase{"00:1A:2B:00:00:01", QStringLiteral("00:1A:2B:00:00:01")}));
 
 struct OrderCase {
   std::vector<const char*> ips;       // in the order found

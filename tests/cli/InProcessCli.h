@@ -34,6 +34,7 @@ class CapturedConsole : public cli::Console {
   }
   std::optional<std::string> ReadHiddenLine(const std::string& prompt) override {
     prompts.push_back(prompt);
+    errBeforePrompt = err;
     return bInTerminal ? typed : std::nullopt;
   }
   std::optional<std::string> EnvironmentVariable(const char* name) const override {
@@ -54,11 +55,23 @@ class CapturedConsole : public cli::Console {
   bool bErrTerminal = false;
   std::optional<std::string> typed;  // what the person types at the prompt
   std::vector<std::string> prompts;
+  QString errBeforePrompt;  // what stderr held when the prompt was shown
   std::map<std::string, std::string> environment;
   bool bCatching = false;
   std::function<void()> onCatch;  // the command is ready and about to wait
   std::function<bool(const CapturedConsole&)> interruptWhen;
 };
+
+// Runs `tarnwick-cli args...` in process with `console` as it was set up
+// (terminal, typed password, environment).
+inline CliResult RunInProcess(CapturedConsole& console, const QStringList& args) {
+  CliResult result;
+  result.exitCode = cli::CliApplication(console).Run(QStringList{QStringLiteral("tarnwick-cli")} + args);
+  result.finished = true;
+  result.out = console.out;
+  result.err = console.err;
+  return result;
+}
 
 // Runs `tarnwick-cli args...` in process; `env` are its environment
 // variables (none else, so TARNWICK_PASSWORD is unset unless given).

@@ -1,8 +1,11 @@
 // tarnwick-cli's option reading, called directly: value rules, each
 // command's options and where the password comes from.
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cli/CommonOptions.h"
 #include "cli/ExitCode.h"
@@ -260,6 +263,112 @@ TEST(PasswordSourceTest, APasswordFilesFirstLineWithoutItsLineEnd) {
   EXPECT_TRUE(missing.error.startsWith(QStringLiteral("--password-file: cannot read '%1': ").arg(dir.filePath(S("none")))))
       << missing.error.toStdString();
 }
+
+// What --password-file may name: a regular file, also through a symbolic
+// link; a file that group or others can read is used with a warning; what
+// is not a regular file is refused.
+struct FileKindCase {
+  const char* name;
+  std::function<bool(const QString& dir, QString& path)> make;
+  bool bRead;          // the password is read
+  const char* notice;  // part of the warning or the error; "" for none
+  friend void PrintTo(const FileKindCase& c, std::ostream* os) { *os << c.name; }
+};
+
+bool WriteFile(const QString& path, QFileDevice::Permissions permissions) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write("secret\n");
+  file.close();
+  return file.setPermissions(permissions);
+}
+
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions kGroupReads = kOwnerOnly | QFileDevice::ReadGroup;
+const QFileDevice::Permissions kAllRead = kGroupReads | QFileDevice::ReadOther;
+
+class PasswordFileKindTest : public ::testing::TestWithParam<FileKindCase> {};
+TEST_P(PasswordFileKindTest, RegularFilesOnlyAndAWarningWhenOthersMayRead) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString path;
+  ASSERT_TRUE(GetParam().make(dir.path(), path));
+  CapturedConsole console;
+  console.environment[cli::PasswordSource::kEnvironmentVariable] = "not this one";
+  const cli::PasswordSource::Result r = cli::PasswordSource::Obtain(path, console);
+  EXPECT_EQ(r.password.has_value(), GetParam().bRead) << r.error.toStdString();
+  if (GetParam().bRead) {
+    EXPECT_EQ(*r.password, "secret");
+    if (*GetParam().notice) {
+      EXPECT_TRUE(console.err.contains(S(GetParam().notice))) << console.err.toStdString();
+      EXPECT_TRUE(console.err.contains(path)) << console.err.toStdString();
+    } else {
+      EXPECT_TRUE(console.err.isEmpty()) << console.err.toStdString();
+    }
+  } else {
+    EXPECT_TRUE(r.error.contains(S(GetParam().notice))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(path)) << r.error.toStdString();
+  }
+}
+
+const char* const kWarning = "can be read by other users";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PasswordFileKindTest,
+    ::testing::Values(
+        FileKindCase{"regular 0600",
+                     [](const QString& dir, QString& path) {
+                       path = dir + S("/pass");
+                       return WriteFile(path, kOwnerOnly);
+                     },
+                     true, ""},
+        FileKindCase{"regular 0644",
+                     [](const QString& dir, QString& path) {
+                       path = dir + S("/pass");
+                       return WriteFile(path, kAllRead);
+                     },
+                     true, kWarning},
+        FileKindCase{"regular 0640",
+                     [](const QString& dir, QString& path) {
+                       path = dir + S("/pass");
+                       return WriteFile(path, kGroupReads);
+                     },
+                     true, kWarning},
+        FileKindCase{"symlink to 0644",
+                     [](const QString& dir, QString& path) {
+                       path = dir + S("/link");
+                       return WriteFile(dir + S("/pass"), kAllRead) && QFile::link(dir + S("/pass"), path);
+                     },
+                     true, kWarning},
+        FileKindCase{"symlink to 0600",
+                     [](const QString& dir, QString& path) {
+                       path = dir + S("/link");
+                       return WriteFile(dir + S("/pass"), kOwnerOnly) && QFile::link(dir + S("/pass"), path);
+                     },
+                     true, ""},
+        FileKindCase{"named pipe",
+                     [](const QString& dir, QString& path) {
+                       path = dir + S("/fifo");
+                       return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+                     },
+                     false, "is a named pipe, not a regular file"},
+        FileKindCase{"directory",
+                     [](const QString& dir, QString& path) {
+                       path = dir;
+                       return true;
+                     },
+                     false, "is a directory, not a regular file"},
+        FileKindCase{"device",
+                     [](const QString&, QString& path) {
+                       path = S("/dev/null");
+                       return true;
+                     },
+                     false, "is a device, not a regular file"}),
+    [](const ::testing::TestParamInfo<FileKindCase>& info) {
+      QString name = S(info.param.name);
+      name.replace(QRegularExpression(S("[^A-Za-z0-9]")), S("_"));
+      return name.toStdString();
+    });
 
 // Without a file: the environment, else the prompt on a terminal, else none.
 TEST(PasswordSourceTest, EnvironmentThenTerminalPrompt) {

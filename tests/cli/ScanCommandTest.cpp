@@ -8,6 +8,7 @@
 #include "cli/CliHarness.h"
 #include "cli/InProcessCli.h"
 #include "cli/PtyProcess.h"
+#include "cli/ScanCommand.h"
 #include "support/SimProcess.h"
 
 namespace tarnwick::test {
@@ -224,6 +225,52 @@ TEST_F(ScanCommandTest, NothingFoundSendsThreeScanRequestsAndSucceeds) {
     EXPECT_EQ(request.toHex().toStdString(), scan.toHex().toStdString());
   }
 }
+
+// The list is bounded as the window's is: MACs beyond the limit are not
+// listed, only counted on stderr. Five devices answer each of the three
+// requests.
+struct LimitCase {
+  std::size_t limit;
+  int listed;
+  const char* summary;
+  bool bFull;
+  friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << "limit " << c.limit; }
+};
+
+class ScanLimitTest : public ::testing::TestWithParam<LimitCase> {};
+TEST_P(ScanLimitTest, NewMacsBeyondTheLimitAreCountedNotListed) {
+  std::vector<QByteArray> answers;
+  for (int i = 1; i <= 5; ++i) {
+    answers.push_back(RawPacket().Code(11).Mac("00:1A:2B:00:00:0" + QByteArray::number(i))
+                          .Ip("10.0.0." + QByteArray::number(i)).Bytes());
+  }
+  FakeDevice device(AnswerScans(answers));
+  ASSERT_TRUE(device.IsReady());
+  CapturedConsole console;
+  const int status = cli::ScanCommand(console, GetParam().limit)
+                         .Run(QStringList{QStringLiteral("--timeout"), QStringLiteral("0.3")} + device.Endpoints());
+  EXPECT_EQ(status, 0) << console.err.toStdString();
+  for (int i = 1; i <= 5; ++i) {
+    // The first to answer are kept.
+    EXPECT_EQ(console.out.contains(QStringLiteral("00:1A:2B:00:00:0%1").arg(i)), i <= GetParam().listed) << i;
+  }
+  EXPECT_TRUE(console.err.contains(QString::fromLatin1(GetParam().summary))) << console.err.toStdString();
+  const QRegularExpressionMatch full =
+      QRegularExpression(QStringLiteral("^(\\d+) further answers ignored: list full$"), QRegularExpression::MultilineOption)
+          .match(console.err);
+  ASSERT_EQ(full.hasMatch(), GetParam().bFull) << console.err.toStdString();
+  if (GetParam().bFull) {
+    // Each request's answers for the MACs left out are counted.
+    const int ignored = full.captured(1).toInt();
+    EXPECT_GT(ignored, 0);
+    EXPECT_EQ(ignored % (5 - GetParam().listed), 0) << ignored;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Limits, ScanLimitTest,
+                         ::testing::Values(LimitCase{3, 3, "3 devices found", true},
+                                           LimitCase{1, 1, "1 device found", true},
+                                           LimitCase{5, 5, "5 devices found", false},
+                                           LimitCase{DeviceTable::kMaxRows, 5, "5 devices found", false}));
 
 // On a terminal a progress line counts the devices while the scan waits,
 // and is wiped before the list is printed.

@@ -1,8 +1,11 @@
 // tarnwick-cli set against a hand-made device and against tarnwick-sim.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUdpSocket>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 #include "cli/CliHarness.h"
 #include "cli/InProcessCli.h"
@@ -15,6 +18,17 @@ namespace {
 const QByteArray kMac = "00:1A:2B:0A:0B:0C";
 const QString kEnvPassword = QStringLiteral("envPass#19");
 const QString kFilePassword = QStringLiteral("file pass 19 chars!");  // 19 characters, blanks inside
+
+// Sends one datagram from a socket bound to `from` (a loopback address other
+// than 127.0.0.1 is another host) to 127.0.0.1:`port`.
+bool SendFrom(const char* from, quint16 port, const QByteArray& datagram) {
+  QUdpSocket socket;
+  if (!socket.bind(QHostAddress(QString::fromLatin1(from)), 0)) return false;
+  return socket.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), port) == datagram.size();
+}
+
+// What a device does with a change it accepts.
+enum class Applies { All, Nothing, AllButServer };
 
 // A device that answers scans with its record and a change request with
 // `answers` (nothing when empty); REPLY_SET_OK applies the change, as a
@@ -53,6 +67,8 @@ class ChangeableDevice {
     m_neighbour = RawPacket(m_record).Mac(mac).Ip(ip).Bytes();
   }
 
+  const QByteArray& Record() const { return m_record; }
+
   std::optional<RawPacket> ChangeRequest() const {
     const auto requests = device.RequestsWithCode(2);
     if (requests.size() != 1) return std::nullopt;
@@ -60,22 +76,32 @@ class ChangeableDevice {
   }
 
   FakeDevice device;
+  // Runs before the device answers each request (another host's doing).
+  std::function<void(const QByteArray& request)> onRequest;
+  Applies applies = Applies::All;
+  bool bApplySilently = false;  // takes a change without answering it
 
  private:
+  void Apply(const QByteArray& request) {
+    RawPacket changed(m_record);
+    const RawPacket req(request);
+    if (applies == Applies::Nothing) return;
+    changed.IpType(req.U8At(27)).Ip(req.TextAt(28, 16)).Mask(req.TextAt(44, 16)).Gateway(req.TextAt(60, 16));
+    if (applies == Applies::All) changed.ServerIp(req.TextAt(96, 16)).ServerPort(req.U16At(112));
+    m_record = changed.Bytes();
+  }
+
   std::vector<QByteArray> Respond(const QByteArray& request) {
+    if (onRequest) onRequest(request);
     if (CodeOf(request) == 1) {
       if (++m_nScans >= 2 && !m_neighbour.isEmpty()) return {m_record, m_neighbour};
       return {m_record};
     }
     if (CodeOf(request) != 2 || request.size() != 120) return {};
+    if (bApplySilently) Apply(request);
     std::vector<QByteArray> out;
     for (std::uint8_t code : m_answers) {
-      if (code == 22) {
-        RawPacket changed(m_record);
-        const RawPacket req(request);
-        changed.IpType(req.U8At(27)).Ip(req.TextAt(28, 16)).Mask(req.TextAt(44, 16)).Gateway(req.TextAt(60, 16));
-        m_record = changed.Bytes();
-      }
+      if (code == 22) Apply(request);
       out.push_back(code == 11 ? m_record : RawPacket().Code(code).Bytes());
     }
     return out;
@@ -352,6 +378,202 @@ INSTANTIATE_TEST_SUITE_P(
         UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.21")}, "192.168.5.21",
                         "set: The IP address 192.168.5.21 is already announced by the device 00:1A:2B:0A:0B:0D;"}));
 
+// Another host, at 127.0.0.2, answers every scan for the device's MAC as
+// well: there is no telling which is the device, so nothing is sent.
+class SetConflictTest : public ::testing::TestWithParam<QStringList> {};
+TEST_P(SetConflictTest, TwoHostsAnsweringForTheMacAreNamedAndNothingIsSent) {
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  bool bSent = true;
+  d.onRequest = [&](const QByteArray& request) {
+    if (CodeOf(request) == 1) bSent = SendFrom("127.0.0.2", d.device.ReplyPort(), RawPacket(d.Record()).Ip("192.168.5.99").Bytes()) && bSent;
+  };
+  const CliResult r = RunInProcess(d.Args(GetParam()), Env(kEnvPassword));
+  ASSERT_TRUE(bSent) << "127.0.0.2 could not send";
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 6) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("more than one host answers for MAC address '%1'").arg(QString::fromLatin1(kMac))))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("127.0.0.1 and 127.0.0.2")) ||
+              r.err.contains(QStringLiteral("127.0.0.2 and 127.0.0.1")))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Nothing was sent."))) << r.err.toStdString();
+  d.device.Collect();
+  EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
+  ExpectNoPassword(r, kEnvPassword);
+}
+INSTANTIATE_TEST_SUITE_P(Modes, SetConflictTest,
+                         ::testing::Values(QStringList{QStringLiteral("--dhcp")},
+                                           QStringList{QStringLiteral("--static"), QStringLiteral("--ip"),
+                                                       QStringLiteral("192.168.5.30")},
+                                           QStringList{QStringLiteral("--static"), QStringLiteral("--force")}),
+                         [](const ::testing::TestParamInfo<QStringList>& info) { return "case" + std::to_string(info.index); });
+
+// Whose answer to the change counts: the device's own address (127.0.0.1,
+// where its announcements come from) and the static address asked for.
+struct AnswerSenderCase {
+  const char* name;
+  QStringList options;
+  std::vector<std::uint8_t> deviceAnswers;  // from 127.0.0.1
+  std::uint8_t otherAnswer;                 // from 127.0.0.2, before the device's
+  bool bApplySilently;
+  int exitCode;
+  const char* message;  // a line of stdout or stderr
+  friend void PrintTo(const AnswerSenderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SetAnswerSenderTest : public ::testing::TestWithParam<AnswerSenderCase> {};
+TEST_P(SetAnswerSenderTest, OnlyTheDevicesAddressesSpeakForIt) {
+  const AnswerSenderCase& c = GetParam();
+  ChangeableDevice d(4, c.deviceAnswers);
+  ASSERT_TRUE(d.device.IsReady());
+  d.bApplySilently = c.bApplySilently;
+  bool bSent = true;
+  d.onRequest = [&](const QByteArray& request) {
+    if (CodeOf(request) == 2) bSent = SendFrom("127.0.0.2", d.device.ReplyPort(), RawPacket().Code(c.otherAnswer).Bytes()) && bSent;
+  };
+  QStringList args = d.Args(c.options);
+  args << QStringLiteral("--timeout") << QStringLiteral("0.5");
+  const CliResult r = RunInProcess(args, Env(kEnvPassword));
+  ASSERT_TRUE(bSent) << "127.0.0.2 could not send";
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.All().toStdString();
+  EXPECT_TRUE((r.out + r.err).split(QLatin1Char('\n')).contains(QString::fromLatin1(c.message))) << r.All().toStdString();
+  EXPECT_EQ(d.device.RequestsWithCode(2).size(), 1u);
+}
+
+const QStringList kStaticAt127002 = {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("127.0.0.2"),
+                                     QStringLiteral("--mask"), QStringLiteral("255.0.0.0"), QStringLiteral("--gateway"),
+                                     QStringLiteral("127.0.0.1"), QStringLiteral("--force")};
+const QStringList kStaticAt127003 = {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("127.0.0.3"),
+                                     QStringLiteral("--mask"), QStringLiteral("255.0.0.0"), QStringLiteral("--gateway"),
+                                     QStringLiteral("127.0.0.1"), QStringLiteral("--force")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Senders, SetAnswerSenderTest,
+    ::testing::Values(
+        AnswerSenderCase{"another host says applied, the device refuses", {kDhcp}, {33}, 22, false, 4,
+                         "Invalid Password!"},
+        AnswerSenderCase{"another host refuses, the device applies", {kDhcp}, {22}, 33, false, 0,
+                         "Network settings applied."},
+        AnswerSenderCase{"the address asked for says applied", kStaticAt127002, {}, 22, true, 0,
+                         "Network settings applied."},
+        AnswerSenderCase{"another address than the one asked for says applied", kStaticAt127003, {}, 22, true, 5,
+                         "tarnwick-cli: set: no answer from 00:1A:2B:0A:0B:0C within 0.5 s; the change may or may "
+                         "not have been applied."}),
+    [](const ::testing::TestParamInfo<AnswerSenderCase>& info) { return "case" + std::to_string(info.index); });
+
+// After "applied" a rescan must show what was sent; a device that says
+// "applied" and shows otherwise is reported with what it shows.
+struct ConfirmCase {
+  const char* name;
+  QStringList options;
+  std::uint16_t model;
+  Applies applies;
+  int exitCode;
+  const char* message;  // part of stderr
+  friend void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SetConfirmTest : public ::testing::TestWithParam<ConfirmCase> {};
+TEST_P(SetConfirmTest, TheRescanMustShowTheValuesSent) {
+  const ConfirmCase& c = GetParam();
+  ChangeableDevice d(c.model);
+  ASSERT_TRUE(d.device.IsReady());
+  d.applies = c.applies;
+  const CliResult r = RunInProcess(d.Args(c.options), Env(kEnvPassword));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.All().toStdString();
+  EXPECT_TRUE(r.out.startsWith(QStringLiteral("Network settings applied.\n"))) << r.out.toStdString();
+  EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
+  EXPECT_EQ(r.err.contains(QStringLiteral("Confirmed")), c.exitCode == 0) << r.err.toStdString();
+  ExpectNoPassword(r, kEnvPassword);
+}
+
+const char* const kConfirmed = "Confirmed by a rescan: the device reports the new settings.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rescans, SetConfirmTest,
+    ::testing::Values(
+        ConfirmCase{"dhcp applied", {kDhcp}, 5, Applies::All, 0, kConfirmed},
+        ConfirmCase{"static applied",
+                    {kStatic, QStringLiteral("--ip"), QStringLiteral("192.168.5.30"), QStringLiteral("--server-port"),
+                     QStringLiteral("30000")},
+                    5, Applies::All, 0, kConfirmed},
+        ConfirmCase{"model without server, static applied", {kStatic, QStringLiteral("--ip"), QStringLiteral("192.168.5.30")},
+                    2, Applies::AllButServer, 0, kConfirmed},
+        ConfirmCase{"dhcp not applied", {kDhcp}, 5, Applies::Nothing, 7,
+                    "but the rescan shows otherwise: 00:1A:2B:0A:0B:0C reports static, IP 192.168.5.20, mask "
+                    "255.255.255.0, gateway 192.168.5.1, server 192.168.5.250 port 20001 (from 127.0.0.1)."},
+        ConfirmCase{"static address not applied", {kStatic, QStringLiteral("--ip"), QStringLiteral("192.168.5.30")}, 5,
+                    Applies::Nothing, 7, "reports static, IP 192.168.5.20,"},
+        ConfirmCase{"server port not applied", {kDhcp, QStringLiteral("--server-port"), QStringLiteral("30000")}, 5,
+                    Applies::AllButServer, 7, "reports DHCP, IP 192.168.5.20, mask 255.255.255.0, gateway "
+                                              "192.168.5.1, server 192.168.5.250 port 20001"}),
+    [](const ::testing::TestParamInfo<ConfirmCase>& info) { return "case" + std::to_string(info.index); });
+
+// "--password-file -" on a terminal is a person typing: asked without echo,
+// after the values that will be sent are shown.
+TEST_F(SetCommandTest, PasswordFromStdinOnATerminalIsAskedWithoutEchoAfterTheValues) {
+  ChangeableDevice d(5);
+  ASSERT_TRUE(d.device.IsReady());
+  CapturedConsole console;
+  console.bInTerminal = true;
+  console.typed = "typed pw 8";
+  const CliResult r = RunInProcess(console, d.Args({kDhcp, QStringLiteral("--password-file"), QStringLiteral("-")}));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(console.prompts, std::vector<std::string>{"Device password: "});
+  EXPECT_TRUE(console.errBeforePrompt.contains(QStringLiteral(
+      "Changing 00:1A:2B:0A:0B:0C: DHCP, IP 192.168.5.20, mask 255.255.255.0, gateway 192.168.5.1, server "
+      "192.168.5.250 port 20001\n")))
+      << console.errBeforePrompt.toStdString();
+  const auto request = d.ChangeRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->TextAt(76, 20), QByteArray("typed pw 8"));
+  ExpectNoPassword(r, QStringLiteral("typed pw 8"));
+}
+
+// A password file that is not a regular file is refused before the scan.
+struct NotAFileCase {
+  const char* name;
+  std::function<bool(const QString& dir, QString& path)> make;
+  const char* message;
+  friend void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SetPasswordFileTest : public ::testing::TestWithParam<NotAFileCase> {};
+TEST_P(SetPasswordFileTest, WhatIsNotARegularFileIsRefusedAndNothingIsSent) {
+  ChangeableDevice d(5);
+  ASSERT_TRUE(d.device.IsReady());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString path;
+  ASSERT_TRUE(GetParam().make(dir.path(), path));
+  const CliResult r = RunInProcess(d.Args({kDhcp, QStringLiteral("--password-file"), path}), Env(kEnvPassword));
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("--password-file: '%1' %2").arg(path, QString::fromLatin1(GetParam().message))))
+      << r.err.toStdString();
+  d.device.Collect();
+  EXPECT_TRUE(d.device.Requests().empty()) << "not even a scan may go out";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SetPasswordFileTest,
+    ::testing::Values(NotAFileCase{"named pipe",
+                                   [](const QString& dir, QString& path) {
+                                     path = dir + QStringLiteral("/fifo");
+                                     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+                                   },
+                                   "is a named pipe, not a regular file"},
+                      NotAFileCase{"directory",
+                                   [](const QString& dir, QString& path) {
+                                     path = dir;
+                                     return true;
+                                   },
+                                   "is a directory, not a regular file"}),
+    [](const ::testing::TestParamInfo<NotAFileCase>& info) { return info.index == 0 ? "fifo" : "directory"; });
+
 // The person at a terminal: the prompt appears with echo already off, the
 // typed password reaches the request and never the screen, and echo is
 // back afterwards.
@@ -363,7 +585,11 @@ TEST_F(SetCommandTest, OnATerminalThePasswordIsAskedWithoutEchoAndNeverShown) {
   ASSERT_TRUE(cli.Started());
   ASSERT_TRUE(cli.WaitForOutput("Device password: ")) << cli.Output().toStdString();
   EXPECT_FALSE(cli.EchoOn()) << "echo is off once the prompt shows";
-  EXPECT_TRUE(d.device.Requests().empty()) << "nothing is sent before the password is known";
+  EXPECT_TRUE(d.device.RequestsWithCode(2).empty()) << "no change is sent before the password is known";
+  const QByteArray shown = cli.Output();
+  const qsizetype changing = shown.indexOf("Changing " + kMac + ": DHCP");
+  EXPECT_GE(changing, 0) << shown.toStdString();
+  EXPECT_LT(changing, shown.indexOf("Device password: ")) << "the values show before the prompt";
   ASSERT_TRUE(cli.Type("typed secret 15\n"));
   ASSERT_TRUE(cli.WaitForEnd());
   EXPECT_EQ(cli.ExitCode(), 0) << cli.Output().toStdString();
@@ -390,7 +616,7 @@ TEST_F(SetCommandTest, CtrlCAtThePasswordPromptRestoresEchoAndSendsNothing) {
   EXPECT_EQ(cli.Signal(), SIGINT) << cli.Output().toStdString();
   EXPECT_TRUE(cli.EchoOn()) << "Ctrl-C left the terminal without echo";
   d.device.Collect();
-  EXPECT_TRUE(d.device.Requests().empty());
+  EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
   EXPECT_FALSE(cli.Output().contains("half"));
 }
 
