@@ -1,9 +1,9 @@
 #include "sim/SimOptions.h"
 
 #include <QCommandLineParser>
-#include <QHostAddress>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/DottedQuad.h"
 
 namespace tarnwick::sim {
 
@@ -96,11 +96,14 @@ ParsedOptions ParseSimOptions(const QStringList& args) {
   }
   if (parser.isSet(listen)) {
     const QString value = parser.value(listen);
-    QHostAddress address;
-    if (!address.setAddress(value) || address.protocol() != QAbstractSocket::IPv4Protocol) {
+    const QByteArray bytes = value.toLatin1();
+    // Characters outside Latin-1 become '?', which the rule refuses.
+    const std::optional<Octets> octets =
+        ParseStrictDottedQuad(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!octets) {
       return fail(QStringLiteral("--listen must be an IPv4 address, not '%1'").arg(value));
     }
-    o.listenAddress = address.toString();
+    o.listenAddress = QString::fromStdString(FormatDottedQuad(*octets));
   }
   if (parser.isSet(port)) {
     if (!ToInt(parser.value(port), 0, 65535, number)) {

@@ -5,6 +5,7 @@
 
 #include "core/protocol/DevicePacket.h"
 #include "sim/SimOptions.h"
+#include "support/AddressCases.h"
 
 namespace tarnwick {
 namespace {
@@ -116,6 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{S("--jitter-ms"), S("60001")}, "--jitter-ms must be a number from 0 to 60000, not '60001'"},
         // The password itself never shows in the message.
         BadCase{{S("--password"), S("abcdefghijklmnopqrstu")}, "--password must be at most 19 characters"}));
+
+// --listen follows the address rule the window and tarnwick-cli share.
+TEST(SimOptionsTest, ListenFollowsTheSharedAddressRule) {
+  for (const test::AddressRuleCase& c : test::kAddressRuleCases) {
+    const ParsedOptions parsed = ParseSimOptions({S("--listen=") + QString::fromLatin1(c.text)});
+    if (c.read != nullptr) {
+      EXPECT_TRUE(parsed.error.isEmpty()) << c.text << ": " << parsed.error.toStdString();
+      EXPECT_EQ(parsed.options.listenAddress, QString::fromLatin1(c.read)) << c.text;
+    } else {
+      EXPECT_EQ(parsed.error, S("--listen must be an IPv4 address, not '%1'").arg(QString::fromLatin1(c.text)))
+          << c.text << " listens on " << parsed.options.listenAddress.toStdString();
+    }
+  }
+}
 
 // --help wins over the values after it and brings the help text, which
 // names every option and the first line the simulator prints.

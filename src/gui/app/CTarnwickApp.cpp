@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <cstdio>
 
+#include "core/protocol/DottedQuad.h"
 #include "gui/app/AppIcon.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "net/UdpTransport.h"
@@ -68,7 +69,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   const QCommandLineOption helpOption = parser.addHelpOption();
   const QCommandLineOption versionOption = parser.addVersionOption();
   const QCommandLineOption broadcast(
-      QStringLiteral("broadcast"), QStringLiteral("IPv4 address the requests are sent to (default 255.255.255.255)."),
+      QStringLiteral("broadcast"), QStringLiteral("Address the requests go to (default 255.255.255.255)."),
       QStringLiteral("ADDR"), QStringLiteral("255.255.255.255"));
   const QCommandLineOption port(QStringLiteral("port"),
                                 QStringLiteral("UDP port the devices listen on (default 9000)."),
@@ -91,11 +92,19 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   options.showHelp = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
   options.showVersion = parser.isSet(versionOption);
 
-  const QHostAddress address(parser.value(broadcast));
-  if (address.protocol() != QAbstractSocket::IPv4Protocol) {
-    options.error = QStringLiteral("--broadcast: '%1' is not an IPv4 address").arg(parser.value(broadcast));
+  // The rule every program's command line shares: QHostAddress would take
+  // "010.0.0.1" as 8.0.0.1 and "10" as 0.0.0.10, and send there.
+  const QString broadcastText = parser.value(broadcast);
+  const QByteArray broadcastBytes = broadcastText.toLatin1();
+  // Characters outside Latin-1 become '?', which the rule refuses.
+  const std::optional<Octets> octets = ParseStrictDottedQuad(
+      std::string_view(broadcastBytes.constData(), static_cast<std::size_t>(broadcastBytes.size())));
+  if (!octets) {
+    options.error = QStringLiteral("--broadcast: '%1' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
+                        .arg(broadcastText);
     return options;
   }
+  const QHostAddress address(QString::fromStdString(FormatDottedQuad(*octets)));
   const auto devicePort = ParsePort(parser.value(port), false);
   if (!devicePort) {
     options.error = QStringLiteral("--port: '%1' is not a port number (1 to 65535)").arg(parser.value(port));
@@ -177,6 +186,11 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
 
   ListenForProbes(key);
   QApplication::setWindowIcon(AppIcon());
+  // Which address is really used, for whoever wonders where the requests go
+  // (QT_LOGGING_RULES="tarnwick.app.debug=true").
+  qCDebug(lcApp).noquote() << "requests go to" << options.endpoints.destination.toString() << "port"
+                           << options.endpoints.devicePort << "; answers are read on port"
+                           << options.endpoints.listenPort;
 
   CTarnwickDlg dlg(CTarnwickDlg::Parts{std::make_unique<UdpTransport>(options.endpoints), {}});
   m_pMainWnd = &dlg;
