@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,6 +24,9 @@ struct SimOptions {
   bool info = false;
   bool allowRemote = false;
   bool quiet = false;
+  // Answers waiting to be sent, at most; a flood of scans beyond it is
+  // answered in part. Not an option: tests set a small one.
+  std::size_t maxQueuedAnswers = 100000;
 };
 
 inline constexpr int kMaxDevices = 50000;

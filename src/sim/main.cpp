@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   for (const QString& warning : parsed.warnings) err << "tarnwick-sim: warning: " << warning << Qt::endl;
 
-  tarnwick::sim::SimResponder responder(parsed.options, out);
+  tarnwick::sim::SimResponder responder(parsed.options, out, err);
   QString error;
   if (!responder.Start(error)) {
     err << "tarnwick-sim: " << error << Qt::endl;
