@@ -46,8 +46,8 @@ bool ParsePort(const QString& option, const QString& text, int lowest, std::uint
 bool ParseAddress(const QString& option, const QString& text, Octets& octets, QString& error) {
   const QByteArray bytes = text.toLatin1();
   const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  const auto read = ReadDottedQuad(view);
-  if (!text.isEmpty() && IsStrictDottedQuad(view) && read) {
+  const auto read = ParseStrictDottedQuad(view);
+  if (read) {
     octets = *read;
     return true;
   }

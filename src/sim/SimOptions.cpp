@@ -1,9 +1,11 @@
 #include "sim/SimOptions.h"
 
 #include <QCommandLineParser>
-#include <QHostAddress>
+#include <QFile>
+#include <cstdio>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/DottedQuad.h"
 
 namespace tarnwick::sim {
 
@@ -18,7 +20,10 @@ const char* const kHelp =
     "  --port PORT          port requests arrive on (default 9000; 0 = any free port)\n"
     "  --reply-port PORT    port answers are sent to (default 9001)\n"
     "  --models LIST        comma-separated model codes to cycle (default 0,1,2,3,4,5,6,7)\n"
-    "  --password TEXT      password change requests must carry (default 1234)\n"
+    "  --password-file FILE read the password change requests must carry from\n"
+    "                       the first line of FILE (- for standard input)\n"
+    "  --password TEXT      the password on the command line (tests only: every\n"
+    "                       user of this host can read it in the process list)\n"
     "  --set-answer ANSWER  answer every change request with ok, bad-password,\n"
     "                       port-mapping, router or a reply code 0-255\n"
     "  --jitter-ms MS       spread the answers to a scan over MS milliseconds\n"
@@ -26,6 +31,9 @@ const char* const kHelp =
     "  --allow-remote       answer requesters on other hosts too (labs only)\n"
     "  --quiet              no line per request\n"
     "  --help               this text\n"
+    "\n"
+    "The password is the first of: --password-file, --password, the variable\n"
+    "TARNWICK_SIM_PASSWORD, the default 1234.\n"
     "\n"
     "The first line printed is \"tarnwick-sim: listening on ADDR:PORT (N devices)\".\n";
 
@@ -47,9 +55,59 @@ std::optional<std::uint8_t> ParseAnswer(const QString& text) {
   return std::nullopt;
 }
 
+// A password the wire can carry; `source` names where it came from in the
+// message, which never shows the password itself.
+bool CheckPassword(const QString& password, const QString& source, QString& error) {
+  if (password.toLatin1().size() > static_cast<qsizetype>(PasswordText::kMaxRequestLength) ||
+      password.contains(QChar(0))) {
+    error = QStringLiteral("%1 must be at most %2 characters").arg(source).arg(PasswordText::kMaxRequestLength);
+    return false;
+  }
+  return true;
+}
+
+// The first line of `bytes` without its line end; empty when there is none.
+std::optional<QString> FirstLine(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return std::nullopt;
+  QByteArray line = bytes.left(bytes.indexOf('\n') >= 0 ? bytes.indexOf('\n') : bytes.size());
+  if (line.endsWith('\r')) line.chop(1);
+  return QString::fromLatin1(line);
+}
+
+// The password of --password-file, or an error naming the file.
+std::optional<QString> ReadPasswordFile(const QString& name, const SimInputs& inputs, QString& error) {
+  QByteArray bytes;
+  const QString shown = name == QLatin1String("-") ? QStringLiteral("standard input") : QStringLiteral("'%1'").arg(name);
+  if (name == QLatin1String("-")) {
+    const std::optional<QByteArray> all = inputs.readStandardInput ? inputs.readStandardInput() : std::nullopt;
+    if (all) bytes = *all;
+  } else {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+      error = QStringLiteral("--password-file: cannot read %1: %2").arg(shown, file.errorString());
+      return std::nullopt;
+    }
+    bytes = file.readLine(4096);
+  }
+  std::optional<QString> line = FirstLine(bytes);
+  if (!line) error = QStringLiteral("--password-file: %1 is empty").arg(shown);
+  return line;
+}
+
 }  // namespace
 
-ParsedOptions ParseSimOptions(const QStringList& args) {
+SimInputs SimInputs::FromProcess() {
+  SimInputs inputs;
+  if (qEnvironmentVariableIsSet(kPasswordVariable)) inputs.passwordVariable = qEnvironmentVariable(kPasswordVariable);
+  inputs.readStandardInput = []() -> std::optional<QByteArray> {
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) return std::nullopt;
+    return in.readLine(4096);
+  };
+  return inputs;
+}
+
+ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) {
   ParsedOptions parsed;
   parsed.helpText = QString::fromLatin1(kHelp);
   SimOptions& o = parsed.options;
@@ -67,12 +125,13 @@ ParsedOptions ParseSimOptions(const QStringList& args) {
   const QCommandLineOption replyPort(QStringLiteral("reply-port"), QString(), QStringLiteral("PORT"));
   const QCommandLineOption models(QStringLiteral("models"), QString(), QStringLiteral("LIST"));
   const QCommandLineOption password(QStringLiteral("password"), QString(), QStringLiteral("TEXT"));
+  const QCommandLineOption passwordFile(QStringLiteral("password-file"), QString(), QStringLiteral("FILE"));
   const QCommandLineOption setAnswer(QStringLiteral("set-answer"), QString(), QStringLiteral("ANSWER"));
   const QCommandLineOption jitter(QStringLiteral("jitter-ms"), QString(), QStringLiteral("MS"));
   const QCommandLineOption info(QStringLiteral("info"));
   const QCommandLineOption allowRemote(QStringLiteral("allow-remote"));
   const QCommandLineOption quiet(QStringLiteral("quiet"));
-  parser.addOptions({help, devices, listen, port, replyPort, models, password, setAnswer, jitter, info, allowRemote,
+  parser.addOptions({help, devices, listen, port, replyPort, models, password, passwordFile, setAnswer, jitter, info, allowRemote,
                      quiet});
   // QCommandLineParser expects the program's name first.
   if (!parser.parse(QStringList{QStringLiteral("tarnwick-sim")} + args)) return fail(parser.errorText());
@@ -96,11 +155,14 @@ ParsedOptions ParseSimOptions(const QStringList& args) {
   }
   if (parser.isSet(listen)) {
     const QString value = parser.value(listen);
-    QHostAddress address;
-    if (!address.setAddress(value) || address.protocol() != QAbstractSocket::IPv4Protocol) {
+    const QByteArray bytes = value.toLatin1();
+    // Characters outside Latin-1 become '?', which the rule refuses.
+    const std::optional<Octets> octets =
+        ParseStrictDottedQuad(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!octets) {
       return fail(QStringLiteral("--listen must be an IPv4 address, not '%1'").arg(value));
     }
-    o.listenAddress = address.toString();
+    o.listenAddress = QString::fromStdString(FormatDottedQuad(*octets));
   }
   if (parser.isSet(port)) {
     if (!ToInt(parser.value(port), 0, 65535, number)) {
@@ -126,14 +188,28 @@ ParsedOptions ParseSimOptions(const QStringList& args) {
       o.models.push_back(static_cast<std::uint16_t>(number));
     }
   }
+  // The password: --password-file, else --password, else the variable,
+  // else the default. Only the one used is read and checked.
   if (parser.isSet(password)) {
-    const QString value = parser.value(password);
-    // Never echoed in a message.
-    if (value.toLatin1().size() > static_cast<qsizetype>(PasswordText::kMaxRequestLength) ||
-        value.contains(QChar(0))) {
-      return fail(QStringLiteral("--password must be at most %1 characters").arg(PasswordText::kMaxRequestLength));
+    parsed.warnings.append(
+        QStringLiteral("--password shows the password to every user of this host in the process list; "
+                       "use --password-file or %1 instead")
+            .arg(QLatin1String(SimInputs::kPasswordVariable)));
+  }
+  QString error;
+  if (parser.isSet(passwordFile)) {
+    const std::optional<QString> read = ReadPasswordFile(parser.value(passwordFile), inputs, error);
+    if (!read) return fail(error);
+    if (!CheckPassword(*read, QStringLiteral("the password in --password-file"), error)) return fail(error);
+    o.password = *read;
+  } else if (parser.isSet(password)) {
+    if (!CheckPassword(parser.value(password), QStringLiteral("--password"), error)) return fail(error);
+    o.password = parser.value(password);
+  } else if (inputs.passwordVariable) {
+    if (!CheckPassword(*inputs.passwordVariable, QLatin1String(SimInputs::kPasswordVariable), error)) {
+      return fail(error);
     }
-    o.password = value;
+    o.password = *inputs.passwordVariable;
   }
   if (parser.isSet(setAnswer)) {
     o.setAnswer = ParseAnswer(parser.value(setAnswer));

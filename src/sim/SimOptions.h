@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,6 +24,9 @@ struct SimOptions {
   bool info = false;
   bool allowRemote = false;
   bool quiet = false;
+  // Answers waiting to be sent, at most; a flood of scans beyond it is
+  // answered in part. Not an option: tests set a small one.
+  std::size_t maxQueuedAnswers = 100000;
 };
 
 inline constexpr int kMaxDevices = 50000;
@@ -31,10 +36,25 @@ struct ParsedOptions {
   SimOptions options;
   bool help = false;
   QString helpText;
-  QString error;  // non-empty: a bad command line (exit status 2)
+  QString error;         // non-empty: a bad command line (exit status 2)
+  QStringList warnings;  // for stderr; the run goes on
+};
+
+// What the options may read besides the arguments. The defaults read
+// nothing, so a parse depends on its arguments alone.
+struct SimInputs {
+  inline static const char* const kPasswordVariable = "TARNWICK_SIM_PASSWORD";
+  // The value of TARNWICK_SIM_PASSWORD; empty when it is not set.
+  std::optional<QString> passwordVariable;
+  // Everything on standard input, for --password-file -; empty when there
+  // is none to read.
+  std::function<std::optional<QByteArray>()> readStandardInput;
+
+  // The process's own environment and standard input.
+  static SimInputs FromProcess();
 };
 
 // Parses the arguments (without the program name).
-ParsedOptions ParseSimOptions(const QStringList& args);
+ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs = {});
 
 }  // namespace tarnwick::sim

@@ -23,8 +23,8 @@ QString Endpoint(const QHostAddress& address, quint16 port) {
 
 }  // namespace
 
-SimResponder::SimResponder(SimOptions options, QTextStream& log, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_log(log) {
+SimResponder::SimResponder(SimOptions options, QTextStream& log, QTextStream& errors, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_log(log), m_errors(errors) {
   m_devices = MakeDevices(m_options.devices, m_options.models);
   m_sendTimer.setSingleShot(true);
   connect(&m_sendTimer, &QTimer::timeout, this, &SimResponder::SendDue);
@@ -68,22 +68,27 @@ void SimResponder::OnReadyRead() {
     quint16 senderPort = 0;
     const qint64 n = m_socket.readDatagram(buffer.data(), static_cast<qint64>(buffer.size()), &sender, &senderPort);
     if (n < 0) break;
-    bool bV4 = false;
-    const quint32 v4 = sender.toIPv4Address(&bV4);
-    if (bV4) sender = QHostAddress(v4);
-    const DecodeResult decoded =
-        DecodePacket({reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::size_t>(n)});
-    if (!decoded.ok()) {
-      Say(QStringLiteral("ignored a datagram of %1 bytes from %2").arg(n).arg(Endpoint(sender, senderPort)));
-      continue;
-    }
-    if (!m_options.allowRemote && !IsLocal(sender)) {
-      Say(QStringLiteral("ignored a request from %1: not on this host (see --allow-remote)")
-              .arg(Endpoint(sender, senderPort)));
-      continue;
-    }
-    Handle(decoded.packet, sender, senderPort);
+    HandleDatagram(buffer.data(), n, sender, senderPort);
   }
+}
+
+void SimResponder::HandleDatagram(const char* data, qint64 size, const QHostAddress& from, quint16 senderPort) {
+  QHostAddress sender = from;
+  bool bV4 = false;
+  const quint32 v4 = sender.toIPv4Address(&bV4);
+  if (bV4) sender = QHostAddress(v4);
+  const DecodeResult decoded =
+      DecodePacket({reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size)});
+  if (!decoded.ok()) {
+    Say(QStringLiteral("ignored a datagram of %1 bytes from %2").arg(size).arg(Endpoint(sender, senderPort)));
+    return;
+  }
+  if (!m_options.allowRemote && !IsLocal(sender)) {
+    Say(QStringLiteral("ignored a request from %1: not on this host (see --allow-remote)")
+            .arg(Endpoint(sender, senderPort)));
+    return;
+  }
+  Handle(decoded.packet, sender, senderPort);
 }
 
 void SimResponder::Handle(const DevicePacket& request, const QHostAddress& sender, quint16 senderPort) {
@@ -163,6 +168,16 @@ void SimResponder::Queue(const DevicePacket& packet, const QHostAddress& to, qin
     Say(QStringLiteral("cannot encode an answer: %1").arg(QString::fromStdString(encoded.error)));
     return;
   }
+  if (m_outgoing.size() >= m_options.maxQueuedAnswers) {
+    ++m_nDropped;
+    // One line when the queue fills, one when it has emptied: a flood of
+    // requests must not become a flood of lines.
+    if (m_nDroppedSinceFull++ == 0 && !m_options.quiet) {
+      m_errors << "tarnwick-sim: answer queue full (" << m_outgoing.size()
+               << " answers waiting); dropping answers until it empties" << Qt::endl;
+    }
+    return;
+  }
   Outgoing out;
   out.dueMs = m_clock.elapsed() + delayMs;
   out.order = m_nQueued++;
@@ -192,6 +207,14 @@ void SimResponder::SendDue() {
   }
   if (!m_outgoing.empty()) {
     m_sendTimer.start(static_cast<int>(std::max<qint64>(0, m_outgoing.top().dueMs - now)));
+    return;
+  }
+  if (m_nDroppedSinceFull > 0) {
+    if (!m_options.quiet) {
+      m_errors << "tarnwick-sim: dropped " << m_nDroppedSinceFull << " answers while " << m_options.maxQueuedAnswers
+               << " were waiting (" << m_nDropped << " in all)" << Qt::endl;
+    }
+    m_nDroppedSinceFull = 0;
   }
 }
 

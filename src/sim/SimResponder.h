@@ -20,18 +20,26 @@ namespace tarnwick::sim {
 // REPLY_DEVICE per device and CMD_SET_NETWORK for one of its MACs with the
 // answer the password (or --set-answer) calls for. Answers are sent from a
 // single timer-driven schedule, so thousands of jittered answers need no
-// timer each.
+// timer each. The answers waiting are bounded (SimOptions::maxQueuedAnswers,
+// like the window's 100,000 rows): a flood of scans can make the simulator
+// answer in part, never grow without end; what is dropped is counted on
+// `errors`.
 class SimResponder : public QObject {
   Q_OBJECT
 
  public:
-  SimResponder(SimOptions options, QTextStream& log, QObject* parent = nullptr);
+  SimResponder(SimOptions options, QTextStream& log, QTextStream& errors, QObject* parent = nullptr);
 
   // Binds the request port. On failure returns false and fills `error`.
   bool Start(QString& error);
   quint16 Port() const;
   QString ListenAddress() const { return m_options.listenAddress; }
   const std::vector<DevicePacket>& Devices() const { return m_devices; }
+
+  // One request as it arrived; OnReadyRead calls it for every datagram.
+  void HandleDatagram(const char* data, qint64 size, const QHostAddress& sender, quint16 senderPort);
+  std::size_t QueuedAnswers() const { return m_outgoing.size(); }
+  quint64 DroppedAnswers() const { return m_nDropped; }
 
  private:
   struct Outgoing {
@@ -55,12 +63,15 @@ class SimResponder : public QObject {
 
   SimOptions m_options;
   QTextStream& m_log;
+  QTextStream& m_errors;
   std::vector<DevicePacket> m_devices;
   QUdpSocket m_socket;
   QTimer m_sendTimer;
   QElapsedTimer m_clock;
   std::priority_queue<Outgoing, std::vector<Outgoing>, std::greater<Outgoing>> m_outgoing;
   quint64 m_nQueued = 0;
+  quint64 m_nDropped = 0;
+  quint64 m_nDroppedSinceFull = 0;  // since the queue last filled up
   QRandomGenerator m_random{QRandomGenerator::securelySeeded()};
   std::vector<QHostAddress> m_localAddresses;
 };

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
 
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
-  const tarnwick::sim::ParsedOptions parsed = tarnwick::sim::ParseSimOptions(args);
+  const tarnwick::sim::ParsedOptions parsed =
+      tarnwick::sim::ParseSimOptions(args, tarnwick::sim::SimInputs::FromProcess());
   if (parsed.help) {
     out << parsed.helpText << Qt::flush;
     return 0;
@@ -33,8 +34,9 @@ int main(int argc, char** argv) {
     err << "tarnwick-sim: " << parsed.error << "\nTry 'tarnwick-sim --help'." << Qt::endl;
     return 2;
   }
+  for (const QString& warning : parsed.warnings) err << "tarnwick-sim: warning: " << warning << Qt::endl;
 
-  tarnwick::sim::SimResponder responder(parsed.options, out);
+  tarnwick::sim::SimResponder responder(parsed.options, out, err);
   QString error;
   if (!responder.Start(error)) {
     err << "tarnwick-sim: " << error << Qt::endl;

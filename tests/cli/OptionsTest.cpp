@@ -14,6 +14,7 @@
 #include "cli/PasswordSource.h"
 #include "cli/ScanCommand.h"
 #include "cli/SetCommand.h"
+#include "support/AddressCases.h"
 
 namespace tarnwick::test {
 namespace {
@@ -55,7 +56,7 @@ struct AddressCase {
 
 TEST(OptionValueTest, AddressIsFourNumbers0To255) {
   const AddressCase cases[] = {{"127.0.0.1", "127.0.0.1"},   {"0.0.0.0", "0.0.0.0"},   {"255.255.255.255", "255.255.255.255"},
-                               {"010.001.0.09", "10.1.0.9"}, {"256.1.1.1", nullptr},    {"1.2.3", nullptr},
+                               {"010.001.0.09", nullptr}  , {"256.1.1.1", nullptr},    {"1.2.3", nullptr},
                                {"1.2.3.4.5", nullptr},       {"", nullptr},             {"localhost", nullptr},
                                {"1.2.3.4 ", nullptr},        {"1..3.4", nullptr},       {"-1.2.3.4", nullptr},
                                {"::1", nullptr},             {"1.2.3.4/24", nullptr}};
@@ -103,6 +104,25 @@ TEST(ScanOptionsTest, GoodValuesAreRead) {
     EXPECT_EQ(options.timeout, c.timeout);
     EXPECT_EQ(options.format, c.format);
     EXPECT_TRUE(console.out.isEmpty() && console.err.isEmpty());
+  }
+}
+
+// The address rule the window and tarnwick-sim share, through the option
+// reading of a command: the address used, or status 2 naming the option.
+TEST(ScanOptionsTest, BroadcastFollowsTheSharedAddressRule) {
+  for (const AddressRuleCase& c : kAddressRuleCases) {
+    SCOPED_TRACE(c.text);
+    CapturedConsole console;
+    cli::ScanCommand::Options options;
+    const int status = cli::ScanCommand(console).ReadOptions({S("--broadcast=") + S(c.text)}, options);
+    if (c.read != nullptr) {
+      EXPECT_EQ(status, -1) << console.err.toStdString();
+      EXPECT_EQ(options.endpoints.destination, QHostAddress(S(c.read)));
+    } else {
+      EXPECT_EQ(status, cli::kExitUsage);
+      EXPECT_TRUE(console.err.startsWith(S("tarnwick-cli: scan: --broadcast: '%1' is not an IPv4 address").arg(S(c.text))))
+          << console.err.toStdString();
+    }
   }
 }
 

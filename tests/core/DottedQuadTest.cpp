@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/protocol/DottedQuad.h"
+#include "support/AddressCases.h"
 
 namespace tarnwick {
 namespace {
@@ -64,6 +65,19 @@ TEST(DottedQuad, StrictCheck) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsStrictDottedQuad(c.text), c.strict) << '"' << c.text << '"';
+  }
+}
+
+// The command lines' rule: one reading for every program, none of C's.
+TEST(DottedQuad, CommandLineRule) {
+  for (const test::AddressRuleCase& c : test::kAddressRuleCases) {
+    const std::optional<Octets> read = ParseStrictDottedQuad(c.text);
+    if (c.read != nullptr) {
+      ASSERT_TRUE(read.has_value()) << '"' << c.text << '"';
+      EXPECT_EQ(FormatDottedQuad(*read), c.read) << '"' << c.text << '"';
+    } else {
+      EXPECT_FALSE(read.has_value()) << '"' << c.text << "\" read as " << FormatDottedQuad(read.value_or(Octets{}));
+    }
   }
 }
 

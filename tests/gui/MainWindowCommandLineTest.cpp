@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include "gui/app/CTarnwickApp.h"
+#include "support/AddressCases.h"
 
 namespace tarnwick {
 namespace {
@@ -71,6 +72,29 @@ TEST(MainWindowCommandLine, RefusedValuesNameTheOption) {
   }
 }
 
+// --broadcast follows the address rule tarnwick-cli and tarnwick-sim
+// share: none of the C reader's octal, short or single-number forms.
+TEST(MainWindowCommandLine, BroadcastFollowsTheSharedAddressRule) {
+  for (const test::AddressRuleCase& c : test::kAddressRuleCases) {
+    const StartOptions options = Parse({QStringLiteral("--broadcast=") + QLatin1String(c.text)});
+    if (c.read != nullptr) {
+      EXPECT_TRUE(options.error.isEmpty()) << c.text << ": " << options.error.toStdString();
+      EXPECT_EQ(options.endpoints.destination.toString(), QLatin1String(c.read)) << c.text;
+    } else {
+      EXPECT_TRUE(options.error.startsWith(QStringLiteral("--broadcast: '%1' is not an IPv4 address")
+                                               .arg(QLatin1String(c.text))))
+          << c.text << " -> " << options.error.toStdString() << " sending to "
+          << options.endpoints.destination.toString().toStdString();
+    }
+  }
+}
+
+TEST(MainWindowCommandLine, HelpNamesTheDefaultAddress) {
+  const QString help = Parse({QStringLiteral("--help")}).helpText;
+  EXPECT_TRUE(help.contains(QLatin1String("--broadcast <ADDR>"))) << help.toStdString();
+  EXPECT_TRUE(help.contains(QLatin1String("default 255.255.255.255"))) << help.toStdString();
+}
+
 #ifdef TARNWICK_BIN
 struct ProgramCase {
   QStringList args;
@@ -85,6 +109,7 @@ TEST(MainWindowCommandLine, ProgramExitCodes) {
       {{"--help"}, 0, "--listen-port", ""},
       {{"--port", "http"}, 2, "", "--port: 'http' is not a port number"},
       {{"--broadcast", "300.1.1.1"}, 2, "", "--broadcast"},
+      {{"--broadcast", "010.0.0.1"}, 2, "", "--broadcast: '010.0.0.1' is not an IPv4 address"},
       {{"--nonsense"}, 2, "", "nonsense"},
   };
   for (const ProgramCase& c : cases) {

@@ -5,6 +5,9 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -13,8 +16,14 @@
 
 #include "gui/app/CTarnwickApp.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/app/InstancePlatform.h"
 #include "gui/common/MessageBoxes.h"
 #include "support/Loopback.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -47,7 +56,9 @@ class SingleInstanceTest : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TMPDIR"), m_tmp.path());
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tarnwick.app.info=true"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // the lock goes to TMPDIR/tarnwick-<uid>
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("tarnwick.app.info=true;tarnwick.app.debug=true"));
     process->setProcessEnvironment(env);
     process->setProgram(kProgram);
     process->setArguments({QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
@@ -97,6 +108,7 @@ TEST_F(SingleInstanceTest, SecondStartEndsAndTheFirstComesToTheFront) {
   QProcess& first = Start();
   QByteArray firstLog;
   ASSERT_TRUE(WaitForLog(first, firstLog, kListening)) << firstLog.toStdString();
+  EXPECT_TRUE(firstLog.contains("requests go to 127.0.0.1 port")) << firstLog.toStdString();
 
   QProcess& second = Start();
   ExpectSecondStartEnds(second);
@@ -127,6 +139,8 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlock) {
 TEST_F(SingleInstanceTest, MinimisedWindowIsRestoredBySecondStart) {
   const QByteArray oldTmp = qgetenv("TMPDIR");
   qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+  const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+  qunsetenv("XDG_RUNTIME_DIR");
   tarnwick::MessageBoxes::SetTestMode(true);
 
   tarnwick::StartOptions options;
@@ -170,11 +184,174 @@ TEST_F(SingleInstanceTest, MinimisedWindowIsRestoredBySecondStart) {
   } else {
     qputenv("TMPDIR", oldTmp);
   }
+  if (!oldRuntime.isNull()) qputenv("XDG_RUNTIME_DIR", oldRuntime);
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(wasMinimised);
   EXPECT_TRUE(restored);
   ASSERT_FALSE(m_processes.empty());
   ExpectSecondStartEnds(*m_processes.back());
 }
+
+#ifdef Q_OS_UNIX
+// The lock's folder, in process: which one is used and which are refused.
+// Folders of another user need root to make (chown); this suite runs as
+// root in the project's containers and skips those cases elsewhere.
+class InstanceFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m_tmp.isValid()); }
+
+  QString MakeFolder(const QString& name, unsigned mode, unsigned owner) {
+    const QString path = m_tmp.filePath(name);
+    EXPECT_TRUE(QDir().mkpath(path));
+    EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    if (owner != ::getuid()) {
+      EXPECT_EQ(::chown(QFile::encodeName(path).constData(), owner, static_cast<gid_t>(-1)), 0);
+    }
+    return path;
+  }
+
+  QTemporaryDir m_tmp;
+};
+
+constexpr unsigned kOtherUser = 65534;
+
+struct FolderCase {
+  const char* name;
+  bool runtimeGiven;
+  unsigned runtimeMode;
+  bool runtimeOther;    // the runtime folder belongs to another user
+  int fallback;         // tarnwick-<uid> beforehand: 0 none, else its mode
+  bool fallbackOther;   // ... and it belongs to another user
+  bool fallbackIsLink;  // ... or is a link to a private folder
+  const char* used;     // "runtime", "fallback" or nullptr (refused)
+  const char* problem;  // part of the refusal
+};
+
+TEST_F(InstanceFolderTest, OnlyAPrivateFolderOfTheUserHoldsTheLock) {
+  const FolderCase cases[] = {
+      {"private runtime folder", true, 0700, false, 0, false, false, "runtime", nullptr},
+      {"no runtime folder: made", false, 0, false, 0, false, false, "fallback", nullptr},
+      {"runtime folder of another user", true, 0700, true, 0, false, false, "fallback", nullptr},
+      {"runtime folder open to others", true, 0755, false, 0, false, false, "fallback", nullptr},
+      {"existing private fallback", false, 0, false, 0700, false, false, "fallback", nullptr},
+      {"fallback of another user", false, 0, false, 0700, true, false, nullptr, "belongs to user 65534, not to you"},
+      {"fallback open to others", false, 0, false, 0777, false, false, nullptr, "(mode 777; it must be 700)"},
+      {"fallback group-readable", false, 0, false, 0750, false, false, nullptr, "(mode 750; it must be 700)"},
+      {"fallback is a link", false, 0, false, 0700, false, true, nullptr, "is not a folder"},
+  };
+  const unsigned uid = tarnwick::platform::CurrentUserId();
+  int n = 0;
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if ((c.runtimeOther || c.fallbackOther) && ::geteuid() != 0) continue;  // chown needs root
+    const QString base = QStringLiteral("case%1").arg(++n);
+    ASSERT_TRUE(QDir().mkpath(m_tmp.filePath(base + QStringLiteral("/tmp"))));
+    const QString tempDir = m_tmp.filePath(base + QStringLiteral("/tmp"));
+    const QString runtimeDir =
+        c.runtimeGiven ? MakeFolder(base + QStringLiteral("/run"), c.runtimeMode, c.runtimeOther ? kOtherUser : uid)
+                       : QString();
+    const QString fallback = QDir(tempDir).filePath(QStringLiteral("tarnwick-%1").arg(uid));
+    if (c.fallbackIsLink) {
+      const QString target = MakeFolder(base + QStringLiteral("/elsewhere"), 0700, uid);
+      ASSERT_TRUE(QFile::link(target, fallback));
+    } else if (c.fallback != 0) {
+      MakeFolder(base + QStringLiteral("/tmp/tarnwick-%1").arg(uid), static_cast<unsigned>(c.fallback),
+                 c.fallbackOther ? kOtherUser : uid);
+    }
+
+    const tarnwick::InstancePaths paths = tarnwick::CTarnwickApp::ResolveInstancePaths(runtimeDir, tempDir, uid);
+    if (c.used == nullptr) {
+      EXPECT_TRUE(paths.serverName.isEmpty() && paths.lockFile.isEmpty());
+      EXPECT_TRUE(paths.error.contains(fallback)) << paths.error.toStdString();
+      EXPECT_TRUE(paths.error.contains(QLatin1String(c.problem))) << paths.error.toStdString();
+      continue;
+    }
+    ASSERT_TRUE(paths.error.isEmpty()) << paths.error.toStdString();
+    const QString folder = QLatin1String(c.used) == QLatin1String("runtime") ? runtimeDir : fallback;
+    EXPECT_EQ(paths.folder, folder);
+    // Named by the numeric user id, never by $USER.
+    const QString name = QStringLiteral("%1-%2").arg(QLatin1String(tarnwick::CTarnwickApp::kInstanceName)).arg(uid);
+    EXPECT_EQ(paths.serverName, QDir(folder).filePath(name));
+    EXPECT_EQ(paths.lockFile, QDir(folder).filePath(name + QStringLiteral(".lock")));
+    const tarnwick::platform::FolderStatus status = tarnwick::platform::StatFolder(folder);
+    EXPECT_TRUE(status.isFolder);
+    EXPECT_EQ(status.owner, uid);
+    EXPECT_EQ(status.mode & 077, 0u) << std::oct << status.mode;
+  }
+}
+
+// The program itself: a refused folder and a lock nobody answers for are
+// said in a box (and on stderr), and the program ends with status 1.
+class InstanceRefusalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_tmp.isValid());
+    m_oldTmp = qgetenv("TMPDIR");
+    m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+    qunsetenv("XDG_RUNTIME_DIR");
+    tarnwick::MessageBoxes::SetTestMode(true);
+    m_options.endpoints.destination = tarnwick::test::LoopbackAddress();
+    m_options.endpoints.devicePort = tarnwick::test::FreeUdpPort();
+    m_options.endpoints.listenPort = tarnwick::test::FreeUdpPort();
+  }
+  void TearDown() override {
+    tarnwick::MessageBoxes::SetTestMode(false);
+    if (m_oldTmp.isNull()) {
+      qunsetenv("TMPDIR");
+    } else {
+      qputenv("TMPDIR", m_oldTmp);
+    }
+    if (!m_oldRuntime.isNull()) qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+  }
+
+  QTemporaryDir m_tmp;
+  QByteArray m_oldTmp;
+  QByteArray m_oldRuntime;
+  tarnwick::StartOptions m_options;
+};
+
+TEST_F(InstanceRefusalTest, ALockNobodyAnswersForIsSaidWithTheFileToRemove) {
+  const tarnwick::InstancePaths paths = tarnwick::CTarnwickApp::ResolveInstancePaths();
+  ASSERT_TRUE(paths.error.isEmpty()) << paths.error.toStdString();
+  // Held by a live process (this one) that does not listen: a hung instance.
+  QLockFile held(paths.lockFile);
+  ASSERT_TRUE(held.tryLock(0));
+
+  tarnwick::CTarnwickApp app;
+  EXPECT_EQ(app.InitInstance(m_options), 1);
+  const QStringList shown = tarnwick::MessageBoxes::Shown();
+  ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.front().startsWith(
+      QStringLiteral("Tarnwick seems to be running already but does not answer; if it is not running")))
+      << shown.front().toStdString();
+  EXPECT_TRUE(shown.front().contains(QStringLiteral("remove the lock file %1").arg(paths.lockFile)))
+      << shown.front().toStdString();
+}
+
+TEST_F(InstanceRefusalTest, AFolderOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
+  const QString folder = m_tmp.filePath(QStringLiteral("tarnwick-%1").arg(::getuid()));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+  ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kOtherUser, static_cast<gid_t>(-1)), 0);
+
+  // Should the window open after all, close it: the test fails, not hangs.
+  QTimer::singleShot(0, [] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* main = qobject_cast<tarnwick::CTarnwickDlg*>(window)) main->reject();
+    }
+  });
+  tarnwick::CTarnwickApp app;
+  EXPECT_EQ(app.InitInstance(m_options), 1);
+  const QStringList shown = tarnwick::MessageBoxes::Shown();
+  ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.front().contains(folder)) << shown.front().toStdString();
+  EXPECT_TRUE(shown.front().contains(QStringLiteral("belongs to user 65534"))) << shown.front().toStdString();
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath(
+      QStringLiteral("%1-%2.lock").arg(QLatin1String(tarnwick::CTarnwickApp::kInstanceName)).arg(::getuid()))))
+      << "no lock is taken in a folder another user owns";
+}
+#endif
 
 }  // namespace

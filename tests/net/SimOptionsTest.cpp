@@ -1,10 +1,13 @@
 // tarnwick-sim's command line, read in the test's own process.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "core/protocol/DevicePacket.h"
 #include "sim/SimOptions.h"
+#include "support/AddressCases.h"
 
 namespace tarnwick {
 namespace {
@@ -117,6 +120,97 @@ INSTANTIATE_TEST_SUITE_P(
         // The password itself never shows in the message.
         BadCase{{S("--password"), S("abcdefghijklmnopqrstu")}, "--password must be at most 19 characters"}));
 
+// --listen follows the address rule the window and tarnwick-cli share.
+TEST(SimOptionsTest, ListenFollowsTheSharedAddressRule) {
+  for (const test::AddressRuleCase& c : test::kAddressRuleCases) {
+    const ParsedOptions parsed = ParseSimOptions({S("--listen=") + QString::fromLatin1(c.text)});
+    if (c.read != nullptr) {
+      EXPECT_TRUE(parsed.error.isEmpty()) << c.text << ": " << parsed.error.toStdString();
+      EXPECT_EQ(parsed.options.listenAddress, QString::fromLatin1(c.read)) << c.text;
+    } else {
+      EXPECT_EQ(parsed.error, S("--listen must be an IPv4 address, not '%1'").arg(QString::fromLatin1(c.text)))
+          << c.text << " listens on " << parsed.options.listenAddress.toStdString();
+    }
+  }
+}
+
+// Where the password comes from. FILE in the arguments stands for a file
+// holding `file`; `in` is standard input.
+struct PasswordCase {
+  QStringList args;
+  std::optional<QString> variable;
+  const char* file;  // nullptr: no file written
+  const char* in;    // nullptr: nothing on standard input
+  const char* password;  // nullptr: refused with `message`
+  const char* message;
+  bool warned;  // the process-list warning
+};
+
+TEST(SimOptionsTest, PasswordComesFromFileThenOptionThenVariableThenDefault) {
+  const QString tooLong = S("abcdefghijklmnopqrstu");
+  const PasswordCase cases[] = {
+      {{}, std::nullopt, nullptr, nullptr, "1234", nullptr, false},
+      {{}, S("from env"), nullptr, nullptr, "from env", nullptr, false},
+      {{}, S(""), nullptr, nullptr, "", nullptr, false},
+      {{S("--password"), S("on cmdline")}, S("from env"), nullptr, nullptr, "on cmdline", nullptr, true},
+      {{S("--password-file"), S("FILE")}, std::nullopt, "in file\nsecond line\n", nullptr, "in file", nullptr, false},
+      {{S("--password-file"), S("FILE")}, std::nullopt, "crlf\r\n", nullptr, "crlf", nullptr, false},
+      {{S("--password-file"), S("FILE")}, std::nullopt, "no line end", nullptr, "no line end", nullptr, false},
+      {{S("--password-file"), S("FILE")}, std::nullopt, "\n", nullptr, "", nullptr, false},
+      {{S("--password-file=FILE"), S("--password"), S("x")}, S("from env"), "in file\n", nullptr, "in file", nullptr, true},
+      {{S("--password-file"), S("-")}, S("from env"), nullptr, "typed\nmore\n", "typed", nullptr, false},
+      // Refused, never echoing the password.
+      {{S("--password-file"), S("FILE")}, std::nullopt, "", nullptr, nullptr, "--password-file: 'FILE' is empty", false},
+      {{S("--password-file"), S("-")}, std::nullopt, nullptr, nullptr, nullptr, "--password-file: standard input is empty",
+       false},
+      {{S("--password-file"), S("FILE")}, std::nullopt, "abcdefghijklmnopqrstu\n", nullptr, nullptr,
+       "the password in --password-file must be at most 19 characters", false},
+      {{}, tooLong, nullptr, nullptr, nullptr, "TARNWICK_SIM_PASSWORD must be at most 19 characters", false},
+      {{S("--password"), tooLong}, std::nullopt, nullptr, nullptr, nullptr, "--password must be at most 19 characters",
+       true},
+      // Only the source used is checked.
+      {{S("--password"), S("ok")}, tooLong, nullptr, nullptr, "ok", nullptr, true},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  int n = 0;
+  for (const PasswordCase& c : cases) {
+    const QString fileName = dir.filePath(QString::number(++n));
+    QStringList args = c.args;
+    for (QString& arg : args) arg.replace(S("FILE"), fileName);
+    SCOPED_TRACE(args.join(' ').toStdString());
+    if (c.file != nullptr) {
+      QFile file(fileName);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.file);
+    }
+    sim::SimInputs inputs;
+    inputs.passwordVariable = c.variable;
+    inputs.readStandardInput = [&c]() -> std::optional<QByteArray> {
+      if (c.in == nullptr) return std::nullopt;
+      return QByteArray(c.in);
+    };
+    const ParsedOptions parsed = ParseSimOptions(args, inputs);
+    if (c.password != nullptr) {
+      EXPECT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+      EXPECT_EQ(parsed.options.password, S(c.password));
+    } else {
+      EXPECT_EQ(parsed.error, S(c.message).replace(S("FILE"), fileName));
+    }
+    EXPECT_EQ(parsed.warnings.size(), c.warned ? 1 : 0) << parsed.warnings.join('|').toStdString();
+    if (c.warned && !parsed.warnings.empty()) {
+      EXPECT_TRUE(parsed.warnings.front().contains(S("process list"))) << parsed.warnings.front().toStdString();
+    }
+  }
+}
+
+TEST(SimOptionsTest, AMissingPasswordFileIsNamed) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath(S("nothing-here"));
+  const ParsedOptions parsed = ParseSimOptions({S("--password-file"), missing});
+  EXPECT_TRUE(parsed.error.startsWith(S("--password-file: cannot read '%1': ").arg(missing))) << parsed.error.toStdString();
+}
+
 // --help wins over the values after it and brings the help text, which
 // names every option and the first line the simulator prints.
 TEST(SimOptionsTest, HelpNamesEveryOption) {
@@ -128,7 +222,7 @@ TEST(SimOptionsTest, HelpNamesEveryOption) {
   const QString help = ParseSimOptions({S("--help")}).helpText;
   EXPECT_TRUE(help.startsWith(S("Usage: tarnwick-sim [options]\n")));
   for (const char* option : {"--devices N", "--listen ADDR", "--port PORT", "--reply-port PORT", "--models LIST",
-                             "--password TEXT", "--set-answer ANSWER", "--jitter-ms MS", "--info", "--allow-remote",
+                             "--password TEXT", "--password-file FILE", "TARNWICK_SIM_PASSWORD", "--set-answer ANSWER", "--jitter-ms MS", "--info", "--allow-remote",
                              "--quiet", "--help", "default 8, at most 50000", "default 0,1,2,3,4,5,6,7",
                              "default 1234", "0 = any free port"}) {
     EXPECT_TRUE(help.contains(QLatin1String(option))) << option;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QTextStream>
 #include <set>
 
 #include "NetTestSupport.h"
 #include "net/UdpTransport.h"
 #include "sim/SimDevices.h"
+#include "sim/SimResponder.h"
+#include "support/Loopback.h"
 #include "support/SimProcess.h"
 
 #ifdef Q_OS_UNIX
@@ -195,6 +200,64 @@ TEST_F(SimulatorTest, UnknownMacGetsNoAnswer) {
 
 // The messages themselves are SimOptionsTest's; here main() prints them
 // with the program's name and the pointer to the help, and sets the status.
+// A flood of scans fills the answer queue up to its bound and no further;
+// the dropped answers are counted once when it fills and once when it has
+// emptied. The simulator runs in the test's process with a small bound; the
+// requests are handed to it directly, so they all arrive before any answer
+// is sent.
+struct FloodCase {
+  int scans;
+  std::size_t cap;
+  bool quiet;
+  std::size_t queued;
+  quint64 dropped;
+};
+
+TEST(SimulatorQueue, AFloodOfScansIsAnsweredInPartNotWithoutEnd) {
+  const FloodCase cases[] = {
+      {1, 20, false, 8, 0}, {2, 16, false, 16, 0}, {3, 20, false, 20, 4}, {10, 8, false, 8, 72}, {10, 8, true, 8, 72},
+  };
+  const PacketBytes scan = EncodePacket(BuildScanRequest()).bytes;
+  for (const FloodCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scans << " scans, at most " << c.cap << (c.quiet ? ", quiet" : ""));
+    sim::SimOptions options;
+    options.devices = 8;
+    options.replyPort = test::FreeUdpPort();  // nobody reads the answers
+    options.maxQueuedAnswers = c.cap;
+    options.quiet = c.quiet;
+    QString logText;
+    QString errorText;
+    QTextStream log(&logText);
+    QTextStream errors(&errorText);
+    sim::SimResponder responder(options, log, errors);
+    for (int i = 0; i < c.scans; ++i) {
+      responder.HandleDatagram(reinterpret_cast<const char*>(scan.data()), static_cast<qint64>(scan.size()),
+                               test::LoopbackAddress(), 40000);
+    }
+    EXPECT_EQ(responder.QueuedAnswers(), c.queued);
+    EXPECT_EQ(responder.DroppedAnswers(), c.dropped);
+    const bool told = c.dropped > 0 && !c.quiet;
+    EXPECT_EQ(errorText, told ? QStringLiteral("tarnwick-sim: answer queue full (%1 answers waiting); dropping answers "
+                                               "until it empties\n")
+                                    .arg(c.cap)
+                              : QString());
+
+    // Once everything waiting is sent, the count of this flood.
+    QDeadlineTimer safetyNet(30000);
+    while (responder.QueuedAnswers() > 0 && !safetyNet.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_EQ(responder.QueuedAnswers(), 0u);
+    if (told) {
+      EXPECT_TRUE(errorText.endsWith(
+          QStringLiteral("tarnwick-sim: dropped %1 answers while %2 were waiting (%1 in all)\n").arg(c.dropped).arg(c.cap)))
+          << errorText.toStdString();
+    } else {
+      EXPECT_TRUE(errorText.isEmpty()) << errorText.toStdString();
+    }
+  }
+}
+
 TEST(SimulatorProgram, BadOptionsEndWithStatus2AndAMessage) {
   QProcess p;
   p.start(SimProcess::DefaultProgram(), {QStringLiteral("--devices"), QStringLiteral("0")});

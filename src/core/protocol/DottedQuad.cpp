@@ -74,4 +74,27 @@ bool IsStrictDottedQuad(std::string_view text) {
   return pos == text.size();
 }
 
+std::optional<Octets> ParseStrictDottedQuad(std::string_view text) {
+  Octets octets{};
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < octets.size(); ++i) {
+    if (i > 0) {
+      if (pos >= text.size() || text[pos] != '.') return std::nullopt;
+      ++pos;
+    }
+    const std::size_t start = pos;
+    unsigned value = 0;
+    while (pos < text.size() && IsDigit(text[pos]) && pos - start < 3) {
+      value = value * 10 + static_cast<unsigned>(text[pos] - '0');
+      ++pos;
+    }
+    const std::size_t digits = pos - start;
+    if (digits == 0 || value > 255 || (digits > 1 && text[start] == '0')) return std::nullopt;
+    octets[i] = static_cast<std::uint8_t>(value);
+  }
+  // A fourth digit in a group, or anything after the fourth group.
+  if (pos != text.size()) return std::nullopt;
+  return octets;
+}
+
 }  // namespace tarnwick

@@ -25,4 +25,14 @@ std::string FormatDottedQuad(const Octets& octets);
 // dots, nothing else.
 bool IsStrictDottedQuad(std::string_view text);
 
+// The address rule of every program's command line (the window's
+// --broadcast, tarnwick-cli's address options, tarnwick-sim's --listen):
+// exactly four groups of one to three decimal digits, each 0 to 255,
+// separated by three dots, nothing before, between or after. A group with a
+// leading zero ("010") is refused: C's inet_aton reads it as octal (8), a
+// person as ten, and the two would send to different hosts. Short forms
+// ("10", "127.1") and single numbers ("2130706433") are refused for the same
+// reason. Empty when the text breaks the rule.
+std::optional<Octets> ParseStrictDottedQuad(std::string_view text);
+
 }  // namespace tarnwick

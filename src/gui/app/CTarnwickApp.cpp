@@ -4,14 +4,18 @@
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QtEndian>
 #include <cstdio>
 
+#include "core/protocol/DottedQuad.h"
 #include "gui/app/AppIcon.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/app/InstancePlatform.h"
+#include "gui/common/MessageBoxes.h"
 #include "net/UdpTransport.h"
 #include "tarnwick/Version.h"
 
@@ -29,14 +33,45 @@ QByteArray EncodeProbe(quint32 value) {
   return bytes;
 }
 
-QString UserName() {
-  QString user = qEnvironmentVariable("USER");
-  if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
-  if (user.isEmpty()) user = QDir::home().dirName();
-  // The name becomes part of a file name: keep it to plain characters.
-  QString safe;
-  for (const QChar c : user) safe += (c.isLetterOrNumber() || c == u'_' || c == u'.') ? c : QChar(u'_');
-  return safe.isEmpty() ? QStringLiteral("user") : safe;
+// Says `text` on stderr and in a box, and returns once the box is closed.
+void Complain(const QString& text) {
+  std::fprintf(stderr, "tarnwick: %s\n", qPrintable(text));
+  QEventLoop loop;
+  bool closed = false;
+  MessageBoxes::Warn(nullptr, text, [&] {
+    closed = true;
+    loop.quit();
+  });
+  if (!closed) loop.exec();
+}
+
+QString ModeText(unsigned mode) { return QString::number(mode, 8); }
+
+// Why `folder` may not hold the lock, or nothing when it may.
+QString FolderProblem(const QString& folder, const platform::FolderStatus& status, unsigned uid) {
+  const QString restart = QStringLiteral(" Remove it (or set XDG_RUNTIME_DIR to a private folder of yours) "
+                                         "and start Tarnwick again.");
+  if (!status.isFolder) {
+    return QStringLiteral("Tarnwick does not start: %1, where it keeps its single-instance lock, is not a folder "
+                          "(a link or a file).")
+               .arg(QDir::toNativeSeparators(folder)) +
+           restart;
+  }
+  if (status.owner != uid) {
+    return QStringLiteral("Tarnwick does not start: the folder %1, where it keeps its single-instance lock, "
+                          "belongs to user %2, not to you (user %3).")
+               .arg(QDir::toNativeSeparators(folder))
+               .arg(status.owner)
+               .arg(uid) +
+           restart;
+  }
+  if ((status.mode & 077) != 0) {
+    return QStringLiteral("Tarnwick does not start: other users may use the folder %1, where it keeps its "
+                          "single-instance lock (mode %2; it must be 700). Run \"chmod 700 %1\" or remove the "
+                          "folder, and start Tarnwick again.")
+        .arg(QDir::toNativeSeparators(folder), ModeText(status.mode));
+  }
+  return {};
 }
 
 std::optional<quint16> ParsePort(const QString& text, bool allowZero) {
@@ -68,7 +103,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   const QCommandLineOption helpOption = parser.addHelpOption();
   const QCommandLineOption versionOption = parser.addVersionOption();
   const QCommandLineOption broadcast(
-      QStringLiteral("broadcast"), QStringLiteral("IPv4 address the requests are sent to (default 255.255.255.255)."),
+      QStringLiteral("broadcast"), QStringLiteral("Address the requests go to (default 255.255.255.255)."),
       QStringLiteral("ADDR"), QStringLiteral("255.255.255.255"));
   const QCommandLineOption port(QStringLiteral("port"),
                                 QStringLiteral("UDP port the devices listen on (default 9000)."),
@@ -91,11 +126,19 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   options.showHelp = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
   options.showVersion = parser.isSet(versionOption);
 
-  const QHostAddress address(parser.value(broadcast));
-  if (address.protocol() != QAbstractSocket::IPv4Protocol) {
-    options.error = QStringLiteral("--broadcast: '%1' is not an IPv4 address").arg(parser.value(broadcast));
+  // The rule every program's command line shares: QHostAddress would take
+  // "010.0.0.1" as 8.0.0.1 and "10" as 0.0.0.10, and send there.
+  const QString broadcastText = parser.value(broadcast);
+  const QByteArray broadcastBytes = broadcastText.toLatin1();
+  // Characters outside Latin-1 become '?', which the rule refuses.
+  const std::optional<Octets> octets = ParseStrictDottedQuad(
+      std::string_view(broadcastBytes.constData(), static_cast<std::size_t>(broadcastBytes.size())));
+  if (!octets) {
+    options.error = QStringLiteral("--broadcast: '%1' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
+                        .arg(broadcastText);
     return options;
   }
+  const QHostAddress address(QString::fromStdString(FormatDottedQuad(*octets)));
   const auto devicePort = ParsePort(parser.value(port), false);
   if (!devicePort) {
     options.error = QStringLiteral("--port: '%1' is not a port number (1 to 65535)").arg(parser.value(port));
@@ -114,8 +157,32 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   return options;
 }
 
-QString CTarnwickApp::InstanceKey() {
-  return QStringLiteral("%1-%2").arg(QLatin1String(kInstanceName), UserName());
+InstancePaths CTarnwickApp::ResolveInstancePaths(const QString& runtimeDir, const QString& tempDir, unsigned uid) {
+  InstancePaths paths;
+  const auto runtime = platform::StatFolder(runtimeDir);
+  if (!runtimeDir.isEmpty() && runtime.exists && FolderProblem(runtimeDir, runtime, uid).isEmpty()) {
+    paths.folder = runtimeDir;
+  } else {
+    // A runtime folder that is not private is passed over, not refused: it
+    // is the session's, and the fallback is checked as strictly.
+    paths.folder = QDir(tempDir).filePath(QStringLiteral("tarnwick-%1").arg(uid));
+    QString error;
+    if (!platform::StatFolder(paths.folder).exists && !platform::MakePrivateFolder(paths.folder, error)) {
+      paths.error = QStringLiteral("Tarnwick does not start: cannot create the folder %1 for its single-instance "
+                                   "lock: %2.")
+                        .arg(QDir::toNativeSeparators(paths.folder), error);
+      return paths;
+    }
+    paths.error = FolderProblem(paths.folder, platform::StatFolder(paths.folder), uid);
+    if (!paths.error.isEmpty()) return paths;
+  }
+  paths.serverName = QDir(paths.folder).filePath(QStringLiteral("%1-%2").arg(QLatin1String(kInstanceName)).arg(uid));
+  paths.lockFile = paths.serverName + QStringLiteral(".lock");
+  return paths;
+}
+
+InstancePaths CTarnwickApp::ResolveInstancePaths() {
+  return ResolveInstancePaths(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(), platform::CurrentUserId());
 }
 
 bool CTarnwickApp::ProbeRunningInstance(const QString& key, int timeoutMs) {
@@ -155,14 +222,27 @@ int CTarnwickApp::ReadCommandLine(int argc, char** argv, StartOptions& options) 
 
 int CTarnwickApp::InitInstance(const StartOptions& options) {
   DescribeApplication();
-  const QString key = InstanceKey();
-  QLockFile lock(QDir(QDir::tempPath()).filePath(key + QStringLiteral(".lock")));
+  const InstancePaths paths = ResolveInstancePaths();
+  if (!paths.error.isEmpty()) {
+    Complain(paths.error);
+    return 1;
+  }
+  const QString& key = paths.serverName;
+  QLockFile lock(paths.lockFile);
   // Only a lock whose process is gone counts as stale, never an old one.
   lock.setStaleLockTime(0);
   if (!lock.tryLock(0)) {
     if (lock.error() == QLockFile::LockFailedError || lock.error() == QLockFile::PermissionError) {
       const bool found = ProbeRunningInstance(key);
       qCInfo(lcApp) << "another instance runs; its window" << (found ? "answered" : "did not answer");
+      if (!found) {
+        // A hung instance, or a lock whose process id was reused by another
+        // program: the operator has to decide, so tell them where to look.
+        Complain(QStringLiteral("Tarnwick seems to be running already but does not answer; if it is not running "
+                                "(for instance after a crash), remove the lock file %1 and start Tarnwick again.")
+                     .arg(QDir::toNativeSeparators(paths.lockFile)));
+        return 1;
+      }
       // The running window keeps its own addresses; whoever asked for others
       // (a script, the demo) must not believe they took effect.
       if (options.endpointsGiven) {
@@ -177,6 +257,11 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
 
   ListenForProbes(key);
   QApplication::setWindowIcon(AppIcon());
+  // Which address is really used, for whoever wonders where the requests go
+  // (QT_LOGGING_RULES="tarnwick.app.debug=true").
+  qCDebug(lcApp).noquote() << "requests go to" << options.endpoints.destination.toString() << "port"
+                           << options.endpoints.devicePort << "; answers are read on port"
+                           << options.endpoints.listenPort;
 
   CTarnwickDlg dlg(CTarnwickDlg::Parts{std::make_unique<UdpTransport>(options.endpoints), {}});
   m_pMainWnd = &dlg;

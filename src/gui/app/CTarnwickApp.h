@@ -18,6 +18,14 @@ namespace tarnwick {
 
 class CTarnwickDlg;
 
+// Where the single-instance lock and the local socket live.
+struct InstancePaths {
+  QString folder;      // private to the user: theirs, mode 0700
+  QString serverName;  // the local socket, a full path
+  QString lockFile;
+  QString error;  // not empty: no safe folder; the program does not start
+};
+
 // What the command line asked for.
 struct StartOptions {
   UdpEndpoints endpoints;
@@ -32,11 +40,17 @@ struct StartOptions {
 // and desktop, and runs the main window until it closes.
 //
 // One instance: the first start takes a lock file and listens on a local
-// socket, both named from kInstanceName and the user. A later start finds
+// socket, both named from kInstanceName and the numeric user id, in a folder
+// only that user may enter: $XDG_RUNTIME_DIR when it is theirs with mode
+// 0700, else <temporary folder>/tarnwick-<uid>, made with mode 0700. A
+// folder of that name that belongs to someone else or is open to others is
+// refused (another user could hold the lock or answer the probe in our
+// place): the program says so and does not start. A later start finds
 // the lock taken, connects, sends the probe (WM_INSTANCE_PROBE as a 32-bit
 // little-endian number) and waits at most 200 ms for the same number back;
-// the running instance then brings its window to the front. The later
-// start exits either way. A lock left by a crashed instance is stale (its
+// the running instance then brings its window to the front. When no answer
+// comes, the later start says so (stderr and a box, naming the lock file
+// to remove) and ends with status 1. A lock left by a crashed instance is stale (its
 // process is gone) and is taken over; so is its socket.
 class CTarnwickApp : public QObject {
   Q_OBJECT
@@ -51,8 +65,12 @@ class CTarnwickApp : public QObject {
   // Names the application (box titles, version) on the running QApplication.
   static void DescribeApplication();
   static StartOptions ParseCommandLine(const QStringList& arguments);
-  // The local socket's and the lock's name: kInstanceName, "-", the user.
-  static QString InstanceKey();
+  // The lock's and the local socket's places for the user `uid`, from the
+  // runtime folder ($XDG_RUNTIME_DIR, may be empty) and the temporary one.
+  // Creates <tempDir>/tarnwick-<uid> when it is needed and missing.
+  static InstancePaths ResolveInstancePaths(const QString& runtimeDir, const QString& tempDir, unsigned uid);
+  // The same for this process's user and environment.
+  static InstancePaths ResolveInstancePaths();
   // Sends the probe to a running instance; true when it answered 0x402.
   static bool ProbeRunningInstance(const QString& key, int timeoutMs = kProbeTimeoutMs);
 
