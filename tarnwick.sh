@@ -14,7 +14,8 @@ JOBS=${JOBS:-2}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   iproute2 util-linux fonts-dejavu-core python3)
 
 say() { printf '%s\n' "tarnwick: $*" >&2; }

@@ -1,7 +1,9 @@
 // tarnwick: the desktop program.
 #include <QApplication>
+#include <QLocale>
 
 #include "gui/app/CTarnwickApp.h"
+#include "gui/app/Translations.h"
 
 int main(int argc, char** argv) {
   tarnwick::StartOptions options;
@@ -9,6 +11,8 @@ int main(int argc, char** argv) {
     return exitCode;
   }
   QApplication app(argc, argv);
+  tarnwick::AppTranslations translations;
+  translations.Load(QLocale::system());
   tarnwick::CTarnwickApp theApp;
   return theApp.InitInstance(options);
 }

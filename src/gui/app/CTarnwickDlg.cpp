@@ -24,6 +24,7 @@
 #include "gui/app/AppIcon.h"
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/GuiTexts.h"
+#include "gui/app/Translations.h"
 #include "gui/app/WindowServices.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/config/CDlgAutoSet.h"
@@ -286,7 +287,7 @@ bool CTarnwickDlg::IsRefreshTimerActive() const { return m_timer->IsActive(SCAN_
 
 // --- The controller's view ---------------------------------------------------
 
-void CTarnwickDlg::SetStatusText(const std::string& text) { m_staticStatus->setText(FromWireText(text)); }
+void CTarnwickDlg::SetStatusText(const std::string& text) { m_staticStatus->setText(TranslateCoreText(text)); }
 
 void CTarnwickDlg::EnableSetNetwork(bool enabled) { m_btnSetNetwork->setEnabled(enabled); }
 
@@ -297,7 +298,7 @@ void CTarnwickDlg::SetSortArrow(int column, bool ascending) {
 void CTarnwickDlg::KeepLastRowInView() { m_listDevices->MakeLastRowVisible(); }
 
 void CTarnwickDlg::ShowMessageBox(const std::string& text) {
-  MessageBoxes::Warn(this, FromWireText(text), [this] { m_controller->OnMessageBoxClosed(); });
+  MessageBoxes::Warn(this, TranslateCoreText(text), [this] { m_controller->OnMessageBoxClosed(); });
 }
 
 void CTarnwickDlg::OpenDeviceInfo(const DevicePacket& packet) {

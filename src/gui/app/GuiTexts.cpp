@@ -11,6 +11,9 @@ namespace tarnwick::texts {
 
 namespace {
 
+// The column titles are marked with QT_TRANSLATE_NOOP below and translated
+// when asked for; every other literal sits in its own translate() call so
+// lupdate finds it (context Tarnwick).
 QString Tr(const char* text) { return QCoreApplication::translate("Tarnwick", text); }
 
 struct ColumnLayout {
@@ -29,15 +32,15 @@ constexpr std::array<ColumnLayout, kColumnCount> kColumns{{
 
 }  // namespace
 
-QString MainCaption() { return Tr("Vantor Tarnwick"); }
-QString ScanButton() { return Tr("Scan"); }
-QString SetNetworkButton() { return Tr("Set Network"); }
-QString ExitButton() { return Tr("Exit"); }
-QString AboutMenuItem() { return Tr("Tarnwick(&A)..."); }
-QString AboutCaption() { return Tr("Tarnwick Information"); }
-QString AboutProduct() { return Tr("Tarnwick 1.00 for IP Camera"); }
+QString MainCaption() { return QCoreApplication::translate("Tarnwick", "Vantor Tarnwick"); }
+QString ScanButton() { return QCoreApplication::translate("Tarnwick", "Scan"); }
+QString SetNetworkButton() { return QCoreApplication::translate("Tarnwick", "Set Network"); }
+QString ExitButton() { return QCoreApplication::translate("Tarnwick", "Exit"); }
+QString AboutMenuItem() { return QCoreApplication::translate("Tarnwick", "Tarnwick(&A)..."); }
+QString AboutCaption() { return QCoreApplication::translate("Tarnwick", "Tarnwick Information"); }
+QString AboutProduct() { return QCoreApplication::translate("Tarnwick", "Tarnwick 1.00 for IP Camera"); }
 QString AboutVersionLine() {
-  return Tr("Version %1, Qt %2").arg(QStringLiteral(TARNWICK_VERSION), QString::fromLatin1(qVersion()));
+  return QCoreApplication::translate("Tarnwick", "Version %1, Qt %2").arg(QStringLiteral(TARNWICK_VERSION), QString::fromLatin1(qVersion()));
 }
 
 QString ColumnTitle(int column) {

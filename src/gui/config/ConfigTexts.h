@@ -5,41 +5,41 @@
 
 namespace tarnwick::ConfigTexts {
 
-// Every text of the two configuration dialogs, in one place.
-inline QString Tr(const char* text) { return QCoreApplication::translate("ConfigTexts", text); }
+// Every text of the two configuration dialogs, in one place. Each literal
+// sits in its own translate() call so lupdate finds it (context ConfigTexts).
 
 // "IP Setting"
-inline QString SetNetworkCaption() { return Tr("IP Setting"); }
-inline QString Dhcp() { return Tr("DHCP"); }
-inline QString Static() { return Tr("STATIC"); }
-inline QString NetworkInformation() { return Tr("NETWORK INFORMATION"); }
-inline QString IpAddress() { return Tr("IP Address"); }
-inline QString SubnetMask() { return Tr("Subnet Mask"); }
-inline QString Gateway() { return Tr("Gateway"); }
-inline QString ServerInfo() { return Tr("Server Info "); }  // ends in a blank
-inline QString ServerIp() { return Tr("Server IP"); }
-inline QString ServerPort() { return Tr("Server Port"); }
-inline QString Password() { return Tr("PASSWORD"); }
-inline QString Ok() { return Tr("OK"); }
-inline QString Cancel() { return Tr("Cancel"); }
+inline QString SetNetworkCaption() { return QCoreApplication::translate("ConfigTexts", "IP Setting"); }
+inline QString Dhcp() { return QCoreApplication::translate("ConfigTexts", "DHCP"); }
+inline QString Static() { return QCoreApplication::translate("ConfigTexts", "STATIC"); }
+inline QString NetworkInformation() { return QCoreApplication::translate("ConfigTexts", "NETWORK INFORMATION"); }
+inline QString IpAddress() { return QCoreApplication::translate("ConfigTexts", "IP Address"); }
+inline QString SubnetMask() { return QCoreApplication::translate("ConfigTexts", "Subnet Mask"); }
+inline QString Gateway() { return QCoreApplication::translate("ConfigTexts", "Gateway"); }
+inline QString ServerInfo() { return QCoreApplication::translate("ConfigTexts", "Server Info "); }  // ends in a blank
+inline QString ServerIp() { return QCoreApplication::translate("ConfigTexts", "Server IP"); }
+inline QString ServerPort() { return QCoreApplication::translate("ConfigTexts", "Server Port"); }
+inline QString Password() { return QCoreApplication::translate("ConfigTexts", "PASSWORD"); }
+inline QString Ok() { return QCoreApplication::translate("ConfigTexts", "OK"); }
+inline QString Cancel() { return QCoreApplication::translate("ConfigTexts", "Cancel"); }
 inline const char* ApplyStart() { return "Apply Start..."; }
 inline QString DeviceChanged() {
-  return Tr("The device list has changed since this dialog was opened, so the device "
+  return QCoreApplication::translate("ConfigTexts", "The device list has changed since this dialog was opened, so the device "
             "can no longer be told apart. Nothing was sent.\n\n"
             "Please scan and select the device again.");
 }
-inline QString SendAnyway() { return Tr("Send anyway?"); }
+inline QString SendAnyway() { return QCoreApplication::translate("ConfigTexts", "Send anyway?"); }
 
 // "Device Information"
-inline QString DeviceInfoCaption() { return Tr("Device Information"); }
-inline QString Address() { return Tr("ADDRESS"); }
-inline QString Port() { return Tr("PORT"); }
-inline QString MacAddress() { return Tr("MAC Address"); }
-inline QString HttpPort() { return Tr("HTTP Port"); }
-inline QString DevicePort() { return Tr("Device Port"); }
-inline QString TcpPort() { return Tr("TCP Port"); }
-inline QString UdpPort() { return Tr("UDP Port"); }
-inline QString UploadPort() { return Tr("Upload Port"); }
+inline QString DeviceInfoCaption() { return QCoreApplication::translate("ConfigTexts", "Device Information"); }
+inline QString Address() { return QCoreApplication::translate("ConfigTexts", "ADDRESS"); }
+inline QString Port() { return QCoreApplication::translate("ConfigTexts", "PORT"); }
+inline QString MacAddress() { return QCoreApplication::translate("ConfigTexts", "MAC Address"); }
+inline QString HttpPort() { return QCoreApplication::translate("ConfigTexts", "HTTP Port"); }
+inline QString DevicePort() { return QCoreApplication::translate("ConfigTexts", "Device Port"); }
+inline QString TcpPort() { return QCoreApplication::translate("ConfigTexts", "TCP Port"); }
+inline QString UdpPort() { return QCoreApplication::translate("ConfigTexts", "UDP Port"); }
+inline QString UploadPort() { return QCoreApplication::translate("ConfigTexts", "Upload Port"); }
 // OK of Device Information clears the status line with 16 blanks.
 inline QString ClearedStatus() { return QString(16, QLatin1Char(' ')); }
 

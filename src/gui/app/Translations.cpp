@@ -1,0 +1,109 @@
+#include "gui/app/Translations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include "net/WireText.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr const char* kCoreContext = "tarnwick::core";
+
+// The core's fixed texts that reach the window, listed here for lupdate;
+// the core itself has no Qt.
+[[maybe_unused]] constexpr const char* kCoreTexts[] = {
+    QT_TRANSLATE_NOOP("tarnwick::core", "Scan Start..."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Scan End"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Apply Start..."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "No answers can be received. Press Scan to try again."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "No device is selected. Scan again and select the device first."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Invalid Password!"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Port Mapping Error"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Router Connect Error!"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Error!"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "socket() Failure!"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "setsockopt() Failure!"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "bind() Failure!"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Can't send a packet! Check a connection or network environment."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Socket failed with error"),
+};
+
+// translate() reads the key as UTF-8 and hands it back when there is no
+// translation; a text with Latin-1 bytes (a device's, off the wire) would
+// come back mangled, so an untranslated text is returned as it came.
+QString Translate(const QString& text) {
+  const QByteArray key = text.toLatin1();
+  const QString translated = QCoreApplication::translate(kCoreContext, key.constData());
+  return translated == QString::fromUtf8(key) ? text : translated;
+}
+
+QString TranslateComposed(const QString& text) {
+  // A composed text without a translation stays exactly as the core made it
+  // (English "Scan 1 Item", "Scan 2 Items").
+  const auto fill = [&text](const char* source, const QString& translated, const QString& number) {
+    return translated == QLatin1String(source) ? text : translated.arg(number);
+  };
+  static const QRegularExpression scanCount(QStringLiteral("^Scan (\\d+) Items?$"));
+  if (const auto m = scanCount.match(text); m.hasMatch()) {
+    return fill("Scan %1 Item(s)", QCoreApplication::translate("tarnwick::core", "Scan %1 Item(s)"), m.captured(1));
+  }
+  static const QRegularExpression dropped(QStringLiteral("^(\\d+) further answers ignored: list full$"));
+  if (const auto m = dropped.match(text); m.hasMatch()) {
+    return fill("%1 further answers ignored: list full",
+                QCoreApplication::translate("tarnwick::core", "%1 further answers ignored: list full"),
+                m.captured(1));
+  }
+  // "<text> : <code>" of a socket failure: the code stays as it is.
+  static const QRegularExpression withCode(QStringLiteral("^(.*) : (-?\\d+)$"));
+  if (const auto m = withCode.match(text); m.hasMatch()) {
+    return Translate(m.captured(1)) + QStringLiteral(" : ") + m.captured(2);
+  }
+  return Translate(text);
+}
+
+}  // namespace
+
+AppTranslations::AppTranslations() : m_app(std::make_unique<QTranslator>()), m_qt(std::make_unique<QTranslator>()) {}
+
+AppTranslations::~AppTranslations() { Unload(); }
+
+void AppTranslations::Unload() {
+  if (m_appInstalled) QCoreApplication::removeTranslator(m_app.get());
+  if (m_qtInstalled) QCoreApplication::removeTranslator(m_qt.get());
+  m_appInstalled = false;
+  m_qtInstalled = false;
+}
+
+bool AppTranslations::Load(const QLocale& locale) {
+  Unload();
+  const QString installed =
+      QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/tarnwick/translations"));
+  for (const QString& folder : {QStringLiteral(":/i18n"), installed}) {
+    if (m_app->load(locale, QStringLiteral("tarnwick"), QStringLiteral("_"), folder)) {
+      m_appInstalled = QCoreApplication::installTranslator(m_app.get());
+      break;
+    }
+  }
+  // Qt's own texts (standard buttons) only where the program speaks the
+  // language too, so a box never mixes two languages besides English.
+  if (m_appInstalled && m_qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    m_qtInstalled = QCoreApplication::installTranslator(m_qt.get());
+  }
+  return m_appInstalled;
+}
+
+QString TranslateCoreText(std::string_view text) {
+  const QString whole = FromWireText(text);
+  qsizetype lead = 0;
+  while (lead < whole.size() && whole.at(lead) == QLatin1Char(' ')) ++lead;
+  if (lead == whole.size()) return whole;
+  return whole.left(lead) + TranslateComposed(whole.mid(lead));
+}
+
+}  // namespace tarnwick
