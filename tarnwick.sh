@@ -79,7 +79,7 @@ case "${1:-}" in
   fuzz) shift; cmd_script fuzz.sh "$@" ;;
   screenshot)
     shift
-    install_missing xvfb xauth x11-utils imagemagick libxtst6 python3
+    install_missing xvfb xauth x11-utils imagemagick libxtst6 python3 fonts-nanum
     cmd_script screenshot.sh "$@"
     ;;
   *)

@@ -6,7 +6,9 @@
 #   scripts/screenshot.sh [MAIN_PNG [SETNETWORK_PNG]]
 # Needs xvfb-run, ImageMagick's import, xwininfo and libXtst (clicks and
 # keys go in through the XTEST extension). Builds what is missing first
-# (TARNWICK_BUILD_DIR, default build/release).
+# (TARNWICK_BUILD_DIR, default build/release). TARNWICK_SCREENSHOT_LANG
+# (e.g. ko_KR.UTF-8) starts the program in that language; the dialog is then
+# found by its translated title, TARNWICK_SCREENSHOT_SET_TITLE.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${TARNWICK_BUILD_DIR:-$ROOT/build/release}
@@ -21,6 +23,8 @@ else
   OUT_SET=${2:-$ROOT/docs/screenshot-setnetwork.png}
 fi
 JOBS=${JOBS:-2}
+SHOT_LANG=${TARNWICK_SCREENSHOT_LANG:-C.UTF-8}
+SET_TITLE=${TARNWICK_SCREENSHOT_SET_TITLE:-IP Setting}
 
 say() { printf 'tarnwick screenshot: %s\n' "$*" >&2; }
 
@@ -98,7 +102,7 @@ shoot() {
   # A private runtime folder keeps this instance apart from a running one.
   export TMPDIR
   TMPDIR=$(mktemp -d)
-  "$build/src/tarnwick" --broadcast 127.255.255.255 --port "$port" --listen-port "$reply" &
+  LANG=$SHOT_LANG LANGUAGE= LC_ALL= LC_MESSAGES= "$build/src/tarnwick" --broadcast 127.255.255.255 --port "$port" --listen-port "$reply" &
   app=$!
   sleep 4
   import -window root "$out.raw.png"
@@ -107,7 +111,7 @@ shoot() {
   read -r wx wy wid < <(window_info "Vantor Tarnwick") || { say "no main window"; kill "$app" "$sim"; exit 1; }
   xinput_fake click $((wx + 200)) $((wy + 118)) key Tab key space
   sleep 1.5
-  read -r wx wy wid < <(window_info "IP Setting") || { say "the IP Setting dialog did not open"; kill "$app" "$sim"; exit 1; }
+  read -r wx wy wid < <(window_info "$SET_TITLE") || { say "the $SET_TITLE dialog did not open"; kill "$app" "$sim"; exit 1; }
   import -window "$wid" "$out_set"
   kill "$app" "$sim" 2>/dev/null || true
   wait "$app" "$sim" 2>/dev/null || true
