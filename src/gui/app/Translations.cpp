@@ -1,7 +1,6 @@
 #include "gui/app/Translations.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -81,13 +80,8 @@ void AppTranslations::Unload() {
 
 bool AppTranslations::Load(const QLocale& locale) {
   Unload();
-  const QString installed =
-      QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/tarnwick/translations"));
-  for (const QString& folder : {QStringLiteral(":/i18n"), installed}) {
-    if (m_app->load(locale, QStringLiteral("tarnwick"), QStringLiteral("_"), folder)) {
-      m_appInstalled = QCoreApplication::installTranslator(m_app.get());
-      break;
-    }
+  if (m_app->load(locale, QStringLiteral("tarnwick"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+    m_appInstalled = QCoreApplication::installTranslator(m_app.get());
   }
   // Qt's own texts (standard buttons) only where the program speaks the
   // language too, so a box never mixes two languages besides English.

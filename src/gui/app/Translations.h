@@ -9,9 +9,8 @@ class QTranslator;
 
 namespace tarnwick {
 
-// The operator's language: the program's own texts (embedded under
-// :/i18n/tarnwick_<lang>.qm, or share/tarnwick/translations next to the
-// installed program) and Qt's standard texts (qtbase_<lang>.qm from Qt's
+// The operator's language: the program's own texts (built into the
+// program under :/i18n/tarnwick_<lang>.qm) and Qt's standard texts (qtbase_<lang>.qm from Qt's
 // translations folder). English is the source language: a locale without a
 // translation installs nothing and the texts stay English. The translators
 // stay installed while this object lives.
