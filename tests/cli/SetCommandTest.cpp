@@ -244,7 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{{66}, "Router Connect Error!", 4}, AnswerCase{{12}, "Error!", 4},
                       AnswerCase{{0}, "Error!", 4},
                       // Announcements and device details are not answers to a change.
-                      AnswerCase{{11, 44, 33}, "Invalid Password!", 4}));
+                      AnswerCase{{11, 44, 33}, "Invalid Password!", 4}),
+    // Named by the codes sent: two cases share a text, and test names must differ.
+    [](const ::testing::TestParamInfo<AnswerCase>& info) {
+      std::string name = "Codes";
+      for (const std::uint8_t code : info.param.answers) name += "_" + std::to_string(code);
+      return name;
+    });
 
 TEST_F(SetCommandTest, NoAnswerEndsWithStatus5) {
   ChangeableDevice d(4, {});
