@@ -6,6 +6,7 @@
 #   ./tarnwick.sh bench           release build, then every benchmark
 #   ./tarnwick.sh fuzz [SECONDS]  clang libFuzzer build, fuzz the datagram handling
 #   ./tarnwick.sh screenshot      the demo under Xvfb, pictures into docs/
+#   ./tarnwick.sh package         release build, Debian package into build/package/
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -16,7 +17,9 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHD
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  iproute2 util-linux fonts-dejavu-core python3)
+  iproute2 util-linux fonts-dejavu-core python3 help2man)
+# What `package` and the check of the installed package need besides.
+PACKAGE_TOOLS=(dpkg-dev file desktop-file-utils appstream bash-completion man-db)
 
 say() { printf '%s\n' "tarnwick: $*" >&2; }
 
@@ -38,7 +41,7 @@ install_missing() {
   fi
   say "installing ${missing[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
 }
 
@@ -63,6 +66,16 @@ cmd_build() {
   configure_and_build release
 }
 
+# The release build, then CPack's DEB generator (dpkg-shlibdeps works out
+# the dependencies). The package goes into build/package/.
+cmd_package() {
+  install_missing "${PACKAGES[@]}" "${PACKAGE_TOOLS[@]}"
+  configure_and_build release
+  rm -f build/package/tarnwick_*.deb
+  (cd build/release && cpack -G DEB)
+  ls build/package/tarnwick_*.deb
+}
+
 # run, bench and fuzz live in scripts/ to keep this file small.
 cmd_script() {
   local script=$1
@@ -74,6 +87,7 @@ cmd_script() {
 case "${1:-}" in
   test) shift; cmd_test "$@" ;;
   build) shift; cmd_build "$@" ;;
+  package) shift; cmd_package "$@" ;;
   run) shift; cmd_script run.sh "$@" ;;
   bench) shift; cmd_script bench.sh "$@" ;;
   fuzz) shift; cmd_script fuzz.sh "$@" ;;
@@ -83,7 +97,7 @@ case "${1:-}" in
     cmd_script screenshot.sh "$@"
     ;;
   *)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "${1:-}" ] || { say "unknown command: $1"; exit 2; }
     ;;
 esac

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Checks the Debian package the way a user gets it: installs it with dpkg,
+# runs the installed programs and validates the installed files, then removes
+# the package again.
+#
+#   scripts/check-package.sh              ./tarnwick.sh package, then the check
+#   scripts/check-package.sh --no-build   check build/package/tarnwick_*.deb as it is
+#
+# Needs root (dpkg -i, apt-get -f install): CI runs it as root. The scan
+# runs against the installed tarnwick-sim on the loopback broadcast address
+# with free ports; nothing is sent anywhere else. Exits non-zero on the
+# first failure; the package is removed in any case.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+cd "$ROOT"
+
+say() { printf 'check-package: %s\n' "$*" >&2; }
+fail() { say "FAILED: $*"; exit 1; }
+
+build=1
+for arg in "$@"; do
+  case $arg in
+    --no-build) build=0 ;;
+    -h | --help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) say "unknown option: $arg"; exit 2 ;;
+  esac
+done
+[ "$(id -u)" -eq 0 ] || fail "run as root: the package is installed with dpkg -i"
+
+[ "$build" = 0 ] || ./tarnwick.sh package
+debs=(build/package/tarnwick_*.deb)
+[ -f "${debs[0]}" ] || fail "no package in build/package/ (run ./tarnwick.sh package)"
+[ ${#debs[@]} -eq 1 ] || fail "more than one package in build/package/: ${debs[*]}"
+deb=${debs[0]}
+
+SIM_PID=
+SIM_LOG=
+cleanup() {
+  if [ -n "$SIM_PID" ] && kill -0 "$SIM_PID" 2>/dev/null; then
+    kill "$SIM_PID" 2>/dev/null || true
+    wait "$SIM_PID" 2>/dev/null || true
+  fi
+  [ -z "$SIM_LOG" ] || rm -f "$SIM_LOG"
+  if dpkg-query -W -f='${Status}' tarnwick 2>/dev/null | grep -q installed; then
+    say "removing the package"
+    dpkg -r tarnwick >/dev/null || say "dpkg -r tarnwick failed"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+say "package: $deb"
+dpkg-deb --field "$deb" Package Version Depends Section
+dpkg-deb --contents "$deb" | awk '{print $NF}' | grep -E 'tests|bench|fuzz' &&
+  fail "the package holds test, benchmark or fuzz files"
+
+# dpkg waits for no one: another apt run holding the lock is waited out.
+for i in $(seq 30); do
+  dpkg -i "$deb" && break
+  dpkg-query -W -f='${Status}' tarnwick 2>/dev/null | grep -q unpacked && break
+  [ "$i" -lt 30 ] || fail "dpkg -i $deb"
+  sleep 10
+done
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -f install -y -qq >/dev/null
+dpkg-query -W -f='${Status}' tarnwick | grep -q "install ok installed" || fail "tarnwick is not installed"
+
+step() { say "$*"; }
+
+step "/usr/bin/tarnwick-cli --version"
+/usr/bin/tarnwick-cli --version | grep -qx "tarnwick-cli $(dpkg-deb --field "$deb" Version)" ||
+  fail "tarnwick-cli --version does not print the package's version"
+
+step "QT_QPA_PLATFORM=offscreen /usr/bin/tarnwick --version"
+QT_QPA_PLATFORM=offscreen /usr/bin/tarnwick --version | grep -q "^tarnwick " || fail "tarnwick --version"
+
+step "tarnwick-cli scan against the installed tarnwick-sim on 127.255.255.255"
+listen_port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+SIM_LOG=$(mktemp)
+/usr/bin/tarnwick-sim --devices 3 --listen 127.255.255.255 --port 0 --reply-port "$listen_port" --quiet \
+  >"$SIM_LOG" 2>&1 &
+SIM_PID=$!
+device_port=
+for i in $(seq 100); do
+  device_port=$(sed -n 's/^tarnwick-sim: listening on [0-9.]*:\([0-9]*\) .*/\1/p' "$SIM_LOG")
+  [ -n "$device_port" ] && break
+  kill -0 "$SIM_PID" 2>/dev/null || { cat "$SIM_LOG" >&2; fail "tarnwick-sim did not start"; }
+  sleep 0.1
+done
+[ -n "$device_port" ] || fail "tarnwick-sim did not report its port"
+scan_out=$(/usr/bin/tarnwick-cli scan --broadcast 127.255.255.255 --port "$device_port" \
+  --listen-port "$listen_port" --timeout 2 --format csv 2>&1) || fail "tarnwick-cli scan: $scan_out"
+printf '%s\n' "$scan_out"
+printf '%s\n' "$scan_out" | grep -q "^3 devices found" || fail "the scan did not find the 3 simulated devices"
+kill "$SIM_PID"
+wait "$SIM_PID" 2>/dev/null || true
+SIM_PID=
+
+step "desktop-file-validate"
+desktop-file-validate /usr/share/applications/tarnwick.desktop || fail "desktop-file-validate"
+
+step "appstreamcli validate --no-net"
+appstreamcli validate --no-net /usr/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml ||
+  fail "appstreamcli validate"
+
+for page in tarnwick tarnwick-cli tarnwick-sim; do
+  step "man -l $page.1.gz"
+  file=/usr/share/man/man1/$page.1.gz
+  [ -f "$file" ] || fail "$file is missing"
+  warnings=$(MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null) || fail "man -l $file"
+  [ -z "$warnings" ] || fail "man -l $file: $warnings"
+done
+
+step "icons, documentation and bash completion"
+for size in 16 24 32 48 64 128 256; do
+  [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/tarnwick.png" ] || fail "no ${size}x${size} icon"
+done
+for doc in copyright LICENSE README.md; do
+  [ -f "/usr/share/doc/tarnwick/$doc" ] || fail "/usr/share/doc/tarnwick/$doc is missing"
+done
+completion=/usr/share/bash-completion/completions/tarnwick-cli
+[ -f "$completion" ] || fail "$completion is missing"
+words=$(bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null; source "$1"
+  COMP_WORDS=(tarnwick-cli scan --format ""); COMP_CWORD=3; COMP_LINE="tarnwick-cli scan --format "
+  COMP_POINT=${#COMP_LINE}; _tarnwick_cli tarnwick-cli "" --format; echo "${COMPREPLY[*]}"' _ "$completion")
+[ "$words" = "table json csv" ] || fail "bash completion of scan --format gave '$words'"
+
+step "dpkg -r tarnwick"
+dpkg -r tarnwick >/dev/null
+[ ! -e /usr/bin/tarnwick-cli ] || fail "/usr/bin/tarnwick-cli is still there after dpkg -r"
+say "all checks passed"
