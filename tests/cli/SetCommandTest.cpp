@@ -248,7 +248,10 @@ INSTANTIATE_TEST_SUITE_P(
     // Named by the codes sent: two cases share a text, and test names must differ.
     [](const ::testing::TestParamInfo<AnswerCase>& info) {
       std::string name = "Codes";
-      for (const std::uint8_t code : info.param.answers) name += "_" + std::to_string(code);
+      for (const std::uint8_t code : info.param.answers) {
+        name += '_';
+        name += std::to_string(code);
+      }
       return name;
     });
 
