@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR" sourcelanguage="en">
 <context>
+    <name>CTarnwickApp</name>
+    <message>
+        <source>Remove it (or set XDG_RUNTIME_DIR to a private folder of yours) and start Tarnwick again.</source>
+        <translation>그것을 제거하거나 XDG_RUNTIME_DIR을 본인 전용 폴더로 설정한 뒤 Tarnwick을 다시 시작하십시오.</translation>
+    </message>
+    <message>
+        <source>Tarnwick does not start: %1, where it keeps its single-instance lock, is not a folder (a link or a file).</source>
+        <translation>Tarnwick을 시작하지 않습니다: 단일 실행 잠금을 두는 %1이(가) 폴더가 아닙니다(링크 또는 파일).</translation>
+    </message>
+    <message>
+        <source>Tarnwick does not start: the folder %1, where it keeps its single-instance lock, belongs to user %2, not to you (user %3).</source>
+        <translation>Tarnwick을 시작하지 않습니다: 단일 실행 잠금을 두는 폴더 %1의 소유자가 본인(사용자 %3)이 아니라 사용자 %2입니다.</translation>
+    </message>
+    <message>
+        <source>Tarnwick does not start: other users may use the folder %1, where it keeps its single-instance lock (mode %2; it must be 700). Run &quot;chmod 700 %1&quot; or remove the folder, and start Tarnwick again.</source>
+        <translation>Tarnwick을 시작하지 않습니다: 단일 실행 잠금을 두는 폴더 %1을(를) 다른 사용자도 사용할 수 있습니다(모드 %2, 700이어야 합니다). &quot;chmod 700 %1&quot;을 실행하거나 폴더를 제거한 뒤 Tarnwick을 다시 시작하십시오.</translation>
+    </message>
+    <message>
+        <source>Tarnwick does not start: cannot create the folder %1 for its single-instance lock: %2.</source>
+        <translation>Tarnwick을 시작하지 않습니다: 단일 실행 잠금용 폴더 %1을(를) 만들 수 없습니다: %2.</translation>
+    </message>
+    <message>
+        <source>Tarnwick seems to be running already but does not answer; if it is not running (for instance after a crash), remove the lock file %1 and start Tarnwick again.</source>
+        <translation>Tarnwick이 이미 실행 중인 것 같지만 응답하지 않습니다. 실행 중이 아니라면(예: 비정상 종료 후) 잠금 파일 %1을(를) 제거하고 Tarnwick을 다시 시작하십시오.</translation>
+    </message>
+    <message>
+        <source>already running for this user; --broadcast, --port and --listen-port apply only to a first start</source>
+        <translation>이 사용자로 이미 실행 중입니다. --broadcast, --port, --listen-port는 처음 시작할 때만 적용됩니다</translation>
+    </message>
+</context>
+<context>
     <name>ConfigTexts</name>
     <message>
         <source>IP Setting</source>
@@ -228,6 +259,30 @@ Please scan and select the device again.</source>
     <message>
         <source>%1 further answers ignored: list full</source>
         <translation>목록이 가득 차서 응답 %1개를 무시했습니다</translation>
+    </message>
+    <message>
+        <source>Not opened: %1 is an address of this computer, not of a device.</source>
+        <translation>열지 않음: %1은(는) 장치가 아니라 이 컴퓨터의 주소입니다.</translation>
+    </message>
+    <message>
+        <source>Not opened: %1 is not an address a device can be reached at.</source>
+        <translation>열지 않음: %1은(는) 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>Not opened: %1 is a multicast address, not a device&apos;s.</source>
+        <translation>열지 않음: %1은(는) 장치의 주소가 아니라 멀티캐스트 주소입니다.</translation>
+    </message>
+    <message>
+        <source>Not opened: %1 is the broadcast address, not a device&apos;s.</source>
+        <translation>열지 않음: %1은(는) 장치의 주소가 아니라 브로드캐스트 주소입니다.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: no web browser could be started.</source>
+        <translation>%1을(를) 열 수 없습니다: 웹 브라우저를 시작할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The MAC address %1 is announced by two hosts, %2 and %3: one of them is not the device, and its values may be another host&apos;s.</source>
+        <translation>MAC 주소 %1을(를) 두 호스트 %2와(과) %3이(가) 알리고 있습니다. 그중 하나는 이 장치가 아니며, 그 값은 다른 호스트의 것일 수 있습니다.</translation>
     </message>
 </context>
 </TS>

@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <memory>
 
+#include "gui/app/CTarnwickApp.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/app/InstancePlatform.h"
 #include "gui/app/Translations.h"
 #include "gui/LoopbackWindow.h"
 
@@ -93,12 +98,57 @@ TEST(TranslationTest, CoreTextsAreLookedUpKeepingBlanksNumbersAndCodes) {
   EXPECT_EQ(TranslateCoreText("Not opened: 127.0.0.1\xe9"), QStringLiteral("Not opened: 127.0.0.1\u00e9"));
 }
 
+TEST(TranslationTest, ComposedCoreTextsKeepTheirAddresses) {
+  AppTranslations translations;
+  ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+  EXPECT_EQ(TranslateCoreText("    Not opened: 127.0.0.1 is an address of this computer, not of a device."),
+            QStringLiteral("    열지 않음: 127.0.0.1은(는) 장치가 아니라 이 컴퓨터의 주소입니다."));
+  EXPECT_EQ(TranslateCoreText("Not opened: 0.1.2.3 is not an address a device can be reached at."),
+            QStringLiteral("열지 않음: 0.1.2.3은(는) 장치에 연결할 수 있는 주소가 아닙니다."));
+  EXPECT_EQ(TranslateCoreText("Not opened: 224.0.0.1 is a multicast address, not a device's."),
+            QStringLiteral("열지 않음: 224.0.0.1은(는) 장치의 주소가 아니라 멀티캐스트 주소입니다."));
+  EXPECT_EQ(TranslateCoreText("Not opened: 255.255.255.255 is the broadcast address, not a device's."),
+            QStringLiteral("열지 않음: 255.255.255.255은(는) 장치의 주소가 아니라 브로드캐스트 주소입니다."));
+  EXPECT_EQ(TranslateCoreText("    Cannot open http://10.0.0.7:8080: no web browser could be started."),
+            QStringLiteral("    http://10.0.0.7:8080을(를) 열 수 없습니다: 웹 브라우저를 시작할 수 없습니다."));
+  EXPECT_EQ(TranslateCoreText("The MAC address 00:11:22:33:44:01 is announced by two hosts, 192.168.1.10 and "
+                              "192.168.1.66: one of them is not the device, and its values may be another host's."),
+            QStringLiteral("MAC 주소 00:11:22:33:44:01을(를) 두 호스트 192.168.1.10와(과) 192.168.1.66이(가) 알리고 "
+                           "있습니다. 그중 하나는 이 장치가 아니며, 그 값은 다른 호스트의 것일 수 있습니다."));
+  // An unknown reason after the address is not translated.
+  EXPECT_EQ(TranslateCoreText("Not opened: 10.0.0.1 is something else."),
+            QStringLiteral("Not opened: 10.0.0.1 is something else."));
+}
+
+TEST(TranslationTest, StartProblemsAreInTheOperatorsLanguage) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const unsigned uid = platform::CurrentUserId();
+  // Where the lock folder would be, a file.
+  QFile blocker(QDir(temp.path()).filePath(QStringLiteral("tarnwick-%1").arg(uid)));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString english = CTarnwickApp::ResolveInstancePaths(QString(), temp.path(), uid).error;
+  EXPECT_TRUE(english.startsWith(QStringLiteral("Tarnwick does not start: "))) << qPrintable(english);
+  EXPECT_TRUE(english.endsWith(QStringLiteral(" and start Tarnwick again."))) << qPrintable(english);
+  AppTranslations translations;
+  ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+  const QString korean = CTarnwickApp::ResolveInstancePaths(QString(), temp.path(), uid).error;
+  EXPECT_TRUE(korean.startsWith(QStringLiteral("Tarnwick을 시작하지 않습니다: "))) << qPrintable(korean);
+  EXPECT_TRUE(korean.contains(QDir::toNativeSeparators(blocker.fileName()))) << qPrintable(korean);
+  EXPECT_TRUE(korean.endsWith(QStringLiteral("Tarnwick을 다시 시작하십시오."))) << qPrintable(korean);
+}
+
 TEST(TranslationTest, CoreTextsStayEnglishWithoutATranslation) {
   EXPECT_EQ(TranslateCoreText("    Scan 1 Item"), QStringLiteral("    Scan 1 Item"));
   EXPECT_EQ(TranslateCoreText("    Scan 12 Items"), QStringLiteral("    Scan 12 Items"));
   EXPECT_EQ(TranslateCoreText("    3 further answers ignored: list full"),
             QStringLiteral("    3 further answers ignored: list full"));
   EXPECT_EQ(TranslateCoreText("bind() Failure! : 98"), QStringLiteral("bind() Failure! : 98"));
+  EXPECT_EQ(TranslateCoreText("Not opened: 127.0.0.1 is an address of this computer, not of a device."),
+            QStringLiteral("Not opened: 127.0.0.1 is an address of this computer, not of a device."));
+  EXPECT_EQ(TranslateCoreText("Cannot open http://10.0.0.7:8080: no web browser could be started."),
+            QStringLiteral("Cannot open http://10.0.0.7:8080: no web browser could be started."));
 }
 
 }  // namespace

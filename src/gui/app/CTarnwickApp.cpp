@@ -49,26 +49,31 @@ QString ModeText(unsigned mode) { return QString::number(mode, 8); }
 
 // Why `folder` may not hold the lock, or nothing when it may.
 QString FolderProblem(const QString& folder, const platform::FolderStatus& status, unsigned uid) {
-  const QString restart = QStringLiteral(" Remove it (or set XDG_RUNTIME_DIR to a private folder of yours) "
-                                         "and start Tarnwick again.");
+  const QString restart =
+      QLatin1Char(' ') + QCoreApplication::translate("CTarnwickApp",
+                                                     "Remove it (or set XDG_RUNTIME_DIR to a private folder of yours) "
+                                                     "and start Tarnwick again.");
   if (!status.isFolder) {
-    return QStringLiteral("Tarnwick does not start: %1, where it keeps its single-instance lock, is not a folder "
-                          "(a link or a file).")
+    return QCoreApplication::translate("CTarnwickApp",
+                                       "Tarnwick does not start: %1, where it keeps its single-instance lock, is "
+                                       "not a folder (a link or a file).")
                .arg(QDir::toNativeSeparators(folder)) +
            restart;
   }
   if (status.owner != uid) {
-    return QStringLiteral("Tarnwick does not start: the folder %1, where it keeps its single-instance lock, "
-                          "belongs to user %2, not to you (user %3).")
+    return QCoreApplication::translate("CTarnwickApp",
+                                       "Tarnwick does not start: the folder %1, where it keeps its single-instance "
+                                       "lock, belongs to user %2, not to you (user %3).")
                .arg(QDir::toNativeSeparators(folder))
                .arg(status.owner)
                .arg(uid) +
            restart;
   }
   if ((status.mode & 077) != 0) {
-    return QStringLiteral("Tarnwick does not start: other users may use the folder %1, where it keeps its "
-                          "single-instance lock (mode %2; it must be 700). Run \"chmod 700 %1\" or remove the "
-                          "folder, and start Tarnwick again.")
+    return QCoreApplication::translate("CTarnwickApp",
+                                       "Tarnwick does not start: other users may use the folder %1, where it keeps "
+                                       "its single-instance lock (mode %2; it must be 700). Run \"chmod 700 %1\" or "
+                                       "remove the folder, and start Tarnwick again.")
         .arg(QDir::toNativeSeparators(folder), ModeText(status.mode));
   }
   return {};
@@ -168,8 +173,9 @@ InstancePaths CTarnwickApp::ResolveInstancePaths(const QString& runtimeDir, cons
     paths.folder = QDir(tempDir).filePath(QStringLiteral("tarnwick-%1").arg(uid));
     QString error;
     if (!platform::StatFolder(paths.folder).exists && !platform::MakePrivateFolder(paths.folder, error)) {
-      paths.error = QStringLiteral("Tarnwick does not start: cannot create the folder %1 for its single-instance "
-                                   "lock: %2.")
+      paths.error = QCoreApplication::translate("CTarnwickApp",
+                                                "Tarnwick does not start: cannot create the folder %1 for its "
+                                                "single-instance lock: %2.")
                         .arg(QDir::toNativeSeparators(paths.folder), error);
       return paths;
     }
@@ -238,17 +244,21 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
       if (!found) {
         // A hung instance, or a lock whose process id was reused by another
         // program: the operator has to decide, so tell them where to look.
-        Complain(QStringLiteral("Tarnwick seems to be running already but does not answer; if it is not running "
-                                "(for instance after a crash), remove the lock file %1 and start Tarnwick again.")
+        Complain(QCoreApplication::translate("CTarnwickApp",
+                                             "Tarnwick seems to be running already but does not answer; if it is "
+                                             "not running (for instance after a crash), remove the lock file %1 and "
+                                             "start Tarnwick again.")
                      .arg(QDir::toNativeSeparators(paths.lockFile)));
         return 1;
       }
       // The running window keeps its own addresses; whoever asked for others
       // (a script, the demo) must not believe they took effect.
       if (options.endpointsGiven) {
-        std::fputs("tarnwick: already running for this user; --broadcast, --port and --listen-port "
-                   "apply only to a first start\n",
-                   stderr);
+        std::fprintf(stderr, "tarnwick: %s\n",
+                     qPrintable(QCoreApplication::translate(
+                         "CTarnwickApp",
+                         "already running for this user; --broadcast, --port and --listen-port apply only to a "
+                         "first start")));
       }
       return 0;
     }

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <cstddef>
+#include <iterator>
 
 #include "net/WireText.h"
 
@@ -32,6 +34,30 @@ constexpr const char* kCoreContext = "tarnwick::core";
     QT_TRANSLATE_NOOP("tarnwick::core", "Socket failed with error"),
 };
 
+// Why a row's web page is not opened ("Not opened: <address> is ..."); the
+// core appends one of these to the address.
+constexpr const char* kNotOpenedTexts[] = {
+    " is an address of this computer, not of a device.",
+    " is not an address a device can be reached at.",
+    " is a multicast address, not a device's.",
+    " is the broadcast address, not a device's.",
+};
+
+// The same reasons as whole sentences, in the same order; %1 is the address.
+constexpr const char* kNotOpenedSentences[] = {
+    QT_TRANSLATE_NOOP("tarnwick::core", "Not opened: %1 is an address of this computer, not of a device."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Not opened: %1 is not an address a device can be reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Not opened: %1 is a multicast address, not a device's."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Not opened: %1 is the broadcast address, not a device's."),
+};
+// Further composed texts, for lupdate (TranslateComposed looks them up).
+[[maybe_unused]] constexpr const char* kComposedTexts[] = {
+    QT_TRANSLATE_NOOP("tarnwick::core", "Cannot open %1: no web browser could be started."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The MAC address %1 is announced by two hosts, %2 and %3: one of them is not the device, and "
+                      "its values may be another host's."),
+};
+
 // translate() reads the key as UTF-8 and hands it back when there is no
 // translation; a text with Latin-1 bytes (a device's, off the wire) would
 // come back mangled, so an untranslated text is returned as it came.
@@ -56,6 +82,36 @@ QString TranslateComposed(const QString& text) {
     return fill("%1 further answers ignored: list full",
                 QCoreApplication::translate("tarnwick::core", "%1 further answers ignored: list full"),
                 m.captured(1));
+  }
+  // Why a row's web page is not opened: the address stays as it is.
+  static const QRegularExpression notOpened(QStringLiteral("^Not opened: (\\d+\\.\\d+\\.\\d+\\.\\d+)(.*)$"));
+  if (const auto m = notOpened.match(text); m.hasMatch()) {
+    const QByteArray reason = m.captured(2).toLatin1();
+    for (std::size_t i = 0; i < std::size(kNotOpenedTexts); ++i) {
+      if (reason == kNotOpenedTexts[i]) {
+        const char* source = kNotOpenedSentences[i];
+        const QString translated = QCoreApplication::translate(kCoreContext, source);
+        return translated == QLatin1String(source) ? text : translated.arg(m.captured(1));
+      }
+    }
+  }
+  static const QRegularExpression noBrowser(QStringLiteral("^Cannot open (\\S+): no web browser could be started\\.$"));
+  if (const auto m = noBrowser.match(text); m.hasMatch()) {
+    return fill("Cannot open %1: no web browser could be started.",
+                QCoreApplication::translate("tarnwick::core", "Cannot open %1: no web browser could be started."),
+                m.captured(1));
+  }
+  // Two hosts answering for one MAC: the MAC and both addresses stay as they are.
+  static const QRegularExpression conflict(
+      QStringLiteral("^The MAC address (.*) is announced by two hosts, (\\S+) and (\\S+): one of them is not the "
+                     "device, and its values may be another host's\\.$"));
+  if (const auto m = conflict.match(text); m.hasMatch()) {
+    const char* source =
+        "The MAC address %1 is announced by two hosts, %2 and %3: one of them is not the device, and its values "
+        "may be another host's.";
+    const QString translated = QCoreApplication::translate(kCoreContext, source);
+    return translated == QLatin1String(source) ? text
+                                                : translated.arg(m.captured(1), m.captured(2), m.captured(3));
   }
   // "<text> : <code>" of a socket failure: the code stays as it is.
   static const QRegularExpression withCode(QStringLiteral("^(.*) : (-?\\d+)$"));

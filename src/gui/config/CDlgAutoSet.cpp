@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
 #include "gui/config/CIpAddressEdit.h"
@@ -225,11 +226,11 @@ QString CDlgAutoSet::ReachabilityQuestion() const {
   // The list as it is now: it may have changed while the dialog was open.
   auto reasons = ReachabilityWarnings(m_request, m_device.macAddress.view(), m_host.AnnouncedDevices());
   // Whatever the mode: two hosts answering for the device is worth a question.
-  if (std::string conflict = m_host.SelectedDeviceConflict(); !conflict.empty()) {
-    reasons.insert(reasons.begin(), std::move(conflict));
-  }
-  if (reasons.empty()) return {};
   QString text;
+  if (const std::string conflict = m_host.SelectedDeviceConflict(); !conflict.empty()) {
+    text = TranslateCoreText(conflict);
+  }
+  if (reasons.empty() && text.isEmpty()) return {};
   for (const std::string& reason : reasons) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
     text += QString::fromStdString(reason);

@@ -6,6 +6,7 @@
 #include "core/protocol/VisibleText.h"
 #include "core/scan/ScanController.h"
 #include "gui/app/GuiTexts.h"
+#include "gui/app/Translations.h"
 #include "net/WireText.h"
 
 namespace tarnwick {
@@ -50,7 +51,7 @@ QVariant DeviceTableModel::ConflictMark(const QModelIndex& index, int role) cons
   if (other.empty()) return {};
   if (role == Qt::ToolTipRole) {
     const DevicePacket& device = m_table.Row(index.row());
-    return QString::fromStdString(ConflictText(device.macAddress.str(), m_table.Sender(index.row()), other));
+    return TranslateCoreText(ConflictText(device.macAddress.str(), m_table.Sender(index.row()), other));
   }
   if (index.column() != kColumnMac) return {};
   return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
