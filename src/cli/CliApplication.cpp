@@ -1,5 +1,7 @@
 #include "cli/CliApplication.h"
 
+#include <QCoreApplication>
+
 #include "cli/CommonOptions.h"
 #include "cli/Console.h"
 #include "cli/ExitCode.h"
@@ -19,8 +21,7 @@ bool IsHelp(const QString& word) {
 }  // namespace
 
 QString CliApplication::Help() {
-  return QStringLiteral(
-      "Usage: tarnwick-cli COMMAND [options]\n"
+  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli COMMAND [options]\n"
       "\n"
       "Finds the access-control panels on the local network and changes their\n"
       "network settings, without a window.\n"
@@ -65,7 +66,7 @@ int CliApplication::Run(const QStringList& arguments) {
   if (command == QLatin1String("scan")) return ScanCommand(m_console).Run(rest);
   if (command == QLatin1String("set")) return SetCommand(m_console).Run(rest);
   if (command == QLatin1String("listen")) return ListenCommand(m_console).Run(rest);
-  return UsageError(m_console, QString(), QStringLiteral("unknown command '%1' (scan, set or listen)").arg(command));
+  return UsageError(m_console, QString(), QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set or listen)").arg(command));
 }
 
 }  // namespace tarnwick::cli

@@ -1,5 +1,6 @@
 #include "cli/CommonOptions.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 #include "cli/Console.h"
@@ -34,7 +35,7 @@ bool ParsePort(const QString& option, const QString& text, int lowest, std::uint
   bool ok = IsAllDigits(text) && text.size() <= 5;
   const int value = ok ? text.toInt(&ok) : -1;
   if (!ok || value < lowest || value > 65535) {
-    error = QStringLiteral("--%1: '%2' is not a port number (a whole number %3 to 65535)")
+    error = QCoreApplication::translate("tarnwick-cli", "--%1: '%2' is not a port number (a whole number %3 to 65535)")
                 .arg(option, text)
                 .arg(lowest);
     return false;
@@ -51,7 +52,7 @@ bool ParseAddress(const QString& option, const QString& text, Octets& octets, QS
     octets = *read;
     return true;
   }
-  error = QStringLiteral("--%1: '%2' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
+  error = QCoreApplication::translate("tarnwick-cli", "--%1: '%2' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
               .arg(option, text);
   return false;
 }
@@ -103,7 +104,7 @@ bool CommonOptions::ReadSeconds(const QString& option, double& seconds) {
   bool ok = false;
   const double value = text.toDouble(&ok);
   if (!ok || !std::isfinite(value) || value <= 0.0 || value > kLongestWaitSeconds) {
-    return Fail(QStringLiteral("--%1: '%2' is not a number of seconds (more than 0, at most 86400)")
+    return Fail(QCoreApplication::translate("tarnwick-cli", "--%1: '%2' is not a number of seconds (more than 0, at most 86400)")
                     .arg(option, text));
   }
   seconds = value;
@@ -111,8 +112,7 @@ bool CommonOptions::ReadSeconds(const QString& option, double& seconds) {
 }
 
 QString CommonOptions::SharedHelp() {
-  return QStringLiteral(
-      "Options of every command:\n"
+  return QCoreApplication::translate("tarnwick-cli", "Options of every command:\n"
       "  --broadcast ADDR   where requests go (default 255.255.255.255)\n"
       "  --port N           the devices' port (default 9000)\n"
       "  --listen-port N    the local port answers arrive on (default 9001)\n"
@@ -134,7 +134,7 @@ int CommonOptions::ParseOrFinish(const QStringList& args, const QString& help, i
   }
   const QStringList positional = m_parser.positionalArguments();
   if (positional.size() > maxPositional) {
-    return UsageError(m_console, m_command, QStringLiteral("unexpected argument '%1'").arg(positional.at(maxPositional)));
+    return UsageError(m_console, m_command, QCoreApplication::translate("tarnwick-cli", "unexpected argument '%1'").arg(positional.at(maxPositional)));
   }
   return -1;
 }

@@ -1,5 +1,6 @@
 #include "cli/PasswordSource.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtGlobal>
 
@@ -22,24 +23,24 @@ namespace {
 // A password file holds one short line; anything bigger is the wrong file.
 constexpr qint64 kMaxFileSize = 4096;
 
-const char* const kPrompt = "Device password: ";
+const char* const kPrompt = QT_TRANSLATE_NOOP("tarnwick-cli", "Device password: ");
 
 QString Unreadable(const QString& path, const QString& why) {
-  return QStringLiteral("--password-file: cannot read '%1': %2").arg(path, why);
+  return QCoreApplication::translate("tarnwick-cli", "--password-file: cannot read '%1': %2").arg(path, why);
 }
 
 QString NotAFile(const QString& path, const QString& what) {
-  return QStringLiteral("--password-file: '%1' is %2, not a regular file (give a file, or - for stdin)")
+  return QCoreApplication::translate("tarnwick-cli", "--password-file: '%1' is %2, not a regular file (give a file, or - for stdin)")
       .arg(path, what);
 }
 
 #ifndef _WIN32
 QString KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return QStringLiteral("a directory");
-  if (S_ISFIFO(mode)) return QStringLiteral("a named pipe");
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
-  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-  return QStringLiteral("not a plain file");
+  if (S_ISDIR(mode)) return QCoreApplication::translate("tarnwick-cli", "a directory");
+  if (S_ISFIFO(mode)) return QCoreApplication::translate("tarnwick-cli", "a named pipe");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QCoreApplication::translate("tarnwick-cli", "a device");
+  if (S_ISSOCK(mode)) return QCoreApplication::translate("tarnwick-cli", "a socket");
+  return QCoreApplication::translate("tarnwick-cli", "not a plain file");
 }
 #endif
 }  // namespace
@@ -56,18 +57,19 @@ PasswordSource::Result PasswordSource::Prepare(const QString& passwordFile, Cons
     return FromFile(passwordFile, console);
   }
   if (auto value = console.EnvironmentVariable(kEnvironmentVariable)) {
-    return Check(std::move(*value), QStringLiteral("the environment variable ") + QLatin1String(kEnvironmentVariable));
+    return Check(std::move(*value), QCoreApplication::translate("tarnwick-cli", "the environment variable ") + QLatin1String(kEnvironmentVariable));
   }
   if (console.IsTerminal(platform::Stream::In)) return {std::nullopt, {}, true};
   return {std::nullopt,
-          QStringLiteral("no password: give --password-file FILE, set %1, or run on a terminal to be asked")
+          QCoreApplication::translate("tarnwick-cli", "no password: give --password-file FILE, set %1, or run on a terminal to be asked")
               .arg(QLatin1String(kEnvironmentVariable))};
 }
 
 PasswordSource::Result PasswordSource::Ask(Console& console) {
-  auto line = console.ReadHiddenLine(kPrompt);
-  if (!line) return {std::nullopt, QStringLiteral("no password was typed")};
-  return Check(std::move(*line), QStringLiteral("the typed password"));
+  auto line = console.ReadHiddenLine(
+      QCoreApplication::translate("tarnwick-cli", kPrompt).toLocal8Bit().toStdString());
+  if (!line) return {std::nullopt, QCoreApplication::translate("tarnwick-cli", "no password was typed")};
+  return Check(std::move(*line), QCoreApplication::translate("tarnwick-cli", "the typed password"));
 }
 
 PasswordSource::Result PasswordSource::FromFile(const QString& path, Console& console) {
@@ -80,7 +82,7 @@ PasswordSource::Result PasswordSource::FromFile(const QString& path, Console& co
 #ifdef _WIN32
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-      return {std::nullopt, NotAFile(path, info.isDir() ? QStringLiteral("a directory") : QStringLiteral("not a plain file"))};
+      return {std::nullopt, NotAFile(path, info.isDir() ? QCoreApplication::translate("tarnwick-cli", "a directory") : QCoreApplication::translate("tarnwick-cli", "not a plain file"))};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, Unreadable(path, file.errorString())};
@@ -104,7 +106,7 @@ PasswordSource::Result PasswordSource::FromFile(const QString& path, Console& co
       return {std::nullopt, NotAFile(path, KindOf(status.st_mode))};
     }
     if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-      console.Complain(QStringLiteral("warning: the password file '%1' can be read by other users (mode %2); "
+      console.Complain(QCoreApplication::translate("tarnwick-cli", "warning: the password file '%1' can be read by other users (mode %2); "
                                       "chmod 600 it")
                            .arg(path)
                            .arg(status.st_mode & 0777, 4, 8, QLatin1Char('0')));
@@ -127,7 +129,7 @@ PasswordSource::Result PasswordSource::FromFile(const QString& path, Console& co
 #endif
   }
   if (content.size() > kMaxFileSize) {
-    return {std::nullopt, QStringLiteral("--password-file: '%1' is too big for a password file").arg(path)};
+    return {std::nullopt, QCoreApplication::translate("tarnwick-cli", "--password-file: '%1' is too big for a password file").arg(path)};
   }
   return FromFileContent(content);
 }
@@ -137,16 +139,16 @@ PasswordSource::Result PasswordSource::FromFileContent(const QByteArray& content
   const qsizetype end = content.indexOf('\n');
   QByteArray line = end < 0 ? content : content.left(end);
   if (line.endsWith('\r')) line.chop(1);
-  return Check(line.toStdString(), QStringLiteral("the password file"));
+  return Check(line.toStdString(), QCoreApplication::translate("tarnwick-cli", "the password file"));
 }
 
 PasswordSource::Result PasswordSource::Check(std::string password, const QString& origin) {
   if (password.find('\0') != std::string::npos) {
-    return {std::nullopt, QStringLiteral("the password from %1 contains a NUL byte").arg(origin)};
+    return {std::nullopt, QCoreApplication::translate("tarnwick-cli", "the password from %1 contains a NUL byte").arg(origin)};
   }
   if (password.size() > kMaxLength) {
     return {std::nullopt,
-            QStringLiteral("the password from %1 is longer than %2 characters").arg(origin).arg(kMaxLength)};
+            QCoreApplication::translate("tarnwick-cli", "the password from %1 is longer than %2 characters").arg(origin).arg(kMaxLength)};
   }
   return {std::move(password), QString()};
 }

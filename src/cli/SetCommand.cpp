@@ -1,5 +1,6 @@
 #include "cli/SetCommand.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include "cli/CommonOptions.h"
@@ -47,7 +48,7 @@ QString Settings(const DevicePacket& p) {
 }
 
 QString Describe(const DevicePacket& request) {
-  return QStringLiteral("Changing %1: %2\n").arg(Visible(DeviceMac(request)), Settings(request));
+  return QCoreApplication::translate("tarnwick-cli", "Changing %1: %2\n").arg(Visible(DeviceMac(request)), Settings(request));
 }
 
 // Whether the device's record shows what the request asked for: the mode;
@@ -74,8 +75,7 @@ bool IsTrusted(const QString& sender, const FoundDevice& device, const DevicePac
 }  // namespace
 
 QString SetCommand::Help() {
-  return QStringLiteral(
-             "Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])\n"
+  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])\n"
              "                        [--server-ip S] [--server-port P] [--password-file F]\n"
              "                        [--timeout SEC] [--scan-timeout SEC] [--force] [options]\n"
              "\n"
@@ -104,8 +104,7 @@ QString SetCommand::Help() {
              "                         device announced, odd mask, ...)\n"
              "\n") +
          CommonOptions::SharedHelp() +
-         QStringLiteral(
-             "\n"
+         QCoreApplication::translate("tarnwick-cli", "\n"
              "The values to be sent are shown before the password is asked for. Two hosts\n"
              "answering for MAC stop it before anything is sent. Answers to the change\n"
              "count only from the device's address (or the static address asked for), and\n"
@@ -143,7 +142,7 @@ int SetCommand::Run(const QStringList& args) {
   m_console.Err(Describe(request));
   if (wanted.bAskPassword) {
     PasswordSource::Result typed = PasswordSource::Ask(m_console);
-    if (!typed.password) return UsageError(m_console, kName, typed.error + QStringLiteral(". Nothing was sent."));
+    if (!typed.password) return UsageError(m_console, kName, typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
     wanted.password = std::move(*typed.password);
     if (const int status = BuildRequest(wanted, device, announced, request); status >= 0) return status;
   }
@@ -169,18 +168,18 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
   if (const int status = options.ParseOrFinish(args, Help(), 1); status >= 0) return status;
   wanted.endpoints = options.Endpoints();
   const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return UsageError(m_console, kName, QStringLiteral("the device's MAC address is missing"));
+  if (positional.isEmpty()) return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the device's MAC address is missing"));
   wanted.mac = positional.first();
   const QByteArray macBytes = wanted.mac.toLatin1();
   if (wanted.mac.isEmpty() || QString::fromLatin1(macBytes) != wanted.mac ||
       static_cast<std::size_t>(macBytes.size()) > MacText::kMaxRequestLength) {
-    return UsageError(m_console, kName, QStringLiteral("'%1' cannot name a device: a MAC address is 1 to %2 single-byte characters")
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "'%1' cannot name a device: a MAC address is 1 to %2 single-byte characters")
                                  .arg(wanted.mac)
                                  .arg(MacText::kMaxRequestLength));
   }
 
   if (parser.isSet(kDhcp) == parser.isSet(kStatic)) {
-    return UsageError(m_console, kName, QStringLiteral("choose exactly one of --dhcp and --static"));
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "choose exactly one of --dhcp and --static"));
   }
   wanted.bStatic = parser.isSet(kStatic);
   wanted.bForce = parser.isSet(kForce);
@@ -240,7 +239,7 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
       if (claims.size() > 1) {
         QStringList senders;
         for (const FoundDevice& claim : claims) senders << claim.source;
-        m_console.Complain(QStringLiteral("set: more than one host answers for MAC address '%1': %2. At most one of "
+        m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: more than one host answers for MAC address '%1': %2. At most one of "
                                           "them is the device and there is no telling which. Nothing was sent.")
                                .arg(Visible(wanted.mac), senders.join(QStringLiteral(" and "))));
         return kExitConflict;
@@ -253,11 +252,11 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
     }
   }
   if (!differentCase.isEmpty()) {
-    return UsageError(m_console, kName, QStringLiteral("no device spells its MAC address '%1' exactly; the device answering "
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "no device spells its MAC address '%1' exactly; the device answering "
                                             "spells it '%2' (letter case counts). Nothing was sent.")
                                  .arg(wanted.mac, differentCase.join(QStringLiteral("', '"))));
   }
-  m_console.Complain(QStringLiteral("set: no device with MAC address '%1' answered the scan within %2. Nothing was sent.")
+  m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: no device with MAC address '%1' answered the scan within %2. Nothing was sent.")
                .arg(wanted.mac, Seconds(wanted.scanTimeout)));
   return kExitNoAnswer;
 }
@@ -277,7 +276,7 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   if (wanted.gateway) form.gateway = wanted.gateway;
   if (wanted.serverIp || wanted.serverPort) {
     if (!form.serverBoxesEnabled) {
-      return UsageError(m_console, kName, QStringLiteral("the device is a %1, a model without server settings: "
+      return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the device is a %1, a model without server settings: "
                                               "--server-ip and --server-port cannot be used. Nothing was sent.")
                                    .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
     }
@@ -286,13 +285,13 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   }
   CollectedRequest collected = CollectRequest(form);
   if (!collected.ok()) {
-    return UsageError(m_console, kName, QString::fromStdString(collected.error) + QStringLiteral(" Nothing was sent."));
+    return UsageError(m_console, kName, QString::fromStdString(collected.error) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
   }
   if (wanted.bStatic && !wanted.bForce) {
     const std::vector<std::string> reasons = ReachabilityWarnings(collected, record.macAddress.view(), announced);
     if (!reasons.empty()) {
       for (const std::string& reason : reasons) m_console.Complain(QStringLiteral("set: ") + QString::fromStdString(reason));
-      return UsageError(m_console, kName, QStringLiteral("the static setting would leave the device unreachable; "
+      return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the static setting would leave the device unreachable; "
                                               "--force sends it anyway. Nothing was sent."));
     }
   }
@@ -302,7 +301,7 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   if (!build.ok()) {
     // Only the device's own MAC text can be too long here: the values were
     // checked already and the error names the field, never its content.
-    return UsageError(m_console, kName, QStringLiteral("cannot build the request: %1. Nothing was sent.")
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
                                  .arg(QString::fromStdString(build.error)));
   }
   request = build.packet;
@@ -327,7 +326,7 @@ int SetCommand::AwaitAnswer(TransportSession& session, const Wanted& wanted, con
     return kExitSocketFailure;
   }
   if (!answer) {
-    m_console.Complain(QStringLiteral("set: no answer from %1 within %2; the change may or may not have been applied.")
+    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: no answer from %1 within %2; the change may or may not have been applied.")
                  .arg(Visible(DeviceMac(device.packet)), Seconds(wanted.answerTimeout)));
     return kExitNoAnswer;
   }
@@ -359,13 +358,13 @@ int SetCommand::Confirm(TransportSession& session, const Wanted& wanted, const F
   if (counted.empty() && claims.size() == 1) counted = claims;
   if (counted.empty()) {
     if (claims.empty()) {
-      m_console.Complain(QStringLiteral("set: the device did not answer the rescan within %1; the new settings are "
+      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: the device did not answer the rescan within %1; the new settings are "
                                         "not confirmed.")
                              .arg(Seconds(wanted.scanTimeout)));
     } else {
       QStringList senders;
       for (const FoundDevice& claim : claims) senders << claim.source;
-      m_console.Complain(QStringLiteral("set: in the rescan, hosts other than the device answer for %1 (%2); the new "
+      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: in the rescan, hosts other than the device answer for %1 (%2); the new "
                                         "settings are not confirmed.")
                              .arg(Visible(DeviceMac(request)), senders.join(QStringLiteral(" and "))));
     }
@@ -375,13 +374,13 @@ int SetCommand::Confirm(TransportSession& session, const Wanted& wanted, const F
   const bool bServerSettings = InitSetNetworkForm(device.packet).serverBoxesEnabled;
   for (const FoundDevice& claim : counted) {
     if (!ShowsRequest(claim.packet, request, bServerSettings)) {
-      m_console.Complain(QStringLiteral("set: the device answered that the change was applied, but the rescan shows "
+      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: the device answered that the change was applied, but the rescan shows "
                                         "otherwise: %1 reports %2 (from %3).")
                              .arg(Visible(DeviceMac(request)), Settings(claim.packet), claim.source));
       return kExitNotConfirmed;
     }
   }
-  m_console.Err(QStringLiteral("Confirmed by a rescan: the device reports the new settings.\n"));
+  m_console.Err(QCoreApplication::translate("tarnwick-cli", "Confirmed by a rescan: the device reports the new settings.\n"));
   return kExitOk;
 }
 

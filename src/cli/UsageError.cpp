@@ -1,5 +1,7 @@
 #include "cli/UsageError.h"
 
+#include <QCoreApplication>
+
 #include "cli/Console.h"
 #include "cli/ExitCode.h"
 
@@ -10,7 +12,7 @@ int UsageError(Console& console, const QString& command, const QString& message)
   const QString help = command.isEmpty() ? QStringLiteral("tarnwick-cli --help")
                                          : QStringLiteral("tarnwick-cli ") + command + QStringLiteral(" --help");
   console.Complain(prefix + message);
-  console.Err(QStringLiteral("Try '%1'.\n").arg(help));
+  console.Err(QCoreApplication::translate("tarnwick-cli", "Try '%1'.\n").arg(help));
   return kExitUsage;
 }
 

@@ -1,7 +1,9 @@
 // tarnwick-cli: scan, change and listen without a window.
 #include <QCoreApplication>
+#include <QLocale>
 
 #include "cli/CliApplication.h"
+#include "cli/CliTranslations.h"
 #include "cli/Console.h"
 #include "tarnwick/Version.h"
 
@@ -9,6 +11,9 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("tarnwick-cli"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+  // The messages in the language of LANG / LC_ALL.
+  tarnwick::cli::CliTranslations translations;
+  translations.Load(QLocale::system());
   tarnwick::cli::ProcessConsole console;
   return tarnwick::cli::CliApplication(console).Run(QCoreApplication::arguments());
 }

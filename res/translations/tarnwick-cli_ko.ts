@@ -1,0 +1,287 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>tarnwick-cli</name>
+    <message>
+        <source>Usage: tarnwick-cli COMMAND [options]
+
+Finds the access-control panels on the local network and changes their
+network settings, without a window.
+
+Commands:
+  scan     list every device that answers (table, JSON or CSV)
+  set      change one device&apos;s addressing (DHCP or static, server)
+  listen   print every datagram that arrives on the listen port
+
+  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
+  tarnwick-cli --version        the version
+
+Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
+the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
+change is not confirmed by a rescan.
+
+Examples:
+  tarnwick-cli scan --format json
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli listen --duration 30
+</source>
+        <translation>사용법: tarnwick-cli 명령 [옵션]
+
+로컬 네트워크에서 출입 통제 패널을 찾아 창 없이 네트워크 설정을
+변경합니다.
+
+명령:
+  scan     응답하는 모든 장치를 나열합니다 (표, JSON 또는 CSV)
+  set      한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)
+  listen   수신 포트로 들어오는 모든 데이터그램을 출력합니다
+
+  tarnwick-cli 명령 --help      명령의 옵션과 예
+  tarnwick-cli --version        버전
+
+종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
+5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
+확인되지 않음.
+
+예:
+  tarnwick-cli scan --format json
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli listen --duration 30
+</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos; (scan, set or listen)</source>
+        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set 또는 listen)</translation>
+    </message>
+    <message>
+        <source>--%1: &apos;%2&apos; is not a port number (a whole number %3 to 65535)</source>
+        <translation>--%1: &apos;%2&apos;은(는) 포트 번호가 아닙니다 (%3에서 65535 사이의 정수)</translation>
+    </message>
+    <message>
+        <source>--%1: &apos;%2&apos; is not an IPv4 address (four numbers 0 to 255 separated by dots)</source>
+        <translation>--%1: &apos;%2&apos;은(는) IPv4 주소가 아닙니다 (점으로 구분한 0에서 255 사이의 숫자 네 개)</translation>
+    </message>
+    <message>
+        <source>--%1: &apos;%2&apos; is not a number of seconds (more than 0, at most 86400)</source>
+        <translation>--%1: &apos;%2&apos;은(는) 초 단위 숫자가 아닙니다 (0보다 크고 86400 이하)</translation>
+    </message>
+    <message>
+        <source>Options of every command:
+  --broadcast ADDR   where requests go (default 255.255.255.255)
+  --port N           the devices&apos; port (default 9000)
+  --listen-port N    the local port answers arrive on (default 9001)
+  -h, --help         this help
+  -v, --version      the version
+</source>
+        <translation>모든 명령의 옵션:
+  --broadcast ADDR   요청을 보낼 주소 (기본값 255.255.255.255)
+  --port N           장치의 포트 (기본값 9000)
+  --listen-port N    응답을 받을 로컬 포트 (기본값 9001)
+  -h, --help         이 도움말
+  -v, --version      버전
+</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Device password: </source>
+        <translation>장치 비밀번호: </translation>
+    </message>
+    <message>
+        <source>--password-file: cannot read &apos;%1&apos;: %2</source>
+        <translation>--password-file: &apos;%1&apos;을(를) 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>--password-file: &apos;%1&apos; is %2, not a regular file (give a file, or - for stdin)</source>
+        <translation>--password-file: &apos;%1&apos;은(는) 일반 파일이 아니라 %2입니다 (파일을 지정하거나 표준 입력은 -)</translation>
+    </message>
+    <message>
+        <source>a directory</source>
+        <translation>디렉터리</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>이름 있는 파이프</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>장치 파일</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>소켓</translation>
+    </message>
+    <message>
+        <source>not a plain file</source>
+        <translation>일반 파일이 아닌 것</translation>
+    </message>
+    <message>
+        <source>the environment variable </source>
+        <translation>환경 변수 </translation>
+    </message>
+    <message>
+        <source>no password: give --password-file FILE, set %1, or run on a terminal to be asked</source>
+        <translation>비밀번호가 없습니다: --password-file FILE을 지정하거나, %1을(를) 설정하거나, 터미널에서 실행하여 입력하십시오</translation>
+    </message>
+    <message>
+        <source>no password was typed</source>
+        <translation>비밀번호가 입력되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>the typed password</source>
+        <translation>입력한 비밀번호</translation>
+    </message>
+    <message>
+        <source>warning: the password file &apos;%1&apos; can be read by other users (mode %2); chmod 600 it</source>
+        <translation>경고: 비밀번호 파일 &apos;%1&apos;을(를) 다른 사용자가 읽을 수 있습니다 (모드 %2). chmod 600으로 바꾸십시오</translation>
+    </message>
+    <message>
+        <source>--password-file: &apos;%1&apos; is too big for a password file</source>
+        <translation>--password-file: &apos;%1&apos;은(는) 비밀번호 파일로는 너무 큽니다</translation>
+    </message>
+    <message>
+        <source>the password file</source>
+        <translation>비밀번호 파일</translation>
+    </message>
+    <message>
+        <source>the password from %1 contains a NUL byte</source>
+        <translation>%1의 비밀번호에 NUL 바이트가 들어 있습니다</translation>
+    </message>
+    <message>
+        <source>the password from %1 is longer than %2 characters</source>
+        <translation>%1의 비밀번호가 %2자보다 깁니다</translation>
+    </message>
+    <message>
+        <source>Changing %1: %2
+</source>
+        <translation>%1 변경: %2
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force] [options]
+
+Scans, finds the device whose MAC address is exactly MAC (letter case counts),
+and sends it one change request. What the options leave out is taken from the
+device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
+(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
+port 20000. Every value is checked before anything is sent.
+
+  --dhcp | --static      addressing mode
+  --ip A, --mask M, --gateway G
+                         the static address, subnet mask and gateway
+  --server-ip S, --server-port P
+                         the device&apos;s server (models other than 1 to 3)
+  --password-file F      read the device password from the first line of F
+                         (- for stdin). Else it comes from the environment
+                         variable TARNWICK_PASSWORD, else it is asked for
+                         without echo on a terminal. Never on the command line.
+  --timeout SEC          how long to wait for the device&apos;s answer (default 10)
+  --scan-timeout SEC     how long to look for the device (default 3); the scan
+                         and the rescan after the change run all of it, to
+                         see every device and every host that answers
+  --force                send a static setting even when it would leave the
+                         device unreachable (address 0.0.0.0, the network or
+                         broadcast address of its subnet, an address another
+                         device announced, odd mask, ...)
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+The values to be sent are shown before the password is asked for. Two hosts
+answering for MAC stop it before anything is sent. Answers to the change
+count only from the device&apos;s address (or the static address asked for), and
+a rescan confirms that the device now shows the values sent.
+
+Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or
+refused value, 4 the device refused the change, 5 no answer (device not
+found or silent), 6 two hosts answer for MAC (nothing sent), 7 applied but
+the rescan does not show the values sent.
+
+Examples:
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
+      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
+      --server-ip 192.168.1.10 --server-port 20000
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>. Nothing was sent.</source>
+        <translation>. 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>the device&apos;s MAC address is missing</source>
+        <translation>장치의 MAC 주소가 없습니다</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot name a device: a MAC address is 1 to %2 single-byte characters</source>
+        <translation>&apos;%1&apos;(으)로는 장치를 지정할 수 없습니다: MAC 주소는 1자에서 %2자 사이의 단일 바이트 문자입니다</translation>
+    </message>
+    <message>
+        <source>choose exactly one of --dhcp and --static</source>
+        <translation>--dhcp와 --static 중 하나만 고르십시오</translation>
+    </message>
+    <message>
+        <source>set: more than one host answers for MAC address &apos;%1&apos;: %2. At most one of them is the device and there is no telling which. Nothing was sent.</source>
+        <translation>set: 둘 이상의 호스트가 MAC 주소 &apos;%1&apos;에 응답합니다: %2. 그중 장치는 많아야 하나이며 어느 것인지 알 수 없습니다. 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>no device spells its MAC address &apos;%1&apos; exactly; the device answering spells it &apos;%2&apos; (letter case counts). Nothing was sent.</source>
+        <translation>MAC 주소를 정확히 &apos;%1&apos;(으)로 쓰는 장치가 없습니다. 응답한 장치는 &apos;%2&apos;(으)로 씁니다 (대소문자를 구분합니다). 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>set: no device with MAC address &apos;%1&apos; answered the scan within %2. Nothing was sent.</source>
+        <translation>set: MAC 주소가 &apos;%1&apos;인 장치가 %2 안에 검색에 응답하지 않았습니다. 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>the device is a %1, a model without server settings: --server-ip and --server-port cannot be used. Nothing was sent.</source>
+        <translation>장치는 서버 설정이 없는 모델인 %1입니다: --server-ip와 --server-port를 쓸 수 없습니다. 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source> Nothing was sent.</source>
+        <translation> 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>the static setting would leave the device unreachable; --force sends it anyway. Nothing was sent.</source>
+        <translation>이 고정 설정으로는 장치에 연결할 수 없게 됩니다. 그래도 보내려면 --force를 쓰십시오. 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>cannot build the request: %1. Nothing was sent.</source>
+        <translation>요청을 만들 수 없습니다: %1. 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>set: no answer from %1 within %2; the change may or may not have been applied.</source>
+        <translation>set: %2 안에 %1에서 응답이 없습니다. 변경이 적용되었는지 알 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>set: the device did not answer the rescan within %1; the new settings are not confirmed.</source>
+        <translation>set: 장치가 %1 안에 재검색에 응답하지 않았습니다. 새 설정이 확인되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>set: in the rescan, hosts other than the device answer for %1 (%2); the new settings are not confirmed.</source>
+        <translation>set: 재검색에서 장치가 아닌 호스트가 %1에 응답합니다 (%2). 새 설정이 확인되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>set: the device answered that the change was applied, but the rescan shows otherwise: %1 reports %2 (from %3).</source>
+        <translation>set: 장치는 변경이 적용되었다고 응답했지만 재검색 결과는 다릅니다: %1이(가) %2을(를) 알립니다 (%3에서).</translation>
+    </message>
+    <message>
+        <source>Confirmed by a rescan: the device reports the new settings.
+</source>
+        <translation>재검색으로 확인됨: 장치가 새 설정을 알립니다.
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1&apos;.
+</source>
+        <translation>&apos;%1&apos;을(를) 실행해 보십시오.
+</translation>
+    </message>
+</context>
+</TS>
