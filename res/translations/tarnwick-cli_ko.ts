@@ -189,7 +189,34 @@ port 20000. Every value is checked before anything is sent.
                          device announced, odd mask, ...)
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force] [옵션]
+
+검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
+요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
+표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
+서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
+검사합니다.
+
+  --dhcp | --static      주소 지정 방식
+  --ip A, --mask M, --gateway G
+                         고정 주소, 서브넷 마스크, 게이트웨이
+  --server-ip S, --server-port P
+                         장치의 서버 (모델 1~3 이외)
+  --password-file F      F의 첫 줄에서 장치 비밀번호를 읽습니다 (표준 입력은
+                         -). 없으면 환경 변수 TARNWICK_PASSWORD에서, 그것도
+                         없으면 터미널에서 화면에 표시하지 않고 묻습니다.
+                         명령줄에서는 받지 않습니다.
+  --timeout SEC          장치의 응답을 기다리는 시간 (기본값 10)
+  --scan-timeout SEC     장치를 찾는 시간 (기본값 3). 응답하는 모든 장치와
+                         호스트를 보기 위해 검색과 변경 뒤의 재검색은 이
+                         시간을 모두 씁니다
+  --force                장치에 연결할 수 없게 되는 고정 설정도 보냅니다
+                         (주소 0.0.0.0, 서브넷의 네트워크 주소나 브로드캐스트
+                         주소, 다른 장치가 알린 주소, 이상한 마스크 등)
+
+</translation>
     </message>
     <message>
         <source>
@@ -209,7 +236,22 @@ Examples:
       --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
       --server-ip 192.168.1.10 --server-port 20000
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+보낼 값은 비밀번호를 묻기 전에 표시됩니다. 두 호스트가 MAC에 응답하면 아무것도
+보내기 전에 멈춥니다. 변경에 대한 응답은 장치의 주소(또는 요청한 고정 주소)에서
+온 것만 인정하며, 재검색으로 장치가 보낸 값을 표시하는지 확인합니다.
+
+종료 상태: 0 적용 및 확인됨, 1 소켓 오류, 2 사용법 오류 또는 거부된 값,
+4 장치가 변경을 거부함, 5 응답 없음 (장치를 찾지 못했거나 응답하지 않음),
+6 두 호스트가 MAC에 응답함 (보내지 않음), 7 적용되었지만 재검색에서 보낸
+값이 보이지 않음.
+
+예:
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
+      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
+      --server-ip 192.168.1.10 --server-port 20000
+</translation>
     </message>
     <message>
         <source>. Nothing was sent.</source>

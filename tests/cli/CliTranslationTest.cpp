@@ -20,6 +20,15 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
   EXPECT_TRUE(help.out.startsWith(QStringLiteral("사용법: tarnwick-cli 명령 [옵션]\n"))) << help.out.toStdString();
   EXPECT_TRUE(help.out.contains(QStringLiteral("  tarnwick-cli scan --format json\n"))) << help.out.toStdString();
 
+  const CliResult setHelp = RunInProcess({QStringLiteral("set"), QStringLiteral("--help")});
+  EXPECT_EQ(setHelp.exitCode, 0);
+  EXPECT_TRUE(setHelp.out.startsWith(QStringLiteral("사용법: tarnwick-cli set MAC"))) << setHelp.out.toStdString();
+  EXPECT_TRUE(setHelp.out.contains(QStringLiteral("모든 명령의 옵션:\n"))) << setHelp.out.toStdString();
+  // Option names and the variable stay as they are typed.
+  for (const char* word : {"--dhcp", "--static", "--password-file", "TARNWICK_PASSWORD", "--listen-port"}) {
+    EXPECT_TRUE(setHelp.out.contains(QLatin1String(word))) << word;
+  }
+
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set 또는 listen)\n"
