@@ -325,5 +325,116 @@ Examples:
         <translation>&apos;%1&apos;을(를) 실행해 보십시오.
 </translation>
     </message>
+    <message>
+        <source>Usage: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [options]
+
+Prints every datagram that arrives on the listen port, as it arrives: time,
+code, code name, sender and the record&apos;s fields. Datagrams that are not 120
+bytes long are shown with their length and bytes in hex. Runs until the
+duration ends or Ctrl-C. A password field is never shown, only whether it
+is empty. Sends nothing.
+
+  --duration SEC         stop after SEC seconds (default: until Ctrl-C)
+  --format table|jsonl   table: one line per datagram (default);
+                         jsonl: one JSON object per line
+
+</source>
+        <translation>사용법: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [옵션]
+
+수신 포트로 들어오는 모든 데이터그램을 도착하는 대로 출력합니다: 시각,
+코드, 코드 이름, 보낸 곳과 레코드의 필드. 길이가 120바이트가 아닌
+데이터그램은 길이와 16진수 바이트로 표시합니다. 지정한 시간이 끝나거나
+Ctrl-C를 누를 때까지 실행합니다. 비밀번호 필드는 표시하지 않고 비어 있는지만
+알립니다. 아무것도 보내지 않습니다.
+
+  --duration SEC         SEC초 뒤에 멈춥니다 (기본값: Ctrl-C까지)
+  --format table|jsonl   table: 데이터그램마다 한 줄 (기본값);
+                         jsonl: 한 줄에 JSON 객체 하나
+
+</translation>
+    </message>
+    <message>
+        <source>
+Examples:
+  tarnwick-cli listen
+  tarnwick-cli listen --duration 60 --format jsonl &gt; traffic.jsonl
+</source>
+        <translation>
+예:
+  tarnwick-cli listen
+  tarnwick-cli listen --duration 60 --format jsonl &gt; traffic.jsonl
+</translation>
+    </message>
+    <message>
+        <source>--format: &apos;%1&apos; is not one of table, jsonl</source>
+        <translation>--format: &apos;%1&apos;은(는) table, jsonl 중 하나가 아닙니다</translation>
+    </message>
+    <message>
+        <source>Scanning... %1 s of %2 s, %3 found</source>
+        <translation>검색 중... %2초 중 %1초, %3개 찾음</translation>
+    </message>
+    <message>
+        <source>1 device found
+</source>
+        <translation>장치 1개를 찾았습니다
+</translation>
+    </message>
+    <message>
+        <source>%1 devices found
+</source>
+        <translation>장치 %1개를 찾았습니다
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv] [options]
+
+Broadcasts the scan request at once and twice more during the timeout and
+lists every device that answers, one line per MAC address (the newest answer
+wins), in numeric order of the IP address. The number of devices found goes
+to stderr. At most 100000 devices are listed; answers for further MACs are
+counted on stderr. CSV written to a file or pipe puts an apostrophe before
+a field that begins with = + - @, tab or CR, so a spreadsheet does not run
+it as a formula.
+
+  --timeout SEC          how long to collect answers (default 3)
+  --format table|json|csv
+                         table: aligned columns (default); json: an array of
+                         objects; csv: RFC 4180 with a header row
+
+</source>
+        <translation>사용법: tarnwick-cli scan [--timeout SEC] [--format table|json|csv] [옵션]
+
+검색 요청을 곧바로, 그리고 제한 시간 동안 두 번 더 브로드캐스트하고, 응답하는
+모든 장치를 MAC 주소마다 한 줄씩(가장 최근 응답 기준) IP 주소의 숫자 순서로
+나열합니다. 찾은 장치 수는 표준 오류로 출력합니다. 장치는 최대 100000개까지
+나열하며, 그 밖의 MAC에 대한 응답은 표준 오류에 개수만 알립니다. 파일이나
+파이프로 쓰는 CSV는 = + - @, 탭 또는 CR로 시작하는 필드 앞에 아포스트로피를
+붙여 스프레드시트가 수식으로 실행하지 않게 합니다.
+
+  --timeout SEC          응답을 모으는 시간 (기본값 3)
+  --format table|json|csv
+                         table: 열을 맞춘 표 (기본값); json: 객체 배열;
+                         csv: 머리글 행이 있는 RFC 4180
+
+</translation>
+    </message>
+    <message>
+        <source>
+Examples:
+  tarnwick-cli scan
+  tarnwick-cli scan --timeout 5 --format csv &gt; panels.csv
+  tarnwick-cli scan --broadcast 192.168.1.255 --format json
+</source>
+        <translation>
+예:
+  tarnwick-cli scan
+  tarnwick-cli scan --timeout 5 --format csv &gt; panels.csv
+  tarnwick-cli scan --broadcast 192.168.1.255 --format json
+</translation>
+    </message>
+    <message>
+        <source>--format: &apos;%1&apos; is not one of table, json, csv</source>
+        <translation>--format: &apos;%1&apos;은(는) table, json, csv 중 하나가 아닙니다</translation>
+    </message>
 </context>
 </TS>

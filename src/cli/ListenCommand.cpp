@@ -1,5 +1,6 @@
 #include "cli/ListenCommand.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -30,8 +31,7 @@ constexpr int kPollMs = 50;
 }  // namespace
 
 QString ListenCommand::Help() {
-  return QStringLiteral(
-             "Usage: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [options]\n"
+  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [options]\n"
              "\n"
              "Prints every datagram that arrives on the listen port, as it arrives: time,\n"
              "code, code name, sender and the record's fields. Datagrams that are not 120\n"
@@ -44,8 +44,7 @@ QString ListenCommand::Help() {
              "                         jsonl: one JSON object per line\n"
              "\n") +
          CommonOptions::SharedHelp() +
-         QStringLiteral(
-             "\n"
+         QCoreApplication::translate("tarnwick-cli", "\n"
              "Examples:\n"
              "  tarnwick-cli listen\n"
              "  tarnwick-cli listen --duration 60 --format jsonl > traffic.jsonl\n");
@@ -59,7 +58,7 @@ int ListenCommand::ReadOptions(const QStringList& args, Options& options) {
   if (!common.ReadSeconds(kDuration, options.duration)) return UsageError(m_console, kName, common.Error());
   const QString format = common.Parser().value(kFormat);
   if (!format.isEmpty() && format != QLatin1String("table") && format != QLatin1String("jsonl")) {
-    return UsageError(m_console, kName, QStringLiteral("--format: '%1' is not one of table, jsonl").arg(format));
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, jsonl").arg(format));
   }
   options.bJsonLines = format == QLatin1String("jsonl");
   options.endpoints = common.Endpoints();

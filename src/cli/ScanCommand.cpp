@@ -1,5 +1,7 @@
 #include "cli/ScanCommand.h"
 
+#include <QCoreApplication>
+
 #include "cli/CommonOptions.h"
 #include "cli/Console.h"
 #include "cli/ConsolePlatform.h"
@@ -24,7 +26,7 @@ class ProgressLine {
 
   void Show(double elapsed, int devices) {
     if (!m_bOn) return;
-    const QString line = QStringLiteral("Scanning... %1 s of %2 s, %3 found")
+    const QString line = QCoreApplication::translate("tarnwick-cli", "Scanning... %1 s of %2 s, %3 found")
                              .arg(elapsed, 0, 'f', 1)
                              .arg(m_timeout, 0, 'g', 6)
                              .arg(devices);
@@ -47,14 +49,13 @@ class ProgressLine {
 };
 
 QString Summary(std::size_t count) {
-  return count == 1 ? QStringLiteral("1 device found\n") : QStringLiteral("%1 devices found\n").arg(count);
+  return count == 1 ? QCoreApplication::translate("tarnwick-cli", "1 device found\n") : QCoreApplication::translate("tarnwick-cli", "%1 devices found\n").arg(count);
 }
 
 }  // namespace
 
 QString ScanCommand::Help() {
-  return QStringLiteral(
-             "Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv] [options]\n"
+  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv] [options]\n"
              "\n"
              "Broadcasts the scan request at once and twice more during the timeout and\n"
              "lists every device that answers, one line per MAC address (the newest answer\n"
@@ -70,8 +71,7 @@ QString ScanCommand::Help() {
              "                         objects; csv: RFC 4180 with a header row\n"
              "\n") +
          CommonOptions::SharedHelp() +
-         QStringLiteral(
-             "\n"
+         QCoreApplication::translate("tarnwick-cli", "\n"
              "Examples:\n"
              "  tarnwick-cli scan\n"
              "  tarnwick-cli scan --timeout 5 --format csv > panels.csv\n"
@@ -91,7 +91,7 @@ int ScanCommand::ReadOptions(const QStringList& args, Options& options) {
     options.format = ScanFormat::Csv;
   } else if (!formatText.isEmpty() && formatText != QLatin1String("table")) {
     return UsageError(m_console, kName,
-                      QStringLiteral("--format: '%1' is not one of table, json, csv").arg(formatText));
+                      QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, json, csv").arg(formatText));
   }
   options.endpoints = common.Endpoints();
   return -1;

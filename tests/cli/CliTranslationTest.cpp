@@ -44,6 +44,14 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
   EXPECT_TRUE(badPort.err.contains(QStringLiteral("--port: '0'은(는) 포트 번호가 아닙니다")))
       << badPort.err.toStdString();
 
+  const CliResult badFormat =
+      RunInProcess({QStringLiteral("scan"), QStringLiteral("--format"), QStringLiteral("xml")});
+  EXPECT_EQ(badFormat.exitCode, 2);
+  EXPECT_TRUE(badFormat.err.contains(QStringLiteral("scan: --format: 'xml'은(는) table, json, csv 중 하나가 아닙니다\n")))
+      << badFormat.err.toStdString();
+  EXPECT_TRUE(RunInProcess({QStringLiteral("listen"), QStringLiteral("--help")})
+                  .out.startsWith(QStringLiteral("사용법: tarnwick-cli listen")));
+
   // The version line is read by scripts and stays as it is.
   EXPECT_EQ(RunInProcess({QStringLiteral("--version")}).out, QStringLiteral("tarnwick-cli 2.0.0.1\n"));
 }
