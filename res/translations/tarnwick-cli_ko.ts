@@ -436,5 +436,57 @@ Examples:
         <source>--format: &apos;%1&apos; is not one of table, json, csv</source>
         <translation>--format: &apos;%1&apos;은(는) table, json, csv 중 하나가 아닙니다</translation>
     </message>
+    <message>
+        <source>1 further answer ignored: list full
+</source>
+        <translation>목록이 가득 차서 응답 1개를 더 무시했습니다
+</translation>
+    </message>
+    <message>
+        <source>%1 further answers ignored: list full
+</source>
+        <translation>목록이 가득 차서 응답 %1개를 더 무시했습니다
+</translation>
+    </message>
+    <message>
+        <source>Listening on port %1 for %2 s; Ctrl-C ends.
+</source>
+        <translation>포트 %1에서 %2초 동안 수신합니다. Ctrl-C로 끝냅니다.
+</translation>
+    </message>
+    <message>
+        <source>Listening on port %1; Ctrl-C ends.
+</source>
+        <translation>포트 %1에서 수신합니다. Ctrl-C로 끝냅니다.
+</translation>
+    </message>
+    <message>
+        <source>1 datagram received
+</source>
+        <translation>데이터그램 1개를 받았습니다
+</translation>
+    </message>
+    <message>
+        <source>%1 datagrams received
+</source>
+        <translation>데이터그램 %1개를 받았습니다
+</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1초</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>static</source>
+        <translation>고정</translation>
+    </message>
+    <message>
+        <source>%1, IP %2, mask %3, gateway %4, server %5 port %6</source>
+        <translation>%1, IP %2, 마스크 %3, 게이트웨이 %4, 서버 %5 포트 %6</translation>
+    </message>
 </context>
 </TS>

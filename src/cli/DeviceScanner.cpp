@@ -1,5 +1,6 @@
 #include "cli/DeviceScanner.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace tarnwick::cli {
@@ -64,9 +65,8 @@ std::vector<FoundDevice> DeviceScanner::Announcements(const std::string& mac) co
 
 QString DroppedText(std::size_t dropped) {
   if (dropped == 0) return {};
-  return QStringLiteral("%1 further %2 ignored: list full\n")
-      .arg(dropped)
-      .arg(dropped == 1 ? QStringLiteral("answer") : QStringLiteral("answers"));
+  if (dropped == 1) return QCoreApplication::translate("tarnwick-cli", "1 further answer ignored: list full\n");
+  return QCoreApplication::translate("tarnwick-cli", "%1 further answers ignored: list full\n").arg(dropped);
 }
 
 std::vector<FoundDevice> DeviceScanner::Devices() const {

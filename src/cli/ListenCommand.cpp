@@ -81,10 +81,14 @@ int ListenCommand::Run(const QStringList& args) {
     return kExitSocketFailure;
   }
   m_console.CatchInterrupts();
-  m_console.Err(QStringLiteral("Listening on port %1%2; Ctrl-C ends.\n")
-               .arg(socket.localPort())
-               .arg(duration > 0 ? QStringLiteral(" for ") + QString::number(duration, 'g', 6) + QStringLiteral(" s")
-                                 : QString()));
+  if (duration > 0) {
+    m_console.Err(QCoreApplication::translate("tarnwick-cli", "Listening on port %1 for %2 s; Ctrl-C ends.\n")
+                      .arg(socket.localPort())
+                      .arg(QString::number(duration, 'g', 6)));
+  } else {
+    m_console.Err(
+        QCoreApplication::translate("tarnwick-cli", "Listening on port %1; Ctrl-C ends.\n").arg(socket.localPort()));
+  }
 
   QString failure;
   QEventLoop loop;
@@ -121,7 +125,8 @@ int ListenCommand::Run(const QStringList& args) {
     m_console.Complain(failure);
     return kExitSocketFailure;
   }
-  m_console.Err(QStringLiteral("%1 datagram%2 received\n").arg(m_nCount).arg(m_nCount == 1 ? "" : "s"));
+  m_console.Err(m_nCount == 1 ? QCoreApplication::translate("tarnwick-cli", "1 datagram received\n")
+                              : QCoreApplication::translate("tarnwick-cli", "%1 datagrams received\n").arg(m_nCount));
   return kExitOk;
 }
 

@@ -35,15 +35,18 @@ const char* const kTextApplied = "Network settings applied.";
 
 QString DeviceMac(const DevicePacket& packet) { return FromWireText(packet.macAddress.view()); }
 
-QString Seconds(double seconds) { return QString::number(seconds, 'g', 6) + QStringLiteral(" s"); }
+QString Seconds(double seconds) {
+  return QCoreApplication::translate("tarnwick-cli", "%1 s").arg(QString::number(seconds, 'g', 6));
+}
 
 QString Text(const auto& field) { return Visible(FromWireText(field.view())); }
 
 // The addressing a record carries, as one line's worth of text.
 QString Settings(const DevicePacket& p) {
-  return QStringLiteral("%1, IP %2, mask %3, gateway %4, server %5 port %6")
-      .arg(p.ipType == 0 ? QStringLiteral("DHCP") : QStringLiteral("static"), Text(p.ipAddress), Text(p.subnetMask),
-           Text(p.gateway), Text(p.serverIp))
+  const QString mode = p.ipType == 0 ? QCoreApplication::translate("tarnwick-cli", "DHCP")
+                                     : QCoreApplication::translate("tarnwick-cli", "static");
+  return QCoreApplication::translate("tarnwick-cli", "%1, IP %2, mask %3, gateway %4, server %5 port %6")
+      .arg(mode, Text(p.ipAddress), Text(p.subnetMask), Text(p.gateway), Text(p.serverIp))
       .arg(p.serverPort);
 }
 

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include "cli/CliTranslations.h"
+#include "cli/DeviceScanner.h"
 #include "cli/InProcessCli.h"
 
 namespace tarnwick::test {
@@ -52,6 +53,8 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
   EXPECT_TRUE(RunInProcess({QStringLiteral("listen"), QStringLiteral("--help")})
                   .out.startsWith(QStringLiteral("사용법: tarnwick-cli listen")));
 
+  EXPECT_EQ(cli::DroppedText(3), QStringLiteral("목록이 가득 차서 응답 3개를 더 무시했습니다\n"));
+
   // The version line is read by scripts and stays as it is.
   EXPECT_EQ(RunInProcess({QStringLiteral("--version")}).out, QStringLiteral("tarnwick-cli 2.0.0.1\n"));
 }
@@ -66,6 +69,9 @@ TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
   EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: unknown command 'frobnicate' (scan, set or listen)\n"
                                         "Try 'tarnwick-cli --help'.\n"));
+
+  EXPECT_EQ(cli::DroppedText(1), QStringLiteral("1 further answer ignored: list full\n"));
+  EXPECT_EQ(cli::DroppedText(3), QStringLiteral("3 further answers ignored: list full\n"));
 
   cli::CliTranslations french;
   EXPECT_FALSE(french.Load(QLocale(QStringLiteral("fr_FR"))));
