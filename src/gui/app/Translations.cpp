@@ -1,9 +1,7 @@
 #include "gui/app/Translations.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QRegularExpression>
-#include <QTranslator>
 #include <cstddef>
 #include <iterator>
 
@@ -122,31 +120,6 @@ QString TranslateComposed(const QString& text) {
 }
 
 }  // namespace
-
-AppTranslations::AppTranslations() : m_app(std::make_unique<QTranslator>()), m_qt(std::make_unique<QTranslator>()) {}
-
-AppTranslations::~AppTranslations() { Unload(); }
-
-void AppTranslations::Unload() {
-  if (m_appInstalled) QCoreApplication::removeTranslator(m_app.get());
-  if (m_qtInstalled) QCoreApplication::removeTranslator(m_qt.get());
-  m_appInstalled = false;
-  m_qtInstalled = false;
-}
-
-bool AppTranslations::Load(const QLocale& locale) {
-  Unload();
-  if (m_app->load(locale, QStringLiteral("tarnwick"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
-    m_appInstalled = QCoreApplication::installTranslator(m_app.get());
-  }
-  // Qt's own texts (standard buttons) only where the program speaks the
-  // language too, so a box never mixes two languages besides English.
-  if (m_appInstalled && m_qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    m_qtInstalled = QCoreApplication::installTranslator(m_qt.get());
-  }
-  return m_appInstalled;
-}
 
 QString TranslateCoreText(std::string_view text) {
   const QString whole = FromWireText(text);

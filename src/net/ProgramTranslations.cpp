@@ -1,0 +1,40 @@
+#include "net/ProgramTranslations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <utility>
+
+namespace tarnwick {
+
+ProgramTranslations::ProgramTranslations(QString program, bool withQtTexts)
+    : m_program(std::move(program)),
+      m_bWithQtTexts(withQtTexts),
+      m_app(std::make_unique<QTranslator>()),
+      m_qt(std::make_unique<QTranslator>()) {}
+
+ProgramTranslations::~ProgramTranslations() { Unload(); }
+
+void ProgramTranslations::Unload() {
+  if (m_appInstalled) QCoreApplication::removeTranslator(m_app.get());
+  if (m_qtInstalled) QCoreApplication::removeTranslator(m_qt.get());
+  m_appInstalled = false;
+  m_qtInstalled = false;
+}
+
+bool ProgramTranslations::Load(const QLocale& locale) {
+  Unload();
+  if (m_app->load(locale, m_program, QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+    m_appInstalled = QCoreApplication::installTranslator(m_app.get());
+  }
+  // Qt's own texts (standard buttons) only where the program speaks the
+  // language too, so a box never mixes two languages besides English.
+  if (m_bWithQtTexts && m_appInstalled &&
+      m_qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    m_qtInstalled = QCoreApplication::installTranslator(m_qt.get());
+  }
+  return m_appInstalled;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <memory>
+
+class QTranslator;
+
+namespace tarnwick {
+
+// A program's texts in the operator's language: its own translation, built
+// into the program under :/i18n/<program>_<lang>.qm, and, when asked for,
+// Qt's standard texts (qtbase_<lang>.qm from Qt's translations folder).
+// English is the source language: a locale without a translation installs
+// nothing and the texts stay English. The translators stay installed while
+// this object lives.
+class ProgramTranslations {
+ public:
+  ProgramTranslations(QString program, bool withQtTexts);
+  ~ProgramTranslations();
+  ProgramTranslations(const ProgramTranslations&) = delete;
+  ProgramTranslations& operator=(const ProgramTranslations&) = delete;
+
+  // Removes what an earlier call installed, then installs the translations
+  // for `locale`. True when the program's own translation was found.
+  bool Load(const QLocale& locale);
+  // Removes both translators; the texts are English again.
+  void Unload();
+
+ private:
+  QString m_program;
+  bool m_bWithQtTexts;
+  std::unique_ptr<QTranslator> m_app;
+  std::unique_ptr<QTranslator> m_qt;
+  bool m_appInstalled = false;
+  bool m_qtInstalled = false;
+};
+
+}  // namespace tarnwick
