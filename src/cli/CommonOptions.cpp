@@ -86,6 +86,7 @@ bool CommonOptions::Parse(const QStringList& args) {
     QString error;
     if (!ParseAddress(kBroadcast, m_parser.value(kBroadcast), octets, error)) return Fail(error);
     m_endpoints.destination = QHostAddress(QString::fromStdString(FormatDottedQuad(octets)));
+    m_endpoints.byCards = false;  // the address given: one send, as the system routes it
   }
   QString error;
   if (m_parser.isSet(kPort) && !ParsePort(kPort, m_parser.value(kPort), 1, m_endpoints.devicePort, error)) {

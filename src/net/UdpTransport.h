@@ -15,12 +15,32 @@ Q_DECLARE_LOGGING_CATEGORY(lcScan)  // "tarnwick.scan", off by default
 
 namespace tarnwick {
 
+// How a request leaves by one chosen card: pinned to the card with the
+// limited broadcast 255.255.255.255 as destination, or sent to the card's
+// directed broadcast address (192.168.1.255) where a platform cannot pin
+// the card a datagram leaves by.
+enum class CardRoute { Pinned, DirectedBroadcast };
+
 // Where requests go and where answers arrive. The defaults are the
 // protocol's; tests and demos use loopback (127.255.255.255).
 struct UdpEndpoints {
   QHostAddress destination{QStringLiteral("255.255.255.255")};
   quint16 devicePort = kDevicePort;
   quint16 listenPort = kListenPort;
+  // With the limited broadcast as destination, a request goes out once by
+  // each chosen card; false sends it once, wherever the system routes it
+  // (an address given on the command line). Any other destination is
+  // always sent to once.
+  bool byCards = true;
+  CardRoute cardRoute = kDefaultCardRoute;
+
+  bool ByCards() const { return byCards && destination == QHostAddress(QHostAddress::Broadcast); }
+
+#ifdef Q_OS_LINUX
+  static constexpr CardRoute kDefaultCardRoute = CardRoute::Pinned;
+#else
+  static constexpr CardRoute kDefaultCardRoute = CardRoute::DirectedBroadcast;
+#endif
 };
 
 // The two UDP sockets on QUdpSocket. Lives on the window's thread; reads

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/NetworkCard.h"
 #include "core/protocol/PacketCodec.h"
 
 namespace tarnwick {
@@ -42,6 +44,11 @@ class ITransportSink {
 
 // The two UDP sockets: a send socket that broadcasts requests to the device
 // port, a receive socket bound to the listen port.
+//
+// A request goes out once by each chosen network card, since a broadcast
+// leaves by one card only; a transport given one fixed destination sends
+// there once instead. The cards are read from the system by ListCards, so
+// a card plugged in or a VPN started shows at the next call.
 class ITransport {
  public:
   virtual ~ITransport() = default;
@@ -54,7 +61,21 @@ class ITransport {
   virtual bool IsOpen() const = 0;
   // Sends the 120 bytes as one datagram to the destination. When other than
   // 120 bytes leave, reports kTextSendFailure with the code and returns false.
+  //
+  // By cards: a failure on one card is reported with that card's name
+  // (CardSendFailureDetail) and the others still send; returns true when
+  // at least one card sent it. No usable card at all is a failure too.
   virtual bool SendBytes(const PacketBytes& bytes) = 0;
+
+  // Every usable card, read from the system now; later sends go by the
+  // chosen ones of this list. Empty when there is none.
+  virtual std::vector<NetworkCard> ListCards() { return {}; }
+  // The cards requests go out by, each a name or an address (CardMatches);
+  // empty chooses every card.
+  virtual void ChooseCards(const std::vector<std::string>& choice) { (void)choice; }
+  // The cards of the last ListCards that sends go out by; empty when the
+  // transport sends to one fixed destination.
+  virtual std::vector<NetworkCard> SendingCards() const { return {}; }
 };
 
 }  // namespace tarnwick

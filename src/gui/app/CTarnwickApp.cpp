@@ -156,6 +156,8 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
     return options;
   }
   options.endpoints.destination = address;
+  // An address given: one send, as the system routes it.
+  options.endpoints.byCards = !parser.isSet(broadcast);
   options.endpoints.devicePort = *devicePort;
   options.endpoints.listenPort = *localPort;
   options.endpointsGiven = parser.isSet(broadcast) || parser.isSet(port) || parser.isSet(listenPort);

@@ -1,0 +1,79 @@
+#include "core/protocol/NetworkCard.h"
+
+#include <set>
+
+#include "core/protocol/DottedQuad.h"
+
+namespace tarnwick {
+
+namespace {
+
+Octets ToOctets(std::uint32_t v) {
+  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+          static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+}  // namespace
+
+std::uint32_t NetworkCard::Netmask() const {
+  if (prefixLength <= 0) return 0;
+  if (prefixLength >= 32) return 0xFFFFFFFFu;
+  return ~((1u << (32 - prefixLength)) - 1u);
+}
+
+std::uint32_t NetworkCard::DirectedBroadcast() const {
+  if (prefixLength >= 31) return 0xFFFFFFFFu;
+  return address | ~Netmask();
+}
+
+bool NetworkCard::Holds(std::uint32_t ip) const { return (ip & Netmask()) == (address & Netmask()); }
+
+std::string NetworkCard::AddressText() const {
+  return FormatDottedQuad(ToOctets(address)) + "/" + std::to_string(prefixLength);
+}
+
+std::string NetworkCard::Label() const { return name + " " + AddressText(); }
+
+const NetworkCard* CardHolding(std::string_view ipText, std::span<const NetworkCard> cards) {
+  if (!IsStrictDottedQuad(ipText)) return nullptr;
+  const auto octets = ReadDottedQuad(ipText);
+  if (!octets) return nullptr;
+  const std::uint32_t ip = (std::uint32_t{(*octets)[0]} << 24) | (std::uint32_t{(*octets)[1]} << 16) |
+                           (std::uint32_t{(*octets)[2]} << 8) | std::uint32_t{(*octets)[3]};
+  for (const NetworkCard& card : cards) {
+    if (card.Holds(ip)) return &card;
+  }
+  return nullptr;
+}
+
+int DistinctCardCount(std::span<const NetworkCard> cards) {
+  std::set<std::string_view> names;
+  for (const NetworkCard& card : cards) names.insert(card.name);
+  return static_cast<int>(names.size());
+}
+
+std::string CardsText(std::span<const NetworkCard> cards) {
+  std::string text;
+  for (const NetworkCard& card : cards) {
+    if (!text.empty()) text += ", ";
+    text += card.Label();
+  }
+  return text;
+}
+
+bool CardMatches(const NetworkCard& card, std::string_view choice) {
+  if (choice == card.name) return true;
+  const auto octets = ParseStrictDottedQuad(choice);
+  return octets && *octets == ToOctets(card.address);
+}
+
+std::string OutsideNetworksText(std::string_view ip, std::span<const NetworkCard> cards) {
+  return std::string(ip) + " is outside this computer's networks (" + CardsText(cards) +
+         "): its web page will not open until its address is changed with Set Network";
+}
+
+std::string CardSendFailureDetail(const NetworkCard& card) {
+  return "The request could not leave by network card " + card.Label() + ".";
+}
+
+}  // namespace tarnwick

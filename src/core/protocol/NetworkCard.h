@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tarnwick {
+
+// One IPv4 address of a network card that can reach devices: up, able to
+// broadcast, not loopback. A card with two IPv4 addresses gives two
+// entries with the same name and index.
+struct NetworkCard {
+  std::string name;           // the system's name: "eth0", "wlp2s0", "tw2"
+  std::uint32_t address = 0;  // host byte order
+  int prefixLength = 0;       // 0 to 32
+  int index = 0;              // the system's interface index; 0 when unknown
+
+  std::uint32_t Netmask() const;
+  // The subnet's directed broadcast address (192.168.1.255 for
+  // 192.168.1.20/24); for a /31 or /32 the address itself has none, and the
+  // limited broadcast 255.255.255.255 is given instead.
+  std::uint32_t DirectedBroadcast() const;
+  // True when `ip` (host byte order) lies in this card's subnet.
+  bool Holds(std::uint32_t ip) const;
+  std::string AddressText() const;  // "10.0.0.5/24"
+  std::string Label() const;        // "eth0 10.0.0.5/24"
+
+  bool operator==(const NetworkCard&) const = default;
+};
+
+// The first card whose subnet holds the address `ipText` (a dotted quad as
+// a device announces it), or nullptr: none does, or the text is not a plain
+// dotted quad.
+const NetworkCard* CardHolding(std::string_view ipText, std::span<const NetworkCard> cards);
+
+// Cards counted by name (two addresses of one card count once).
+int DistinctCardCount(std::span<const NetworkCard> cards);
+
+// The cards as a list for a sentence: "eth0 10.0.0.5/24, wlan0 192.168.1.20/24".
+std::string CardsText(std::span<const NetworkCard> cards);
+
+// True when `choice` names the card: its name, or its address as a dotted quad.
+bool CardMatches(const NetworkCard& card, std::string_view choice);
+
+// Why a device at `ip` may not be reached: the sentence the operator sees
+// for a device outside every card's subnet.
+std::string OutsideNetworksText(std::string_view ip, std::span<const NetworkCard> cards);
+
+// The line added under a send failure on one card.
+std::string CardSendFailureDetail(const NetworkCard& card);
+
+// The line added under a send failure when no card could carry the request.
+inline constexpr const char* kTextNoUsableCard =
+    "No network card is connected: connect a cable or choose another card.";
+
+}  // namespace tarnwick
