@@ -6,6 +6,7 @@
 #include <QUdpSocket>
 #include <QLoggingCategory>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct UdpEndpoints {
   // always sent to once.
   bool byCards = true;
   CardRoute cardRoute = kDefaultCardRoute;
+  // Where ListCards reads the cards from; empty: the system
+  // (ReadNetworkCards). Tests give a fixed list.
+  std::function<std::vector<NetworkCard>()> cardSource;
 
   bool ByCards() const { return byCards && destination == QHostAddress(QHostAddress::Broadcast); }
 
