@@ -85,6 +85,7 @@ struct NullServices : IScanView, IRefreshTimer, IDebugChannel, IClock {
   void ShowMessageBox(const std::string&) override {}
   void OpenDeviceInfo(const DevicePacket&) override {}
   bool OpenWebPage(const std::string&) override { return true; }
+  void ShowNetworkCards(const std::vector<tarnwick::NetworkCard>&, bool) override {}
   void Start(int, int) override {}
   void Stop(int) override {}
   void Write(const std::string&) override {}

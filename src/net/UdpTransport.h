@@ -65,6 +65,7 @@ class UdpTransport : public QObject, public ITransport {
   void CloseSockets() override;
   bool IsOpen() const override;
   bool SendBytes(const PacketBytes& bytes) override;
+  bool SendsByCards() const override { return m_endpoints.ByCards(); }
 
   const UdpEndpoints& Endpoints() const { return m_endpoints; }
   // Datagrams of another length than 120 bytes dropped so far.

@@ -301,6 +301,8 @@ class View : public IScanView, public IDeviceTableObserver {
     infoOpen = true;
     infoMac = mac;
   }
+  // The fuzzed transport sends to one fixed address: no cards to show.
+  void ShowNetworkCards(const std::vector<NetworkCard>&, bool) override {}
   bool OpenWebPage(const std::string& url) override {
     Require(url.rfind("http://", 0) == 0, "browser gets an http address", url);
     pages.push_back(url);

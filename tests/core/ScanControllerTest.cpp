@@ -62,23 +62,135 @@ TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
   EXPECT_EQ(rig.transport.sentAt[2], t0 + milliseconds(11000));
   EXPECT_FALSE(rig.timer.running);
   EXPECT_EQ(c.RefreshCount(), 0);
-  EXPECT_EQ(rig.view->Status(), "    Scan End");
+  EXPECT_EQ(rig.view->Status(), "    Scan End - no device answered. Is a chosen network card on the devices' "
+                                "network? Does a firewall block incoming UDP port 9001?");
   EXPECT_EQ(rig.debug.lines, (std::vector<std::string>{"\n\nDo Timer : Refresh [1]\n\n",
                                                         "\n\nDo Timer : Refresh [2]\n\n",
                                                         "\n\nKill Timer : m_nRefreshCount == 3\n\n"}));
 }
 
-TEST_F(ScanControllerTest, ScanWithAnswersKeepsTheLastStatusOrBlanks) {
+TEST_F(ScanControllerTest, ScanWithAnswersEndsWithTheCountOfDevicesAndCards) {
   c.OnScan();
   rig.AdvanceTo(seconds(1));
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
   EXPECT_EQ(rig.view->Status(), "    Scan 1 Item");
+  rig.AdvanceTo(milliseconds(5500));
+  EXPECT_EQ(rig.view->Status(), k19Blanks);  // the refresh tick's blanks, as before
   rig.AdvanceTo(seconds(20));
   EXPECT_EQ(rig.transport.sent.size(), 3u);
-  EXPECT_EQ(rig.view->Status(), k19Blanks);  // no answer after the last tick, no "Scan End"
+  // One fixed destination: no cards to count.
+  EXPECT_EQ(rig.view->Status(), "    Scan done: 1 device");
 
   rig.Deliver(Announcement("00:11:22:33:44:02", "10.0.0.2"));
   EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
+}
+
+// --- Network cards -----------------------------------------------------------
+
+NetworkCard Card(std::string name, std::uint32_t address, int prefix, int index) {
+  return NetworkCard{std::move(name), address, prefix, index};
+}
+constexpr std::uint32_t Ip(int a, int b, int c, int d) {
+  return static_cast<std::uint32_t>((a << 24) | (b << 16) | (c << 8) | d);
+}
+
+class ScanControllerCardsTest : public ScanControllerTest {
+ protected:
+  void SetUp() override {
+    rig.transport.byCards = true;
+    // eth0 holds two subnets; wlan0 one.
+    rig.transport.cards = {Card("eth0", Ip(10, 0, 0, 5), 24, 2), Card("eth0", Ip(192, 168, 7, 5), 24, 2),
+                           Card("wlan0", Ip(172, 16, 4, 20), 22, 3)};
+  }
+};
+
+TEST_F(ScanControllerCardsTest, EveryScanReadsTheCardsAndShowsThem) {
+  c.OnScan();
+  EXPECT_EQ(rig.transport.cardReads, 1);
+  ASSERT_EQ(rig.view->shownCards.size(), 1u);
+  EXPECT_EQ(rig.view->shownCards[0], rig.transport.cards);
+  EXPECT_TRUE(rig.view->shownByCards);
+  // The refresh ticks of the same scan do not read them again.
+  rig.AdvanceTo(seconds(20));
+  EXPECT_EQ(rig.transport.cardReads, 1);
+
+  // A VPN started meanwhile: the next scan knows its card.
+  rig.transport.cards.push_back(Card("tap0", Ip(10, 8, 0, 2), 24, 9));
+  c.OnBnClickedScan();
+  EXPECT_EQ(rig.transport.cardReads, 2);
+  EXPECT_EQ(c.Cards(), rig.transport.cards);
+  EXPECT_EQ(c.SendingCards().size(), 4u);
+}
+
+TEST_F(ScanControllerCardsTest, ScanEndsWithDevicesOnTheCardsRequestsWentOutBy) {
+  c.OnScan();
+  FillTwoDevices();
+  rig.AdvanceTo(seconds(20));
+  // Three addresses, two cards.
+  EXPECT_EQ(rig.view->Status(), "    Scan done: 2 devices on 2 network cards");
+
+  c.ChooseCards({"wlan0"});
+  EXPECT_EQ(rig.transport.choice, (std::vector<std::string>{"wlan0"}));
+  c.OnScan();
+  rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.1")});
+  rig.AdvanceTo(seconds(40));
+  EXPECT_EQ(rig.view->Status(), "    Scan done: 1 device on 1 network card");
+}
+
+TEST_F(ScanControllerCardsTest, RowsKnowTheirCardOrWhyTheyCannotBeReached) {
+  c.OnScan();
+  rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.100"), Announcement("00:11:22:33:44:02", "172.16.7.1"),
+               Announcement("00:11:22:33:44:03", "192.168.0.100"), Announcement("00:11:22:33:44:04", "10.0.0.x")});
+  ASSERT_EQ(c.Table().RowCount(), 4);
+  ASSERT_NE(c.RowCard(0), nullptr);
+  EXPECT_EQ(c.RowCard(0)->Label(), "eth0 10.0.0.5/24");
+  ASSERT_NE(c.RowCard(1), nullptr);
+  EXPECT_EQ(c.RowCard(1)->Label(), "wlan0 172.16.4.20/22");
+  EXPECT_EQ(c.RowOutsideText(0), "");
+  EXPECT_EQ(c.RowCard(2), nullptr);
+  EXPECT_EQ(c.RowOutsideText(2),
+            "192.168.0.100 is outside this computer's networks (eth0 10.0.0.5/24, eth0 192.168.7.5/24, "
+            "wlan0 172.16.4.20/22): its web page will not open until its address is changed with Set Network");
+  // Not a plain address: no card holds it.
+  EXPECT_EQ(c.RowCard(3), nullptr);
+  EXPECT_EQ(c.RowCard(4), nullptr);
+
+  // No card known at all: nothing is claimed about any row.
+  rig.transport.cards.clear();
+  c.OnScan();
+  rig.Deliver({Announcement("00:11:22:33:44:03", "192.168.0.100")});
+  EXPECT_EQ(c.RowOutsideText(0), "");
+}
+
+TEST_F(ScanControllerCardsTest, DoubleClickOnAnOutsideRowOpensThePageAndSaysWhyItMayFail) {
+  rig.transport.cards = {Card("eth0", Ip(10, 0, 0, 5), 24, 2)};
+  c.OnScan();
+  rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.100"), Announcement("00:11:22:33:44:02", "192.168.0.100")});
+  c.OnDblClickDeviceList(1);
+  ASSERT_EQ(rig.view->urls.size(), 1u);
+  EXPECT_EQ(rig.view->urls[0], "http://192.168.0.100:80");
+  EXPECT_EQ(rig.view->Status(),
+            "    192.168.0.100 is outside this computer's networks (eth0 10.0.0.5/24): its web page will not "
+            "open until its address is changed with Set Network");
+
+  const std::size_t statuses = rig.view->statusTexts.size();
+  c.OnDblClickDeviceList(0);
+  EXPECT_EQ(rig.view->urls.size(), 2u);
+  EXPECT_EQ(rig.view->statusTexts.size(), statuses) << "a reachable device's page opens without a word";
+}
+
+TEST_F(ScanControllerCardsTest, ASendFailureOfOneCardIsShownOnceAScan) {
+  rig.transport.failingCards = {"wlan0"};
+  c.OnScan();
+  rig.AdvanceTo(seconds(20));
+  EXPECT_EQ(rig.transport.sent.size(), 3u) << "the other cards go on sending";
+  ASSERT_EQ(rig.view->boxes.size(), 1u);
+  EXPECT_EQ(rig.view->boxes[0],
+            "Can't send a packet! Check a connection or network environment. : 100\n"
+            "The request could not leave by network card wlan0 172.16.4.20/22.");
+  c.OnMessageBoxClosed();
+  c.OnBnClickedScan();
+  EXPECT_EQ(rig.view->boxes.size(), 2u) << "the next scan says it again";
 }
 
 TEST_F(ScanControllerTest, SelectionBeforeFirstTickStopsTheTimerWithCountZero) {

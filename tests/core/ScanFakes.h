@@ -80,6 +80,10 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
   void KeepLastRowInView() override { ++keptLastRowInView; }
   void ShowMessageBox(const std::string& text) override { boxes.push_back(text); }
   void OpenDeviceInfo(const DevicePacket& packet) override { detailsShown.push_back(packet); }
+  void ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) override {
+    shownCards.push_back(cards);
+    shownByCards = byCards;
+  }
   bool OpenWebPage(const std::string& url) override {
     urls.push_back(url);
     return browserStarts;
@@ -140,6 +144,8 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
   }
 
   std::vector<std::string> statusTexts;
+  std::vector<std::vector<NetworkCard>> shownCards;  // every ShowNetworkCards
+  bool shownByCards = false;
   bool setNetworkEnabled = false;
   int enableCalls = 0;
   std::vector<std::pair<int, bool>> arrows;
@@ -181,11 +187,44 @@ class FakeTransport : public ITransport {
       if (sink) sink->OnSocketError(kTextSendFailure, 10065);
       return false;
     }
+    // By cards: the failing ones report, as the UDP transport does.
+    for (const NetworkCard& card : SendingCards()) {
+      if (std::find(failingCards.begin(), failingCards.end(), card.name) != failingCards.end() && sink) {
+        sink->OnSocketError(kTextSendFailure, 100, CardSendFailureDetail(card));
+      }
+    }
     sent.push_back(bytes);
     sentAt.push_back(m_clock.now);
     return true;
   }
   DevicePacket SentPacket(std::size_t i) const { return DecodePacket(sent.at(i)).packet; }
+
+  std::vector<NetworkCard> ListCards() override {
+    ++cardReads;
+    listed = cards;
+    return listed;
+  }
+  void ChooseCards(const std::vector<std::string>& names) override { choice = names; }
+  std::vector<NetworkCard> SendingCards() const override {
+    if (!byCards) return {};
+    std::vector<NetworkCard> chosen;
+    for (const NetworkCard& card : listed) {
+      const bool bChosen = choice.empty() || std::any_of(choice.begin(), choice.end(), [&](const std::string& c) {
+                             return CardMatches(card, c);
+                           });
+      if (bChosen) chosen.push_back(card);
+    }
+    return chosen;
+  }
+  bool SendsByCards() const override { return byCards; }
+
+  // Network cards: what the system has, what the last read gave, the choice.
+  bool byCards = false;
+  std::vector<NetworkCard> cards;
+  std::vector<NetworkCard> listed;
+  std::vector<std::string> choice;
+  std::vector<std::string> failingCards;  // by name: their sends fail
+  int cardReads = 0;
 
   ITransportSink* sink = nullptr;
   bool open = false;
@@ -276,6 +315,7 @@ struct ControllerRig {
     void ShowMessageBox(const std::string& t) override { target->ShowMessageBox(t); }
     void OpenDeviceInfo(const DevicePacket& p) override { target->OpenDeviceInfo(p); }
     bool OpenWebPage(const std::string& u) override { return target->OpenWebPage(u); }
+    void ShowNetworkCards(const std::vector<NetworkCard>& c, bool b) override { target->ShowNetworkCards(c, b); }
   };
   ViewProxy m_viewProxy;
 };

@@ -5,6 +5,7 @@
 // socket at all.
 
 #include <QTimer>
+#include <algorithm>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -80,6 +81,30 @@ class FakeTransport : public ITransport {
 
   ~FakeTransport() override { *m_alive = false; }
 
+  // Network cards, as the system would list them.
+  std::vector<NetworkCard> ListCards() override {
+    listed = cards;
+    return listed;
+  }
+  void ChooseCards(const std::vector<std::string>& names) override { choice = names; }
+  std::vector<NetworkCard> SendingCards() const override {
+    std::vector<NetworkCard> chosen;
+    if (!byCards) return chosen;
+    for (const NetworkCard& card : listed) {
+      if (choice.empty() || std::any_of(choice.begin(), choice.end(),
+                                        [&](const std::string& c) { return CardMatches(card, c); })) {
+        chosen.push_back(card);
+      }
+    }
+    return chosen;
+  }
+  bool SendsByCards() const override { return byCards; }
+
+  bool byCards = false;
+  std::vector<NetworkCard> cards;
+  std::vector<NetworkCard> listed;
+  std::vector<std::string> choice;
+
   bool open = false;
   bool failOpen = false;
   std::vector<DevicePacket> sent;
@@ -97,6 +122,19 @@ inline std::unique_ptr<CTarnwickDlg> FakeWindow(FakeTransport*& fake, std::vecto
                                                 std::function<bool(const std::string&)> openWebPage = {}) {
   auto transport = std::make_unique<FakeTransport>();
   transport->answersToScans = std::move(answers);
+  fake = transport.get();
+  return std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{std::move(transport), std::move(openWebPage)});
+}
+
+// The same on a fake transport that sends by `cards`, as a computer with
+// those network cards would.
+inline std::unique_ptr<CTarnwickDlg> FakeCardsWindow(FakeTransport*& fake, std::vector<NetworkCard> cards,
+                                                     std::vector<DevicePacket> answers = {},
+                                                     std::function<bool(const std::string&)> openWebPage = {}) {
+  auto transport = std::make_unique<FakeTransport>();
+  transport->answersToScans = std::move(answers);
+  transport->byCards = true;
+  transport->cards = std::move(cards);
   fake = transport.get();
   return std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{std::move(transport), std::move(openWebPage)});
 }

@@ -76,6 +76,8 @@ class ITransport {
   // The cards of the last ListCards that sends go out by; empty when the
   // transport sends to one fixed destination.
   virtual std::vector<NetworkCard> SendingCards() const { return {}; }
+  // False when the transport sends to one fixed destination instead.
+  virtual bool SendsByCards() const { return false; }
 };
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -35,9 +36,11 @@ std::string ConflictText(const std::string& mac, const std::string& first, const
          ": one of them is not the device, and its values may be another host's.";
 }
 
-namespace {
-
-}  // namespace
+std::string ScanDoneText(int devices, int cards) {
+  std::string text = "Scan done: " + std::to_string(devices) + (devices == 1 ? " device" : " devices");
+  if (cards > 0) text += " on " + std::to_string(cards) + (cards == 1 ? " network card" : " network cards");
+  return text;
+}
 
 struct ScanController::Impl {
   explicit Impl(const Services& s) : services(s), view(s.view) {}
@@ -63,6 +66,12 @@ struct ScanController::Impl {
   // A device that answers every scan with its details would otherwise
   // reopen the dialog as soon as it closes, for ever.
   std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> infoShown;
+  // Every usable network card at the last scan, and those requests go by.
+  std::vector<NetworkCard> cards;
+  std::vector<NetworkCard> sendingCards;
+  // Send failures of one card shown during this scan: a card that is
+  // gone fails at every request, and one box a scan says it.
+  std::set<std::string> cardFailuresShown;
 
   void Debug(const std::string& text) { services.debug.Write(text); }
 };
@@ -164,6 +173,8 @@ void ScanController::OnScan() {
   d.view.EnableSetNetwork(false);
   ClearDeviceList();
   ClearSelectionFields();
+  d.cardFailuresShown.clear();
+  RefreshCards();
   if (d.m_bSocketsFailed) {
     // Every send would fail on the missing socket, a box at every tick.
     d.services.timer.Stop(SCAN_TIMER_ID);
@@ -203,7 +214,9 @@ void ScanController::OnTimer(int timerId) {
     d.m_nRefreshCount = 0;
     d.services.timer.Stop(SCAN_TIMER_ID);
     if (d.table.RowCount() == 0) {
-      SetStatusText(kTextScanEnd);
+      SetStatusText(std::string(kTextScanEnd) + kTextNoAnswerHint);
+    } else if (d.table.Dropped() == 0) {
+      SetStatusText(ScanDoneText(d.table.RowCount(), DistinctCardCount(d.sendingCards)));
     }
     d.Debug("\n\nKill Timer : m_nRefreshCount == 3\n\n");
   }
@@ -218,6 +231,35 @@ void ScanController::ClearDeviceList() {
 }
 
 void ScanController::ClearSelectionFields() { m_pImpl->selectedMac.clear(); }
+
+void ScanController::RefreshCards() {
+  Impl& d = *m_pImpl;
+  d.cards = d.services.transport.ListCards();
+  d.sendingCards = d.services.transport.SendingCards();
+  d.view.ShowNetworkCards(d.cards, d.services.transport.SendsByCards());
+}
+
+const std::vector<NetworkCard>& ScanController::Cards() const { return m_pImpl->cards; }
+
+const std::vector<NetworkCard>& ScanController::SendingCards() const { return m_pImpl->sendingCards; }
+
+void ScanController::ChooseCards(const std::vector<std::string>& names) {
+  Impl& d = *m_pImpl;
+  d.services.transport.ChooseCards(names);
+  d.sendingCards = d.services.transport.SendingCards();
+}
+
+const NetworkCard* ScanController::RowCard(int row) const {
+  const Impl& d = *m_pImpl;
+  if (row < 0 || row >= d.table.RowCount()) return nullptr;
+  return CardHolding(d.table.Row(row).ipAddress.view(), d.cards);
+}
+
+std::string ScanController::RowOutsideText(int row) const {
+  const Impl& d = *m_pImpl;
+  if (d.cards.empty() || row < 0 || row >= d.table.RowCount() || RowCard(row) != nullptr) return {};
+  return OutsideNetworksText(VisibleText(d.table.Row(row).ipAddress.str()), d.cards);
+}
 
 int ScanController::RefreshCount() const { return m_pImpl->m_nRefreshCount; }
 
@@ -249,6 +291,14 @@ bool ScanController::ChangeRequestOutstanding() const {
 }
 
 void ScanController::OnSocketError(const std::string& text, int code, const std::string& detail) {
+  Impl& d = *m_pImpl;
+  if (text == kTextSendFailure && !detail.empty()) {
+    const std::string message = FormatSocketError(text, code) + "\n" + detail;
+    if (!d.cardFailuresShown.insert(message).second) {
+      d.Debug("Send failure shown already during this scan: " + message);
+      return;
+    }
+  }
   ShowSocketError(text, code, detail);
 }
 
@@ -409,6 +459,12 @@ void ScanController::OnDblClickDeviceList(int row) {
   const std::string url = "http://" + FormatDottedQuad(*octets) + ":" + std::to_string(device.httpPort);
   if (!d.view.OpenWebPage(url)) {
     SetStatusText("Cannot open " + url + ": no web browser could be started.");
+    return;
+  }
+  // Tried all the same: a router may still lead there. If the page does
+  // not open, the operator sees why.
+  if (const std::string outside = RowOutsideText(row); !outside.empty()) {
+    SetStatusText(outside);
   }
 }
 

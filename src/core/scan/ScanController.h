@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/config/ISetNetworkHost.h"
 #include "core/protocol/ChangeAnswer.h"
@@ -28,6 +29,12 @@ inline constexpr const char* kTextScanStart = "Scan Start...";
 inline constexpr const char* kTextScanEnd = "Scan End";
 inline constexpr const char* kTextApplyStart = "Apply Start...";
 inline constexpr const char* kTextCannotReceive = "No answers can be received. Press Scan to try again.";
+// Added to "Scan End" when nobody answered: the two usual causes.
+inline constexpr const char* kTextNoAnswerHint =
+    " - no device answered. Is a chosen network card on the devices' network? "
+    "Does a firewall block incoming UDP port 9001?";
+// The status line after a scan that found devices.
+std::string ScanDoneText(int devices, int cards);
 // Two hosts announced `mac`: the sentence the operator is shown.
 std::string ConflictText(const std::string& mac, const std::string& first, const std::string& other);
 inline const std::string kBlanks15(15, ' ');
@@ -66,6 +73,20 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   // was sent (no device selected or a text too long: a box says which; or
   // a send failure, which the transport reported).
   bool SendSetNetworkRequest(const ChangeRequest& request) override;
+
+  // Network cards. Every usable card is read anew at each scan (OnScan);
+  // Cards() is that list, SendingCards() the chosen ones requests go out
+  // by (empty when they go to one fixed address).
+  void RefreshCards();
+  const std::vector<NetworkCard>& Cards() const;
+  const std::vector<NetworkCard>& SendingCards() const;
+  // Requests go out by these cards from now on (names; empty: all).
+  void ChooseCards(const std::vector<std::string>& names);
+  // The card whose subnet holds the row's address, or nullptr.
+  const NetworkCard* RowCard(int row) const;
+  // Why the row's device may not be reached (its address is in no card's
+  // subnet), or empty: a card holds it, or no card is known at all.
+  std::string RowOutsideText(int row) const;
 
   // Scan cycle. The Scan button: opens the sockets again when their set-up
   // failed, shows every device's details again, then OnScan.

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/NetworkCard.h"
 
 namespace tarnwick {
 
@@ -35,6 +37,10 @@ class IScanView {
   virtual void OpenDeviceInfo(const DevicePacket& packet) = 0;
   // Opens a web address in the browser; false when none could be started.
   virtual bool OpenWebPage(const std::string& url) = 0;
+  // The network cards were read anew (at each scan): every usable card,
+  // and whether requests go out by cards at all (false: to one fixed
+  // address, and there is nothing to choose).
+  virtual void ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) = 0;
 };
 
 // A repeating timer that delivers ticks with its id to ScanController::OnTimer.

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@
 #include "gui/app/GuiTexts.h"
 #include "gui/app/Translations.h"
 #include "gui/app/WindowServices.h"
+#include "gui/app/WindowSettings.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/config/CDlgAutoSet.h"
 #include "gui/config/CDlgDeviceInfo.h"
@@ -80,6 +83,7 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
   m_controller = std::make_unique<ScanController>(
       ScanController::Services{*this, *m_timer, *m_clock, *m_debug, *m_transport});
   m_model = std::make_unique<DeviceTableModel>(m_controller->Table());
+  m_model->SetOutsideText([this](int row) { return m_controller->RowOutsideText(row); });
   m_controller->Table().SetObserver(m_model.get());
 
   OnInitDialog();
@@ -105,6 +109,12 @@ void CTarnwickDlg::CreateControls() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
 
+  m_comboCards = new QComboBox(this);
+  m_comboCards->setObjectName(QStringLiteral("cardChoice"));
+  m_comboCards->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  m_comboCards->setMinimumContentsLength(8);
+  m_comboCards->setToolTip(texts::CardChoiceTip());
+  m_comboCards->addItem(texts::AllNetworkCards(), QString());
   m_btnScan = new QPushButton(texts::ScanButton(), this);
   m_btnScan->setObjectName(QStringLiteral("scanButton"));
   m_btnExit = new QPushButton(texts::ExitButton(), this);
@@ -127,15 +137,20 @@ void CTarnwickDlg::CreateControls() {
     button->setMinimumSize(buttonSize);
   }
 
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(m_staticStatus, 1);
-  bottom->addWidget(m_btnScan);
-  bottom->addWidget(m_btnSetNetwork);
-  bottom->addWidget(m_btnExit);
+  // The card choice sits right above the buttons it goes with, so the
+  // row of buttons and the status line keep their width at any scale.
+  auto* bottom = new QGridLayout;
+  bottom->addWidget(m_comboCards, 0, 1, 1, 3);
+  bottom->addWidget(m_staticStatus, 1, 0);
+  bottom->addWidget(m_btnScan, 1, 1);
+  bottom->addWidget(m_btnSetNetwork, 1, 2);
+  bottom->addWidget(m_btnExit, 1, 3);
+  bottom->setColumnStretch(0, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_listDevices, 1);
   layout->addLayout(bottom);
 
+  setTabOrder(m_comboCards, m_btnScan);
   setTabOrder(m_btnScan, m_btnExit);
   setTabOrder(m_btnExit, m_listDevices);
   setTabOrder(m_listDevices, m_btnSetNetwork);
@@ -145,6 +160,7 @@ void CTarnwickDlg::CreateControls() {
   m_menuSystem = new QMenu(this);
   m_menuSystem->setObjectName(QStringLiteral("systemMenu"));
 
+  connect(m_comboCards, &QComboBox::activated, this, &CTarnwickDlg::OnCardChosen);
   connect(m_btnScan, &QPushButton::clicked, this, [this] { m_controller->OnBnClickedScan(); });
   connect(m_btnSetNetwork, &QPushButton::clicked, this, [this] { OnBnClickedSetNetwork(); });
   connect(m_btnExit, &QPushButton::clicked, this, &CTarnwickDlg::OnOK);
@@ -274,6 +290,55 @@ void CTarnwickDlg::contextMenuEvent(QContextMenuEvent* event) {
   }
   m_menuSystem->popup(event->globalPos());
 }
+
+void CTarnwickDlg::OnCardChosen(int index) {
+  // The operator's choice: requests go by it from the next send on, and
+  // the next start begins with it.
+  const QString name = m_comboCards->itemData(index).toString();
+  std::vector<std::string> names;
+  if (!name.isEmpty()) names.push_back(name.toStdString());
+  m_controller->ChooseCards(names);
+  OpenWindowSettings()->setValue(QLatin1String(kSettingNetworkCard), name);
+}
+
+// --- Network cards -------------------------------------------------------------
+
+void CTarnwickDlg::ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) {
+  if (!byCards) {
+    m_comboCards->setEnabled(false);
+    m_comboCards->setToolTip(texts::FixedDestinationTip());
+    return;
+  }
+  // One item a card, its addresses together: "eth0 — 10.0.0.5/24".
+  std::vector<std::pair<QString, QString>> items;  // name, label
+  for (const NetworkCard& card : cards) {
+    const QString name = QString::fromStdString(card.name);
+    const QString address = QString::fromStdString(card.AddressText());
+    auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.first == name; });
+    if (it == items.end()) {
+      items.emplace_back(name, name + QStringLiteral(" \u2014 ") + address);
+    } else {
+      it->second += QStringLiteral(", ") + address;
+    }
+  }
+  // The choice stays when its card is still there; a card remembered from
+  // an earlier run is chosen again when it is back. Otherwise all cards.
+  QString wanted = m_comboCards->currentData().toString();
+  if (m_comboCards->count() <= 1) {
+    wanted = OpenWindowSettings()->value(QLatin1String(kSettingNetworkCard)).toString();
+  }
+  const QSignalBlocker blocker(m_comboCards);
+  m_comboCards->clear();
+  m_comboCards->addItem(texts::AllNetworkCards(), QString());
+  for (const auto& [name, label] : items) m_comboCards->addItem(label, name);
+  const int found = wanted.isEmpty() ? 0 : m_comboCards->findData(wanted);
+  m_comboCards->setCurrentIndex(std::max(found, 0));
+  std::vector<std::string> names;
+  if (found > 0) names.push_back(wanted.toStdString());
+  m_controller->ChooseCards(names);
+}
+
+QComboBox& CTarnwickDlg::CardChoice() const { return *m_comboCards; }
 
 ScanController& CTarnwickDlg::Controller() const { return *m_controller; }
 

@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/scan/WindowPorts.h"
 
+class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -68,6 +70,10 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void ShowMessageBox(const std::string& text) override;
   void OpenDeviceInfo(const DevicePacket& packet) override;
   bool OpenWebPage(const std::string& url) override;
+  void ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) override;
+
+  // The network card choice beside Scan: "All network cards" or one card.
+  QComboBox& CardChoice() const;
 
  public slots:
   void done(int result) override;
@@ -82,8 +88,10 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void InitDeviceColumns();
   int FittedColumnWidth(int column) const;
   void OnDestroy();
+  void OnCardChosen(int index);
 
   // Controls, in the order of the dialog's template.
+  QComboBox* m_comboCards = nullptr;
   QPushButton* m_btnScan = nullptr;
   QPushButton* m_btnExit = nullptr;
   CTarnwickListCtrl* m_listDevices = nullptr;

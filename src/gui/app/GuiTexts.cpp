@@ -43,6 +43,17 @@ QString AboutVersionLine() {
   return QCoreApplication::translate("Tarnwick", "Version %1, Qt %2").arg(QStringLiteral(TARNWICK_VERSION), QString::fromLatin1(qVersion()));
 }
 
+QString AllNetworkCards() { return QCoreApplication::translate("Tarnwick", "All network cards"); }
+QString CardChoiceTip() {
+  return QCoreApplication::translate("Tarnwick",
+                                     "The network cards the scan and change requests go out by. "
+                                     "The list is read again at every Scan.");
+}
+QString FixedDestinationTip() {
+  return QCoreApplication::translate("Tarnwick",
+                                     "Requests go to the address given on the command line (--broadcast).");
+}
+
 QString ColumnTitle(int column) {
   if (column < 0 || column >= kColumnCount) return {};
   return Tr(kColumns[static_cast<std::size_t>(column)].title);

@@ -37,8 +37,16 @@ QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::DecorationRole:
-    case Qt::ToolTipRole:
+      if (index.column() == kColumnNo) return OutsideMark(index, role);
       return ConflictMark(index, role);
+    case Qt::ToolTipRole: {
+      // Both notes when both apply, the conflict first.
+      const QString conflict = ConflictMark(index, role).toString();
+      const QString outside = OutsideMark(index, role).toString();
+      if (conflict.isEmpty() && outside.isEmpty()) return {};
+      if (conflict.isEmpty() || outside.isEmpty()) return conflict + outside;
+      return conflict + QLatin1Char('\n') + outside;
+    }
     default:
       return {};
   }
@@ -55,6 +63,20 @@ QVariant DeviceTableModel::ConflictMark(const QModelIndex& index, int role) cons
   }
   if (index.column() != kColumnMac) return {};
   return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+}
+
+void DeviceTableModel::SetOutsideText(std::function<std::string(int row)> outsideText) {
+  m_fnOutsideText = std::move(outsideText);
+}
+
+// A device outside every network card's subnet: a sign in its first cell,
+// and the reason as the row's tooltip.
+QVariant DeviceTableModel::OutsideMark(const QModelIndex& index, int role) const {
+  if (!m_fnOutsideText) return {};
+  const std::string text = m_fnOutsideText(index.row());
+  if (text.empty()) return {};
+  if (role == Qt::ToolTipRole) return TranslateCoreText(text);
+  return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
 }
 
 QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

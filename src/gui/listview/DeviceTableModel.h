@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
+#include <string>
 
 #include "core/scan/DeviceTable.h"
 #include "core/scan/WindowPorts.h"
@@ -25,6 +27,10 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
                       int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+  // Why a row's device may not be reached, or empty (see
+  // ScanController::RowOutsideText): such a row gets a mark in its first
+  // column and the sentence as its tooltip.
+  void SetOutsideText(std::function<std::string(int row)> outsideText);
 
   // IDeviceTableObserver
   void TableAboutToChange(const TableChange& change) override;
@@ -32,8 +38,10 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
 
  private:
   QVariant ConflictMark(const QModelIndex& index, int role) const;
+  QVariant OutsideMark(const QModelIndex& index, int role) const;
 
   const DeviceTable& m_table;
+  std::function<std::string(int row)> m_fnOutsideText;
 };
 
 }  // namespace tarnwick
