@@ -9,7 +9,9 @@
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <set>
 
 #include "NetTestSupport.h"
@@ -31,6 +33,13 @@ bool InsideLab() {
     if (!lab.contains(i.name())) return false;
   }
   return true;
+}
+
+// The cards' labels, in any order (the system's order is its own).
+std::set<std::string> CardLabels(const std::vector<NetworkCard>& cards) {
+  std::set<std::string> labels;
+  for (const NetworkCard& card : cards) labels.insert(card.Label());
+  return labels;
 }
 
 struct LabRun {
@@ -90,19 +99,29 @@ TEST(NetLabInside, DISABLED_EndToEnd) {
   ASSERT_TRUE(transport.OpenSockets()) << (sink.errors.empty() ? "" : sink.errors.front());
   ASSERT_EQ(transport.BoundListenPort(), kListenPort);
   ASSERT_TRUE(transport.SendBytes(EncodePacket(BuildScanRequest()).bytes));
-  ASSERT_TRUE(sink.WaitForPackets(50)) << "received " << sink.packets.size();
+  // Both ends of the veth pair are this computer's cards: the request
+  // leaves by each, and the simulator answers each copy.
+  const std::vector<NetworkCard> cards = transport.SendingCards();
+  ASSERT_EQ(CardLabels(cards), (std::set<std::string>{"tw0 10.77.0.1/24", "tw1 10.77.0.2/24"}));
+  const std::size_t expected = 50u * cards.size();
+  ASSERT_TRUE(sink.WaitForPackets(expected)) << "received " << sink.packets.size();
   QTest::qWait(200);
-  ASSERT_EQ(sink.packets.size(), 50u) << "no duplicates";
-  const std::vector<std::uint16_t> models{0, 1, 2, 3, 4, 5, 6, 7};
-  std::set<std::string> macs;
-  for (std::size_t i = 0; i < sink.packets.size(); ++i) {
-    EXPECT_EQ(sink.packets[i].packet, sim::MakeDevice(static_cast<int>(i), models)) << i;
-    macs.insert(sink.packets[i].packet.macAddress.str());
+  ASSERT_EQ(sink.packets.size(), expected) << "one answer per device and card, no more";
+  const std::vector<DevicePacket> devices = sim::MakeDevices(50, {0, 1, 2, 3, 4, 5, 6, 7});
+  std::map<std::string, std::size_t> answersPerMac;
+  for (const ReceivedPacket& received : sink.packets) {
+    const auto device = std::find_if(devices.begin(), devices.end(), [&](const DevicePacket& d) {
+      return d.macAddress == received.packet.macAddress;
+    });
+    ASSERT_NE(device, devices.end()) << received.packet.macAddress.str();
+    EXPECT_EQ(received.packet, *device);
+    ++answersPerMac[received.packet.macAddress.str()];
   }
-  EXPECT_EQ(macs.size(), 50u);
+  EXPECT_EQ(answersPerMac.size(), 50u);
+  for (const auto& [mac, count] : answersPerMac) EXPECT_EQ(count, cards.size()) << mac;
   EXPECT_EQ(transport.DroppedDatagrams(), 0u);
-  std::cout << "lab: " << sink.packets.size() << " records from " << sink.packets[0].senderAddress << ", "
-            << macs.size() << " distinct MACs, all equal to the simulator's records\n";
+  std::cout << "lab: " << sink.packets.size() << " records by " << cards.size() << " cards, "
+            << answersPerMac.size() << " distinct MACs, all equal to the simulator's records\n";
   EXPECT_TRUE(sim.WaitForOutput(QStringLiteral("answering with 50 devices")));
 }
 
@@ -116,6 +135,7 @@ TEST(NetLabInside, DISABLED_SendFailure) {
   ASSERT_EQ(sink.errors.size(), 1u);
   EXPECT_EQ(sink.errors[0], "Can't send a packet! Check a connection or network environment. : " +
                                 std::to_string(ENETUNREACH));
+  EXPECT_EQ(sink.details[0], kTextNoUsableCard) << "only lo, which cannot carry a broadcast";
   std::cout << "lab: " << sink.errors[0] << "\n";
 }
 
