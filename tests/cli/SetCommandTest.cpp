@@ -463,6 +463,12 @@ TEST_P(SetCardReasonTest, AnAddressOutsideTheSendingCardsNeedsForce) {
     ASSERT_TRUE(r.finished);
     const bool bRefused = c.reason && !force;
     EXPECT_EQ(r.exitCode, bRefused ? 2 : 0) << r.err.toStdString();
+    // The --interface values reach the transport as given, before it sends.
+    std::vector<std::string> chosen;
+    for (qsizetype i = 0; i + 1 < c.options.size(); ++i) {
+      if (c.options[i] == QLatin1String("--interface")) chosen.push_back(c.options[i + 1].toStdString());
+    }
+    EXPECT_EQ(log->choices, std::vector<std::vector<std::string>>{chosen});
     EXPECT_EQ(d.ChangeRequest().has_value(), !bRefused);
     const QString reason = c.reason ? QStringLiteral("tarnwick-cli: set: ") + QLatin1String(c.reason) + QLatin1Char('\n')
                                     : QString();
