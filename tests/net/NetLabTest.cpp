@@ -127,6 +127,14 @@ TEST(NetLabTwoSubnets, FailureOnOneCardIsReportedAndTheOtherCardStillSends) {
   RUN_IN_LAB("NetLabTwoSubnetsInside.DISABLED_FailureOnOneCard", LabMode::TwoSubnets);
 }
 
+TEST(NetLabTwoSubnets, TwoAddressesOfOneCardSendOncePinned) {
+  RUN_IN_LAB("NetLabTwoSubnetsInside.DISABLED_TwoAddressesOfOneCardPinned", LabMode::TwoSubnets);
+}
+
+TEST(NetLabTwoSubnets, TwoAddressesOfOneCardSendOnceByDirectedBroadcast) {
+  RUN_IN_LAB("NetLabTwoSubnetsInside.DISABLED_TwoAddressesOfOneCardDirected", LabMode::TwoSubnets);
+}
+
 TEST(NetLabTwoSubnets, DirectedBroadcastRouteFindsBothNetworks) {
   RUN_IN_LAB("NetLabTwoSubnetsInside.DISABLED_DirectedBroadcast", LabMode::TwoSubnets);
 }
@@ -305,6 +313,8 @@ class NetLabTwoSubnetsInside : public ::testing::Test {
               << " answers from network b, network a saw no scan\n";
   }
 
+  void ExpectOneRequestPerNetwork(CardRoute route);
+
   std::unique_ptr<test::SimProcess> simA;
   std::unique_ptr<test::SimProcess> simB;
   test::RecordingSink sink;
@@ -377,6 +387,39 @@ TEST_F(NetLabTwoSubnetsInside, DISABLED_FailureOnOneCard) {
   ExpectEveryDeviceOf(kNetworkA);
   std::cout << "lab: twb down: " << sink.errors[0] << " / " << sink.details[0] << "; " << From(kNetworkA).size()
             << " answers from network a\n";
+}
+
+// twa gets a second address in its subnet: two entries of one card, one
+// request on its network by either route (one interface; one directed
+// broadcast address).
+void NetLabTwoSubnetsInside::ExpectOneRequestPerNetwork(CardRoute route) {
+  const QStringList add{QStringLiteral("addr"), QStringLiteral("add"), QStringLiteral("10.77.1.100/24"),
+                        QStringLiteral("dev"), QStringLiteral("twa")};
+  ASSERT_EQ(QProcess::execute(QStringLiteral("ip"), add), 0);
+  UdpEndpoints endpoints;
+  endpoints.cardRoute = route;
+  Open(endpoints);
+  const std::vector<NetworkCard> cards = transport->ListCards();
+  ASSERT_EQ(CardLabels(cards),
+            (std::set<std::string>{"twa 10.77.1.1/24", "twa 10.77.1.100/24", "twb 10.77.2.1/24"}));
+  ASSERT_EQ(DistinctCardCount(cards), 2);
+  ASSERT_TRUE(Scan());
+  ASSERT_TRUE(WaitForAnswers(5)) << "received " << sink.packets.size();
+  ExpectEveryDeviceOf(kNetworkA);
+  ExpectEveryDeviceOf(kNetworkB);
+  EXPECT_EQ(ScansBeforeProbe(kNetworkA), 1) << "one request by twa, not one per address";
+  EXPECT_EQ(ScansBeforeProbe(kNetworkB), 1);
+  EXPECT_TRUE(sink.errors.empty());
+  std::cout << "lab: " << (route == CardRoute::Pinned ? "pinned" : "directed broadcast") << ", " << cards.size()
+            << " card addresses (" << CardsText(cards) << "): network a saw 1 scan, network b 1\n";
+}
+
+TEST_F(NetLabTwoSubnetsInside, DISABLED_TwoAddressesOfOneCardPinned) {
+  ExpectOneRequestPerNetwork(CardRoute::Pinned);
+}
+
+TEST_F(NetLabTwoSubnetsInside, DISABLED_TwoAddressesOfOneCardDirected) {
+  ExpectOneRequestPerNetwork(CardRoute::DirectedBroadcast);
 }
 
 // What the transport's debug channel says, for the route a send took.
