@@ -30,6 +30,9 @@ install(FILES ${PROJECT_BINARY_DIR}/dist/${TARNWICK_APP_ID}.metainfo.xml
 
 install(FILES ${TARNWICK_DIST}/completion/tarnwick-cli.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tarnwick-cli)
+# zsh reads Debian's packaged completions from vendor-completions.
+install(FILES ${TARNWICK_DIST}/completion/_tarnwick-cli
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 
 install(FILES LICENSE README.md docs/cli.md docs/setnetwork.md docs/desktop.md
   docs/screenshot-main.png docs/screenshot-setnetwork.png
