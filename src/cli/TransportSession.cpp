@@ -27,7 +27,11 @@ bool TransportSession::Send(const DevicePacket& packet) {
     m_error = QStringLiteral("cannot encode the request: ") + QString::fromStdString(encoded.error);
     return false;
   }
-  if (!m_transport.SendBytes(encoded.bytes) && !Failed()) {
+  return SendBytes(encoded.bytes);
+}
+
+bool TransportSession::SendBytes(const PacketBytes& bytes) {
+  if (!m_transport.SendBytes(bytes) && !Failed()) {
     m_error = QString::fromStdString(FormatSocketError(kTextSendFailure, 0));
   }
   return !Failed();

@@ -23,6 +23,8 @@ class TransportSession : public ITransportSink {
 
   bool Open();
   bool Send(const DevicePacket& packet);
+  // The same for a request encoded already (its sender wipes the bytes).
+  bool SendBytes(const PacketBytes& bytes);
 
   // Every datagram that arrives from now on goes to `handler`.
   void SetHandler(PacketHandler handler) { m_fnHandler = std::move(handler); }

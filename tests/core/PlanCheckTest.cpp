@@ -134,6 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"the device is a Morvath-1, a model without server settings: leave serverIp and serverPort "
                       "empty"},
                      {}}},
+        ProblemCase{"addresses for a device on DHCP",
+                    {Device("00:1A:2B:00:00:05", "192.168.1.15", 4, 0), Device("00:1A:2B:00:00:06", "192.168.1.16")},
+                    "00:1A:2B:00:00:05,,192.168.1.50,,,,\n00:1A:2B:00:00:06,DHCP,,,10.0.0.1,,\n",
+                    {{"the device stays on DHCP, which gives it its address, mask and gateway: leave ip, mask and "
+                      "gateway empty, or write STATIC in ipType"},
+                     {"the device is to use DHCP, which gives it its address, mask and gateway: leave ip, mask and "
+                      "gateway empty, or write STATIC in ipType"}}},
         ProblemCase{"network and broadcast addresses of the subnet",
                     {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16")},
                     "00:1A:2B:00:00:05,STATIC,192.168.1.0,,,,\n00:1A:2B:00:00:06,,192.168.1.127,255.255.255.128,,,\n",
@@ -232,6 +239,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "00:1A:2B:00:00:02,,192.168.1.52,,,,\n",
                   {2, 0, 1}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(PlanCheckTest, ChangedValuesNameWhatTheRequestSetsAnew) {
+  const std::vector<SurveyedDevice> devices = {Device("00:1A:2B:00:00:05", "192.168.1.15"),
+                                               Device("00:1A:2B:00:00:06", "192.168.1.16"),
+                                               Device("00:1A:2B:00:00:07", "192.168.1.17", 1, 0)};
+  const PlanCheck check = CheckPlan(Rows("00:1A:2B:00:00:05,,192.168.1.50,255.255.0.0,,,20100\n"
+                                         "00:1A:2B:00:00:06,DHCP,,,,10.0.0.9,\n"
+                                         "00:1A:2B:00:00:07,STATIC,192.168.1.70,,,,\n"
+                                         "00:1A:2B:00:00:08,STATIC,192.168.1.80,,,,\n"),
+                                    devices);
+  EXPECT_EQ(ChangedValues(check.changes[0]),
+            (std::vector<ValueChange>{{"IP", "192.168.1.15", "192.168.1.50"},
+                                      {"mask", "255.255.255.0", "255.255.0.0"},
+                                      {"port", "20000", "20100"}}));
+  EXPECT_EQ(ChangedValues(check.changes[1]),
+            (std::vector<ValueChange>{{"mode", "static", "DHCP"}, {"server", "192.168.1.250", "10.0.0.9"}}))
+      << "under DHCP the greyed address is no change";
+  EXPECT_EQ(ChangedValues(check.changes[2]),
+            (std::vector<ValueChange>{{"mode", "DHCP", "static"}, {"IP", "192.168.1.17", "192.168.1.70"}}))
+      << "model 1 has no server to change";
+  EXPECT_TRUE(ChangedValues(check.changes[3]).empty()) << "not found";
+}
 
 TEST(PlanCheckTest, RowValuesTextNamesOnlyTheCellsGiven) {
   const std::vector<PlanRow> rows = Rows("00:1A:2B:00:00:05,STATIC,10.0.0.5,,,,20100\n00:1A:2B:00:00:06,,,,,,\n");

@@ -31,6 +31,13 @@ void Merge(const PlanRow& row, const DevicePacket& record, PlannedChange& change
       ChooseDhcp(form);
     }
   }
+  // Under DHCP the addresses are the DHCP server's to give: a row that
+  // names them for a device that is (or stays) on DHCP is a mistake.
+  if (!form.m_bStatic && (row.ipAddress || row.subnetMask || row.gateway)) {
+    change.problems.push_back("the device " + std::string(row.bStatic ? "is to use" : "stays on") +
+                              " DHCP, which gives it its address, mask and gateway: leave ip, mask and gateway "
+                              "empty, or write STATIC in ipType");
+  }
   if (row.ipAddress) form.ipAddress = row.ipAddress;
   if (row.subnetMask) form.subnetMask = row.subnetMask;
   if (row.gateway) form.gateway = row.gateway;
@@ -210,6 +217,27 @@ bool RecordShowsChange(const DevicePacket& record, const ChangeRequest& request,
     return false;
   }
   return !bServerSettings || (record.serverIp.view() == request.serverIp && record.serverPort == request.serverPort);
+}
+
+std::vector<ValueChange> ChangedValues(const PlannedChange& change) {
+  std::vector<ValueChange> values;
+  if (!change.device) return values;
+  const DevicePacket& d = *change.device;
+  const ChangeRequest& r = change.request;
+  const auto add = [&values](const char* field, std::string from, std::string to) {
+    if (from != to) values.push_back({field, std::move(from), std::move(to)});
+  };
+  add("mode", ModeText(d.ipType), ModeText(r.ipType));
+  if (r.ipType != 0) {
+    add("IP", d.ipAddress.str(), r.ipAddress);
+    add("mask", d.subnetMask.str(), r.subnetMask);
+    add("gateway", d.gateway.str(), r.gateway);
+  }
+  if (change.bServerSettings) {
+    add("server", d.serverIp.str(), r.serverIp);
+    add("port", std::to_string(d.serverPort), std::to_string(r.serverPort));
+  }
+  return values;
 }
 
 std::string SettingsText(const DevicePacket& record) {

@@ -67,6 +67,23 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
 // those); the server's address and port when the model has them.
 bool RecordShowsChange(const DevicePacket& record, const ChangeRequest& request, bool bServerSettings);
 
+// One value a change sets anew: its name ("mode", "IP", "mask", "gateway",
+// "server", "port") and the device's value before and after (device bytes
+// as they are).
+struct ValueChange {
+  std::string field;
+  std::string from;
+  std::string to;
+
+  friend bool operator==(const ValueChange&, const ValueChange&) = default;
+};
+
+// What the row's request changes on its device, in that order: the mode;
+// for a static setting the address, mask and gateway (under DHCP they are
+// the server's to give); the server's address and port where the model
+// has them. Empty for a row without a device or that changes nothing.
+std::vector<ValueChange> ChangedValues(const PlannedChange& change);
+
 // The values of a record or a request as one line of text:
 // "static, IP 192.168.1.10, mask 255.255.255.0, gateway 192.168.1.1,
 // server 192.168.1.250 port 20000" (device bytes as they are).
