@@ -336,6 +336,8 @@ TEST_F(PlanRunnerTest, CancelStopsAfterTheDeviceUnderWay) {
   const DevicePacket a = Device(kMacA, "192.168.1.10");
   Survey({a, Device(kMacB, "192.168.1.11"), Device(kMacC, "192.168.1.12")});
   host.sent.clear();
+  std::vector<int> doneCounts;  // RowsDone() as each row is reported: the progress a window shows
+  host.onRowDone = [&](int) { doneCounts.push_back(runner->RowsDone()); };
   ASSERT_TRUE(Apply());
   runner->Cancel();
   EXPECT_TRUE(runner->CancelRequested());
@@ -351,6 +353,7 @@ TEST_F(PlanRunnerTest, CancelStopsAfterTheDeviceUnderWay) {
   }
   EXPECT_FALSE(runner->AllApplied());
   EXPECT_EQ(runner->RowsDone(), 3);
+  EXPECT_EQ(doneCounts, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(host.events.back(), "run done");
   EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "run done"), 1);
 }

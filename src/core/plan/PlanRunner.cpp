@@ -123,7 +123,10 @@ struct PlanRunner::Impl {
         outcome.note = "not sent: the run stopped before this row";
       }
     }
-    while (next < check.order.size()) host.OnRowDone(check.order[next++]);
+    while (next < check.order.size()) {
+      const int row = check.order[next++];
+      host.OnRowDone(row);
+    }
     Finish();
   }
 
