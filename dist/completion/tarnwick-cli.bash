@@ -8,7 +8,7 @@ _tarnwick_cli() {
   local command="" i
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      scan | set | listen) command=${words[i]}; break ;;
+      scan | set | listen | apply) command=${words[i]}; break ;;
     esac
   done
 
@@ -20,7 +20,7 @@ _tarnwick_cli() {
       esac
       return
       ;;
-    --password-file)
+    --password-file | --report)
       _filedir
       return
       ;;
@@ -33,7 +33,7 @@ _tarnwick_cli() {
 
   case $command in
     "")
-      COMPREPLY=($(compgen -W "scan set listen --help --version" -- "$cur"))
+      COMPREPLY=($(compgen -W "scan set listen apply --help --version" -- "$cur"))
       ;;
     scan)
       COMPREPLY=($(compgen -W "--timeout --format $common" -- "$cur"))
@@ -44,6 +44,15 @@ _tarnwick_cli() {
       ;;
     listen)
       COMPREPLY=($(compgen -W "--duration --format $common" -- "$cur"))
+      ;;
+    apply)
+      # The plan file, then the options.
+      if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "--dry-run --report --skip-problems --password-file --timeout
+          --scan-timeout $common" -- "$cur"))
+      else
+        _filedir csv
+      fi
       ;;
   esac
 } &&
