@@ -40,8 +40,9 @@ enum PlanColumn : int { kPlanLine, kPlanMac, kPlanCurrent, kPlanPlanned, kPlanRe
 // A plan for a whole site is a few kilobytes; anything this big is the wrong file.
 constexpr qint64 kMaxPlanBytes = 16 * 1024 * 1024;
 constexpr int kPollMs = 25;
-// Current and Planned are long lines: wide enough to read, the rest in the tooltip.
-constexpr int kWidestValueColumn = 420;
+// Current and Planned are long lines: wide enough for the mode and the
+// address, the rest in the tooltip, so the problems stay in view.
+constexpr int kWidestValueColumn = 280;
 
 // A text the core made from a device's bytes, as a person may see it.
 QString Shown(const std::string& text) { return FromWireText(VisibleText(text)); }
@@ -173,7 +174,7 @@ void CDlgApplyPlan::BuildControls() {
   main->addLayout(options);
   main->addWidget(m_progress);
   main->addLayout(buttons);
-  resize(960, 520);
+  resize(1120, 560);
 
   m_poll = new QTimer(this);
   m_poll->setInterval(kPollMs);
@@ -334,6 +335,9 @@ void CDlgApplyPlan::OnSaveReport() {
       MessageBoxes::Warn(this, PlanTexts::ReportNotSaved(QDir::toNativeSeparators(path), error));
     }
   });
+  // Keys come back here when the file dialog goes, with or without a
+  // window manager to hand the focus back.
+  connect(files, &QDialog::finished, this, [this] { activateWindow(); });
   files->open();
 }
 

@@ -33,7 +33,7 @@ inline QString Stopped() { return QCoreApplication::translate("PlanTexts", "not 
 
 inline QString SkipProblems() { return QCoreApplication::translate("PlanTexts", "S&kip the rows with problems"); }
 inline QString Password() { return QCoreApplication::translate("PlanTexts", "Device &password:"); }
-inline QString ScanAgain() { return QCoreApplication::translate("PlanTexts", "Scan &Again"); }
+inline QString ScanAgain() { return QCoreApplication::translate("PlanTexts", "Sca&n Again"); }
 inline QString Apply() { return QCoreApplication::translate("PlanTexts", "&Apply"); }
 inline QString SaveReport() { return QCoreApplication::translate("PlanTexts", "&Save Report..."); }
 inline QString Cancel() { return QCoreApplication::translate("PlanTexts", "Cancel"); }
