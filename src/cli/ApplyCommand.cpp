@@ -94,7 +94,8 @@ QString OutcomeText(const RowOutcome& outcome) {
 
 }  // namespace
 
-ApplyCommand::ApplyCommand(Console& console) : m_console(console) {}
+ApplyCommand::ApplyCommand(Console& console, NetworkAccess access)
+    : m_console(console), m_access(std::move(access)) {}
 
 ApplyCommand::~ApplyCommand() {
   // The runner sends through the session: it goes first.
@@ -139,7 +140,7 @@ QString ApplyCommand::Help() {
             "                         longest wait for a device to show its new values\n"
             "                         (default 3)\n"
             "\n") +
-         CommonOptions::SharedHelp() +
+         CommonOptions::InterfaceHelp() + QLatin1Char('\n') + CommonOptions::SharedHelp() +
          Tr("\n"
             "Exit status: 0 every row's device has its planned values (with --dry-run:\n"
             "every row passes the checks), 1 socket failure, 2 usage error, a plan file\n"
@@ -160,6 +161,7 @@ QString ApplyCommand::Help() {
 
 int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   CommonOptions common(kName, m_console);
+  common.AcceptInterfaces(m_access);
   QCommandLineParser& parser = common.Parser();
   for (const QString& flag : {kDryRun, kSkipProblems}) parser.addOption({flag, QString()});
   parser.addOption({kReport, QString(), QStringLiteral("FILE")});
@@ -171,6 +173,7 @@ int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   if (positional.isEmpty()) return UsageError(m_console, kName, Tr("the plan file is missing"));
   options.planPath = positional.first();
   options.endpoints = common.Endpoints();
+  options.cardChoice = common.CardChoice();
   options.bDryRun = parser.isSet(kDryRun);
   options.bSkipProblems = parser.isSet(kSkipProblems);
   options.reportPath = parser.value(kReport);
@@ -203,7 +206,8 @@ int ApplyCommand::Run(const QStringList& args) {
                         Tr("--report: cannot write '%1': %2").arg(m_options.reportPath, m_report->errorString()));
     }
   }
-  m_session = std::make_unique<TransportSession>(m_options.endpoints);
+  m_session = std::make_unique<TransportSession>(m_access.MakeTransport(m_options.endpoints), m_console);
+  m_session->ChooseCards(m_options.cardChoice);
   if (!m_session->Open()) {
     m_console.Complain(m_session->ErrorText());
     return kExitSocketFailure;
@@ -375,6 +379,8 @@ int ApplyCommand::Finish(int status) {
 }
 
 bool ApplyCommand::SendToDevices(const PacketBytes& bytes) { return m_session->SendBytes(bytes); }
+
+std::vector<NetworkCard> ApplyCommand::SendingCards() const { return m_session->SendingCards(); }
 
 void ApplyCommand::OnRowDone(int index) {
   const PlannedChange& change = m_runner->Check().changes[static_cast<std::size_t>(index)];

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/NetworkAccess.h"
 #include "core/plan/PlanRunner.h"
 #include "net/UdpTransport.h"
 
@@ -26,6 +27,7 @@ class ApplyCommand : public IPlanRunnerHost {
  public:
   struct Options {
     UdpEndpoints endpoints;
+    QStringList cardChoice;  // --interface values; empty: every card
     QString planPath;
     QString reportPath;
     bool bDryRun = false;
@@ -36,7 +38,7 @@ class ApplyCommand : public IPlanRunnerHost {
     bool bAskPassword = false;  // typed at the terminal once the plan is shown
   };
 
-  explicit ApplyCommand(Console& console);
+  explicit ApplyCommand(Console& console, NetworkAccess access = {});
   ~ApplyCommand() override;
 
   static QString Help();
@@ -48,6 +50,7 @@ class ApplyCommand : public IPlanRunnerHost {
 
   // IPlanRunnerHost
   bool SendToDevices(const PacketBytes& bytes) override;
+  std::vector<NetworkCard> SendingCards() const override;
   void OnRowDone(int index) override;
 
  private:
@@ -59,6 +62,7 @@ class ApplyCommand : public IPlanRunnerHost {
   int Finish(int status);
 
   Console& m_console;
+  NetworkAccess m_access;
   Options m_options;
   std::unique_ptr<TransportSession> m_session;
   std::unique_ptr<IClock> m_clock;

@@ -6,6 +6,7 @@
 #include "cli/CommonOptions.h"
 #include "cli/Console.h"
 #include "cli/ExitCode.h"
+#include "cli/InterfacesCommand.h"
 #include "cli/ListenCommand.h"
 #include "cli/ScanCommand.h"
 #include "cli/SetCommand.h"
@@ -28,9 +29,10 @@ QString CliApplication::Help() {
       "network settings, without a window.\n"
       "\n"
       "Commands:\n"
-      "  scan     list every device that answers (table, JSON or CSV)\n"
-      "  set      change one device's addressing (DHCP or static, server)\n"
-      "  listen   print every datagram that arrives on the listen port\n"
+      "  scan         list every device that answers (table, JSON or CSV)\n"
+      "  set          change one device's addressing (DHCP or static, server)\n"
+      "  listen       print every datagram that arrives on the listen port\n"
+      "  interfaces   list the network cards requests go out by\n"
       "\n"
       "  tarnwick-cli COMMAND --help   the command's options, with examples\n"
       "  tarnwick-cli --version        the version\n"
@@ -41,14 +43,15 @@ QString CliApplication::Help() {
       "\n"
       "Examples:\n"
       "  tarnwick-cli scan --format json\n"
+      "  tarnwick-cli interfaces\n"
       "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
       "  tarnwick-cli listen --duration 30\n") +
          QCoreApplication::translate("tarnwick-cli", "\n"
       "Commissioning:\n"
-      "  apply    give every device of a CSV plan its planned addresses, one at a\n"
-      "           time, each confirmed by a rescan (exit status 8 the plan has\n"
-      "           problems and nothing was sent, 9 not every row applied, 10 stopped\n"
-      "           by Ctrl-C)\n"
+      "  apply        give every device of a CSV plan its planned addresses, one at\n"
+      "               a time, each confirmed by a rescan (exit status 8 the plan has\n"
+      "               problems and nothing was sent, 9 not every row applied, 10\n"
+      "               stopped by Ctrl-C)\n"
       "  tarnwick-cli apply site-a.csv --dry-run\n");
 }
 
@@ -71,11 +74,14 @@ int CliApplication::Run(const QStringList& arguments) {
     }
     return Run({arguments.first(), rest.first(), QStringLiteral("--help")});
   }
-  if (command == QLatin1String("scan")) return ScanCommand(m_console).Run(rest);
-  if (command == QLatin1String("set")) return SetCommand(m_console).Run(rest);
+  if (command == QLatin1String("scan")) return ScanCommand(m_console, DeviceTable::kMaxRows, m_access).Run(rest);
+  if (command == QLatin1String("set")) return SetCommand(m_console, m_access).Run(rest);
   if (command == QLatin1String("listen")) return ListenCommand(m_console).Run(rest);
-  if (command == QLatin1String("apply")) return ApplyCommand(m_console).Run(rest);
-  return UsageError(m_console, QString(), QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set or listen)").arg(command));
+  if (command == QLatin1String("apply")) return ApplyCommand(m_console, m_access).Run(rest);
+  if (command == QLatin1String("interfaces")) return InterfacesCommand(m_console, m_access).Run(rest);
+  return UsageError(m_console, QString(),
+                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set, listen or interfaces)")
+                        .arg(command));
 }
 
 }  // namespace tarnwick::cli

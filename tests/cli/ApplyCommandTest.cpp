@@ -219,7 +219,7 @@ TEST(ApplyWithSimulatorTest, TwoHundredPanelsGetTheirPlannedAddresses) {
 TEST(ApplyWithSimulatorTest, SigintStopsAfterTheDeviceUnderWay) {
   ASSERT_FALSE(CliProgram().isEmpty());
   constexpr int kDevices = 20;
-  PlanSite site(kDevices, {QStringLiteral("--answer-delay-ms"), QStringLiteral("300")});
+  PlanSite site(kDevices, {QStringLiteral("--answer-delay-ms"), QStringLiteral("500")});
   ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
   QString text = kHeader;
   for (int i = 8; i < kDevices; ++i) text += PlanRow(i);  // device 7 and its password are not in this plan
@@ -234,18 +234,17 @@ TEST(ApplyWithSimulatorTest, SigintStopsAfterTheDeviceUnderWay) {
                                       site.Path(QStringLiteral("report.csv"))} +
                               site.Endpoints());
   ASSERT_TRUE(cli.waitForStarted(10000));
-  QByteArray out;
+  // Ctrl-C once the second panel has its request and is slow to answer.
   QDeadlineTimer deadline(60000);
-  while (!out.contains("[1/12]") && cli.state() == QProcess::Running && !deadline.hasExpired()) {
-    cli.waitForReadyRead(100);
-    out += cli.readAllStandardOutput();
+  while (site.ChangeRequests() < 2 && cli.state() == QProcess::Running && !deadline.hasExpired()) {
+    site.Sim().Process().waitForReadyRead(20);
   }
-  ASSERT_TRUE(out.contains("[1/12]")) << out.toStdString() << cli.readAllStandardError().toStdString();
+  ASSERT_EQ(site.ChangeRequests(), 2) << cli.readAllStandardError().toStdString();
 #ifdef Q_OS_UNIX
   ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
 #endif
   ASSERT_TRUE(cli.waitForFinished(60000));
-  out += cli.readAllStandardOutput();
+  const QString out = QString::fromUtf8(cli.readAllStandardOutput());
   const QString err = QString::fromUtf8(cli.readAllStandardError());
   EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(cli.exitCode(), 10) << err.toStdString();
@@ -254,7 +253,7 @@ TEST(ApplyWithSimulatorTest, SigintStopsAfterTheDeviceUnderWay) {
   // Every request that went out was answered and confirmed: none was cut off.
   site.Sim().Stop();
   const int requests = site.ChangeRequests();
-  EXPECT_GE(requests, 2) << "the device under way when Ctrl-C came was finished";
+  EXPECT_GE(requests, 2) << "the device under way when Ctrl-C came was finished";  // a slow machine may finish a third
   EXPECT_LT(requests, 12);
   const std::vector<QStringList> report = site.Report(QStringLiteral("report.csv"));
   ASSERT_EQ(report.size(), 13u);
@@ -269,6 +268,8 @@ TEST(ApplyWithSimulatorTest, SigintStopsAfterTheDeviceUnderWay) {
     }
   }
   EXPECT_EQ(confirmed, requests);
+  EXPECT_TRUE(out.contains(QStringLiteral("[%1/12] ").arg(requests))) << out.toStdString();
+  EXPECT_FALSE(out.contains(QStringLiteral("[%1/12] ").arg(requests + 1))) << out.toStdString();
   EXPECT_TRUE(err.contains(QStringLiteral("%1 of 12 rows have their planned values. %2 rows not sent: the run "
                                           "stopped.")
                                .arg(requests)
@@ -430,7 +431,7 @@ TEST(ApplyCommandTest, HelpNamesTheOptionsTheExitStatusAndAPlan) {
     EXPECT_TRUE(help.out.contains(QLatin1String(part))) << part;
   }
   const CliResult main = RunInProcess({QStringLiteral("--help")});
-  EXPECT_TRUE(main.out.contains(QStringLiteral("  apply    give every device of a CSV plan"))) << main.out.toStdString();
+  EXPECT_TRUE(main.out.contains(QStringLiteral("  apply        give every device of a CSV plan"))) << main.out.toStdString();
   const CliResult missing = RunInProcess({QStringLiteral("apply")});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_TRUE(missing.err.startsWith(QStringLiteral("tarnwick-cli: apply: the plan file is missing\n")));

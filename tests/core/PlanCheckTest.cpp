@@ -262,6 +262,25 @@ TEST(PlanCheckTest, ChangedValuesNameWhatTheRequestSetsAnew) {
   EXPECT_TRUE(ChangedValues(check.changes[3]).empty()) << "not found";
 }
 
+// When requests go out by network cards, a static address in none of their
+// networks is out of this computer's reach, as `set` finds it.
+TEST(PlanCheckTest, AStaticAddressOutsideTheSendingCardsIsAProblem) {
+  const std::vector<SurveyedDevice> devices = {Device("00:1A:2B:00:00:05", "192.168.1.15"),
+                                               Device("00:1A:2B:00:00:06", "192.168.1.16"),
+                                               Device("00:1A:2B:00:00:07", "192.168.1.17")};
+  const std::vector<PlanRow> rows = Rows("00:1A:2B:00:00:05,,10.0.0.5,255.0.0.0,10.0.0.1,,\n"
+                                         "00:1A:2B:00:00:06,,192.168.1.66,,,,\n"
+                                         "00:1A:2B:00:00:07,DHCP,,,,,\n");
+  const std::vector<NetworkCard> cards = {{"eth0", 0xC0A80105u, 24, 2}};
+  const PlanCheck check = CheckPlan(rows, devices, cards);
+  EXPECT_EQ(check.changes[0].problems,
+            std::vector<std::string>{"The IP address 10.0.0.5 is outside the networks of the cards the request goes "
+                                     "out by (eth0 192.168.1.5/24): this computer could not reach the device there."});
+  EXPECT_TRUE(check.changes[1].ok());
+  EXPECT_TRUE(check.changes[2].ok()) << "under DHCP the address is the DHCP server's";
+  EXPECT_TRUE(CheckPlan(rows, devices).changes[0].ok()) << "one fixed destination: no cards to hold it";
+}
+
 TEST(PlanCheckTest, RowValuesTextNamesOnlyTheCellsGiven) {
   const std::vector<PlanRow> rows = Rows("00:1A:2B:00:00:05,STATIC,10.0.0.5,,,,20100\n00:1A:2B:00:00:06,,,,,,\n");
   EXPECT_EQ(RowValuesText(rows[0]), "static, IP 10.0.0.5, port 20100");

@@ -19,6 +19,7 @@ using std::chrono::milliseconds;
 // The program around the runner: records what it sends and hears.
 class FakeHost : public IPlanRunnerHost {
  public:
+  std::vector<NetworkCard> SendingCards() const override { return cards; }
   bool SendToDevices(const PacketBytes& bytes) override {
     if (failSends) return false;
     sent.push_back(DecodePacket(bytes).packet);
@@ -41,6 +42,7 @@ class FakeHost : public IPlanRunnerHost {
   }
 
   bool failSends = false;
+  std::vector<NetworkCard> cards;
   std::vector<DevicePacket> sent;
   std::vector<std::string> events;
   std::function<void(int)> onRowDone;
@@ -156,6 +158,14 @@ TEST_F(PlanRunnerTest, TheSurveySendsThreeScanRequestsAndChecksThePlanWhenItsTim
             std::vector<std::string>{"not found: no device with this MAC address answered the scan"});
   EXPECT_FALSE(Apply()) << "rows with problems stop the run";
   EXPECT_EQ(host.sent.size(), 3u);
+}
+
+TEST_F(PlanRunnerTest, TheCheckKnowsTheCardsRequestsGoOutBy) {
+  Make(kMacA + ",,10.0.0.5,255.0.0.0,10.0.0.1,,\n");
+  host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
+  Survey({Device(kMacA, "192.168.1.10")});
+  ASSERT_EQ(runner->Check().changes[0].problems.size(), 1u);
+  EXPECT_EQ(runner->Check().changes[0].problems[0], OutsideCardsText("10.0.0.5", host.cards));
 }
 
 TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {

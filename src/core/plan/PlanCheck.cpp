@@ -152,7 +152,13 @@ int PlanCheck::RowsToSend() const {
   return static_cast<int>(std::count_if(changes.begin(), changes.end(), ToBeSent));
 }
 
-PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices) {
+std::string OutsideCardsText(std::string_view ip, std::span<const NetworkCard> sendingCards) {
+  return "The IP address " + std::string(ip) + " is outside the networks of the cards the request goes out by (" +
+         CardsText(sendingCards) + "): this computer could not reach the device there.";
+}
+
+PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,
+                    std::span<const NetworkCard> sendingCards) {
   std::map<std::string, std::vector<const SurveyedDevice*>> byKey;
   for (const SurveyedDevice& device : devices) {
     if (const auto key = MacKey(device.record.macAddress.view())) byKey[*key].push_back(&device);
@@ -195,6 +201,9 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
         static_cast<ChangeRequest&>(collected) = change.request;
         for (std::string& reason : ReachabilityWarnings(collected, device.record.macAddress.view(), keepers)) {
           change.problems.push_back(std::move(reason));
+        }
+        if (!sendingCards.empty() && CardHolding(change.request.ipAddress, sendingCards) == nullptr) {
+          change.problems.push_back(OutsideCardsText(change.request.ipAddress, sendingCards));
         }
       }
     }

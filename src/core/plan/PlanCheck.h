@@ -7,6 +7,7 @@
 
 #include "core/plan/PlanParser.h"
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/NetworkCard.h"
 
 namespace tarnwick {
 
@@ -56,11 +57,18 @@ struct PlanCheck {
 //  - server values for a model without server settings;
 //  - a static setting that would leave the device unreachable, as `set`
 //    and the Set Network dialog check it (ReachabilityWarnings), with an
-//    address announced by a device the plan leaves alone;
+//    address announced by a device the plan leaves alone, and, when
+//    requests go out by network cards, an address in none of
+//    `sendingCards`' networks (OutsideCardsText);
 //  - two rows giving one static address.
 // A plan MAC matches the device whose MAC text reads as the same MAC in
 // any letter case (MacKey); the request carries the device's own spelling.
-PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices);
+PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,
+                    std::span<const NetworkCard> sendingCards = {});
+
+// Why a static address in no network of the cards requests go out by
+// leaves the device out of this computer's reach, as `set` says it.
+std::string OutsideCardsText(std::string_view ip, std::span<const NetworkCard> sendingCards);
 
 // Whether an announcement shows what `request` asked for: the mode; for a
 // static setting the address, mask and gateway (a DHCP server chooses

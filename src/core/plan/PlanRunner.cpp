@@ -100,7 +100,7 @@ struct PlanRunner::Impl {
     for (int row = 0; row < survey.RowCount(); ++row) {
       devices.push_back({survey.Row(row), survey.Sender(row), survey.OtherSender(row)});
     }
-    check = CheckPlan(rows, devices);
+    check = CheckPlan(rows, devices, host.SendingCards());
     outcomes.assign(rows.size(), RowOutcome{});
     host.OnSurveyDone();
   }

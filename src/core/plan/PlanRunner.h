@@ -49,6 +49,9 @@ class IPlanRunnerHost {
   // Sends one request to the devices. False when it did not go out; the
   // host has told the operator why.
   virtual bool SendToDevices(const PacketBytes& bytes) = 0;
+  // The network cards requests go out by, read when the scan ends (for
+  // the check); empty when they go to one fixed address.
+  virtual std::vector<NetworkCard> SendingCards() const { return {}; }
   // The scan before the run has ended and the plan is checked.
   virtual void OnSurveyDone() {}
   // The row's request is about to go out.

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <cstddef>
 #include <iterator>
+#include <vector>
 
 #include "net/WireText.h"
 
@@ -30,6 +31,10 @@ constexpr const char* kCoreContext = "tarnwick::core";
     QT_TRANSLATE_NOOP("tarnwick::core", "bind() Failure!"),
     QT_TRANSLATE_NOOP("tarnwick::core", "Can't send a packet! Check a connection or network environment."),
     QT_TRANSLATE_NOOP("tarnwick::core", "Socket failed with error"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "Scan End - no device answered. Is a chosen network card on the devices' network? Does a "
+                      "firewall block incoming UDP port 9001?"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "No network card is connected: connect a cable or choose another card."),
 };
 
 // Why a row's web page is not opened ("Not opened: <address> is ..."); the
@@ -54,7 +59,53 @@ constexpr const char* kNotOpenedSentences[] = {
     QT_TRANSLATE_NOOP("tarnwick::core",
                       "The MAC address %1 is announced by two hosts, %2 and %3: one of them is not the device, and "
                       "its values may be another host's."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Scan done: %1 device(s)"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "Scan done: %1 device(s) on %2 network card(s)"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "%1 is outside this computer's networks (%2): its web page will not open until its address is "
+                      "changed with Set Network"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "The request could not leave by network card %1."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "UDP port %1 is in use by another program"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "UDP port %1 needs administrator rights"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "UDP port %1 could not be opened"),
 };
+
+// Sentences of the Set Network checks; %1... stand for addresses, MACs and
+// numbers, which stay as they are. Each is matched whole.
+constexpr const char* kPatternTexts[] = {
+    QT_TRANSLATE_NOOP("tarnwick::core", "The IP address 0.0.0.0 is not an address a device can be reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address 255.255.255.255 is the broadcast address, not an address a device can be "
+                      "reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is a multicast address (224.0.0.0 to 239.255.255.255), not an address a "
+                      "device can be reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is the network address of its subnet %2, not an address a device can be "
+                      "reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is the broadcast address of its subnet %2, not an address a device can be "
+                      "reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is already announced by the device %2; two devices on one address cannot "
+                      "both be reached."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is already announced by the devices %2; two devices on one address cannot "
+                      "both be reached."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The subnet mask %1 is not contiguous: its one-bits must all come before its zero-bits."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "The gateway %1 is outside the subnet %2 of the IP address %3."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "The server port must be a whole number from 0 to 65535."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "The password can have at most %1 characters."),
+};
+
+// A pattern text as an expression: the text itself, each %n a group.
+QRegularExpression PatternFor(const char* source) {
+  QString pattern = QRegularExpression::escape(QString::fromLatin1(source));
+  static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+  pattern.replace(placeholder, QStringLiteral("(.+?)"));
+  return QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'));
+}
 
 // translate() reads the key as UTF-8 and hands it back when there is no
 // translation; a text with Latin-1 bytes (a device's, off the wire) would
@@ -111,6 +162,60 @@ QString TranslateComposed(const QString& text) {
     return translated == QLatin1String(source) ? text
                                                 : translated.arg(m.captured(1), m.captured(2), m.captured(3));
   }
+  static const QRegularExpression scanDone(QStringLiteral("^Scan done: (\\d+) devices?(?: on (\\d+) network cards?)?$"));
+  if (const auto m = scanDone.match(text); m.hasMatch()) {
+    if (m.captured(2).isEmpty()) {
+      return fill("Scan done: %1 device(s)", QCoreApplication::translate(kCoreContext, "Scan done: %1 device(s)"),
+                  m.captured(1));
+    }
+    const char* source = "Scan done: %1 device(s) on %2 network card(s)";
+    const QString translated = QCoreApplication::translate(kCoreContext, source);
+    return translated == QLatin1String(source) ? text : translated.arg(m.captured(1), m.captured(2));
+  }
+  // A device outside every card's subnet: the address and the cards stay as they are.
+  static const QRegularExpression outside(
+      QStringLiteral("^(\\S+) is outside this computer's networks \\((.*)\\): its web page will not open until its "
+                     "address is changed with Set Network$"));
+  if (const auto m = outside.match(text); m.hasMatch()) {
+    const char* source =
+        "%1 is outside this computer's networks (%2): its web page will not open until its address is changed "
+        "with Set Network";
+    const QString translated = QCoreApplication::translate(kCoreContext, source);
+    return translated == QLatin1String(source) ? text : translated.arg(m.captured(1), m.captured(2));
+  }
+  static const QRegularExpression cardFailure(QStringLiteral("^The request could not leave by network card (.*)\\.$"));
+  if (const auto m = cardFailure.match(text); m.hasMatch()) {
+    return fill("The request could not leave by network card %1.",
+                QCoreApplication::translate(kCoreContext, "The request could not leave by network card %1."),
+                m.captured(1));
+  }
+  // The likely cause of a failed bind, under its code.
+  static const QRegularExpression portCause(
+      QStringLiteral("^UDP port (\\d+) (is in use by another program|needs administrator rights|could not be opened)$"));
+  if (const auto m = portCause.match(text); m.hasMatch()) {
+    const QByteArray source = QByteArrayLiteral("UDP port %1 ") + m.captured(2).toLatin1();
+    const QString translated = QCoreApplication::translate(kCoreContext, source.constData());
+    return translated == QString::fromLatin1(source) ? text : translated.arg(m.captured(1));
+  }
+  static const std::vector<QRegularExpression> patterns = [] {
+    std::vector<QRegularExpression> all;
+    for (const char* source : kPatternTexts) all.push_back(PatternFor(source));
+    return all;
+  }();
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    const auto m = patterns[i].match(text);
+    if (!m.hasMatch()) continue;
+    const char* source = kPatternTexts[i];
+    const QString translated = QCoreApplication::translate(kCoreContext, source);
+    if (translated == QLatin1String(source)) return text;
+    // In one pass: a device's text may hold a "%2" of its own.
+    switch (m.lastCapturedIndex()) {
+      case 0: return translated;
+      case 1: return translated.arg(m.captured(1));
+      case 2: return translated.arg(m.captured(1), m.captured(2));
+      default: return translated.arg(m.captured(1), m.captured(2), m.captured(3));
+    }
+  }
   // "<text> : <code>" of a socket failure: the code stays as it is.
   static const QRegularExpression withCode(QStringLiteral("^(.*) : (-?\\d+)$"));
   if (const auto m = withCode.match(text); m.hasMatch()) {
@@ -122,11 +227,16 @@ QString TranslateComposed(const QString& text) {
 }  // namespace
 
 QString TranslateCoreText(std::string_view text) {
-  const QString whole = FromWireText(text);
-  qsizetype lead = 0;
-  while (lead < whole.size() && whole.at(lead) == QLatin1Char(' ')) ++lead;
-  if (lead == whole.size()) return whole;
-  return whole.left(lead) + TranslateComposed(whole.mid(lead));
+  // A box's text may have lines of its own (a failure, then its cause):
+  // each is translated by itself.
+  const QStringList lines = FromWireText(text).split(QLatin1Char('\n'));
+  QStringList translated;
+  for (const QString& line : lines) {
+    qsizetype lead = 0;
+    while (lead < line.size() && line.at(lead) == QLatin1Char(' ')) ++lead;
+    translated << (lead == line.size() ? line : line.left(lead) + TranslateComposed(line.mid(lead)));
+  }
+  return translated.join(QLatin1Char('\n'));
 }
 
 }  // namespace tarnwick

@@ -396,4 +396,6 @@ void CDlgApplyPlan::GiveBackDatagrams() {
 
 bool CDlgApplyPlan::SendToDevices(const PacketBytes& bytes) { return m_transport.SendBytes(bytes); }
 
+std::vector<NetworkCard> CDlgApplyPlan::SendingCards() const { return m_controller.SendingCards(); }
+
 }  // namespace tarnwick

@@ -60,6 +60,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
 
   // IPlanRunnerHost
   bool SendToDevices(const PacketBytes& bytes) override;
+  std::vector<NetworkCard> SendingCards() const override;
   void OnSurveyDone() override;
   void OnRowStarted(int index) override;
   void OnRowDone(int index) override;
