@@ -21,8 +21,9 @@ class TransportSession;
 // fault with its line), scans once, shows what each row will change and
 // what stands in its way, then, after one password, changes the devices one
 // at a time through the core's PlanRunner: each waits for its answer and is
-// confirmed by a rescan. Ctrl-C stops after the device under way; the
-// report (--report) is written whatever happened.
+// confirmed by a rescan. Ctrl-C stops after the device under way. Once
+// the plan is checked, the report (--report) is written whatever follows:
+// a dry run, a stop for problems, the run's end or Ctrl-C.
 class ApplyCommand : public IPlanRunnerHost {
  public:
   struct Options {
