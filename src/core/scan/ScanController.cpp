@@ -72,6 +72,8 @@ struct ScanController::Impl {
   // Send failures of one card shown during this scan: a card that is
   // gone fails at every request, and one box a scan says it.
   std::set<std::string> cardFailuresShown;
+  // A plan run that takes the datagrams, or nullptr.
+  IPacketConsumer* packetConsumer = nullptr;
 
   void Debug(const std::string& text) { services.debug.Write(text); }
 };
@@ -196,7 +198,7 @@ void ScanController::OnTimer(int timerId) {
     return;  // the window's default handling takes it
   }
   Impl& d = *m_pImpl;
-  if (d.m_bSocketsFailed) {
+  if (d.m_bSocketsFailed || d.packetConsumer != nullptr) {
     d.services.timer.Stop(SCAN_TIMER_ID);
     return;
   }
@@ -302,7 +304,18 @@ void ScanController::OnSocketError(const std::string& text, int code, const std:
   ShowSocketError(text, code, detail);
 }
 
+void ScanController::ForwardPacketsTo(IPacketConsumer* consumer) {
+  m_pImpl->packetConsumer = consumer;
+  if (consumer != nullptr) m_pImpl->services.timer.Stop(SCAN_TIMER_ID);
+}
+
+IPacketConsumer* ScanController::PacketConsumer() const { return m_pImpl->packetConsumer; }
+
 void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
+  if (m_pImpl->packetConsumer != nullptr) {
+    m_pImpl->packetConsumer->OnPackets(packets);
+    return;
+  }
   std::vector<DevicePacket> run;
   std::vector<std::string> senders;
   const auto enterRun = [&] {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +36,8 @@
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "gui/plan/CDlgApplyPlan.h"
+#include "gui/plan/PlanTexts.h"
 #include "net/WireText.h"
 
 namespace tarnwick {
@@ -177,6 +180,12 @@ void CTarnwickDlg::CreateControls() {
 void CTarnwickDlg::OnInitDialog() {
   // The about box's item; on Windows it would go into the system menu, here
   // it is the window's context menu, and F1 opens it too.
+  QAction* plan = m_menuSystem->addAction(PlanTexts::MenuItem());
+  plan->setObjectName(QStringLiteral("applyPlanAction"));
+  plan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  plan->setShortcutContext(Qt::WindowShortcut);
+  connect(plan, &QAction::triggered, this, &CTarnwickDlg::OnApplyPlan);
+  addAction(plan);
   const QString item = texts::AboutMenuItem();
   if (!item.isEmpty()) {
     m_menuSystem->addSeparator();
@@ -256,6 +265,27 @@ void CTarnwickDlg::OnBnClickedSetNetwork() {
   }
   auto* dialog = new CDlgAutoSet(m_controller->Table().Row(row), *m_controller, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
+}
+
+void CTarnwickDlg::OnApplyPlan() {
+  auto* files = new QFileDialog(this, PlanTexts::OpenCaption(), QString(), PlanTexts::CsvFilter());
+  files->setObjectName(QStringLiteral("planFileDialog"));
+  files->setAcceptMode(QFileDialog::AcceptOpen);
+  files->setFileMode(QFileDialog::ExistingFile);
+  files->setAttribute(Qt::WA_DeleteOnClose);
+  connect(files, &QFileDialog::fileSelected, this, &CTarnwickDlg::OpenPlan);
+  files->open();
+}
+
+void CTarnwickDlg::OpenPlan(const QString& path) {
+  auto* dialog = new CDlgApplyPlan(path, *m_controller, *m_transport, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  if (dialog->Runner() != nullptr) {
+    // The plan's run changed devices, or its scan took the answers: the
+    // list is made anew.
+    connect(dialog, &QDialog::finished, this, [this] { m_controller->OnScan(); });
+  }
   dialog->open();
 }
 
