@@ -102,7 +102,8 @@ constexpr const char* kPatternTexts[] = {
 // A pattern text as an expression: the text itself, each %n a group.
 QRegularExpression PatternFor(const char* source) {
   QString pattern = QRegularExpression::escape(QString::fromLatin1(source));
-  static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+  // escape() has made each "%1" into "\%1".
+  static const QRegularExpression placeholder(QStringLiteral("\\\\%\\d"));
   pattern.replace(placeholder, QStringLiteral("(.+?)"));
   return QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'));
 }
