@@ -348,8 +348,8 @@ Examples:
 </translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos; (scan, set, listen or interfaces)</source>
-        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, listen 또는 interfaces)</translation>
+        <source>unknown command &apos;%1&apos; (scan, set, listen, interfaces or apply)</source>
+        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, listen, interfaces 또는 apply)</translation>
     </message>
     <message>
         <source>--interface cannot be used with --broadcast: a request to the address given goes out once, wherever the system routes it</source>

@@ -80,7 +80,7 @@ int CliApplication::Run(const QStringList& arguments) {
   if (command == QLatin1String("apply")) return ApplyCommand(m_console, m_access).Run(rest);
   if (command == QLatin1String("interfaces")) return InterfacesCommand(m_console, m_access).Run(rest);
   return UsageError(m_console, QString(),
-                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set, listen or interfaces)")
+                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set, listen, interfaces or apply)")
                         .arg(command));
 }
 
