@@ -170,14 +170,7 @@ void UdpTransport::ChooseCards(const std::vector<std::string>& choice) { m_cardC
 
 std::vector<NetworkCard> UdpTransport::SendingCards() const {
   if (!m_endpoints.ByCards()) return {};
-  std::vector<NetworkCard> chosen;
-  for (const NetworkCard& card : m_cards) {
-    const bool bChosen = m_cardChoice.empty() ||
-                         std::any_of(m_cardChoice.begin(), m_cardChoice.end(),
-                                     [&card](const std::string& choice) { return CardMatches(card, choice); });
-    if (bChosen) chosen.push_back(card);
-  }
-  return chosen;
+  return ChosenCards(m_cards, m_cardChoice);
 }
 
 namespace {

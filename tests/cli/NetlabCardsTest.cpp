@@ -20,68 +20,31 @@
 #include <memory>
 
 #include "cli/CliHarness.h"
+#include "support/NetLab.h"
 #include "support/SimProcess.h"
 
 namespace tarnwick::test {
 namespace {
 
-constexpr int kLabUnavailable = 77;
-
-// True only inside the two-subnet lab: the outer test marks the
-// environment, and the only interfaces are the computer's two cards and lo.
-bool InsideTwoSubnetLab() {
-  if (qEnvironmentVariable("TARNWICK_IN_NETLAB") != QLatin1String("1")) return false;
-  const QStringList lab{QStringLiteral("lo"), QStringLiteral("twa"), QStringLiteral("twb")};
-  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-    if (!lab.contains(i.name())) return false;
-  }
-  return true;
+TEST(NetlabCards, ScanFindsTheDevicesOfBothNetworksEachOnItsCard) {
+  RUN_IN_LAB("NetlabCardsInside.DISABLED_ScanByEveryCard", LabMode::TwoSubnets);
 }
 
-struct LabRun {
-  int exitCode = -1;
-  QString output;
-};
-
-LabRun RunInLab(const QString& testName) {
-  QProcess lab;
-  lab.setProcessChannelMode(QProcess::MergedChannels);
-  lab.start(QStringLiteral(TARNWICK_NETLAB),
-            {QStringLiteral("--two-subnets"), QStringLiteral("env"), QStringLiteral("TARNWICK_IN_NETLAB=1"),
-             QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_also_run_disabled_tests"),
-             QStringLiteral("--gtest_filter=NetlabCardsInside.%1").arg(testName)});
-  LabRun run;
-  if (!lab.waitForFinished(180000)) {
-    lab.kill();
-    lab.waitForFinished();
-    run.output = QStringLiteral("the lab run did not finish\n") + QString::fromUtf8(lab.readAll());
-    return run;
-  }
-  run.output = QString::fromUtf8(lab.readAll());
-  run.exitCode = lab.exitStatus() == QProcess::NormalExit ? lab.exitCode() : -1;
-  return run;
+TEST(NetlabCards, ScanByOneCardFindsOnlyItsNetwork) {
+  RUN_IN_LAB("NetlabCardsInside.DISABLED_ScanByOneCard", LabMode::TwoSubnets);
 }
-
-#define RUN_IN_LAB(name)                                                                                \
-  do {                                                                                                   \
-    const LabRun run = RunInLab(QStringLiteral(name));                                                   \
-    if (run.exitCode == kLabUnavailable) GTEST_SKIP() << run.output.trimmed().toStdString();             \
-    std::cout << run.output.toStdString();                                                               \
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();                                              \
-    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << "the inner case did not run"; \
-  } while (0)
-
-TEST(NetlabCards, ScanFindsTheDevicesOfBothNetworksEachOnItsCard) { RUN_IN_LAB("DISABLED_ScanByEveryCard"); }
-
-TEST(NetlabCards, ScanByOneCardFindsOnlyItsNetwork) { RUN_IN_LAB("DISABLED_ScanByOneCard"); }
 
 TEST(NetlabCards, OneSendToTheLimitedBroadcastFindsOnlyTheDefaultRoutesNetwork) {
-  RUN_IN_LAB("DISABLED_OneLimitedBroadcast");
+  RUN_IN_LAB("NetlabCardsInside.DISABLED_OneLimitedBroadcast", LabMode::TwoSubnets);
 }
 
-TEST(NetlabCards, SetChangesADeviceOnTheSecondNetwork) { RUN_IN_LAB("DISABLED_SetOnNetworkB"); }
+TEST(NetlabCards, SetChangesADeviceOnTheSecondNetwork) {
+  RUN_IN_LAB("NetlabCardsInside.DISABLED_SetOnNetworkB", LabMode::TwoSubnets);
+}
 
-TEST(NetlabCards, SetMovesADeviceFromOutsideIntoACardsNetwork) { RUN_IN_LAB("DISABLED_SetFromOutside"); }
+TEST(NetlabCards, SetMovesADeviceFromOutsideIntoACardsNetwork) {
+  RUN_IN_LAB("NetlabCardsInside.DISABLED_SetFromOutside", LabMode::TwoSubnets);
+}
 
 // ---- cases that run inside the lab ----
 

@@ -10,6 +10,7 @@
 #include "cli/InProcessCli.h"
 #include "cli/PtyProcess.h"
 #include "cli/ScanCommand.h"
+#include "support/CsvRecords.h"
 #include "support/SimProcess.h"
 
 namespace tarnwick::test {
@@ -54,48 +55,6 @@ const std::vector<Expected>& ExpectedOrder() {
       {QStringLiteral("AA:BB:CC:DD:EE:FF:"), QStringLiteral("192.168.0.1"), QStringLiteral("dhcp"), QStringLiteral("Morvath-1"), 3},
   };
   return order;
-}
-
-// RFC 4180 reader: fields may be quoted, quotes doubled, records end in CRLF.
-std::vector<QStringList> ParseCsv(const QString& text, bool& wellFormed) {
-  std::vector<QStringList> records;
-  QStringList record;
-  QString field;
-  bool inQuotes = false;
-  wellFormed = true;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar ch = text[i];
-    if (inQuotes) {
-      if (ch == QLatin1Char('"')) {
-        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-          field += ch;
-          ++i;
-        } else {
-          inQuotes = false;
-        }
-      } else {
-        field += ch;
-      }
-    } else if (ch == QLatin1Char('"') && field.isEmpty()) {
-      inQuotes = true;
-    } else if (ch == QLatin1Char(',')) {
-      record << field;
-      field.clear();
-    } else if (ch == QLatin1Char('\r')) {
-      if (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n')) wellFormed = false;
-      record << field;
-      field.clear();
-      records.push_back(record);
-      record.clear();
-      ++i;
-    } else if (ch == QLatin1Char('\n')) {
-      wellFormed = false;  // a bare LF ends no record
-    } else {
-      field += ch;
-    }
-  }
-  if (!field.isEmpty() || !record.isEmpty() || inQuotes) wellFormed = false;
-  return records;
 }
 
 class ScanCommandTest : public ::testing::Test {
@@ -155,7 +114,7 @@ TEST_F(ScanCommandTest, CsvFollowsRfc4180WithTheSameFieldsAsJson) {
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   bool wellFormed = false;
-  const std::vector<QStringList> records = ParseCsv(r.out, wellFormed);
+  const std::vector<QStringList> records = CsvRecords(r.out, wellFormed);
   EXPECT_TRUE(wellFormed) << r.out.toStdString();
   ASSERT_EQ(records.size(), ExpectedOrder().size() + 1) << r.out.toStdString();
   EXPECT_EQ(records[0].join(QLatin1Char(',')),
@@ -238,7 +197,7 @@ TEST_F(ScanCommandTest, EachDeviceShowsTheCardWhoseSubnetHoldsItsAddress) {
   const CliResult csv = RunInProcess(access, args + QStringList{QStringLiteral("--format"), QStringLiteral("csv")});
   ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
   bool wellFormed = false;
-  const std::vector<QStringList> records = ParseCsv(csv.out, wellFormed);
+  const std::vector<QStringList> records = CsvRecords(csv.out, wellFormed);
   ASSERT_EQ(records.size(), static_cast<std::size_t>(cards.size()) + 1) << csv.out.toStdString();
   for (qsizetype i = 0; i < cards.size(); ++i) {
     const QStringList& row = records[static_cast<std::size_t>(i) + 1];
@@ -496,7 +455,7 @@ TEST(ScanWithSimulatorTest, EveryDeviceOnceInNumericIpOrder) {
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   bool wellFormed = false;
-  const std::vector<QStringList> records = ParseCsv(r.out, wellFormed);
+  const std::vector<QStringList> records = CsvRecords(r.out, wellFormed);
   ASSERT_EQ(records.size(), 121u);
   QSet<QString> macs;
   quint32 previous = 0;

@@ -207,14 +207,7 @@ class FakeTransport : public ITransport {
   void ChooseCards(const std::vector<std::string>& names) override { choice = names; }
   std::vector<NetworkCard> SendingCards() const override {
     if (!byCards) return {};
-    std::vector<NetworkCard> chosen;
-    for (const NetworkCard& card : listed) {
-      const bool bChosen = choice.empty() || std::any_of(choice.begin(), choice.end(), [&](const std::string& c) {
-                             return CardMatches(card, c);
-                           });
-      if (bChosen) chosen.push_back(card);
-    }
-    return chosen;
+    return ChosenCards(listed, choice);
   }
   bool SendsByCards() const override { return byCards; }
 

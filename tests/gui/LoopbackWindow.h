@@ -5,7 +5,6 @@
 // socket at all.
 
 #include <QTimer>
-#include <algorithm>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -88,15 +87,8 @@ class FakeTransport : public ITransport {
   }
   void ChooseCards(const std::vector<std::string>& names) override { choice = names; }
   std::vector<NetworkCard> SendingCards() const override {
-    std::vector<NetworkCard> chosen;
-    if (!byCards) return chosen;
-    for (const NetworkCard& card : listed) {
-      if (choice.empty() || std::any_of(choice.begin(), choice.end(),
-                                        [&](const std::string& c) { return CardMatches(card, c); })) {
-        chosen.push_back(card);
-      }
-    }
-    return chosen;
+    if (!byCards) return {};
+    return ChosenCards(listed, choice);
   }
   bool SendsByCards() const override { return byCards; }
 

@@ -59,7 +59,7 @@ inline LabRun RunInLab(const QString& testName, LabMode mode) {
   lab.setProcessChannelMode(QProcess::MergedChannels);
   lab.start(QStringLiteral(TARNWICK_NETLAB), args);
   LabRun run;
-  if (!lab.waitForFinished(120000)) {
+  if (!lab.waitForFinished(180000)) {
     lab.kill();
     lab.waitForFinished();
     run.output = QStringLiteral("the lab run did not finish\n") + QString::fromUtf8(lab.readAll());

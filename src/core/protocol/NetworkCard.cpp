@@ -1,5 +1,6 @@
 #include "core/protocol/NetworkCard.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/protocol/DottedQuad.h"
@@ -65,6 +66,17 @@ bool CardMatches(const NetworkCard& card, std::string_view choice) {
   if (choice == card.name) return true;
   const auto octets = ParseStrictDottedQuad(choice);
   return octets && *octets == ToOctets(card.address);
+}
+
+std::vector<NetworkCard> ChosenCards(std::span<const NetworkCard> cards, std::span<const std::string> choice) {
+  std::vector<NetworkCard> chosen;
+  for (const NetworkCard& card : cards) {
+    const bool bChosen = choice.empty() || std::any_of(choice.begin(), choice.end(), [&card](const std::string& c) {
+                           return CardMatches(card, c);
+                         });
+    if (bChosen) chosen.push_back(card);
+  }
+  return chosen;
 }
 
 std::string OutsideNetworksText(std::string_view ip, std::span<const NetworkCard> cards) {

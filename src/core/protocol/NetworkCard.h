@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick {
 
@@ -42,6 +43,10 @@ std::string CardsText(std::span<const NetworkCard> cards);
 
 // True when `choice` names the card: its name, or its address as a dotted quad.
 bool CardMatches(const NetworkCard& card, std::string_view choice);
+
+// The cards of `cards` that `choice` names (CardMatches), in their order;
+// an empty choice chooses them all.
+std::vector<NetworkCard> ChosenCards(std::span<const NetworkCard> cards, std::span<const std::string> choice);
 
 // Why a device at `ip` may not be reached: the sentence the operator sees
 // for a device outside every card's subnet.
