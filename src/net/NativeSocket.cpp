@@ -34,6 +34,14 @@ int NoSocketErrorCode() {
 #endif
 }
 
+int NetworkUnreachableCode() {
+#ifdef _WIN32
+  return WSAENETUNREACH;
+#else
+  return ENETUNREACH;
+#endif
+}
+
 int CodeForSocketError(QAbstractSocket::SocketError error) {
 #ifdef _WIN32
   switch (error) {

@@ -20,6 +20,10 @@ int LastSocketError();
 // (EBADF on Linux, WSAENOTSOCK on Windows).
 int NoSocketErrorCode();
 
+// The code of a send that no network could carry (ENETUNREACH on Linux,
+// WSAENETUNREACH on Windows).
+int NetworkUnreachableCode();
+
 // A platform code that stands for a Qt error kind, for the rare path where
 // Qt failed without leaving the platform's code behind.
 int CodeForSocketError(QAbstractSocket::SocketError error);

@@ -1,12 +1,15 @@
 #include "net/UdpTransport.h"
 
+#include <QNetworkDatagram>
 #include <QVariant>
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <set>
 #include <utility>
 
 #include "net/NativeSocket.h"
+#include "net/NetworkCards.h"
 
 Q_LOGGING_CATEGORY(lcScan, "tarnwick.scan", QtWarningMsg)
 
@@ -22,7 +25,11 @@ namespace tarnwick {
 //   holds the listen port, EACCES (13) for a privileged port.
 // - Can't send a packet!...: the errno of sendmsg(), e.g. ENETUNREACH (101)
 //   when no route leads to the destination; EBADF (9) when the sockets are
-//   not open.
+//   not open. By cards, one report per card whose send failed, with
+//   CardSendFailureDetail naming the card (ENETUNREACH for a card that is
+//   down); and ENETUNREACH with kTextNoUsableCard when no chosen card is
+//   there to send by (none read, or the choice matches none), no sendmsg()
+//   made.
 // - Socket failed with error: the errno of the failed receive.
 // There is no "WSAStartup() Failure!" on Linux: no socket library to start
 // (Qt starts Winsock itself on Windows), so that step is skipped. There is no
@@ -139,6 +146,7 @@ bool UdpTransport::SendBytes(const PacketBytes& bytes) {
     Report(kTextSendFailure, native::NoSocketErrorCode());
     return false;
   }
+  if (m_endpoints.ByCards()) return SendByCards(bytes);
   native::ClearLastSocketError();
   const qint64 sent = m_sockSend->writeDatagram(reinterpret_cast<const char*>(bytes.data()), kSize,
                                                 m_endpoints.destination, m_endpoints.devicePort);
@@ -147,6 +155,87 @@ bool UdpTransport::SendBytes(const PacketBytes& bytes) {
   qCDebug(lcScan) << "send to" << m_endpoints.destination.toString() << "gave" << sent << ":"
                   << m_sockSend->errorString();
   Report(kTextSendFailure, code);
+  return false;
+}
+
+std::vector<NetworkCard> UdpTransport::ListCards() {
+  m_cards = m_endpoints.cardSource ? m_endpoints.cardSource() : ReadNetworkCards();
+  m_bCardsListed = true;
+  qCDebug(lcScan) << "network cards:"
+                  << (m_cards.empty() ? QStringLiteral("none") : QString::fromStdString(CardsText(m_cards)));
+  return m_cards;
+}
+
+void UdpTransport::ChooseCards(const std::vector<std::string>& choice) { m_cardChoice = choice; }
+
+std::vector<NetworkCard> UdpTransport::SendingCards() const {
+  if (!m_endpoints.ByCards()) return {};
+  std::vector<NetworkCard> chosen;
+  for (const NetworkCard& card : m_cards) {
+    const bool bChosen = m_cardChoice.empty() ||
+                         std::any_of(m_cardChoice.begin(), m_cardChoice.end(),
+                                     [&card](const std::string& choice) { return CardMatches(card, choice); });
+    if (bChosen) chosen.push_back(card);
+  }
+  return chosen;
+}
+
+namespace {
+
+// The datagram that carries a request out by `card`. Pinned: the limited
+// broadcast, leaving by the card's interface (Qt passes the index down as
+// IP_PKTINFO on Linux). A card whose index the system did not give cannot
+// be pinned and gets its subnet's directed broadcast instead, as with the
+// DirectedBroadcast route.
+QNetworkDatagram CardDatagram(const PacketBytes& bytes, const NetworkCard& card, CardRoute route, quint16 port) {
+  const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  if (route == CardRoute::Pinned && card.index > 0) {
+    QNetworkDatagram datagram(data, QHostAddress(QHostAddress::Broadcast), port);
+    datagram.setInterfaceIndex(static_cast<uint>(card.index));
+    return datagram;
+  }
+  return QNetworkDatagram(data, QHostAddress(card.DirectedBroadcast()), port);
+}
+
+}  // namespace
+
+bool UdpTransport::SendByCards(const PacketBytes& bytes) {
+  if (!m_bCardsListed) ListCards();
+  const std::vector<NetworkCard> cards = SendingCards();
+  if (cards.empty()) {
+    qCDebug(lcScan) << "no chosen network card to send by; cards:"
+                    << QString::fromStdString(CardsText(m_cards));
+    Report(kTextSendFailure, native::NetworkUnreachableCode(), kTextNoUsableCard);
+    return false;
+  }
+  // One send per interface and destination: two addresses of one card
+  // (pinned) or two cards in one subnet (directed broadcast) carry the
+  // request once.
+  std::set<std::pair<uint, quint32>> sent;
+  bool bAnySent = false;
+  for (const NetworkCard& card : cards) {
+    // A sink may close the sockets while it handles a failure.
+    if (!m_sockSend) break;
+    const QNetworkDatagram datagram = CardDatagram(bytes, card, m_endpoints.cardRoute, m_endpoints.devicePort);
+    if (!sent.emplace(datagram.interfaceIndex(), datagram.destinationAddress().toIPv4Address()).second) continue;
+    if (SendByCard(datagram, card)) bAnySent = true;
+  }
+  return bAnySent;
+}
+
+bool UdpTransport::SendByCard(const QNetworkDatagram& datagram, const NetworkCard& card) {
+  const QString label = QString::fromStdString(card.Label());
+  native::ClearLastSocketError();
+  const qint64 sent = m_sockSend->writeDatagram(datagram);
+  if (sent == datagram.data().size()) {
+    qCDebug(lcScan) << "sent by card" << label << "to" << datagram.destinationAddress().toString() << "port"
+                    << datagram.destinationPort() << "interface" << datagram.interfaceIndex();
+    return true;
+  }
+  const int code = native::FailureCode(m_sockSend->error());
+  qCDebug(lcScan) << "send by card" << label << "to" << datagram.destinationAddress().toString() << "gave" << sent
+                  << ":" << m_sockSend->errorString();
+  Report(kTextSendFailure, code, CardSendFailureDetail(card));
   return false;
 }
 

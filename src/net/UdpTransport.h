@@ -5,9 +5,11 @@
 #include <QString>
 #include <QUdpSocket>
 #include <QLoggingCategory>
+#include <QNetworkDatagram>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/protocol/Transport.h"
@@ -53,6 +55,9 @@ struct UdpEndpoints {
 // loop (not from inside the socket's signal). The queue is bounded: at its
 // limit reading waits for the sink, and the system's buffer holds (or, when
 // full, drops) what a sender sends meanwhile.
+//
+// By cards (UdpEndpoints::ByCards) a request leaves once per chosen card's
+// interface, by the endpoints' CardRoute; otherwise once to the destination.
 class UdpTransport : public QObject, public ITransport {
   Q_OBJECT
 
@@ -65,6 +70,9 @@ class UdpTransport : public QObject, public ITransport {
   void CloseSockets() override;
   bool IsOpen() const override;
   bool SendBytes(const PacketBytes& bytes) override;
+  std::vector<NetworkCard> ListCards() override;
+  void ChooseCards(const std::vector<std::string>& choice) override;
+  std::vector<NetworkCard> SendingCards() const override;
   bool SendsByCards() const override { return m_endpoints.ByCards(); }
 
   const UdpEndpoints& Endpoints() const { return m_endpoints; }
@@ -96,8 +104,13 @@ class UdpTransport : public QObject, public ITransport {
   void DrainInto(std::deque<ReceivedPacket>& batch);
   void PostDelivery();
   void Deliver();
+  bool SendByCards(const PacketBytes& bytes);
+  bool SendByCard(const QNetworkDatagram& datagram, const NetworkCard& card);
 
   UdpEndpoints m_endpoints;
+  std::vector<NetworkCard> m_cards;  // the last ListCards
+  bool m_bCardsListed = false;
+  std::vector<std::string> m_cardChoice;  // empty: every card
   ITransportSink* m_pSink = nullptr;
   std::unique_ptr<QUdpSocket> m_sockSend;
   std::unique_ptr<QUdpSocket> m_sockRecv;

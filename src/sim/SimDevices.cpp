@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/protocol/DottedQuad.h"
+
 namespace tarnwick::sim {
 
 namespace {
@@ -12,18 +14,34 @@ std::string Format(const char* format, int a, int b, int c) {
   return text;
 }
 
+std::string AddressText(std::uint32_t v) {
+  return FormatDottedQuad({static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                           static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+}
+
+// 192.168.(1 + position / 200).(10 + position % 200).
+std::uint32_t DefaultAddress(int position) {
+  const auto subnet = static_cast<std::uint32_t>(1 + position / 200);
+  const auto host = static_cast<std::uint32_t>(10 + position % 200);
+  return (192u << 24) | (168u << 16) | (subnet << 8) | host;
+}
+
 }  // namespace
 
-DevicePacket MakeDevice(int index, const std::vector<std::uint16_t>& models) {
+DevicePacket MakeDevice(int index, const std::vector<std::uint16_t>& models) { return MakeDevice(index, models, {}); }
+
+DevicePacket MakeDevice(int position, const std::vector<std::uint16_t>& models, const DeviceNumbering& numbering) {
+  const int index = numbering.firstIndex + position;
   DevicePacket p;
   InitDevicePacket(p);
   p.command = REPLY_DEVICE;
   p.macAddress.assign(Format("00:1A:2B:%02X:%02X:%02X", (index >> 16) & 0xFF, (index >> 8) & 0xFF, index & 0xFF));
   p.ipType = index % 3 == 0 ? 0 : 1;
-  const int subnet = 1 + index / 200;
-  p.ipAddress.assign(Format("192.168.%d.%d", subnet, 10 + index % 200, 0));
+  const std::uint32_t address = numbering.firstAddress ? *numbering.firstAddress + static_cast<std::uint32_t>(position)
+                                                       : DefaultAddress(position);
+  p.ipAddress.assign(AddressText(address));
   p.subnetMask.assign("255.255.255.0");
-  p.gateway.assign(Format("192.168.%d.%d", subnet, 1, 0));
+  p.gateway.assign(AddressText((address & 0xFFFFFF00u) | 1u));
   p.serverIp.assign("192.168.1.250");
   p.serverPort = 20000;
   p.httpPort = index % 4 == 3 ? 8080 : 80;
@@ -33,10 +51,11 @@ DevicePacket MakeDevice(int index, const std::vector<std::uint16_t>& models) {
   return p;
 }
 
-std::vector<DevicePacket> MakeDevices(int count, const std::vector<std::uint16_t>& models) {
+std::vector<DevicePacket> MakeDevices(int count, const std::vector<std::uint16_t>& models,
+                                      const DeviceNumbering& numbering) {
   std::vector<DevicePacket> devices;
   devices.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
-  for (int i = 0; i < count; ++i) devices.push_back(MakeDevice(i, models));
+  for (int i = 0; i < count; ++i) devices.push_back(MakeDevice(i, models, numbering));
   return devices;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
+#include "sim/SimDevices.h"
 
 namespace tarnwick::sim {
 
@@ -16,6 +17,12 @@ const char* const kHelp =
     "Simulates access-control panels that answer scans and change requests.\n"
     "\n"
     "  --devices N          number of devices (default 8, at most 50000)\n"
+    "  --first-index N      number the devices from N, so that the MACs and model\n"
+    "                       suffixes differ from another simulator's (default 0;\n"
+    "                       the last device's number at most 16777215)\n"
+    "  --first-ip ADDR      the first device's address: device i (from 0) announces\n"
+    "                       ADDR + i, mask 255.255.255.0, gateway .1 of its subnet\n"
+    "                       (default 192.168.1.10 and on, 200 devices a subnet)\n"
     "  --listen ADDR        IPv4 address to listen on (default 0.0.0.0)\n"
     "  --port PORT          port requests arrive on (default 9000; 0 = any free port)\n"
     "  --reply-port PORT    port answers are sent to (default 9001)\n"
@@ -43,6 +50,13 @@ bool ToInt(const QString& text, int min, int max, int& value) {
   if (!ok || v < min || v > max) return false;
   value = v;
   return true;
+}
+
+// An address option's value by the shared command-line rule.
+std::optional<Octets> ParseAddressOption(const QString& value) {
+  const QByteArray bytes = value.toLatin1();
+  // Characters outside Latin-1 become '?', which the rule refuses.
+  return ParseStrictDottedQuad(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 std::optional<std::uint8_t> ParseAnswer(const QString& text) {
@@ -120,6 +134,8 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption devices(QStringLiteral("devices"), QString(), QStringLiteral("N"));
+  const QCommandLineOption firstIndex(QStringLiteral("first-index"), QString(), QStringLiteral("N"));
+  const QCommandLineOption firstIp(QStringLiteral("first-ip"), QString(), QStringLiteral("ADDR"));
   const QCommandLineOption listen(QStringLiteral("listen"), QString(), QStringLiteral("ADDR"));
   const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("PORT"));
   const QCommandLineOption replyPort(QStringLiteral("reply-port"), QString(), QStringLiteral("PORT"));
@@ -131,8 +147,8 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
   const QCommandLineOption info(QStringLiteral("info"));
   const QCommandLineOption allowRemote(QStringLiteral("allow-remote"));
   const QCommandLineOption quiet(QStringLiteral("quiet"));
-  parser.addOptions({help, devices, listen, port, replyPort, models, password, passwordFile, setAnswer, jitter, info, allowRemote,
-                     quiet});
+  parser.addOptions({help, devices, firstIndex, firstIp, listen, port, replyPort, models, password, passwordFile,
+                     setAnswer, jitter, info, allowRemote, quiet});
   // QCommandLineParser expects the program's name first.
   if (!parser.parse(QStringList{QStringLiteral("tarnwick-sim")} + args)) return fail(parser.errorText());
   if (parser.isSet(help)) {
@@ -153,14 +169,42 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
                     .arg(kMaxDevices)
                     .arg(parser.value(devices)));
   }
-  if (parser.isSet(listen)) {
-    const QString value = parser.value(listen);
-    const QByteArray bytes = value.toLatin1();
-    // Characters outside Latin-1 become '?', which the rule refuses.
-    const std::optional<Octets> octets =
-        ParseStrictDottedQuad(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (parser.isSet(firstIndex)) {
+    if (!ToInt(parser.value(firstIndex), 0, kMaxDeviceIndex, o.firstIndex)) {
+      return fail(QStringLiteral("--first-index must be a number from 0 to %1, not '%2'")
+                      .arg(kMaxDeviceIndex)
+                      .arg(parser.value(firstIndex)));
+    }
+  }
+  // The last device's number goes into three bytes of its MAC.
+  if (o.devices - 1 > kMaxDeviceIndex - o.firstIndex) {
+    return fail(QStringLiteral("--first-index %1 with %2 devices numbers the last device %3, past %4")
+                    .arg(o.firstIndex)
+                    .arg(o.devices)
+                    .arg(qint64{o.firstIndex} + o.devices - 1)
+                    .arg(kMaxDeviceIndex));
+  }
+  if (parser.isSet(firstIp)) {
+    const std::optional<Octets> octets = ParseAddressOption(parser.value(firstIp));
     if (!octets) {
-      return fail(QStringLiteral("--listen must be an IPv4 address, not '%1'").arg(value));
+      return fail(QStringLiteral("--first-ip must be an IPv4 address, not '%1'").arg(parser.value(firstIp)));
+    }
+    const quint32 first = (quint32{(*octets)[0]} << 24) | (quint32{(*octets)[1]} << 16) |
+                          (quint32{(*octets)[2]} << 8) | quint32{(*octets)[3]};
+    // Addresses from the first to 255.255.255.255.
+    const quint64 room = quint64{0xFFFFFFFFu} - first + 1;
+    if (static_cast<quint64>(o.devices) > room) {
+      return fail(QStringLiteral("--first-ip %1 leaves room for %2 devices, not %3")
+                      .arg(QString::fromStdString(FormatDottedQuad(*octets)))
+                      .arg(room)
+                      .arg(o.devices));
+    }
+    o.firstAddress = first;
+  }
+  if (parser.isSet(listen)) {
+    const std::optional<Octets> octets = ParseAddressOption(parser.value(listen));
+    if (!octets) {
+      return fail(QStringLiteral("--listen must be an IPv4 address, not '%1'").arg(parser.value(listen)));
     }
     o.listenAddress = QString::fromStdString(FormatDottedQuad(*octets));
   }

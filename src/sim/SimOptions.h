@@ -13,6 +13,11 @@ namespace tarnwick::sim {
 // Settings of one simulator run, from its command line.
 struct SimOptions {
   int devices = 8;
+  // The first device's number (MAC, model suffix); the rest count on.
+  int firstIndex = 0;
+  // The first device's address (host byte order); the rest count on.
+  // Empty: 192.168.1.10 and on, 200 devices to a /24.
+  std::optional<quint32> firstAddress;
   QString listenAddress = QStringLiteral("0.0.0.0");
   quint16 port = 9000;       // where requests arrive; 0 = ephemeral
   quint16 replyPort = 9001;  // where answers go, on the requester's address

@@ -25,7 +25,7 @@ QString Endpoint(const QHostAddress& address, quint16 port) {
 
 SimResponder::SimResponder(SimOptions options, QTextStream& log, QTextStream& errors, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_log(log), m_errors(errors) {
-  m_devices = MakeDevices(m_options.devices, m_options.models);
+  m_devices = MakeDevices(m_options.devices, m_options.models, {m_options.firstIndex, m_options.firstAddress});
   m_sendTimer.setSingleShot(true);
   connect(&m_sendTimer, &QTimer::timeout, this, &SimResponder::SendDue);
   m_clock.start();

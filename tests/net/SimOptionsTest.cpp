@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHostAddress>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "core/protocol/DevicePacket.h"
+#include "sim/SimDevices.h"
 #include "sim/SimOptions.h"
 #include "support/AddressCases.h"
 
@@ -22,6 +24,8 @@ TEST(SimOptionsTest, WithoutArgumentsEveryDefaultHolds) {
   EXPECT_FALSE(parsed.help);
   const SimOptions& o = parsed.options;
   EXPECT_EQ(o.devices, 8);
+  EXPECT_EQ(o.firstIndex, 0);
+  EXPECT_FALSE(o.firstAddress.has_value());
   EXPECT_EQ(o.listenAddress, QStringLiteral("0.0.0.0"));
   EXPECT_EQ(o.port, 9000);
   EXPECT_EQ(o.replyPort, 9001);
@@ -76,7 +80,25 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{{S("--set-answer"), S("router")}, [](const SimOptions& o) { return o.setAnswer == REPLY_ROUTER_ERROR; }},
         GoodCase{{S("--set-answer"), S("255")}, [](const SimOptions& o) { return o.setAnswer == 255; }},
         GoodCase{{S("--jitter-ms"), S("60000")}, [](const SimOptions& o) { return o.jitterMs == 60000; }},
-        GoodCase{{S("--info"), S("--allow-remote")}, [](const SimOptions& o) { return o.info && o.allowRemote && !o.quiet; }}));
+        GoodCase{{S("--info"), S("--allow-remote")}, [](const SimOptions& o) { return o.info && o.allowRemote && !o.quiet; }},
+        GoodCase{{S("--first-index"), S("0")}, [](const SimOptions& o) { return o.firstIndex == 0; }},
+        GoodCase{{S("--first-index=100")}, [](const SimOptions& o) { return o.firstIndex == 100; }},
+        // The last device's number is at most 16777215 (three bytes of its MAC).
+        GoodCase{{S("--first-index"), S("16777208")}, [](const SimOptions& o) { return o.firstIndex == 16777208; }},
+        GoodCase{{S("--devices"), S("1"), S("--first-index"), S("16777215")},
+                 [](const SimOptions& o) { return o.firstIndex == 16777215; }},
+        GoodCase{{S("--first-index"), S("16727216"), S("--devices"), S("50000")},
+                 [](const SimOptions& o) { return o.firstIndex == 16727216 && o.devices == 50000; }},
+        GoodCase{{S("--first-ip"), S("10.77.1.10")},
+                 [](const SimOptions& o) { return o.firstAddress == 0x0A4D010Au; }},
+        GoodCase{{S("--first-ip=0.0.0.0")}, [](const SimOptions& o) { return o.firstAddress == 0u; }},
+        // The last device's address is at most 255.255.255.255.
+        GoodCase{{S("--first-ip"), S("255.255.255.248")},
+                 [](const SimOptions& o) { return o.firstAddress == 0xFFFFFFF8u; }},
+        GoodCase{{S("--devices"), S("1"), S("--first-ip"), S("255.255.255.255")},
+                 [](const SimOptions& o) { return o.firstAddress == 0xFFFFFFFFu; }},
+        GoodCase{{S("--first-ip"), S("1.2.3.4"), S("--first-ip"), S("5.6.7.8")},
+                 [](const SimOptions& o) { return o.firstAddress == 0x05060708u; }}));
 
 struct BadCase {
   QStringList args;
@@ -117,6 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "--set-answer must be ok, bad-password, port-mapping, router or a code 0 to 255, not '256'"},
         BadCase{{S("--jitter-ms"), S("-5")}, "--jitter-ms must be a number from 0 to 60000, not '-5'"},
         BadCase{{S("--jitter-ms"), S("60001")}, "--jitter-ms must be a number from 0 to 60000, not '60001'"},
+        BadCase{{S("--first-index"), S("-1")}, "--first-index must be a number from 0 to 16777215, not '-1'"},
+        BadCase{{S("--first-index"), S("16777216")},
+                "--first-index must be a number from 0 to 16777215, not '16777216'"},
+        BadCase{{S("--first-index"), S("ten")}, "--first-index must be a number from 0 to 16777215, not 'ten'"},
+        BadCase{{S("--first-index=")}, "--first-index must be a number from 0 to 16777215, not ''"},
+        BadCase{{S("--first-index"), S("16777209")},
+                "--first-index 16777209 with 8 devices numbers the last device 16777216, past 16777215"},
+        BadCase{{S("--first-index"), S("16727217"), S("--devices"), S("50000")},
+                "--first-index 16727217 with 50000 devices numbers the last device 16777216, past 16777215"},
+        BadCase{{S("--first-ip"), S("10.77.1")}, "--first-ip must be an IPv4 address, not '10.77.1'"},
+        BadCase{{S("--first-ip"), S("010.77.1.10")}, "--first-ip must be an IPv4 address, not '010.77.1.10'"},
+        BadCase{{S("--first-ip"), S("10.77.1.10/24")}, "--first-ip must be an IPv4 address, not '10.77.1.10/24'"},
+        BadCase{{S("--first-ip"), S("255.255.255.249")}, "--first-ip 255.255.255.249 leaves room for 7 devices, not 8"},
+        BadCase{{S("--devices"), S("2"), S("--first-ip"), S("255.255.255.255")},
+                "--first-ip 255.255.255.255 leaves room for 1 devices, not 2"},
         // The password itself never shows in the message.
         BadCase{{S("--password"), S("abcdefghijklmnopqrstu")}, "--password must be at most 19 characters"}));
 
@@ -132,6 +169,74 @@ TEST(SimOptionsTest, ListenFollowsTheSharedAddressRule) {
           << c.text << " listens on " << parsed.options.listenAddress.toStdString();
     }
   }
+}
+
+// So does --first-ip (one device, so that 255.255.255.255 leaves room).
+TEST(SimOptionsTest, FirstIpFollowsTheSharedAddressRule) {
+  for (const test::AddressRuleCase& c : test::kAddressRuleCases) {
+    const ParsedOptions parsed = ParseSimOptions({S("--devices=1"), S("--first-ip=") + QString::fromLatin1(c.text)});
+    if (c.read != nullptr) {
+      EXPECT_TRUE(parsed.error.isEmpty()) << c.text << ": " << parsed.error.toStdString();
+      ASSERT_TRUE(parsed.options.firstAddress.has_value()) << c.text;
+      EXPECT_EQ(QHostAddress(*parsed.options.firstAddress).toString(), QString::fromLatin1(c.read)) << c.text;
+    } else {
+      EXPECT_EQ(parsed.error, S("--first-ip must be an IPv4 address, not '%1'").arg(QString::fromLatin1(c.text)))
+          << c.text;
+    }
+  }
+}
+
+// The records: --first-index renumbers the devices (MAC, model suffix and
+// what follows from the number), --first-ip moves their addresses; the
+// default keeps today's records.
+TEST(SimOptionsTest, FirstIndexAndFirstIpChangeTheRecordsAsDescribed) {
+  const std::vector<std::uint16_t> models{0, 1, 2, 3, 4, 5, 6, 7};
+  const SimOptions defaults = ParseSimOptions({}).options;
+  const auto today = sim::MakeDevices(defaults.devices, defaults.models, {defaults.firstIndex, defaults.firstAddress});
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(today[static_cast<std::size_t>(i)], sim::MakeDevice(i, models)) << i;
+  EXPECT_EQ(today[0].ipAddress, "192.168.1.10");
+  EXPECT_EQ(today[0].gateway, "192.168.1.1");
+
+  const ParsedOptions parsed =
+      ParseSimOptions({S("--devices"), S("300"), S("--first-index"), S("70000"), S("--first-ip"), S("10.77.1.250")});
+  ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+  const SimOptions& o = parsed.options;
+  const auto devices = sim::MakeDevices(o.devices, o.models, {o.firstIndex, o.firstAddress});
+  ASSERT_EQ(devices.size(), 300u);
+  struct Expected {
+    std::size_t position;
+    const char* mac;
+    const char* ip;
+    const char* gateway;
+  };
+  for (const Expected& e : {Expected{0, "00:1A:2B:01:11:70", "10.77.1.250", "10.77.1.1"},
+                            Expected{5, "00:1A:2B:01:11:75", "10.77.1.255", "10.77.1.1"},
+                            Expected{6, "00:1A:2B:01:11:76", "10.77.2.0", "10.77.2.1"},
+                            Expected{299, "00:1A:2B:01:12:9B", "10.77.3.37", "10.77.3.1"}}) {
+    const DevicePacket& d = devices[e.position];
+    EXPECT_EQ(d.macAddress, e.mac) << e.position;
+    EXPECT_EQ(d.ipAddress, e.ip) << e.position;
+    EXPECT_EQ(d.gateway, e.gateway) << e.position;
+    EXPECT_EQ(d.subnetMask, "255.255.255.0") << e.position;
+    // Everything but the address is device number 70000 + position's.
+    DevicePacket numbered = sim::MakeDevice(70000 + static_cast<int>(e.position), models);
+    numbered.ipAddress = d.ipAddress;
+    numbered.gateway = d.gateway;
+    EXPECT_EQ(d, numbered) << e.position;
+  }
+  EXPECT_EQ(devices[0].modelSuffix, 1 + 70000 / 8);
+  EXPECT_EQ(devices[0].model, 70000 % 8);
+
+  // --first-index alone keeps the default addresses: two simulators differ
+  // in their MACs, not in where their devices are.
+  const SimOptions second = ParseSimOptions({S("--first-index"), S("8")}).options;
+  const auto renumbered = sim::MakeDevices(second.devices, second.models, {second.firstIndex, second.firstAddress});
+  for (std::size_t i = 0; i < renumbered.size(); ++i) {
+    EXPECT_EQ(renumbered[i].ipAddress, today[i].ipAddress) << i;
+    EXPECT_NE(renumbered[i].macAddress, today[i].macAddress) << i;
+  }
+  EXPECT_EQ(renumbered[0].macAddress, "00:1A:2B:00:00:08");
+  EXPECT_EQ(renumbered[0].modelSuffix, 2);
 }
 
 // Where the password comes from. FILE in the arguments stands for a file
@@ -221,7 +326,7 @@ TEST(SimOptionsTest, HelpNamesEveryOption) {
   }
   const QString help = ParseSimOptions({S("--help")}).helpText;
   EXPECT_TRUE(help.startsWith(S("Usage: tarnwick-sim [options]\n")));
-  for (const char* option : {"--devices N", "--listen ADDR", "--port PORT", "--reply-port PORT", "--models LIST",
+  for (const char* option : {"--devices N", "--first-index N", "--first-ip ADDR", "--listen ADDR", "--port PORT", "--reply-port PORT", "--models LIST",
                              "--password TEXT", "--password-file FILE", "TARNWICK_SIM_PASSWORD", "--set-answer ANSWER", "--jitter-ms MS", "--info", "--allow-remote",
                              "--quiet", "--help", "default 8, at most 50000", "default 0,1,2,3,4,5,6,7",
                              "default 1234", "0 = any free port"}) {

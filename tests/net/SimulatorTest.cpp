@@ -120,6 +120,22 @@ TEST_F(SimulatorTest, ModelsAreCycledFromTheList) {
   EXPECT_EQ(sim->Stdout().count(QLatin1Char('\n')), 1) << "only the listening line with --quiet";
 }
 
+// A second simulator of a lab: numbered on from the first's devices, on an
+// address range of its own; its change requests go by the new MACs.
+TEST_F(SimulatorTest, FirstIndexAndFirstIpGiveTheRecordsOfAnotherNetwork) {
+  Start({QStringLiteral("--devices"), QStringLiteral("4"), QStringLiteral("--first-index"), QStringLiteral("8"),
+         QStringLiteral("--first-ip"), QStringLiteral("10.77.2.10")});
+  const auto answers = Scan(4);
+  ASSERT_EQ(answers.size(), 4u);
+  const auto expected = sim::MakeDevices(4, kDefaultModels, {8, 0x0A4D020Au});
+  for (std::size_t i = 0; i < answers.size(); ++i) EXPECT_EQ(answers[i], expected[i]) << i;
+  EXPECT_EQ(answers[0].macAddress, "00:1A:2B:00:00:08");
+  EXPECT_EQ(answers[3].ipAddress, "10.77.2.13");
+  EXPECT_EQ(answers[3].gateway, "10.77.2.1");
+  EXPECT_EQ(Set(Change(answers[1].macAddress.view(), "1234")).command, REPLY_SET_OK);
+  EXPECT_EQ(Scan(4)[1].ipAddress, "10.9.8.7");
+}
+
 TEST_F(SimulatorTest, InfoSendsTheFirstDevicesDetailsAfterTheScan) {
   Start({QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--info")});
   const auto answers = Scan(4);

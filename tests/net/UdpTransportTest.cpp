@@ -216,6 +216,147 @@ TEST(UdpTransport, SinkMayCloseTheSocketsWhileHandlingABatch) {
   EXPECT_TRUE(sink.errors.empty());
 }
 
+// ---- cards, without sending: no test here ever sends by cards (only the
+// network lab does, tests/net/NetLabTest.cpp). The transports below are
+// never opened, so nothing can leave.
+
+NetworkCard Card(const char* name, const char* address, int prefixLength, int index) {
+  NetworkCard card;
+  card.name = name;
+  card.address = QHostAddress(QString::fromLatin1(address)).toIPv4Address();
+  card.prefixLength = prefixLength;
+  card.index = index;
+  return card;
+}
+
+// A computer's cards: eth0 with two addresses, wlan0 in eth0's first
+// subnet, and tw9.
+std::vector<NetworkCard> FixedCards() {
+  return {Card("eth0", "192.168.1.20", 24, 2), Card("eth0", "10.0.0.5", 8, 2), Card("wlan0", "192.168.1.30", 24, 3),
+          Card("tw9", "172.16.0.1", 16, 4)};
+}
+
+// The protocol's destination (by cards), its cards from FixedCards.
+UdpEndpoints FixedCardEndpoints() {
+  UdpEndpoints e;
+  e.cardSource = FixedCards;
+  return e;
+}
+
+std::vector<std::string> Labels(const std::vector<NetworkCard>& cards) {
+  std::vector<std::string> labels;
+  for (const NetworkCard& card : cards) labels.push_back(card.Label());
+  return labels;
+}
+
+TEST(UdpEndpointsTest, ByCardsOnlyForTheLimitedBroadcastAndWhenAsked) {
+  struct Case {
+    const char* destination;
+    bool byCards;
+    bool expected;
+  };
+  for (const Case& c : {Case{"255.255.255.255", true, true}, Case{"255.255.255.255", false, false},
+                        Case{"127.255.255.255", true, false}, Case{"192.168.1.255", true, false},
+                        Case{"127.0.0.1", true, false}}) {
+    UdpEndpoints e;
+    e.destination = QHostAddress(QString::fromLatin1(c.destination));
+    e.byCards = c.byCards;
+    EXPECT_EQ(e.ByCards(), c.expected) << c.destination << " byCards " << c.byCards;
+  }
+  EXPECT_TRUE(UdpEndpoints{}.ByCards()) << "the default";
+}
+
+// A fixed destination is sent to once: no cards send, whatever was listed.
+TEST(UdpTransportCards, NoSendingCardsForAFixedDestination) {
+  for (const bool bByCards : {true, false}) {
+    UdpEndpoints e = FixedCardEndpoints();
+    e.destination = bByCards ? test::LoopbackBroadcast() : QHostAddress(QHostAddress::Broadcast);
+    e.byCards = bByCards;
+    UdpTransport transport(e);
+    EXPECT_EQ(transport.ListCards(), FixedCards()) << "the cards are still listed";
+    EXPECT_TRUE(transport.SendingCards().empty()) << e.destination.toString().toStdString();
+  }
+}
+
+struct ChoiceCase {
+  std::vector<std::string> choice;
+  std::vector<std::string> sending;  // labels, in the listed order
+};
+
+class CardChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(CardChoice, PicksTheListedCardsItNames) {
+  UdpTransport transport(FixedCardEndpoints());
+  transport.ChooseCards(GetParam().choice);
+  ASSERT_EQ(transport.ListCards().size(), 4u);
+  EXPECT_EQ(Labels(transport.SendingCards()), GetParam().sending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixed, CardChoice,
+    ::testing::Values(
+        ChoiceCase{{}, {"eth0 192.168.1.20/24", "eth0 10.0.0.5/8", "wlan0 192.168.1.30/24", "tw9 172.16.0.1/16"}},
+        // A name picks every address of its card; an address only itself.
+        ChoiceCase{{"eth0"}, {"eth0 192.168.1.20/24", "eth0 10.0.0.5/8"}},
+        ChoiceCase{{"10.0.0.5"}, {"eth0 10.0.0.5/8"}},
+        ChoiceCase{{"tw9", "192.168.1.30"}, {"wlan0 192.168.1.30/24", "tw9 172.16.0.1/16"}},
+        ChoiceCase{{"eth0", "eth0", "192.168.1.20"}, {"eth0 192.168.1.20/24", "eth0 10.0.0.5/8"}},
+        // Nothing else names a card: no card sends (a send would report it).
+        ChoiceCase{{"eth1"}, {}}, ChoiceCase{{"ETH0"}, {}}, ChoiceCase{{"192.168.1.255"}, {}},
+        ChoiceCase{{"010.0.0.5"}, {}}, ChoiceCase{{"10.0.0.5/8"}, {}}, ChoiceCase{{""}, {}}));
+
+// The list is the last ListCards' (read from the source each time); the
+// choice applies to whatever was listed last.
+TEST(UdpTransportCards, SendingCardsFollowTheLastListAndTheLastChoice) {
+  int reads = 0;
+  std::vector<NetworkCard> system = {Card("eth0", "192.168.1.20", 24, 2)};
+  UdpEndpoints e;
+  e.cardSource = [&] {
+    ++reads;
+    return system;
+  };
+  UdpTransport transport(e);
+  EXPECT_TRUE(transport.SendingCards().empty()) << "nothing listed yet";
+  EXPECT_EQ(reads, 0) << "cards are read only when listed";
+  transport.ChooseCards({"wlan0"});
+  EXPECT_EQ(transport.ListCards().size(), 1u);
+  EXPECT_TRUE(transport.SendingCards().empty());
+  system.push_back(Card("wlan0", "192.168.1.30", 24, 3));  // plugged in
+  EXPECT_TRUE(transport.SendingCards().empty()) << "not before the next ListCards";
+  EXPECT_EQ(transport.ListCards().size(), 2u);
+  EXPECT_EQ(Labels(transport.SendingCards()), std::vector<std::string>{"wlan0 192.168.1.30/24"});
+  transport.ChooseCards({});
+  EXPECT_EQ(transport.SendingCards().size(), 2u);
+  EXPECT_EQ(reads, 2);
+  system.clear();  // every card gone
+  EXPECT_TRUE(transport.ListCards().empty());
+  EXPECT_TRUE(transport.SendingCards().empty());
+}
+
+// The single send does not look at the cards: one datagram to the
+// destination, the card source never read.
+TEST(UdpTransportCards, ASingleSendNeverReadsTheCards) {
+  test::LoopbackReceiver device;
+  ASSERT_TRUE(device.IsBound());
+  UdpEndpoints e = Loopback(QStringLiteral("127.255.255.255"), device.Port());
+  int reads = 0;
+  e.cardSource = [&reads] {
+    ++reads;
+    return FixedCards();
+  };
+  UdpTransport transport(e);
+  RecordingSink sink;
+  transport.SetSink(&sink);
+  ASSERT_TRUE(transport.OpenSockets());
+  const EncodeResult scan = EncodePacket(BuildScanRequest());
+  ASSERT_TRUE(transport.SendBytes(scan.bytes));
+  const auto got = device.Receive(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].data, test::ToByteArray(scan.bytes));
+  EXPECT_EQ(reads, 0);
+  EXPECT_TRUE(sink.errors.empty());
+}
+
 TEST(UdpTransport, SocketErrorTextFormat) {
   EXPECT_EQ(FormatSocketError(kTextNotificationError, 10054), "Socket failed with error : 10054");
   EXPECT_EQ(FormatSocketError(kTextSendFailure, 10051),

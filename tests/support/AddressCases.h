@@ -1,8 +1,8 @@
 #pragma once
 // Address texts for the one address rule of every program's command line
 // (ParseStrictDottedQuad): the window's --broadcast, tarnwick-cli's address
-// options and tarnwick-sim's --listen are checked against the same table,
-// so the three cannot drift apart again.
+// options and tarnwick-sim's --listen and --first-ip are checked against
+// the same table, so they cannot drift apart again.
 
 namespace tarnwick::test {
 

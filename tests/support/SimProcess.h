@@ -10,6 +10,9 @@
 // an ephemeral port (`--listen 127.0.0.1 --port 0`), so tests running in
 // parallel never collide. Started() waits (up to 10 s) for the first line of
 // its output, "tarnwick-sim: listening on ADDR:PORT (N devices)".
+//
+// On one device network of the two-subnet lab:
+//   SimProcess sim(SimProcess::Through{{TARNWICK_NETLAB, "--device", "a"}}, {"--allow-remote", ...});
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -17,6 +20,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace tarnwick::test {
 
@@ -37,20 +41,22 @@ class SimProcess {
   // Runs `program` (the simulator, or a wrapper such as the network lab
   // script followed by the simulator's path as its first argument).
   SimProcess(const QString& program, QStringList args, int startTimeoutMs = 10000) {
-    if (program.isEmpty()) {
-      m_error = QStringLiteral("tarnwick-sim was not built");
+    Start(program, {}, std::move(args), startTimeoutMs);
+  }
+
+  // A program and its arguments that run the simulator's command line, as
+  // `scripts/netlab.sh --device a` does on a device network of the lab.
+  struct Through {
+    QStringList wrapper;
+  };
+
+  // Runs the built simulator with `args` through `through.wrapper`.
+  SimProcess(const Through& through, QStringList args, int startTimeoutMs = 10000) {
+    if (through.wrapper.isEmpty() || DefaultProgram().isEmpty()) {
+      m_error = QStringLiteral("tarnwick-sim was not built, or no wrapper was given");
       return;
     }
-    if (!args.contains(QStringLiteral("--listen"))) args << QStringLiteral("--listen") << QStringLiteral("127.0.0.1");
-    if (!args.contains(QStringLiteral("--port"))) args << QStringLiteral("--port") << QStringLiteral("0");
-    m_process.setProgram(program);
-    m_process.setArguments(args);
-    m_process.start();
-    if (!m_process.waitForStarted(startTimeoutMs)) {
-      m_error = QStringLiteral("cannot start %1: %2").arg(program, m_process.errorString());
-      return;
-    }
-    WaitForListening(startTimeoutMs);
+    Start(through.wrapper.first(), through.wrapper.mid(1) << DefaultProgram(), std::move(args), startTimeoutMs);
   }
 
   ~SimProcess() { Stop(); }
@@ -105,6 +111,25 @@ class SimProcess {
  private:
   int ExitCode() const {
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+  }
+
+  // Starts `program` with `prefix` and then the simulator's `args`, to
+  // which the loopback defaults are added.
+  void Start(const QString& program, const QStringList& prefix, QStringList args, int startTimeoutMs) {
+    if (program.isEmpty()) {
+      m_error = QStringLiteral("tarnwick-sim was not built");
+      return;
+    }
+    if (!args.contains(QStringLiteral("--listen"))) args << QStringLiteral("--listen") << QStringLiteral("127.0.0.1");
+    if (!args.contains(QStringLiteral("--port"))) args << QStringLiteral("--port") << QStringLiteral("0");
+    m_process.setProgram(program);
+    m_process.setArguments(prefix + args);
+    m_process.start();
+    if (!m_process.waitForStarted(startTimeoutMs)) {
+      m_error = QStringLiteral("cannot start %1: %2").arg(program, m_process.errorString());
+      return;
+    }
+    WaitForListening(startTimeoutMs);
   }
 
   void WaitForListening(int timeoutMs) {
