@@ -879,7 +879,13 @@ TEST_F(ScanControllerTest, ScanStateFollowsTheRequestsAndTheDevices) {
   c.OnScan();
   EXPECT_EQ(c.State(), (ScanState{Phase::Running, 1, 3, 0, 0}));
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
-  c.OnClickDeviceList(0);
+  c.OnClickDeviceList(0);  // the click stops the refresh at once
+  EXPECT_EQ(c.State(), (ScanState{Phase::Stopped, 1, 3, 1, 0}));
+  EXPECT_EQ(rig.view->states.back(), c.State());
+  c.OnScan();
+  rig.Deliver(Announcement("00:11:22:33:44:02", "10.0.0.2"));
+  c.OnItemChangedDeviceList(0);  // selected without a click: the next tick stops
+  EXPECT_EQ(c.State().phase, Phase::Running);
   c.OnTimer(SCAN_TIMER_ID);
   EXPECT_EQ(c.State(), (ScanState{Phase::Stopped, 1, 3, 1, 0}));
 }

@@ -262,7 +262,7 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
   for (QAction* action : menu.actions()) {
     if (!action->isSeparator()) texts << action->text();
   }
-  EXPECT_EQ(texts, (QStringList{"&Copy Row", "Copy &MAC Address", "Copy &IP Address", "Open &Web Page",
+  EXPECT_EQ(texts, (QStringList{"Copy &MAC Address", "Copy &IP Address", "&Copy Row", "Open &Web Page",
                                 "&Set Network\u2026", "Device &Details", "Tarnwick(&A)..."}));
   for (QAction* action : menu.actions()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
   menu.close();
@@ -469,7 +469,6 @@ TEST_F(WorkflowWindowTest, StateLineFollowsTheScanBesideTheDescribedTexts) {
   ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 1; }));
   EXPECT_EQ(Label("scanStateLabel"), QStringLiteral("Scanning (request 1 of 3)\u2026 1 device"));
   ClickRow(0);
-  m_dlg->Controller().OnTimer(SCAN_TIMER_ID);
   EXPECT_EQ(Label("scanStateLabel"), QStringLiteral("Scan stopped (a device is selected): 1 device"));
 }
 

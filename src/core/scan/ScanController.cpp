@@ -464,6 +464,7 @@ void ScanController::OnClickDeviceList(int row) {
     return;
   }
   d.services.timer.Stop(SCAN_TIMER_ID);
+  if (d.state.phase == ScanState::Phase::Running) ReportState(ScanState::Phase::Stopped);
   d.view.EnableSetNetwork(true);
 }
 

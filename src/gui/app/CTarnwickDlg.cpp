@@ -229,14 +229,14 @@ void CTarnwickDlg::CreateMenus() {
     m_rowActions.push_back(action);
     return action;
   };
+  add(texts::CopyMac(), "copyMacAction", &CTarnwickDlg::CopyMacAddress);
+  add(texts::CopyIp(), "copyIpAction", &CTarnwickDlg::CopyIpAddress);
   QAction* copyRow = add(texts::CopyRow(), "copyRowAction", &CTarnwickDlg::CopyRow);
   // Ctrl+C copies the selected row while the list has the focus; in the
   // filter box it copies text as usual.
   copyRow->setShortcut(QKeySequence::Copy);
   copyRow->setShortcutContext(Qt::WidgetShortcut);
   m_listDevices->addAction(copyRow);
-  add(texts::CopyMac(), "copyMacAction", &CTarnwickDlg::CopyMacAddress);
-  add(texts::CopyIp(), "copyIpAction", &CTarnwickDlg::CopyIpAddress);
   m_menuSystem->addSeparator();
   add(texts::OpenWebPage(), "openWebPageAction", &CTarnwickDlg::OpenSelectedWebPage);
   m_actionSetNetwork = add(texts::SetNetworkItem(), "setNetworkAction", &CTarnwickDlg::OnBnClickedSetNetwork);
