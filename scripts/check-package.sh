@@ -123,6 +123,13 @@ words=$(bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null; 
   COMP_WORDS=(tarnwick-cli scan --format ""); COMP_CWORD=3; COMP_LINE="tarnwick-cli scan --format "
   COMP_POINT=${#COMP_LINE}; _tarnwick_cli tarnwick-cli "" --format; echo "${COMPREPLY[*]}"' _ "$completion")
 [ "$words" = "table json csv" ] || fail "bash completion of scan --format gave '$words'"
+# --interface offers the cards: at least every one `interfaces` lists.
+cards=$(bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null; source "$1"
+  COMP_WORDS=(tarnwick-cli scan --interface ""); COMP_CWORD=3; COMP_LINE="tarnwick-cli scan --interface "
+  COMP_POINT=${#COMP_LINE}; _tarnwick_cli tarnwick-cli "" --interface; echo " ${COMPREPLY[*]} "' _ "$completion")
+for card in $(tarnwick-cli interfaces --format csv | tail -n +2 | cut -d, -f1 | sort -u); do
+  [[ "$cards" == *" $card "* ]] || fail "bash completion of --interface gave '$cards', without $card"
+done
 
 step "dpkg -r tarnwick"
 dpkg -r tarnwick >/dev/null

@@ -1,5 +1,23 @@
 # bash completion for tarnwick-cli: the commands, each command's options,
-# and the values of --format.
+# the values of --format and the system's network cards for --interface.
+_tarnwick_cli_cards() {
+  # The cards requests can go out by: up, able to broadcast, not loopback
+  # (the interface flags IFF_UP 0x1, IFF_BROADCAST 0x2, IFF_LOOPBACK 0x8).
+  local card flags
+  if [[ -d /sys/class/net ]]; then
+    for card in /sys/class/net/*; do
+      [[ -r $card/flags ]] || continue
+      flags=$(<"$card/flags")
+      (((flags & 0x3) == 0x3 && (flags & 0x8) == 0)) && printf '%s\n' "${card##*/}"
+    done
+  elif command -v ip >/dev/null 2>&1; then
+    # "2: eth0: <BROADCAST,MULTICAST,UP,LOWER_UP> ..."
+    ip -o link show up 2>/dev/null | while read -r _ card flags _; do
+      [[ $flags == *BROADCAST* && $flags != *LOOPBACK* ]] && printf '%s\n' "${card%%[:@]*}"
+    done
+  fi
+}
+
 _tarnwick_cli() {
   local cur prev words cword
   _init_completion || return
@@ -8,15 +26,21 @@ _tarnwick_cli() {
   local command="" i
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      scan | set | listen) command=${words[i]}; break ;;
+      scan | set | listen | interfaces) command=${words[i]}; break ;;
     esac
   done
 
   case $prev in
     --format)
       case $command in
-        scan) COMPREPLY=($(compgen -W "table json csv" -- "$cur")) ;;
+        scan | interfaces) COMPREPLY=($(compgen -W "table json csv" -- "$cur")) ;;
         listen) COMPREPLY=($(compgen -W "table jsonl" -- "$cur")) ;;
+      esac
+      return
+      ;;
+    --interface)
+      case $command in
+        scan | set) COMPREPLY=($(compgen -W "$(_tarnwick_cli_cards)" -- "$cur")) ;;
       esac
       return
       ;;
@@ -33,17 +57,20 @@ _tarnwick_cli() {
 
   case $command in
     "")
-      COMPREPLY=($(compgen -W "scan set listen --help --version" -- "$cur"))
+      COMPREPLY=($(compgen -W "scan set listen interfaces --help --version" -- "$cur"))
       ;;
     scan)
-      COMPREPLY=($(compgen -W "--timeout --format $common" -- "$cur"))
+      COMPREPLY=($(compgen -W "--timeout --format --interface $common" -- "$cur"))
       ;;
     set)
       COMPREPLY=($(compgen -W "--dhcp --static --ip --mask --gateway --server-ip --server-port
-        --password-file --timeout --scan-timeout --force $common" -- "$cur"))
+        --password-file --timeout --scan-timeout --force --interface $common" -- "$cur"))
       ;;
     listen)
       COMPREPLY=($(compgen -W "--duration --format $common" -- "$cur"))
+      ;;
+    interfaces)
+      COMPREPLY=($(compgen -W "--format --help" -- "$cur"))
       ;;
   esac
 } &&

@@ -4,56 +4,6 @@
 <context>
     <name>tarnwick-cli</name>
     <message>
-        <source>Usage: tarnwick-cli COMMAND [options]
-
-Finds the access-control panels on the local network and changes their
-network settings, without a window.
-
-Commands:
-  scan     list every device that answers (table, JSON or CSV)
-  set      change one device&apos;s addressing (DHCP or static, server)
-  listen   print every datagram that arrives on the listen port
-
-  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
-  tarnwick-cli --version        the version
-
-Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
-the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
-change is not confirmed by a rescan.
-
-Examples:
-  tarnwick-cli scan --format json
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  tarnwick-cli listen --duration 30
-</source>
-        <translation>사용법: tarnwick-cli 명령 [옵션]
-
-로컬 네트워크에서 출입 통제 패널을 찾아 창 없이 네트워크 설정을
-변경합니다.
-
-명령:
-  scan     응답하는 모든 장치를 나열합니다 (표, JSON 또는 CSV)
-  set      한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)
-  listen   수신 포트로 들어오는 모든 데이터그램을 출력합니다
-
-  tarnwick-cli 명령 --help      명령의 옵션과 예
-  tarnwick-cli --version        버전
-
-종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
-5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
-확인되지 않음.
-
-예:
-  tarnwick-cli scan --format json
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  tarnwick-cli listen --duration 30
-</translation>
-    </message>
-    <message>
-        <source>unknown command &apos;%1&apos; (scan, set or listen)</source>
-        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set 또는 listen)</translation>
-    </message>
-    <message>
         <source>--%1: &apos;%2&apos; is not a port number (a whole number %3 to 65535)</source>
         <translation>--%1: &apos;%2&apos;은(는) 포트 번호가 아닙니다 (%3에서 65535 사이의 정수)</translation>
     </message>
@@ -157,100 +107,6 @@ Examples:
         <source>Changing %1: %2
 </source>
         <translation>%1 변경: %2
-</translation>
-    </message>
-    <message>
-        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
-                        [--server-ip S] [--server-port P] [--password-file F]
-                        [--timeout SEC] [--scan-timeout SEC] [--force] [options]
-
-Scans, finds the device whose MAC address is exactly MAC (letter case counts),
-and sends it one change request. What the options leave out is taken from the
-device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
-(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
-port 20000. Every value is checked before anything is sent.
-
-  --dhcp | --static      addressing mode
-  --ip A, --mask M, --gateway G
-                         the static address, subnet mask and gateway
-  --server-ip S, --server-port P
-                         the device&apos;s server (models other than 1 to 3)
-  --password-file F      read the device password from the first line of F
-                         (- for stdin). Else it comes from the environment
-                         variable TARNWICK_PASSWORD, else it is asked for
-                         without echo on a terminal. Never on the command line.
-  --timeout SEC          how long to wait for the device&apos;s answer (default 10)
-  --scan-timeout SEC     how long to look for the device (default 3); the scan
-                         and the rescan after the change run all of it, to
-                         see every device and every host that answers
-  --force                send a static setting even when it would leave the
-                         device unreachable (address 0.0.0.0, the network or
-                         broadcast address of its subnet, an address another
-                         device announced, odd mask, ...)
-
-</source>
-        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
-                        [--server-ip S] [--server-port P] [--password-file F]
-                        [--timeout SEC] [--scan-timeout SEC] [--force] [옵션]
-
-검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
-요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
-표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
-서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
-검사합니다.
-
-  --dhcp | --static      주소 지정 방식
-  --ip A, --mask M, --gateway G
-                         고정 주소, 서브넷 마스크, 게이트웨이
-  --server-ip S, --server-port P
-                         장치의 서버 (모델 1~3 이외)
-  --password-file F      F의 첫 줄에서 장치 비밀번호를 읽습니다 (표준 입력은
-                         -). 없으면 환경 변수 TARNWICK_PASSWORD에서, 그것도
-                         없으면 터미널에서 화면에 표시하지 않고 묻습니다.
-                         명령줄에서는 받지 않습니다.
-  --timeout SEC          장치의 응답을 기다리는 시간 (기본값 10)
-  --scan-timeout SEC     장치를 찾는 시간 (기본값 3). 응답하는 모든 장치와
-                         호스트를 보기 위해 검색과 변경 뒤의 재검색은 이
-                         시간을 모두 씁니다
-  --force                장치에 연결할 수 없게 되는 고정 설정도 보냅니다
-                         (주소 0.0.0.0, 서브넷의 네트워크 주소나 브로드캐스트
-                         주소, 다른 장치가 알린 주소, 이상한 마스크 등)
-
-</translation>
-    </message>
-    <message>
-        <source>
-The values to be sent are shown before the password is asked for. Two hosts
-answering for MAC stop it before anything is sent. Answers to the change
-count only from the device&apos;s address (or the static address asked for), and
-a rescan confirms that the device now shows the values sent.
-
-Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or
-refused value, 4 the device refused the change, 5 no answer (device not
-found or silent), 6 two hosts answer for MAC (nothing sent), 7 applied but
-the rescan does not show the values sent.
-
-Examples:
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
-      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
-      --server-ip 192.168.1.10 --server-port 20000
-</source>
-        <translation>
-보낼 값은 비밀번호를 묻기 전에 표시됩니다. 두 호스트가 MAC에 응답하면 아무것도
-보내기 전에 멈춥니다. 변경에 대한 응답은 장치의 주소(또는 요청한 고정 주소)에서
-온 것만 인정하며, 재검색으로 장치가 보낸 값을 표시하는지 확인합니다.
-
-종료 상태: 0 적용 및 확인됨, 1 소켓 오류, 2 사용법 오류 또는 거부된 값,
-4 장치가 변경을 거부함, 5 응답 없음 (장치를 찾지 못했거나 응답하지 않음),
-6 두 호스트가 MAC에 응답함 (보내지 않음), 7 적용되었지만 재검색에서 보낸
-값이 보이지 않음.
-
-예:
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
-      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
-      --server-ip 192.168.1.10 --server-port 20000
 </translation>
     </message>
     <message>
@@ -386,53 +242,6 @@ Examples:
 </translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv] [options]
-
-Broadcasts the scan request at once and twice more during the timeout and
-lists every device that answers, one line per MAC address (the newest answer
-wins), in numeric order of the IP address. The number of devices found goes
-to stderr. At most 100000 devices are listed; answers for further MACs are
-counted on stderr. CSV written to a file or pipe puts an apostrophe before
-a field that begins with = + - @, tab or CR, so a spreadsheet does not run
-it as a formula.
-
-  --timeout SEC          how long to collect answers (default 3)
-  --format table|json|csv
-                         table: aligned columns (default); json: an array of
-                         objects; csv: RFC 4180 with a header row
-
-</source>
-        <translation>사용법: tarnwick-cli scan [--timeout SEC] [--format table|json|csv] [옵션]
-
-검색 요청을 곧바로, 그리고 제한 시간 동안 두 번 더 브로드캐스트하고, 응답하는
-모든 장치를 MAC 주소마다 한 줄씩(가장 최근 응답 기준) IP 주소의 숫자 순서로
-나열합니다. 찾은 장치 수는 표준 오류로 출력합니다. 장치는 최대 100000개까지
-나열하며, 그 밖의 MAC에 대한 응답은 표준 오류에 개수만 알립니다. 파일이나
-파이프로 쓰는 CSV는 = + - @, 탭 또는 CR로 시작하는 필드 앞에 아포스트로피를
-붙여 스프레드시트가 수식으로 실행하지 않게 합니다.
-
-  --timeout SEC          응답을 모으는 시간 (기본값 3)
-  --format table|json|csv
-                         table: 열을 맞춘 표 (기본값); json: 객체 배열;
-                         csv: 머리글 행이 있는 RFC 4180
-
-</translation>
-    </message>
-    <message>
-        <source>
-Examples:
-  tarnwick-cli scan
-  tarnwick-cli scan --timeout 5 --format csv &gt; panels.csv
-  tarnwick-cli scan --broadcast 192.168.1.255 --format json
-</source>
-        <translation>
-예:
-  tarnwick-cli scan
-  tarnwick-cli scan --timeout 5 --format csv &gt; panels.csv
-  tarnwick-cli scan --broadcast 192.168.1.255 --format json
-</translation>
-    </message>
-    <message>
         <source>--format: &apos;%1&apos; is not one of table, json, csv</source>
         <translation>--format: &apos;%1&apos;은(는) table, json, csv 중 하나가 아닙니다</translation>
     </message>
@@ -487,6 +296,326 @@ Examples:
     <message>
         <source>%1, IP %2, mask %3, gateway %4, server %5 port %6</source>
         <translation>%1, IP %2, 마스크 %3, 게이트웨이 %4, 서버 %5 포트 %6</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli COMMAND [options]
+
+Finds the access-control panels on the local network and changes their
+network settings, without a window.
+
+Commands:
+  scan         list every device that answers (table, JSON or CSV)
+  set          change one device&apos;s addressing (DHCP or static, server)
+  listen       print every datagram that arrives on the listen port
+  interfaces   list the network cards requests go out by
+
+  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
+  tarnwick-cli --version        the version
+
+Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
+the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
+change is not confirmed by a rescan.
+
+Examples:
+  tarnwick-cli scan --format json
+  tarnwick-cli interfaces
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli listen --duration 30
+</source>
+        <translation>사용법: tarnwick-cli 명령 [옵션]
+
+로컬 네트워크에서 출입 통제 패널을 찾아 창 없이 네트워크 설정을
+변경합니다.
+
+명령:
+  scan         응답하는 모든 장치를 나열합니다 (표, JSON 또는 CSV)
+  set          한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)
+  listen       수신 포트로 들어오는 모든 데이터그램을 출력합니다
+  interfaces   요청을 내보내는 네트워크 카드를 나열합니다
+
+  tarnwick-cli 명령 --help      명령의 옵션과 예
+  tarnwick-cli --version        버전
+
+종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
+5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
+확인되지 않음.
+
+예:
+  tarnwick-cli scan --format json
+  tarnwick-cli interfaces
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli listen --duration 30
+</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos; (scan, set, listen or interfaces)</source>
+        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, listen 또는 interfaces)</translation>
+    </message>
+    <message>
+        <source>--interface cannot be used with --broadcast: a request to the address given goes out once, wherever the system routes it</source>
+        <translation>--interface는 --broadcast와 함께 쓸 수 없습니다: 지정한 주소로 가는 요청은 시스템이 라우팅하는 곳으로 한 번만 나갑니다</translation>
+    </message>
+    <message>
+        <source>  --interface NAME|ADDR  send by this network card only, named by the system&apos;s
+                         name (eth0) or its IPv4 address; repeat it for more
+                         cards. Default: every usable card (up, able to
+                         broadcast, not loopback); `tarnwick-cli interfaces`
+                         lists them. Not with --broadcast.
+</source>
+        <translation>  --interface NAME|ADDR  이 네트워크 카드로만 보냅니다. 시스템의 이름(eth0)
+                         또는 IPv4 주소로 지정하며, 여러 카드는 반복해서
+                         지정합니다. 기본값: 사용할 수 있는 모든 카드(켜져
+                         있고 브로드캐스트할 수 있으며 루프백이 아닌 카드).
+                         `tarnwick-cli interfaces`로 볼 수 있습니다.
+                         --broadcast와 함께 쓸 수 없습니다.
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli interfaces [--format table|json|csv]
+
+Lists the network cards that scan and set send by: every IPv4 address of a
+card that is up, able to broadcast and not loopback (point-to-point links
+such as most VPNs cannot broadcast). For each: its name, its address with
+the prefix length, the directed broadcast address of its subnet and the
+system&apos;s interface index. Its name or its address is what --interface
+takes. Opens no socket and sends nothing. When there is no such card, it
+says so on stderr and ends with status 0.
+
+  --format table|json|csv
+                         table: aligned columns (default); json: an array of
+                         objects (name, address, prefixLength, netmask,
+                         broadcast, index); csv: the same with a header row
+  -h, --help             this help
+  -v, --version          the version
+
+Examples:
+  tarnwick-cli interfaces
+  tarnwick-cli interfaces --format json
+</source>
+        <translation>사용법: tarnwick-cli interfaces [--format table|json|csv]
+
+scan과 set이 요청을 보내는 네트워크 카드를 나열합니다: 켜져 있고
+브로드캐스트할 수 있으며 루프백이 아닌 카드의 모든 IPv4 주소입니다 (대부분의
+VPN 같은 지점 간 연결은 브로드캐스트할 수 없습니다). 각 카드의 이름, 접두사
+길이를 붙인 주소, 서브넷의 지정 브로드캐스트 주소, 시스템의 인터페이스 번호를
+보여 줍니다. --interface에는 이름이나 주소를 씁니다. 소켓을 열지 않으며
+아무것도 보내지 않습니다. 그런 카드가 없으면 표준 오류에 그렇게 알리고 상태
+0으로 끝납니다.
+
+  --format table|json|csv
+                         table: 열을 맞춘 표 (기본값); json: 객체 배열
+                         (name, address, prefixLength, netmask, broadcast,
+                         index); csv: 같은 필드에 머리글 행
+  -h, --help             이 도움말
+  -v, --version          버전
+
+예:
+  tarnwick-cli interfaces
+  tarnwick-cli interfaces --format json
+</translation>
+    </message>
+    <message>
+        <source>No usable network card (up, able to broadcast, not loopback).</source>
+        <translation>사용할 수 있는 네트워크 카드가 없습니다 (켜져 있고 브로드캐스트할 수 있으며 루프백이 아닌 카드).</translation>
+    </message>
+    <message>
+        <source>--interface: &apos;%1&apos; is not a usable network card: %2</source>
+        <translation>--interface: &apos;%1&apos;은(는) 사용할 수 있는 네트워크 카드가 아닙니다: %2</translation>
+    </message>
+    <message>
+        <source>--interface: &apos;%1&apos; is not a usable network card; the usable ones are: %2</source>
+        <translation>--interface: &apos;%1&apos;은(는) 사용할 수 있는 네트워크 카드가 아닙니다. 사용할 수 있는 카드: %2</translation>
+    </message>
+    <message>
+        <source>1 device found on 1 network card
+</source>
+        <translation>네트워크 카드 1개로 장치 1개를 찾았습니다
+</translation>
+    </message>
+    <message>
+        <source>1 device found on %1 network cards
+</source>
+        <translation>네트워크 카드 %1개로 장치 1개를 찾았습니다
+</translation>
+    </message>
+    <message>
+        <source>%1 devices found on 1 network card
+</source>
+        <translation>네트워크 카드 1개로 장치 %1개를 찾았습니다
+</translation>
+    </message>
+    <message>
+        <source>%1 devices found on %2 network cards
+</source>
+        <translation>네트워크 카드 %2개로 장치 %1개를 찾았습니다
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
+                         [--interface NAME|ADDR]... [options]
+
+Broadcasts the scan request at once and twice more during the timeout, by
+every usable network card (or by those --interface names), and lists every
+device that answers, one line per MAC address (the newest answer wins), in
+numeric order of the IP address. Each line also shows the network card whose
+subnet holds the device&apos;s address (Interface) and whether this computer can
+reach the device (Reachable: yes, no, or unknown when no card is known). The
+number of devices found goes to stderr. At most 100000 devices are listed;
+answers for further MACs are counted on stderr. CSV written to a file or pipe
+puts an apostrophe before a field that begins with = + - @, tab or CR, so a
+spreadsheet does not run it as a formula.
+
+  --timeout SEC          how long to collect answers (default 3)
+  --format table|json|csv
+                         table: aligned columns (default); json: an array of
+                         objects; csv: RFC 4180 with a header row
+</source>
+        <translation>사용법: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
+                         [--interface NAME|ADDR]... [옵션]
+
+검색 요청을 곧바로, 그리고 제한 시간 동안 두 번 더 사용할 수 있는 모든
+네트워크 카드로(또는 --interface로 지정한 카드로) 브로드캐스트하고, 응답하는
+모든 장치를 MAC 주소마다 한 줄씩(가장 최근 응답 기준) IP 주소의 숫자 순서로
+나열합니다. 각 줄에는 장치의 주소가 속한 서브넷의 네트워크 카드(Interface)와
+이 컴퓨터가 장치에 연결할 수 있는지(Reachable: yes, no, 알려진 카드가 없으면
+unknown)도 표시합니다. 찾은 장치 수는 표준 오류로 출력합니다. 장치는 최대
+100000개까지 나열하며, 그 밖의 MAC에 대한 응답은 표준 오류에 개수만 알립니다.
+파일이나 파이프로 쓰는 CSV는 = + - @, 탭 또는 CR로 시작하는 필드 앞에
+아포스트로피를 붙여 스프레드시트가 수식으로 실행하지 않게 합니다.
+
+  --timeout SEC          응답을 모으는 시간 (기본값 3)
+  --format table|json|csv
+                         table: 열을 맞춘 표 (기본값); json: 객체 배열;
+                         csv: 머리글 행이 있는 RFC 4180
+</translation>
+    </message>
+    <message>
+        <source>
+Examples:
+  tarnwick-cli scan
+  tarnwick-cli scan --timeout 5 --format csv &gt; panels.csv
+  tarnwick-cli scan --interface eth1 --format json
+  tarnwick-cli scan --broadcast 192.168.1.255 --format json
+</source>
+        <translation>
+예:
+  tarnwick-cli scan
+  tarnwick-cli scan --timeout 5 --format csv &gt; panels.csv
+  tarnwick-cli scan --interface eth1 --format json
+  tarnwick-cli scan --broadcast 192.168.1.255 --format json
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force]
+                        [--interface NAME|ADDR]... [options]
+
+Scans, finds the device whose MAC address is exactly MAC (letter case counts),
+and sends it one change request. What the options leave out is taken from the
+device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
+(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
+port 20000. Every value is checked before anything is sent.
+
+  --dhcp | --static      addressing mode
+  --ip A, --mask M, --gateway G
+                         the static address, subnet mask and gateway
+  --server-ip S, --server-port P
+                         the device&apos;s server (models other than 1 to 3)
+  --password-file F      read the device password from the first line of F
+                         (- for stdin). Else it comes from the environment
+                         variable TARNWICK_PASSWORD, else it is asked for
+                         without echo on a terminal. Never on the command line.
+  --timeout SEC          how long to wait for the device&apos;s answer (default 10)
+  --scan-timeout SEC     how long to look for the device (default 3); the scan
+                         and the rescan after the change run all of it, to
+                         see every device and every host that answers
+  --force                send a static setting even when it would leave the
+                         device unreachable (address 0.0.0.0, the network or
+                         broadcast address of its subnet, an address another
+                         device announced, odd mask, an address outside the
+                         networks of the cards the request goes out by, ...)
+</source>
+        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force]
+                        [--interface NAME|ADDR]... [옵션]
+
+검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
+요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
+표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
+서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
+검사합니다.
+
+  --dhcp | --static      주소 지정 방식
+  --ip A, --mask M, --gateway G
+                         고정 주소, 서브넷 마스크, 게이트웨이
+  --server-ip S, --server-port P
+                         장치의 서버 (모델 1~3 이외)
+  --password-file F      F의 첫 줄에서 장치 비밀번호를 읽습니다 (표준 입력은
+                         -). 없으면 환경 변수 TARNWICK_PASSWORD에서, 그것도
+                         없으면 터미널에서 화면에 표시하지 않고 묻습니다.
+                         명령줄에서는 받지 않습니다.
+  --timeout SEC          장치의 응답을 기다리는 시간 (기본값 10)
+  --scan-timeout SEC     장치를 찾는 시간 (기본값 3). 응답하는 모든 장치와
+                         호스트를 보기 위해 검색과 변경 뒤의 재검색은 이
+                         시간을 모두 씁니다
+  --force                장치에 연결할 수 없게 되는 고정 설정도 보냅니다
+                         (주소 0.0.0.0, 서브넷의 네트워크 주소나 브로드캐스트
+                         주소, 다른 장치가 알린 주소, 이상한 마스크, 요청을
+                         내보내는 카드의 네트워크 밖에 있는 주소 등)
+</translation>
+    </message>
+    <message>
+        <source>
+The values to be sent are shown before the password is asked for. Two hosts
+answering for MAC stop it before anything is sent. Answers to the change
+count only from the device&apos;s address (or the static address asked for), and
+a rescan confirms that the device now shows the values sent. A device whose
+address is outside this computer&apos;s networks gets a note on stderr; it can
+still be changed.
+
+Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or
+refused value, 4 the device refused the change, 5 no answer (device not
+found or silent), 6 two hosts answer for MAC (nothing sent), 7 applied but
+the rescan does not show the values sent.
+
+Examples:
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
+      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
+      --server-ip 192.168.1.10 --server-port 20000
+</source>
+        <translation>
+보낼 값은 비밀번호를 묻기 전에 표시됩니다. 두 호스트가 MAC에 응답하면 아무것도
+보내기 전에 멈춥니다. 변경에 대한 응답은 장치의 주소(또는 요청한 고정 주소)에서
+온 것만 인정하며, 재검색으로 장치가 보낸 값을 표시하는지 확인합니다. 주소가 이
+컴퓨터의 네트워크 밖에 있는 장치는 표준 오류에 알림이 나오지만, 변경할 수
+있습니다.
+
+종료 상태: 0 적용 및 확인됨, 1 소켓 오류, 2 사용법 오류 또는 거부된 값,
+4 장치가 변경을 거부함, 5 응답 없음 (장치를 찾지 못했거나 응답하지 않음),
+6 두 호스트가 MAC에 응답함 (보내지 않음), 7 적용되었지만 재검색에서 보낸
+값이 보이지 않음.
+
+예:
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
+      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
+      --server-ip 192.168.1.10 --server-port 20000
+</translation>
+    </message>
+    <message>
+        <source>set: note: the device&apos;s address %1 is outside this computer&apos;s networks (%2); it can still be changed, and an address in one of them makes it reachable.</source>
+        <translation>set: 알림: 장치의 주소 %1은(는) 이 컴퓨터의 네트워크(%2) 밖에 있습니다. 그래도 변경할 수 있으며, 그중 한 네트워크의 주소를 주면 연결할 수 있게 됩니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is outside the networks of the cards the request goes out by (%2): this computer could not reach the device there.</source>
+        <translation>IP 주소 %1은(는) 요청을 내보내는 카드의 네트워크(%2) 밖에 있습니다: 이 컴퓨터는 그 주소의 장치에 연결할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>경고: %1</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "cli/CommonOptions.h"
 #include "cli/Console.h"
 #include "cli/ExitCode.h"
+#include "cli/InterfacesCommand.h"
 #include "cli/ListenCommand.h"
 #include "cli/ScanCommand.h"
 #include "cli/SetCommand.h"
@@ -27,9 +28,10 @@ QString CliApplication::Help() {
       "network settings, without a window.\n"
       "\n"
       "Commands:\n"
-      "  scan     list every device that answers (table, JSON or CSV)\n"
-      "  set      change one device's addressing (DHCP or static, server)\n"
-      "  listen   print every datagram that arrives on the listen port\n"
+      "  scan         list every device that answers (table, JSON or CSV)\n"
+      "  set          change one device's addressing (DHCP or static, server)\n"
+      "  listen       print every datagram that arrives on the listen port\n"
+      "  interfaces   list the network cards requests go out by\n"
       "\n"
       "  tarnwick-cli COMMAND --help   the command's options, with examples\n"
       "  tarnwick-cli --version        the version\n"
@@ -40,6 +42,7 @@ QString CliApplication::Help() {
       "\n"
       "Examples:\n"
       "  tarnwick-cli scan --format json\n"
+      "  tarnwick-cli interfaces\n"
       "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
       "  tarnwick-cli listen --duration 30\n");
 }
@@ -63,10 +66,13 @@ int CliApplication::Run(const QStringList& arguments) {
     }
     return Run({arguments.first(), rest.first(), QStringLiteral("--help")});
   }
-  if (command == QLatin1String("scan")) return ScanCommand(m_console).Run(rest);
-  if (command == QLatin1String("set")) return SetCommand(m_console).Run(rest);
+  if (command == QLatin1String("scan")) return ScanCommand(m_console, DeviceTable::kMaxRows, m_access).Run(rest);
+  if (command == QLatin1String("set")) return SetCommand(m_console, m_access).Run(rest);
   if (command == QLatin1String("listen")) return ListenCommand(m_console).Run(rest);
-  return UsageError(m_console, QString(), QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set or listen)").arg(command));
+  if (command == QLatin1String("interfaces")) return InterfacesCommand(m_console, m_access).Run(rest);
+  return UsageError(m_console, QString(),
+                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set, listen or interfaces)")
+                        .arg(command));
 }
 
 }  // namespace tarnwick::cli

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "cli/NetworkAccess.h"
+
 namespace tarnwick::cli {
 
 class Console;
@@ -10,7 +12,8 @@ class Console;
 // them (its own name first). Returns the exit status.
 class CliApplication {
  public:
-  explicit CliApplication(Console& console) : m_console(console) {}
+  explicit CliApplication(Console& console, NetworkAccess access = {})
+      : m_console(console), m_access(std::move(access)) {}
 
   int Run(const QStringList& arguments);
 
@@ -18,6 +21,7 @@ class CliApplication {
 
  private:
   Console& m_console;
+  NetworkAccess m_access;
 };
 
 }  // namespace tarnwick::cli

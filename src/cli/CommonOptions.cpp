@@ -15,6 +15,7 @@ namespace {
 const QString kBroadcast = QStringLiteral("broadcast");
 const QString kPort = QStringLiteral("port");
 const QString kListenPort = QStringLiteral("listen-port");
+const QString kInterface = QStringLiteral("interface");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
@@ -57,14 +58,22 @@ bool ParseAddress(const QString& option, const QString& text, Octets& octets, QS
   return false;
 }
 
-CommonOptions::CommonOptions(QString command, Console& console)
-    : m_command(std::move(command)), m_console(console) {
+CommonOptions::CommonOptions(QString command, Console& console, bool bNetworkOptions)
+    : m_command(std::move(command)), m_console(console), m_bNetworkOptions(bNetworkOptions) {
   m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  m_parser.addOption({kBroadcast, QString(), QStringLiteral("ADDR")});
-  m_parser.addOption({kPort, QString(), QStringLiteral("N")});
-  m_parser.addOption({kListenPort, QString(), QStringLiteral("N")});
+  if (bNetworkOptions) {
+    m_parser.addOption({kBroadcast, QString(), QStringLiteral("ADDR")});
+    m_parser.addOption({kPort, QString(), QStringLiteral("N")});
+    m_parser.addOption({kListenPort, QString(), QStringLiteral("N")});
+  }
   m_parser.addOption({{QStringLiteral("h"), kHelp}, QString()});
   m_parser.addOption({{QStringLiteral("v"), kVersion}, QString()});
+}
+
+void CommonOptions::AcceptInterfaces(const NetworkAccess& access) {
+  m_bInterfaces = true;
+  m_access = access;
+  m_parser.addOption({kInterface, QString(), QStringLiteral("NAME")});
 }
 
 bool CommonOptions::Fail(const QString& message) {
@@ -79,7 +88,7 @@ bool CommonOptions::Parse(const QStringList& args) {
   }
   m_bHelp = m_parser.isSet(kHelp);
   m_bVersion = m_parser.isSet(kVersion);
-  if (m_bHelp || m_bVersion) return true;
+  if (m_bHelp || m_bVersion || !m_bNetworkOptions) return true;
 
   if (m_parser.isSet(kBroadcast)) {
     Octets octets{};
@@ -96,7 +105,18 @@ bool CommonOptions::Parse(const QStringList& args) {
       !ParsePort(kListenPort, m_parser.value(kListenPort), 1, m_endpoints.listenPort, error)) {
     return Fail(error);
   }
-  return true;
+  return CheckCardChoice();
+}
+
+bool CommonOptions::CheckCardChoice() {
+  if (!m_bInterfaces || !m_parser.isSet(kInterface)) return true;
+  if (m_parser.isSet(kBroadcast)) {
+    return Fail(QCoreApplication::translate("tarnwick-cli", "--interface cannot be used with --broadcast: a request to "
+                                            "the address given goes out once, wherever the system routes it"));
+  }
+  m_cardChoice = m_parser.values(kInterface);
+  const QString error = CardChoiceError(m_cardChoice, m_access.Cards());
+  return error.isEmpty() || Fail(error);
 }
 
 bool CommonOptions::ReadSeconds(const QString& option, double& seconds) {
@@ -119,6 +139,14 @@ QString CommonOptions::SharedHelp() {
       "  --listen-port N    the local port answers arrive on (default 9001)\n"
       "  -h, --help         this help\n"
       "  -v, --version      the version\n");
+}
+
+QString CommonOptions::InterfaceHelp() {
+  return QCoreApplication::translate("tarnwick-cli", "  --interface NAME|ADDR  send by this network card only, named by the system's\n"
+      "                         name (eth0) or its IPv4 address; repeat it for more\n"
+      "                         cards. Default: every usable card (up, able to\n"
+      "                         broadcast, not loopback); `tarnwick-cli interfaces`\n"
+      "                         lists them. Not with --broadcast.\n");
 }
 
 QString CommonOptions::VersionText() { return QStringLiteral("tarnwick-cli " TARNWICK_VERSION "\n"); }

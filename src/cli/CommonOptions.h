@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "cli/NetworkAccess.h"
 #include "core/protocol/DottedQuad.h"
 #include "net/UdpTransport.h"
 
@@ -17,10 +18,18 @@ class Console;
 // --broadcast ADDR, --port N, --listen-port N, --help and --version.
 class CommonOptions {
  public:
-  // Help, version and usage errors are written to `console`.
-  CommonOptions(QString command, Console& console);
+  // Help, version and usage errors are written to `console`. A command
+  // that opens no socket (`bNetworkOptions` false) has only --help and
+  // --version.
+  CommonOptions(QString command, Console& console, bool bNetworkOptions = true);
 
   QCommandLineParser& Parser() { return m_parser; }
+
+  // For the commands that send: --interface NAME|ADDR (repeatable), checked
+  // against the cards of `access`. Call before Parse.
+  void AcceptInterfaces(const NetworkAccess& access);
+  // The --interface values, in the order given; empty: every card.
+  const QStringList& CardChoice() const { return m_cardChoice; }
 
   // Parses `args` (the words after the command's name). False with
   // Error() set on any usage error; HelpRequested() tells about --help.
@@ -46,14 +55,22 @@ class CommonOptions {
 
   // The help of the options shared by all commands, for --help texts.
   static QString SharedHelp();
+  // The help of --interface, for the commands that send.
+  static QString InterfaceHelp();
   // "tarnwick-cli <version>" and a newline.
   static QString VersionText();
 
  private:
+  bool CheckCardChoice();
+
   QString m_command;
   Console& m_console;
   QCommandLineParser m_parser;
   UdpEndpoints m_endpoints;
+  bool m_bNetworkOptions = true;
+  bool m_bInterfaces = false;
+  NetworkAccess m_access;
+  QStringList m_cardChoice;
   QString m_error;
   bool m_bHelp = false;
   bool m_bVersion = false;

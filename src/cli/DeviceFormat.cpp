@@ -27,12 +27,128 @@ std::optional<std::uint32_t> NumericAddress(std::string_view text) {
          (std::uint32_t{(*octets)[2]} << 8) | std::uint32_t{(*octets)[3]};
 }
 
-struct Column {
-  QString title;
-  QStringList cells;
+QString Number(unsigned value) { return QString::number(value); }
+
+// Bytes of a wrong-length datagram shown in hex.
+constexpr qsizetype kHexShown = 128;
+
+QString HexOf(const QByteArray& bytes) {
+  QString hex = QString::fromLatin1(bytes.left(kHexShown).toHex());
+  if (bytes.size() > kHexShown) hex += QStringLiteral("...");
+  return hex;
+}
+
+// The fields of JSON and CSV, in the documented order.
+struct Record {
+  QString name;
+  QString value;  // the CSV cell; in JSON a string unless bNumber or json
+  bool bNumber;
+  QString json = {};  // when set: the JSON value as it is written (true, null)
 };
 
-// Aligned columns, two blanks apart, no blanks at the end of a line.
+QString ReachText(Reach reach) {
+  switch (reach) {
+    case Reach::Yes:
+      return QStringLiteral("yes");
+    case Reach::No:
+      return QStringLiteral("no");
+    case Reach::Unknown:
+      break;
+  }
+  return QStringLiteral("unknown");
+}
+
+// The interface and reachable fields: true/false, or unknown (null in JSON).
+std::vector<Record> CardRecord(const FoundDevice& device, std::span<const NetworkCard> cards) {
+  const NetworkCard* holder = nullptr;
+  const Reach reach = ReachOf(device, cards, &holder);
+  const QString name = holder ? QString::fromStdString(holder->name) : QString();
+  const QString reachable = reach == Reach::Unknown ? QStringLiteral("unknown")
+                            : reach == Reach::Yes   ? QStringLiteral("true")
+                                                    : QStringLiteral("false");
+  return {
+      {QStringLiteral("interface"), name, false, holder ? JsonString(name) : QStringLiteral("null")},
+      {QStringLiteral("reachable"), reachable, false, reach == Reach::Unknown ? QStringLiteral("null") : reachable},
+  };
+}
+
+std::vector<Record> DeviceRecord(const FoundDevice& device, std::span<const NetworkCard> cards) {
+  const DevicePacket& p = device.packet;
+  std::vector<Record> record = {
+      {QStringLiteral("mac"), FromWireText(p.macAddress.view()), false},
+      {QStringLiteral("ip"), FromWireText(p.ipAddress.view()), false},
+      {QStringLiteral("ipType"), p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static"), false},
+      {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view()), false},
+      {QStringLiteral("gateway"), FromWireText(p.gateway.view()), false},
+      {QStringLiteral("serverIp"), FromWireText(p.serverIp.view()), false},
+      {QStringLiteral("serverPort"), Number(p.serverPort), true},
+      {QStringLiteral("httpPort"), Number(p.httpPort), true},
+      {QStringLiteral("model"), Number(p.model), true},
+      {QStringLiteral("modelSuffix"), Number(p.modelSuffix), true},
+      {QStringLiteral("modelName"), QString::fromStdString(ModelText(p.model, p.modelSuffix)), false},
+      {QStringLiteral("source"), device.source, false},
+  };
+  for (Record& r : CardRecord(device, cards)) record.push_back(std::move(r));
+  return record;
+}
+
+QString FormatTable(const std::vector<FoundDevice>& devices, std::span<const NetworkCard> cards) {
+  if (devices.empty()) return {};
+  std::vector<Column> columns = {
+      {QStringLiteral("No"), {}},           {QStringLiteral("MAC Address"), {}},
+      {QStringLiteral("IP Address"), {}},   {QStringLiteral("IP Type"), {}},
+      {QStringLiteral("Device Model"), {}}, {QStringLiteral("Server IP"), {}},
+      {QStringLiteral("Interface"), {}},    {QStringLiteral("Reachable"), {}},
+  };
+  int number = 0;
+  for (const FoundDevice& device : devices) {
+    const DevicePacket& p = device.packet;
+    const NetworkCard* holder = nullptr;
+    const Reach reach = ReachOf(device, cards, &holder);
+    columns[0].cells << QString::number(++number);
+    columns[1].cells << Visible(FromWireText(p.macAddress.view()));
+    columns[2].cells << Visible(FromWireText(p.ipAddress.view()));
+    columns[3].cells << QString::fromStdString(IpTypeText(p.ipType));
+    columns[4].cells << QString::fromStdString(ModelText(p.model, p.modelSuffix));
+    columns[5].cells << Visible(FromWireText(ServerIpText(p)));
+    columns[6].cells << (holder ? Visible(QString::fromStdString(holder->name)) : QString());
+    columns[7].cells << ReachText(reach);
+  }
+  return AlignedTable(columns, number);
+}
+
+QString FormatJson(const std::vector<FoundDevice>& devices, std::span<const NetworkCard> cards) {
+  if (devices.empty()) return QStringLiteral("[]\n");
+  QString text = QStringLiteral("[\n");
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    QStringList members;
+    for (const Record& r : DeviceRecord(devices[i], cards)) {
+      const QString value = !r.json.isEmpty() ? r.json : r.bNumber ? r.value : JsonString(r.value);
+      members << JsonString(r.name) + QStringLiteral(": ") + value;
+    }
+    text += QStringLiteral("  {") + members.join(QStringLiteral(", ")) + QLatin1Char('}');
+    text += i + 1 < devices.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+  }
+  return text + QStringLiteral("]\n");
+}
+
+QString FormatCsv(const std::vector<FoundDevice>& devices, std::span<const NetworkCard> cards, bool forTerminal) {
+  static const QString kEnd = QStringLiteral("\r\n");
+  QStringList header;
+  for (const Record& r : DeviceRecord(FoundDevice{}, {})) header << r.name;
+  QString text = header.join(QLatin1Char(',')) + kEnd;
+  for (const FoundDevice& device : devices) {
+    QStringList fields;
+    for (const Record& r : DeviceRecord(device, cards)) {
+      fields << CsvField(forTerminal ? Visible(r.value) : SpreadsheetSafe(r.value));
+    }
+    text += fields.join(QLatin1Char(',')) + kEnd;
+  }
+  return text;
+}
+
+}  // namespace
+
 QString AlignedTable(const std::vector<Column>& columns, int rows) {
   std::vector<qsizetype> widths;
   for (const Column& column : columns) {
@@ -54,92 +170,12 @@ QString AlignedTable(const std::vector<Column>& columns, int rows) {
   return text;
 }
 
-QString Number(unsigned value) { return QString::number(value); }
-
-// Bytes of a wrong-length datagram shown in hex.
-constexpr qsizetype kHexShown = 128;
-
-QString HexOf(const QByteArray& bytes) {
-  QString hex = QString::fromLatin1(bytes.left(kHexShown).toHex());
-  if (bytes.size() > kHexShown) hex += QStringLiteral("...");
-  return hex;
+std::optional<ScanFormat> ReadScanFormat(const QString& text) {
+  if (text.isEmpty() || text == QLatin1String("table")) return ScanFormat::Table;
+  if (text == QLatin1String("json")) return ScanFormat::Json;
+  if (text == QLatin1String("csv")) return ScanFormat::Csv;
+  return std::nullopt;
 }
-
-// The fields of JSON and CSV, in the documented order.
-struct Record {
-  QString name;
-  QString value;
-  bool bNumber;
-};
-
-std::vector<Record> DeviceRecord(const FoundDevice& device) {
-  const DevicePacket& p = device.packet;
-  return {
-      {QStringLiteral("mac"), FromWireText(p.macAddress.view()), false},
-      {QStringLiteral("ip"), FromWireText(p.ipAddress.view()), false},
-      {QStringLiteral("ipType"), p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static"), false},
-      {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view()), false},
-      {QStringLiteral("gateway"), FromWireText(p.gateway.view()), false},
-      {QStringLiteral("serverIp"), FromWireText(p.serverIp.view()), false},
-      {QStringLiteral("serverPort"), Number(p.serverPort), true},
-      {QStringLiteral("httpPort"), Number(p.httpPort), true},
-      {QStringLiteral("model"), Number(p.model), true},
-      {QStringLiteral("modelSuffix"), Number(p.modelSuffix), true},
-      {QStringLiteral("modelName"), QString::fromStdString(ModelText(p.model, p.modelSuffix)), false},
-      {QStringLiteral("source"), device.source, false},
-  };
-}
-
-QString FormatTable(const std::vector<FoundDevice>& devices) {
-  if (devices.empty()) return {};
-  std::vector<Column> columns = {
-      {QStringLiteral("No"), {}},          {QStringLiteral("MAC Address"), {}},
-      {QStringLiteral("IP Address"), {}},  {QStringLiteral("IP Type"), {}},
-      {QStringLiteral("Device Model"), {}}, {QStringLiteral("Server IP"), {}},
-  };
-  int number = 0;
-  for (const FoundDevice& device : devices) {
-    const DevicePacket& p = device.packet;
-    columns[0].cells << QString::number(++number);
-    columns[1].cells << Visible(FromWireText(p.macAddress.view()));
-    columns[2].cells << Visible(FromWireText(p.ipAddress.view()));
-    columns[3].cells << QString::fromStdString(IpTypeText(p.ipType));
-    columns[4].cells << QString::fromStdString(ModelText(p.model, p.modelSuffix));
-    columns[5].cells << Visible(FromWireText(ServerIpText(p)));
-  }
-  return AlignedTable(columns, number);
-}
-
-QString FormatJson(const std::vector<FoundDevice>& devices) {
-  if (devices.empty()) return QStringLiteral("[]\n");
-  QString text = QStringLiteral("[\n");
-  for (std::size_t i = 0; i < devices.size(); ++i) {
-    QStringList members;
-    for (const Record& r : DeviceRecord(devices[i])) {
-      members << JsonString(r.name) + QStringLiteral(": ") + (r.bNumber ? r.value : JsonString(r.value));
-    }
-    text += QStringLiteral("  {") + members.join(QStringLiteral(", ")) + QLatin1Char('}');
-    text += i + 1 < devices.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
-  }
-  return text + QStringLiteral("]\n");
-}
-
-QString FormatCsv(const std::vector<FoundDevice>& devices, bool forTerminal) {
-  static const QString kEnd = QStringLiteral("\r\n");
-  QStringList header;
-  for (const Record& r : DeviceRecord(FoundDevice{})) header << r.name;
-  QString text = header.join(QLatin1Char(',')) + kEnd;
-  for (const FoundDevice& device : devices) {
-    QStringList fields;
-    for (const Record& r : DeviceRecord(device)) {
-      fields << CsvField(forTerminal ? Visible(r.value) : SpreadsheetSafe(r.value));
-    }
-    text += fields.join(QLatin1Char(',')) + kEnd;
-  }
-  return text;
-}
-
-}  // namespace
 
 QString Visible(const QString& text) {
   // Device texts are single bytes: each goes through the same escaping as
@@ -251,14 +287,22 @@ void SortByIpAddress(std::vector<FoundDevice>& devices) {
   });
 }
 
-QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format, bool forTerminal) {
+Reach ReachOf(const FoundDevice& device, std::span<const NetworkCard> cards, const NetworkCard** holder) {
+  const NetworkCard* card = cards.empty() ? nullptr : CardHolding(device.packet.ipAddress.view(), cards);
+  if (holder) *holder = card;
+  if (cards.empty()) return Reach::Unknown;
+  return card ? Reach::Yes : Reach::No;
+}
+
+QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format, std::span<const NetworkCard> cards,
+                      bool forTerminal) {
   switch (format) {
     case ScanFormat::Table:
-      return FormatTable(devices);
+      return FormatTable(devices, cards);
     case ScanFormat::Json:
-      return FormatJson(devices);
+      return FormatJson(devices, cards);
     case ScanFormat::Csv:
-      return FormatCsv(devices, forTerminal);
+      return FormatCsv(devices, cards, forTerminal);
   }
   return {};
 }

@@ -5,11 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/NetworkCard.h"
 #include "net/WireText.h"
 
 namespace tarnwick::cli {
@@ -21,6 +24,20 @@ struct FoundDevice {
 };
 
 enum class ScanFormat { Table, Json, Csv };
+
+// The value of --format: table (also when empty), json or csv; nullopt for
+// anything else.
+std::optional<ScanFormat> ReadScanFormat(const QString& text);
+
+// One column of a table for the terminal.
+struct Column {
+  QString title;
+  QStringList cells;  // one per row
+};
+
+// Aligned columns, two blanks apart, no blanks at the end of a line; the
+// titles first, then `rows` rows.
+QString AlignedTable(const std::vector<Column>& columns, int rows);
 
 
 // A text for a terminal line, as VisibleText shows it: control characters
@@ -49,13 +66,23 @@ QString CodeName(std::uint8_t code);
 // equal addresses are ordered by MAC text, then by sender.
 void SortByIpAddress(std::vector<FoundDevice>& devices);
 
+// Whether this computer can reach a device at the address it announced:
+// one of `cards` (every usable card) holds the address in its subnet.
+// Unknown when no card is known.
+enum class Reach { Unknown, Yes, No };
+Reach ReachOf(const FoundDevice& device, std::span<const NetworkCard> cards, const NetworkCard** holder = nullptr);
+
 // The three output forms of `scan`. Table and JSON end with a newline;
 // CSV lines end with CRLF as RFC 4180 asks. An empty table is empty.
 // CSV has no escape of its own for control characters: its fields carry a
 // device's bytes as they are (made SpreadsheetSafe), except `forTerminal`,
 // where they are shown as Visible() shows them (the table does that always,
 // JSON escapes them).
-QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format, bool forTerminal = false);
+// Each device also gets the card whose subnet holds its announced address
+// and whether it is reachable (ReachOf over `cards`); these come last, so
+// the columns before them stay where scripts expect them.
+QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format, std::span<const NetworkCard> cards,
+                      bool forTerminal = false);
 
 // The record's fields in wire order, for `listen`. The password field is
 // never shown, only whether it is empty ("" or "(hidden)").

@@ -48,52 +48,66 @@ class ProgressLine {
   QString m_shown;
 };
 
-QString Summary(std::size_t count) {
-  return count == 1 ? QCoreApplication::translate("tarnwick-cli", "1 device found\n") : QCoreApplication::translate("tarnwick-cli", "%1 devices found\n").arg(count);
-}
-
 }  // namespace
 
+QString ScanSummary(std::size_t devices, int cards) {
+  if (cards <= 0) {
+    return devices == 1 ? QCoreApplication::translate("tarnwick-cli", "1 device found\n")
+                        : QCoreApplication::translate("tarnwick-cli", "%1 devices found\n").arg(devices);
+  }
+  if (devices == 1) {
+    return cards == 1 ? QCoreApplication::translate("tarnwick-cli", "1 device found on 1 network card\n")
+                      : QCoreApplication::translate("tarnwick-cli", "1 device found on %1 network cards\n").arg(cards);
+  }
+  return cards == 1
+             ? QCoreApplication::translate("tarnwick-cli", "%1 devices found on 1 network card\n").arg(devices)
+             : QCoreApplication::translate("tarnwick-cli", "%1 devices found on %2 network cards\n").arg(devices).arg(cards);
+}
+
 QString ScanCommand::Help() {
-  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv] [options]\n"
+  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]\n"
+             "                         [--interface NAME|ADDR]... [options]\n"
              "\n"
-             "Broadcasts the scan request at once and twice more during the timeout and\n"
-             "lists every device that answers, one line per MAC address (the newest answer\n"
-             "wins), in numeric order of the IP address. The number of devices found goes\n"
-             "to stderr. At most 100000 devices are listed; answers for further MACs are\n"
-             "counted on stderr. CSV written to a file or pipe puts an apostrophe before\n"
-             "a field that begins with = + - @, tab or CR, so a spreadsheet does not run\n"
-             "it as a formula.\n"
+             "Broadcasts the scan request at once and twice more during the timeout, by\n"
+             "every usable network card (or by those --interface names), and lists every\n"
+             "device that answers, one line per MAC address (the newest answer wins), in\n"
+             "numeric order of the IP address. Each line also shows the network card whose\n"
+             "subnet holds the device's address (Interface) and whether this computer can\n"
+             "reach the device (Reachable: yes, no, or unknown when no card is known). The\n"
+             "number of devices found goes to stderr. At most 100000 devices are listed;\n"
+             "answers for further MACs are counted on stderr. CSV written to a file or pipe\n"
+             "puts an apostrophe before a field that begins with = + - @, tab or CR, so a\n"
+             "spreadsheet does not run it as a formula.\n"
              "\n"
              "  --timeout SEC          how long to collect answers (default 3)\n"
              "  --format table|json|csv\n"
              "                         table: aligned columns (default); json: an array of\n"
-             "                         objects; csv: RFC 4180 with a header row\n"
-             "\n") +
-         CommonOptions::SharedHelp() +
+             "                         objects; csv: RFC 4180 with a header row\n") +
+         CommonOptions::InterfaceHelp() + QLatin1Char('\n') + CommonOptions::SharedHelp() +
          QCoreApplication::translate("tarnwick-cli", "\n"
              "Examples:\n"
              "  tarnwick-cli scan\n"
              "  tarnwick-cli scan --timeout 5 --format csv > panels.csv\n"
+             "  tarnwick-cli scan --interface eth1 --format json\n"
              "  tarnwick-cli scan --broadcast 192.168.1.255 --format json\n");
 }
 
 int ScanCommand::ReadOptions(const QStringList& args, Options& options) {
   CommonOptions common(kName, m_console);
+  common.AcceptInterfaces(m_access);
   common.Parser().addOption({kTimeout, QString(), QStringLiteral("SEC")});
   common.Parser().addOption({kFormat, QString(), QStringLiteral("FORMAT")});
   if (const int status = common.ParseOrFinish(args, Help(), 0); status >= 0) return status;
   if (!common.ReadSeconds(kTimeout, options.timeout)) return UsageError(m_console, kName, common.Error());
   const QString formatText = common.Parser().value(kFormat);
-  if (formatText == QLatin1String("json")) {
-    options.format = ScanFormat::Json;
-  } else if (formatText == QLatin1String("csv")) {
-    options.format = ScanFormat::Csv;
-  } else if (!formatText.isEmpty() && formatText != QLatin1String("table")) {
+  const std::optional<ScanFormat> format = ReadScanFormat(formatText);
+  if (!format) {
     return UsageError(m_console, kName,
                       QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, json, csv").arg(formatText));
   }
+  options.format = *format;
   options.endpoints = common.Endpoints();
+  options.cardChoice = common.CardChoice();
   return -1;
 }
 
@@ -101,7 +115,8 @@ int ScanCommand::Run(const QStringList& args) {
   Options options;
   if (const int status = ReadOptions(args, options); status >= 0) return status;
 
-  TransportSession session(options.endpoints);
+  TransportSession session(m_access.MakeTransport(options.endpoints), m_console);
+  session.ChooseCards(options.cardChoice);
   if (!session.Open()) {
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
@@ -116,8 +131,11 @@ int ScanCommand::Run(const QStringList& args) {
     return kExitSocketFailure;
   }
   const std::vector<FoundDevice> devices = scanner.Devices();
-  m_console.Out(FormatDevices(devices, options.format, m_console.IsTerminal(platform::Stream::Out)));
-  m_console.Err(Summary(devices.size()));
+  // Every usable card, not only the chosen ones: a device on another card's
+  // network is still reachable.
+  const std::vector<NetworkCard> cards = m_access.Cards();
+  m_console.Out(FormatDevices(devices, options.format, cards, m_console.IsTerminal(platform::Stream::Out)));
+  m_console.Err(ScanSummary(devices.size(), DistinctCardCount(session.SendingCards())));
   m_console.Err(DroppedText(scanner.Dropped()));
   return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "cli/DeviceFormat.h"
+#include "cli/NetworkAccess.h"
 #include "core/scan/DeviceTable.h"
 #include "net/UdpTransport.h"
 
@@ -17,14 +18,15 @@ class ScanCommand {
  public:
   struct Options {
     UdpEndpoints endpoints;
+    QStringList cardChoice;  // --interface values; empty: every card
     double timeout = 3.0;
     ScanFormat format = ScanFormat::Table;
   };
 
   // `rowLimit`: at most this many devices, as in the window's list (tests
   // use a small one rather than sending a hundred thousand answers).
-  explicit ScanCommand(Console& console, std::size_t rowLimit = DeviceTable::kMaxRows)
-      : m_console(console), m_nRowLimit(rowLimit) {}
+  explicit ScanCommand(Console& console, std::size_t rowLimit = DeviceTable::kMaxRows, NetworkAccess access = {})
+      : m_console(console), m_nRowLimit(rowLimit), m_access(std::move(access)) {}
 
   static QString Help();
   // `args` are the words after "scan". Returns the exit status.
@@ -36,6 +38,11 @@ class ScanCommand {
  private:
   Console& m_console;
   std::size_t m_nRowLimit;
+  NetworkAccess m_access;
 };
+
+// "12 devices found\n", and "on 2 network cards" when `cards` (distinct
+// cards the requests went out by) is more than 0.
+QString ScanSummary(std::size_t devices, int cards);
 
 }  // namespace tarnwick::cli

@@ -80,7 +80,8 @@ bool IsTrusted(const QString& sender, const FoundDevice& device, const DevicePac
 QString SetCommand::Help() {
   return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])\n"
              "                        [--server-ip S] [--server-port P] [--password-file F]\n"
-             "                        [--timeout SEC] [--scan-timeout SEC] [--force] [options]\n"
+             "                        [--timeout SEC] [--scan-timeout SEC] [--force]\n"
+             "                        [--interface NAME|ADDR]... [options]\n"
              "\n"
              "Scans, finds the device whose MAC address is exactly MAC (letter case counts),\n"
              "and sends it one change request. What the options leave out is taken from the\n"
@@ -104,14 +105,16 @@ QString SetCommand::Help() {
              "  --force                send a static setting even when it would leave the\n"
              "                         device unreachable (address 0.0.0.0, the network or\n"
              "                         broadcast address of its subnet, an address another\n"
-             "                         device announced, odd mask, ...)\n"
-             "\n") +
-         CommonOptions::SharedHelp() +
+             "                         device announced, odd mask, an address outside the\n"
+             "                         networks of the cards the request goes out by, ...)\n") +
+         CommonOptions::InterfaceHelp() + QLatin1Char('\n') + CommonOptions::SharedHelp() +
          QCoreApplication::translate("tarnwick-cli", "\n"
              "The values to be sent are shown before the password is asked for. Two hosts\n"
              "answering for MAC stop it before anything is sent. Answers to the change\n"
              "count only from the device's address (or the static address asked for), and\n"
-             "a rescan confirms that the device now shows the values sent.\n"
+             "a rescan confirms that the device now shows the values sent. A device whose\n"
+             "address is outside this computer's networks gets a note on stderr; it can\n"
+             "still be changed.\n"
              "\n"
              "Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or\n"
              "refused value, 4 the device refused the change, 5 no answer (device not\n"
@@ -129,7 +132,8 @@ int SetCommand::Run(const QStringList& args) {
   Wanted wanted;
   if (const int status = ReadOptions(args, wanted); status >= 0) return status;
 
-  TransportSession session(wanted.endpoints);
+  TransportSession session(m_access.MakeTransport(wanted.endpoints), m_console);
+  session.ChooseCards(wanted.cardChoice);
   if (!session.Open()) {
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
@@ -137,8 +141,10 @@ int SetCommand::Run(const QStringList& args) {
   FoundDevice device;
   std::vector<AnnouncedDevice> announced;
   if (const int status = FindDevice(session, wanted, device, announced); status >= 0) return status;
+  NoteOutsideNetworks(device);
+  const std::vector<NetworkCard> sendingCards = session.SendingCards();
   DevicePacket request;
-  if (const int status = BuildRequest(wanted, device, announced, request); status >= 0) return status;
+  if (const int status = BuildRequest(wanted, device, announced, sendingCards, request); status >= 0) return status;
 
   // What goes out is shown before the password is typed, so that the person
   // knows what the password is for.
@@ -147,7 +153,7 @@ int SetCommand::Run(const QStringList& args) {
     PasswordSource::Result typed = PasswordSource::Ask(m_console);
     if (!typed.password) return UsageError(m_console, kName, typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
     wanted.password = std::move(*typed.password);
-    if (const int status = BuildRequest(wanted, device, announced, request); status >= 0) return status;
+    if (const int status = BuildRequest(wanted, device, announced, sendingCards, request); status >= 0) return status;
   }
   if (!session.Send(request)) {
     m_console.Complain(session.ErrorText());
@@ -159,6 +165,7 @@ int SetCommand::Run(const QStringList& args) {
 // Returns -1 when every option is usable, else the exit status.
 int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
   CommonOptions options(kName, m_console);
+  options.AcceptInterfaces(m_access);
   QCommandLineParser& parser = options.Parser();
   for (const QString& flag : {kDhcp, kStatic, kForce}) parser.addOption({flag, QString()});
   for (const QString& name : {kIp, kMask, kGateway, kServerIp}) {
@@ -170,6 +177,7 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
   parser.addOption({kPasswordFile, QString(), QStringLiteral("FILE")});
   if (const int status = options.ParseOrFinish(args, Help(), 1); status >= 0) return status;
   wanted.endpoints = options.Endpoints();
+  wanted.cardChoice = options.CardChoice();
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the device's MAC address is missing"));
   wanted.mac = positional.first();
@@ -266,7 +274,8 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
 
 // Returns -1 with the request built, else the exit status.
 int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
-                             const std::vector<AnnouncedDevice>& announced, DevicePacket& request) {
+                             const std::vector<AnnouncedDevice>& announced,
+                             const std::vector<NetworkCard>& sendingCards, DevicePacket& request) {
   const DevicePacket& record = device.packet;
   SetNetworkForm form = InitSetNetworkForm(record);
   if (wanted.bStatic) {
@@ -291,9 +300,15 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
     return UsageError(m_console, kName, QString::fromStdString(collected.error) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
   }
   if (wanted.bStatic && !wanted.bForce) {
-    const std::vector<std::string> reasons = ReachabilityWarnings(collected, record.macAddress.view(), announced);
-    if (!reasons.empty()) {
-      for (const std::string& reason : reasons) m_console.Complain(QStringLiteral("set: ") + QString::fromStdString(reason));
+    QStringList reasons;
+    for (const std::string& reason : ReachabilityWarnings(collected, record.macAddress.view(), announced)) {
+      reasons << QString::fromStdString(reason);
+    }
+    if (const QString outside = OutsideSendingCardsReason(collected, sendingCards); !outside.isEmpty()) {
+      reasons << outside;
+    }
+    if (!reasons.isEmpty()) {
+      for (const QString& reason : reasons) m_console.Complain(QStringLiteral("set: ") + reason);
       return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the static setting would leave the device unreachable; "
                                               "--force sends it anyway. Nothing was sent."));
     }
@@ -309,6 +324,24 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   }
   request = build.packet;
   return -1;
+}
+
+// A device outside every card's network is told of, not refused: giving it
+// an address in one of them is often the very reason for the change.
+void SetCommand::NoteOutsideNetworks(const FoundDevice& device) {
+  const std::vector<NetworkCard> cards = m_access.Cards();
+  if (ReachOf(device, cards) != Reach::No) return;
+  m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: note: the device's address %1 is outside this "
+                                                 "computer's networks (%2); it can still be changed, and an "
+                                                 "address in one of them makes it reachable.")
+                         .arg(Text(device.packet.ipAddress), QString::fromStdString(CardsText(cards))));
+}
+
+QString OutsideSendingCardsReason(const ChangeRequest& request, std::span<const NetworkCard> sendingCards) {
+  if (request.ipType == 0 || sendingCards.empty() || CardHolding(request.ipAddress, sendingCards)) return {};
+  return QCoreApplication::translate("tarnwick-cli", "The IP address %1 is outside the networks of the cards the "
+                                     "request goes out by (%2): this computer could not reach the device there.")
+      .arg(QString::fromStdString(request.ipAddress), QString::fromStdString(CardsText(sendingCards)));
 }
 
 int SetCommand::AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device,
@@ -373,7 +406,7 @@ int SetCommand::Confirm(TransportSession& session, const Wanted& wanted, const F
     }
     return kExitNotConfirmed;
   }
-  m_console.Out(FormatDevices({counted.front()}, ScanFormat::Table));
+  m_console.Out(FormatDevices({counted.front()}, ScanFormat::Table, m_access.Cards()));
   const bool bServerSettings = InitSetNetworkForm(device.packet).serverBoxesEnabled;
   for (const FoundDevice& claim : counted) {
     if (!ShowsRequest(claim.packet, request, bServerSettings)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/DeviceFormat.h"
+#include "cli/NetworkAccess.h"
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
@@ -29,6 +30,7 @@ class SetCommand {
   // What the options ask for, checked before anything is sent.
   struct Wanted {
     UdpEndpoints endpoints;
+    QStringList cardChoice;  // --interface values; empty: every card
     QString mac;
     bool bStatic = false;
     std::optional<Octets> ipAddress, subnetMask, gateway, serverIp;
@@ -40,7 +42,8 @@ class SetCommand {
     bool bAskPassword = false;  // typed at the terminal once the values are shown
   };
 
-  explicit SetCommand(Console& console) : m_console(console) {}
+  explicit SetCommand(Console& console, NetworkAccess access = {})
+      : m_console(console), m_access(std::move(access)) {}
 
   static QString Help();
   // `args` are the words after "set". Returns the exit status.
@@ -54,12 +57,20 @@ class SetCommand {
   int FindDevice(TransportSession& session, const Wanted& wanted, FoundDevice& device,
                  std::vector<AnnouncedDevice>& announced);
   int BuildRequest(const Wanted& wanted, const FoundDevice& device, const std::vector<AnnouncedDevice>& announced,
-                   DevicePacket& request);
+                   const std::vector<NetworkCard>& sendingCards, DevicePacket& request);
+  void NoteOutsideNetworks(const FoundDevice& device);
   int AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device,
                   const DevicePacket& request);
   int Confirm(TransportSession& session, const Wanted& wanted, const FoundDevice& device, const DevicePacket& request);
 
   Console& m_console;
+  NetworkAccess m_access;
 };
+
+// The reason behind --force for a static address that none of the cards
+// the request goes out by holds in its subnet; empty when one does, when
+// the setting is DHCP, or when the request goes to a fixed address
+// (`sendingCards` empty).
+QString OutsideSendingCardsReason(const ChangeRequest& request, std::span<const NetworkCard> sendingCards);
 
 }  // namespace tarnwick::cli

@@ -1,24 +1,45 @@
 #include "cli/TransportSession.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <utility>
+
+#include "cli/Console.h"
 
 namespace tarnwick::cli {
 
 namespace {
+
 constexpr int kTickMs = 20;
+
+QString FailureText(const std::string& text, int code, const std::string& detail) {
+  QString failure = QString::fromStdString(FormatSocketError(text, code));
+  if (!detail.empty()) failure += QStringLiteral(" (%1)").arg(QString::fromStdString(detail));
+  return failure;
 }
 
-TransportSession::TransportSession(const UdpEndpoints& endpoints) : m_transport(endpoints) {
-  m_transport.SetSink(this);
+}  // namespace
+
+TransportSession::TransportSession(std::unique_ptr<ITransport> transport, Console& console)
+    : m_pTransport(std::move(transport)), m_console(console) {
+  m_pTransport->SetSink(this);
 }
 
 TransportSession::~TransportSession() {
-  m_transport.SetSink(nullptr);
-  m_transport.CloseSockets();
+  m_pTransport->SetSink(nullptr);
+  m_pTransport->CloseSockets();
 }
 
-bool TransportSession::Open() { return m_transport.OpenSockets() && !Failed(); }
+bool TransportSession::Open() { return m_pTransport->OpenSockets() && !Failed(); }
+
+void TransportSession::ChooseCards(const QStringList& choice) {
+  std::vector<std::string> names;
+  for (const QString& value : choice) names.push_back(value.toStdString());
+  // The choice is made among the cards of the latest list.
+  m_pTransport->ListCards();
+  m_pTransport->ChooseCards(names);
+}
 
 bool TransportSession::Send(const DevicePacket& packet) {
   const EncodeResult encoded = EncodePacket(packet);
@@ -27,10 +48,29 @@ bool TransportSession::Send(const DevicePacket& packet) {
     m_error = QStringLiteral("cannot encode the request: ") + QString::fromStdString(encoded.error);
     return false;
   }
-  if (!m_transport.SendBytes(encoded.bytes) && !Failed()) {
-    m_error = QString::fromStdString(FormatSocketError(kTextSendFailure, 0));
+  m_bSending = true;
+  m_sendFailures.clear();
+  const bool bSent = m_pTransport->SendBytes(encoded.bytes);
+  m_bSending = false;
+  const QStringList failures = std::exchange(m_sendFailures, {});
+  if (bSent) {
+    // It left by at least one card: the others' failures are warnings.
+    for (const QString& failure : failures) Warn(failure);
+    return !Failed();
   }
-  return !Failed();
+  if (!Failed()) {
+    m_error = failures.isEmpty() ? QString::fromStdString(FormatSocketError(kTextSendFailure, 0)) : failures.first();
+  }
+  // Every card failed: the first failure is the error, the others are
+  // shown too, so that each card is named.
+  for (qsizetype i = 1; i < failures.size(); ++i) Warn(failures.at(i));
+  return false;
+}
+
+void TransportSession::Warn(const QString& failure) {
+  if (m_warned.contains(failure)) return;
+  m_warned.insert(failure);
+  m_console.Complain(QCoreApplication::translate("tarnwick-cli", "warning: %1").arg(failure));
 }
 
 bool TransportSession::Wait(QDeadlineTimer deadline, const std::function<bool()>& done,
@@ -50,9 +90,12 @@ bool TransportSession::Wait(QDeadlineTimer deadline, const std::function<bool()>
 }
 
 void TransportSession::OnSocketError(const std::string& text, int code, const std::string& detail) {
+  if (m_bSending) {
+    m_sendFailures << FailureText(text, code, detail);
+    return;
+  }
   if (Failed()) return;
-  m_error = QString::fromStdString(FormatSocketError(text, code));
-  if (!detail.empty()) m_error += QStringLiteral(" (%1)").arg(QString::fromStdString(detail));
+  m_error = FailureText(text, code, detail);
 }
 
 void TransportSession::OnPackets(std::span<const ReceivedPacket> packets) {

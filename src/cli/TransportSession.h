@@ -1,28 +1,45 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "core/protocol/Transport.h"
-#include "net/UdpTransport.h"
 
 namespace tarnwick::cli {
+
+class Console;
 
 // The transport of one command run: opens the two sockets, sends packets,
 // and waits in a local event loop while answers are handed to the current
 // handler. The first socket failure ends every wait and is kept as its
 // "%s : %d" text.
+//
+// A request that went out by some network cards but not by others is no
+// such failure: each card it could not leave by is a warning line on
+// stderr, and the command goes on.
 class TransportSession : public ITransportSink {
  public:
   using PacketHandler = std::function<void(const ReceivedPacket&)>;
 
-  explicit TransportSession(const UdpEndpoints& endpoints);
+  // Warnings go to `console`.
+  TransportSession(std::unique_ptr<ITransport> transport, Console& console);
   ~TransportSession() override;
 
   bool Open();
   bool Send(const DevicePacket& packet);
+
+  // Every usable card, as the transport reads them now.
+  std::vector<NetworkCard> ListCards() { return m_pTransport->ListCards(); }
+  // Later sends go by these cards only (names or addresses); empty: every card.
+  void ChooseCards(const QStringList& choice);
+  // The cards sends go out by; empty when they go to one fixed address.
+  std::vector<NetworkCard> SendingCards() const { return m_pTransport->SendingCards(); }
 
   // Every datagram that arrives from now on goes to `handler`.
   void SetHandler(PacketHandler handler) { m_fnHandler = std::move(handler); }
@@ -41,9 +58,17 @@ class TransportSession : public ITransportSink {
   void OnPackets(std::span<const ReceivedPacket> packets) override;
 
  private:
-  UdpTransport m_transport;
+  void Warn(const QString& failure);
+
+  std::unique_ptr<ITransport> m_pTransport;
+  Console& m_console;
   PacketHandler m_fnHandler;
   QString m_error;
+  // While SendBytes runs, its failures wait here until its result tells
+  // whether they ended the send or only cost it some cards.
+  bool m_bSending = false;
+  QStringList m_sendFailures;
+  QSet<QString> m_warned;  // each warning once per run, not once per resend
 };
 
 }  // namespace tarnwick::cli

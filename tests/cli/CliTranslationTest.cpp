@@ -8,6 +8,7 @@
 #include "cli/CliTranslations.h"
 #include "cli/DeviceScanner.h"
 #include "cli/InProcessCli.h"
+#include "cli/ScanCommand.h"
 
 namespace tarnwick::test {
 namespace {
@@ -32,7 +33,7 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
 
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set 또는 listen)\n"
+  EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set, listen 또는 interfaces)\n"
                                         "'tarnwick-cli --help'을(를) 실행해 보십시오.\n"));
 
   const CliResult noMode = RunInProcess({QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:01")});
@@ -54,6 +55,9 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
                   .out.startsWith(QStringLiteral("사용법: tarnwick-cli listen")));
 
   EXPECT_EQ(cli::DroppedText(3), QStringLiteral("목록이 가득 차서 응답 3개를 더 무시했습니다\n"));
+  EXPECT_TRUE(RunInProcess({QStringLiteral("interfaces"), QStringLiteral("--help")})
+                  .out.startsWith(QStringLiteral("사용법: tarnwick-cli interfaces")));
+  EXPECT_EQ(cli::ScanSummary(12, 2), QStringLiteral("네트워크 카드 2개로 장치 12개를 찾았습니다\n"));
 
   // The version line is read by scripts and stays as it is.
   EXPECT_EQ(RunInProcess({QStringLiteral("--version")}).out, QStringLiteral("tarnwick-cli 2.0.0.1\n"));
@@ -67,7 +71,7 @@ TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
   const CliResult help = RunInProcess({QStringLiteral("--help")});
   EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tarnwick-cli COMMAND [options]\n"))) << help.out.toStdString();
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
-  EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: unknown command 'frobnicate' (scan, set or listen)\n"
+  EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: unknown command 'frobnicate' (scan, set, listen or interfaces)\n"
                                         "Try 'tarnwick-cli --help'.\n"));
 
   EXPECT_EQ(cli::DroppedText(1), QStringLiteral("1 further answer ignored: list full\n"));

@@ -1,11 +1,13 @@
 // tarnwick-cli's output forms, called directly: escaping, fields, order and
 // the listen line.
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
 #include "cli/DeviceFormat.h"
+#include "cli/FakeCards.h"
 #include "core/protocol/PacketCodec.h"
 
 namespace tarnwick::test {
@@ -16,6 +18,9 @@ namespace {
 
 using cli::FoundDevice;
 using cli::ScanFormat;
+
+// No card known: every device's interface and reachability are unknown.
+const std::vector<NetworkCard> kNoCards;
 
 struct TextCase {
   QString in;
@@ -88,38 +93,107 @@ FoundDevice AwkwardDevice() {
 }
 
 TEST(DeviceFormatTest, JsonRecordHasEveryFieldInOrderWithNumbersAsNumbers) {
-  const QString json = cli::FormatDevices({AwkwardDevice()}, ScanFormat::Json);
+  const QString json = cli::FormatDevices({AwkwardDevice()}, ScanFormat::Json, kNoCards);
   EXPECT_TEXT(json, QStringLiteral("[\n  {\"mac\": \"ca\u00e9\\\"q\\\\\\u0001\", \"ip\": \"10.0.0.11\", \"ipType\": \"static\", "
                                  "\"subnetMask\": \"255.255.255.0\", \"gateway\": \"gw,1\", \"serverIp\": \" 10.0.0.6\", "
                                  "\"serverPort\": 20000, \"httpPort\": 8080, \"model\": 7, \"modelSuffix\": 3, "
-                                 "\"modelName\": \"Morvath Elevator-3\", \"source\": \"127.0.0.1\"}\n]\n"));
-  EXPECT_EQ(cli::FormatDevices({}, ScanFormat::Json), QStringLiteral("[]\n"));
+                                 "\"modelName\": \"Morvath Elevator-3\", \"source\": \"127.0.0.1\", "
+                                 "\"interface\": null, \"reachable\": null}\n]\n"));
+  // With a card holding the address: its name and true, nothing else changes.
+  QString onCard = json;
+  onCard.replace(QStringLiteral("\"interface\": null, \"reachable\": null"),
+                 QStringLiteral("\"interface\": \"eth1\", \"reachable\": true"));
+  EXPECT_TEXT(cli::FormatDevices({AwkwardDevice()}, ScanFormat::Json, std::vector<NetworkCard>{Card("eth1", "10.0.0.2", 24, 3)}),
+              onCard);
+  EXPECT_EQ(cli::FormatDevices({}, ScanFormat::Json, kNoCards), QStringLiteral("[]\n"));
 }
 
 // To a pipe CSV carries the device's bytes as they are (byte for byte, in
 // UTF-8); on a terminal they are shown as the table shows them.
 TEST(DeviceFormatTest, CsvIsByteExactToAPipeAndVisibleOnATerminal) {
-  const QString header =
-      QStringLiteral("mac,ip,ipType,subnetMask,gateway,serverIp,serverPort,httpPort,model,modelSuffix,modelName,source\r\n");
-  const QString toPipe = cli::FormatDevices({AwkwardDevice()}, ScanFormat::Csv, false);
+  const QString header = QStringLiteral(
+      "mac,ip,ipType,subnetMask,gateway,serverIp,serverPort,httpPort,model,modelSuffix,modelName,source,interface,"
+      "reachable\r\n");
+  const QString toPipe = cli::FormatDevices({AwkwardDevice()}, ScanFormat::Csv, kNoCards, false);
   EXPECT_TEXT(toPipe, header + QStringLiteral("\"ca\u00e9\"\"q\\\u0001\",10.0.0.11,static,255.255.255.0,\"gw,1\","
-                                            "\" 10.0.0.6\",20000,8080,7,3,Morvath Elevator-3,127.0.0.1\r\n"));
+                                            "\" 10.0.0.6\",20000,8080,7,3,Morvath Elevator-3,127.0.0.1,,unknown\r\n"));
   EXPECT_EQ(toPipe.toUtf8().count('\x01'), 1);
-  const QString toTerminal = cli::FormatDevices({AwkwardDevice()}, ScanFormat::Csv, true);
+  const QString toTerminal = cli::FormatDevices({AwkwardDevice()}, ScanFormat::Csv, kNoCards, true);
   EXPECT_TEXT(toTerminal, header + QStringLiteral("\"ca\u00e9\"\"q\\x5C\\x01\",10.0.0.11,static,255.255.255.0,\"gw,1\","
-                                                "\" 10.0.0.6\",20000,8080,7,3,Morvath Elevator-3,127.0.0.1\r\n"));
-  EXPECT_EQ(cli::FormatDevices({}, ScanFormat::Csv), header);
+                                                "\" 10.0.0.6\",20000,8080,7,3,Morvath Elevator-3,127.0.0.1,,unknown\r\n"));
+  EXPECT_EQ(cli::FormatDevices({}, ScanFormat::Csv, kNoCards), header);
 }
 
 TEST(DeviceFormatTest, TableAlignsColumnsAndShowsControlBytes) {
   const FoundDevice plain = Device(RawPacket().Code(11).Mac("00:1A:2B:00:00:01").IpType(0).Ip("192.168.1.10")
                                        .ServerIp("192.168.1.250").Model(1).Suffix(1).Bytes());
-  EXPECT_TEXT(cli::FormatDevices({plain, AwkwardDevice()}, ScanFormat::Table),
-            QStringLiteral("No  MAC Address        IP Address    IP Type  Device Model        Server IP\n"
-                           "1   00:1A:2B:00:00:01  192.168.1.10  DHCP     Dovrel-1\n"
-                           "2   ca\u00e9\"q\\x5C\\x01      10.0.0.11     Static   Morvath Elevator-3   10.0.0.6\n"));
-  EXPECT_EQ(cli::FormatDevices({}, ScanFormat::Table), QString());
+  // One device on a card's subnet, one outside every card.
+  const std::vector<NetworkCard> cards = {Card("eth0", "192.168.1.20", 24, 2), Card("wlan0", "10.0.1.5", 24, 3)};
+  EXPECT_TEXT(cli::FormatDevices({plain, AwkwardDevice()}, ScanFormat::Table, cards),
+            QStringLiteral("No  MAC Address        IP Address    IP Type  Device Model        Server IP  Interface  Reachable\n"
+                           "1   00:1A:2B:00:00:01  192.168.1.10  DHCP     Dovrel-1                       eth0       yes\n"
+                           "2   ca\u00e9\"q\\x5C\\x01      10.0.0.11     Static   Morvath Elevator-3   10.0.0.6             no\n"));
+  EXPECT_EQ(cli::FormatDevices({}, ScanFormat::Table, cards), QString());
 }
+
+// Each device's card: the first of every usable card whose subnet holds the
+// address it announced. Reachable when one does; unknown when no card is
+// known at all. Table, JSON and CSV say the same.
+struct CardCase {
+  const char* name;
+  const char* ip;
+  std::vector<NetworkCard> cards;
+  const char* card;  // "" when none holds the address
+  const char* reach;  // yes, no, unknown
+  friend void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CardColumnsTest : public ::testing::TestWithParam<CardCase> {};
+TEST_P(CardColumnsTest, NameTheCardHoldingTheAddressAndWhetherItIsReachable) {
+  const CardCase& c = GetParam();
+  const FoundDevice device = Device(RawPacket().Code(11).Mac("00:1A:2B:00:00:01").Ip(c.ip).Model(4).Bytes());
+  const QString card = QString::fromLatin1(c.card);
+  const QString reach = QString::fromLatin1(c.reach);
+
+  const QStringList table = cli::FormatDevices({device}, ScanFormat::Table, c.cards).split(QLatin1Char('\n'));
+  ASSERT_GE(table.size(), 2);
+  const qsizetype at = table[0].indexOf(QStringLiteral("Interface"));
+  ASSERT_GT(at, 0) << table[0].toStdString();
+  EXPECT_EQ(table[1].mid(at).simplified(), (card.isEmpty() ? QString() : card + QLatin1Char(' ')) + reach)
+      << table[1].toStdString();
+
+  const QJsonObject json =
+      QJsonDocument::fromJson(cli::FormatDevices({device}, ScanFormat::Json, c.cards).toUtf8()).array()[0].toObject();
+  EXPECT_EQ(json[QStringLiteral("interface")], card.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(card));
+  const QJsonValue reachable = reach == QLatin1String("unknown") ? QJsonValue(QJsonValue::Null)
+                                                                 : QJsonValue(reach == QLatin1String("yes"));
+  EXPECT_EQ(json[QStringLiteral("reachable")], reachable);
+
+  const QString csv = cli::FormatDevices({device}, ScanFormat::Csv, c.cards);
+  const QString csvReach = reach == QLatin1String("yes") ? QStringLiteral("true")
+                           : reach == QLatin1String("no") ? QStringLiteral("false")
+                                                          : reach;
+  EXPECT_TRUE(csv.endsWith(QLatin1Char(',') + card + QLatin1Char(',') + csvReach + QStringLiteral("\r\n")))
+      << csv.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cards, CardColumnsTest,
+    ::testing::Values(
+        CardCase{"NoCardKnown", "10.0.0.11", {}, "", "unknown"},
+        CardCase{"OnTheOnlyCard", "192.168.1.10", {Card("eth0", "192.168.1.20", 24, 2)}, "eth0", "yes"},
+        CardCase{"OutsideTheOnlyCard", "192.168.2.10", {Card("eth0", "192.168.1.20", 24, 2)}, "", "no"},
+        CardCase{"OnTheSecondCard", "10.1.2.3", {Card("eth0", "192.168.1.20", 24, 2), Card("eth1", "10.0.0.1", 8, 3)},
+                 "eth1", "yes"},
+        CardCase{"OnTheSecondAddressOfACard", "172.16.5.5",
+                 {Card("eth0", "192.168.1.20", 24, 2), Card("eth0", "172.16.0.1", 16, 2)}, "eth0", "yes"},
+        CardCase{"NestedSubnetsTheFirstCardWins", "10.1.2.3",
+                 {Card("eth0", "10.0.0.1", 8, 2), Card("eth1", "10.1.0.1", 16, 3)}, "eth0", "yes"},
+        CardCase{"TheCardsOwnAddressOnASlash32", "10.9.9.9", {Card("tun0", "10.9.9.9", 32, 7)}, "tun0", "yes"},
+        CardCase{"BesideASlash32", "10.9.9.10", {Card("tun0", "10.9.9.9", 32, 7)}, "", "no"},
+        CardCase{"EdgeOfTheSubnet", "192.168.1.255", {Card("eth0", "192.168.1.20", 24, 2)}, "eth0", "yes"},
+        CardCase{"NotADottedQuad", "192.168.1", {Card("eth0", "192.168.1.20", 24, 2)}, "", "no"},
+        CardCase{"EmptyAddress", "", {Card("eth0", "192.168.1.20", 24, 2)}, "", "no"}),
+    [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
 // A spreadsheet runs a cell that begins with = + - @ (and tab or CR, which
 // it skips) as a formula: in a file such a cell starts with an apostrophe.
@@ -136,7 +210,7 @@ TEST_P(CsvFormulaTest, CellsThatWouldRunGetAnApostropheInFilesOnly) {
   const auto csvWithGateway = [](const QByteArray& gateway, bool forTerminal) {
     return cli::FormatDevices({Device(RawPacket().Code(11).Mac("00:1A:2B:00:00:01").Ip("10.0.0.1")
                                           .Gateway(gateway).Model(4).Bytes())},
-                              ScanFormat::Csv, forTerminal);
+                              ScanFormat::Csv, kNoCards, forTerminal);
   };
   for (const bool forTerminal : {false, true}) {
     SCOPED_TRACE(forTerminal ? "terminal" : "file");
@@ -172,10 +246,10 @@ struct LookAlikeCase {
 class LookAlikeTest : public ::testing::TestWithParam<LookAlikeCase> {};
 TEST_P(LookAlikeTest, InvisibleBytesAreShownAsHex) {
   const FoundDevice device = Device(RawPacket().Code(11).Mac(GetParam().mac).Ip("10.0.0.1").Bytes());
-  const QString table = cli::FormatDevices({device}, ScanFormat::Table);
+  const QString table = cli::FormatDevices({device}, ScanFormat::Table, kNoCards);
   EXPECT_TRUE(table.contains(QStringLiteral("1   ") + GetParam().shown + QStringLiteral("  10.0.0.1")))
       << table.toStdString();
-  const QString csv = cli::FormatDevices({device}, ScanFormat::Csv, true);
+  const QString csv = cli::FormatDevices({device}, ScanFormat::Csv, kNoCards, true);
   EXPECT_TRUE(csv.contains(QStringLiteral("\r\n") + GetParam().shown + QStringLiteral(",10.0.0.1,")))
       << csv.toStdString();
 }

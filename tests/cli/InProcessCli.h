@@ -63,10 +63,12 @@ class CapturedConsole : public cli::Console {
 };
 
 // Runs `tarnwick-cli args...` in process with `console` as it was set up
-// (terminal, typed password, environment).
-inline CliResult RunInProcess(CapturedConsole& console, const QStringList& args) {
+// (terminal, typed password, environment), and the cards and transport of
+// `access` (the system's unless given).
+inline CliResult RunInProcess(CapturedConsole& console, const QStringList& args,
+                              const cli::NetworkAccess& access = {}) {
   CliResult result;
-  result.exitCode = cli::CliApplication(console).Run(QStringList{QStringLiteral("tarnwick-cli")} + args);
+  result.exitCode = cli::CliApplication(console, access).Run(QStringList{QStringLiteral("tarnwick-cli")} + args);
   result.finished = true;
   result.out = console.out;
   result.err = console.err;
@@ -78,12 +80,13 @@ inline CliResult RunInProcess(CapturedConsole& console, const QStringList& args)
 inline CliResult RunInProcess(const QStringList& args, const QProcessEnvironment& env = {}) {
   CapturedConsole console;
   for (const QString& key : env.keys()) console.environment[key.toStdString()] = env.value(key).toStdString();
-  CliResult result;
-  result.exitCode = cli::CliApplication(console).Run(QStringList{QStringLiteral("tarnwick-cli")} + args);
-  result.finished = true;
-  result.out = console.out;
-  result.err = console.err;
-  return result;
+  return RunInProcess(console, args);
+}
+
+// Runs `tarnwick-cli args...` in process with the cards and transport of `access`.
+inline CliResult RunInProcess(const cli::NetworkAccess& access, const QStringList& args) {
+  CapturedConsole console;
+  return RunInProcess(console, args, access);
 }
 
 }  // namespace tarnwick::test

@@ -9,6 +9,7 @@
 
 #include "cli/CommonOptions.h"
 #include "cli/ExitCode.h"
+#include "cli/FakeCards.h"
 #include "cli/InProcessCli.h"
 #include "cli/ListenCommand.h"
 #include "cli/PasswordSource.h"
@@ -171,7 +172,90 @@ INSTANTIATE_TEST_SUITE_P(
                     "--duration: '-0.5' is not a number of seconds (more than 0, at most 86400)"},
         RefusedCase{"listen", {S("--listen-port"), S("65536")},
                     "--listen-port: '65536' is not a port number (a whole number 1 to 65535)"},
-        RefusedCase{"listen", {S("now")}, "unexpected argument 'now'"}));
+        RefusedCase{"listen", {S("now")}, "unexpected argument 'now'"},
+        // listen sends nothing: there is no card to choose.
+        RefusedCase{"listen", {S("--interface"), S("lo")}, "Unknown option 'interface'."}));
+
+// --interface on the commands that send: a card's name or one of its
+// addresses, repeatable, each checked against every usable card.
+struct InterfaceCase {
+  const char* name;
+  QStringList args;
+  std::vector<NetworkCard> cards;
+  QStringList chosen;   // when read
+  const char* message;  // nullptr: read; else the usage error after "COMMAND: "
+  friend void PrintTo(const InterfaceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::vector<NetworkCard> kThreeCards = {Card("eth0", "192.168.1.20", 24, 2), Card("eth0", "10.1.0.1", 16, 2),
+                                              Card("wlan0", "10.0.0.5", 24, 3)};
+const char* const kNotACard =
+    "--interface: '%1' is not a usable network card; the usable ones are: eth0 192.168.1.20/24, eth0 10.1.0.1/16, "
+    "wlan0 10.0.0.5/24";
+
+class InterfaceOptionTest : public ::testing::TestWithParam<InterfaceCase> {};
+
+TEST_P(InterfaceOptionTest, ScanAndSetReadOrRefuseItAlike) {
+  const InterfaceCase& c = GetParam();
+  const cli::NetworkAccess access = FixedCards(c.cards);
+  for (const char* command : {"scan", "set"}) {
+    SCOPED_TRACE(command);
+    CapturedConsole console;
+    console.environment[cli::PasswordSource::kEnvironmentVariable] = "pw";
+    int status = 0;
+    QStringList chosen;
+    if (QLatin1String(command) == QLatin1String("scan")) {
+      cli::ScanCommand::Options options;
+      status = cli::ScanCommand(console, DeviceTable::kMaxRows, access).ReadOptions(c.args, options);
+      chosen = options.cardChoice;
+    } else {
+      cli::SetCommand::Wanted wanted;
+      status = cli::SetCommand(console, access).ReadOptions(QStringList{S("00:1A:2B:00:00:01"), S("--dhcp")} + c.args,
+                                                            wanted);
+      chosen = wanted.cardChoice;
+    }
+    if (!c.message) {
+      EXPECT_EQ(status, -1) << console.err.toStdString();
+      EXPECT_EQ(chosen, c.chosen);
+      EXPECT_TRUE(console.err.isEmpty()) << console.err.toStdString();
+    } else {
+      EXPECT_EQ(status, cli::kExitUsage);
+      // The message names the last value given.
+      QString message = S(c.message);
+      if (message.contains(QStringLiteral("%1"))) message = message.arg(c.args.last().section(QLatin1Char('='), -1));
+      EXPECT_EQ(console.err.toStdString(), QStringLiteral("tarnwick-cli: %1: %2\nTry 'tarnwick-cli %1 --help'.\n")
+                                               .arg(S(command), message)
+                                               .toStdString());
+    }
+    EXPECT_TRUE(console.out.isEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, InterfaceOptionTest,
+    ::testing::Values(
+        InterfaceCase{"NoneMeansEveryCard", {}, kThreeCards, {}, nullptr},
+        InterfaceCase{"ByName", {S("--interface"), S("wlan0")}, kThreeCards, {S("wlan0")}, nullptr},
+        InterfaceCase{"ByTheSecondAddressOfACard", {S("--interface=10.1.0.1")}, kThreeCards, {S("10.1.0.1")}, nullptr},
+        InterfaceCase{"Repeated",
+                      {S("--interface"), S("eth0"), S("--interface"), S("10.0.0.5")},
+                      kThreeCards,
+                      {S("eth0"), S("10.0.0.5")},
+                      nullptr},
+        InterfaceCase{"UnknownName", {S("--interface"), S("eth9")}, kThreeCards, {}, kNotACard},
+        InterfaceCase{"NamesAreCaseSensitive", {S("--interface"), S("ETH0")}, kThreeCards, {}, kNotACard},
+        InterfaceCase{"AnotherAddressOfTheSubnet", {S("--interface"), S("192.168.1.21")}, kThreeCards, {}, kNotACard},
+        InterfaceCase{"ASubnetIsNoAddress", {S("--interface"), S("192.168.1.20/24")}, kThreeCards, {}, kNotACard},
+        InterfaceCase{"LeadingZeros", {S("--interface"), S("10.0.0.05")}, kThreeCards, {}, kNotACard},
+        InterfaceCase{"Empty", {S("--interface"), S("")}, kThreeCards, {}, kNotACard},
+        InterfaceCase{"OneGoodOneBad", {S("--interface"), S("eth0"), S("--interface"), S("lo")}, kThreeCards, {}, kNotACard},
+        InterfaceCase{"NoUsableCard", {S("--interface"), S("eth0")}, {}, {},
+                      "--interface: '%1' is not a usable network card: No usable network card (up, able to "
+                      "broadcast, not loopback)."},
+        InterfaceCase{"WithBroadcast", {S("--broadcast"), S("127.255.255.255"), S("--interface"), S("eth0")}, kThreeCards,
+                      {}, "--interface cannot be used with --broadcast: a request to the address given goes out once, "
+                          "wherever the system routes it"}),
+    [](const ::testing::TestParamInfo<InterfaceCase>& info) { return std::string(info.param.name); });
 
 TEST(ListenOptionsTest, GoodValuesAreRead) {
   CapturedConsole console;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
+#include "cli/FakeCards.h"
 #include "cli/InProcessCli.h"
 #include "cli/PtyProcess.h"
 #include "cli/ScanCommand.h"
@@ -132,7 +133,7 @@ TEST_F(ScanCommandTest, JsonHasOneObjectPerMacInNumericIpOrderWithLatin1TextsEsc
   }
   // Every field of one record, numbers as JSON numbers.
   const QJsonObject a = devices[2].toObject();
-  EXPECT_EQ(a.keys().size(), 12);
+  EXPECT_EQ(a.keys().size(), 14);
   EXPECT_EQ(a[QStringLiteral("subnetMask")].toString(), QStringLiteral("255.255.255.0"));
   EXPECT_EQ(a[QStringLiteral("gateway")].toString(), QStringLiteral("10.0.0.1"));
   EXPECT_EQ(a[QStringLiteral("serverIp")].toString(), QStringLiteral("10.0.0.5"));
@@ -158,11 +159,12 @@ TEST_F(ScanCommandTest, CsvFollowsRfc4180WithTheSameFieldsAsJson) {
   EXPECT_TRUE(wellFormed) << r.out.toStdString();
   ASSERT_EQ(records.size(), ExpectedOrder().size() + 1) << r.out.toStdString();
   EXPECT_EQ(records[0].join(QLatin1Char(',')),
-            QStringLiteral("mac,ip,ipType,subnetMask,gateway,serverIp,serverPort,httpPort,model,modelSuffix,modelName,source"));
+            QStringLiteral("mac,ip,ipType,subnetMask,gateway,serverIp,serverPort,httpPort,model,modelSuffix,modelName,source,"
+                           "interface,reachable"));
   for (std::size_t i = 0; i < ExpectedOrder().size(); ++i) {
     const QStringList& row = records[i + 1];
     const Expected& want = ExpectedOrder()[i];
-    ASSERT_EQ(row.size(), 12) << "row " << i;
+    ASSERT_EQ(row.size(), 14) << "row " << i;
     EXPECT_EQ(row[0], want.mac) << "row " << i;
     EXPECT_EQ(row[1], want.ip) << "row " << i;
     EXPECT_EQ(row[2], want.ipType) << "row " << i;
@@ -201,11 +203,180 @@ TEST_F(ScanCommandTest, TableShowsTheListTextsInAlignedColumns) {
   EXPECT_FALSE(lines[2].contains(QStringLiteral("10.9.9.9"))) << "model 1 shows no server address";
   EXPECT_TRUE(lines[3].contains(QStringLiteral("Static")));
   EXPECT_TRUE(lines[3].contains(QStringLiteral("Kestin Client-2")));
-  EXPECT_TRUE(lines[3].endsWith(QStringLiteral("10.0.0.5")));
+  // The server address under its title (the card columns follow it).
+  EXPECT_EQ(lines[3].mid(header.indexOf(QStringLiteral("Server IP"))).section(QLatin1Char(' '), 0, 0),
+            QStringLiteral("10.0.0.5"))
+      << lines[3].toStdString();
   EXPECT_TRUE(lines[5].contains(QStringLiteral("Static"))) << "ipType 2 is static";
   // Control characters and the backslash are shown, never written raw.
   EXPECT_TRUE(lines[4].contains(QStringLiteral("caf\u00e9\"q\\x5C\\x01"))) << lines[4].toStdString();
   EXPECT_FALSE(r.out.contains(QChar(1)));
+}
+
+// Every usable card decides each device's card and reachability, whatever
+// the requests went out by; in every format. Sent to a fixed address, the
+// summary stays as it was.
+TEST_F(ScanCommandTest, EachDeviceShowsTheCardWhoseSubnetHoldsItsAddress) {
+  const cli::NetworkAccess access = FixedCards({Card("eth0", "10.0.0.1", 24, 2), Card("wlan0", "192.168.0.5", 24, 3)});
+  // By row of ExpectedOrder(): the card, "" for none.
+  const QStringList cards = {QString(), QStringLiteral("eth0"), QStringLiteral("eth0"), QStringLiteral("eth0"),
+                             QStringLiteral("eth0"), QStringLiteral("wlan0")};
+  const QStringList args = QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6")} +
+                           device.Endpoints(QStringLiteral("127.255.255.255"));
+
+  const CliResult json = RunInProcess(access, args + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
+  ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+  const QJsonArray devices = QJsonDocument::fromJson(json.out.toUtf8()).array();
+  ASSERT_EQ(devices.size(), cards.size()) << json.out.toStdString();
+  for (qsizetype i = 0; i < devices.size(); ++i) {
+    const QJsonObject o = devices[i].toObject();
+    EXPECT_EQ(o[QStringLiteral("interface")], cards[i].isEmpty() ? QJsonValue() : QJsonValue(cards[i])) << "row " << i;
+    EXPECT_EQ(o[QStringLiteral("reachable")], QJsonValue(!cards[i].isEmpty())) << "row " << i;
+  }
+  EXPECT_TRUE(json.err.startsWith(QStringLiteral("6 devices found\n"))) << json.err.toStdString();
+
+  const CliResult csv = RunInProcess(access, args + QStringList{QStringLiteral("--format"), QStringLiteral("csv")});
+  ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+  bool wellFormed = false;
+  const std::vector<QStringList> records = ParseCsv(csv.out, wellFormed);
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(cards.size()) + 1) << csv.out.toStdString();
+  for (qsizetype i = 0; i < cards.size(); ++i) {
+    const QStringList& row = records[static_cast<std::size_t>(i) + 1];
+    EXPECT_EQ(row.mid(12), (QStringList{cards[i], cards[i].isEmpty() ? QStringLiteral("false") : QStringLiteral("true")}))
+        << "row " << i;
+  }
+
+  const CliResult table = RunInProcess(access, args);
+  ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
+  const QStringList lines = table.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), cards.size() + 1) << table.out.toStdString();
+  const qsizetype column = lines[0].indexOf(QStringLiteral("Interface"));
+  ASSERT_GT(column, lines[0].indexOf(QStringLiteral("Server IP"))) << lines[0].toStdString();
+  for (qsizetype i = 0; i < cards.size(); ++i) {
+    EXPECT_EQ(lines[i + 1].mid(column).simplified(),
+              cards[i].isEmpty() ? QStringLiteral("no") : cards[i] + QStringLiteral(" yes"))
+        << lines[i + 1].toStdString();
+  }
+}
+
+TEST_F(ScanCommandTest, WithNoUsableCardReachabilityIsUnknown) {
+  const cli::NetworkAccess access = FixedCards({});
+  const QStringList args = QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.4")} +
+                           device.Endpoints(QStringLiteral("127.255.255.255"));
+  const CliResult json = RunInProcess(access, args + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
+  ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+  const QJsonArray devices = QJsonDocument::fromJson(json.out.toUtf8()).array();
+  ASSERT_EQ(devices.size(), 6);
+  for (const QJsonValue& d : devices) {
+    EXPECT_TRUE(d.toObject()[QStringLiteral("interface")].isNull());
+    EXPECT_TRUE(d.toObject()[QStringLiteral("reachable")].isNull());
+  }
+  const CliResult table = RunInProcess(access, args);
+  const QStringList lines = table.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 7);
+  for (qsizetype i = 1; i < lines.size(); ++i) EXPECT_TRUE(lines[i].endsWith(QStringLiteral("  unknown"))) << lines[i].toStdString();
+}
+
+// The two cards of the lab, as a test's transport claims to send by them.
+const NetworkCard kCardA = Card("twa", "10.77.1.1", 24, 5);
+const NetworkCard kCardB = Card("twb", "10.77.2.1", 24, 6);
+
+// Sent by cards: the --interface values reach the transport as given, and
+// the summary counts the cards the requests went out by.
+struct ByCardsCase {
+  const char* name;
+  QStringList options;
+  std::vector<NetworkCard> sending;
+  std::vector<std::string> chosen;
+  const char* summary;
+  friend void PrintTo(const ByCardsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScanByCardsTest : public ::testing::TestWithParam<ByCardsCase> {};
+TEST_P(ScanByCardsTest, ChoosesTheCardsAndCountsThem) {
+  FakeDevice device(AnswerScans(AwkwardAnswers()));
+  ASSERT_TRUE(device.IsReady());
+  auto log = std::make_shared<CardsTransportLog>();
+  const cli::NetworkAccess access = CardsAccess({kCardA, kCardB}, {GetParam().sending, {}}, log);
+  const CliResult r = RunByCards(
+      access, QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.4")} + GetParam().options,
+      device);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  ASSERT_EQ(log->choices.size(), 1u);
+  EXPECT_EQ(log->choices[0], GetParam().chosen);
+  EXPECT_EQ(log->sends, 3);
+  EXPECT_EQ(r.err, QString::fromLatin1(GetParam().summary));
+  EXPECT_EQ(r.out.count(QLatin1Char('\n')), 7) << r.out.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cards, ScanByCardsTest,
+    ::testing::Values(
+        ByCardsCase{"EveryCard", {}, {kCardA, kCardB}, {}, "6 devices found on 2 network cards\n"},
+        ByCardsCase{"ChosenByNameAndAddress",
+                    {QStringLiteral("--interface"), QStringLiteral("twb"), QStringLiteral("--interface"),
+                     QStringLiteral("10.77.1.1")},
+                    {kCardA, kCardB},
+                    {"twb", "10.77.1.1"},
+                    "6 devices found on 2 network cards\n"},
+        ByCardsCase{"OneCard", {QStringLiteral("--interface=twa")}, {kCardA}, {"twa"}, "6 devices found on 1 network card\n"},
+        ByCardsCase{"TwoAddressesOfOneCard", {}, {kCardA, Card("twa", "172.16.0.1", 16, 5)}, {},
+                    "6 devices found on 1 network card\n"},
+        ByCardsCase{"ToAFixedAddress", {}, {}, {}, "6 devices found\n"}),
+    [](const ::testing::TestParamInfo<ByCardsCase>& info) { return std::string(info.param.name); });
+
+TEST(ScanSummaryTest, CountsDevicesAndTheCardsWhenKnown) {
+  const std::tuple<std::size_t, int, const char*> cases[] = {
+      {0, 0, "0 devices found\n"},
+      {1, 0, "1 device found\n"},
+      {12, 0, "12 devices found\n"},
+      {0, 2, "0 devices found on 2 network cards\n"},
+      {1, 1, "1 device found on 1 network card\n"},
+      {1, 3, "1 device found on 3 network cards\n"},
+      {12, 1, "12 devices found on 1 network card\n"},
+      {12, 2, "12 devices found on 2 network cards\n"},
+  };
+  for (const auto& [devices, cards, text] : cases) {
+    EXPECT_EQ(cli::ScanSummary(devices, cards), QLatin1String(text)) << devices << " " << cards;
+  }
+}
+
+// A request that cannot leave by one card still leaves by the others: a
+// warning names the card, once for the three requests, and the scan goes on.
+TEST(ScanCardFailureTest, OneCardFailingIsAWarningAndTheScanGoesOn) {
+  FakeDevice device(AnswerScans(AwkwardAnswers()));
+  ASSERT_TRUE(device.IsReady());
+  auto log = std::make_shared<CardsTransportLog>();
+  const CliResult r = RunByCards(CardsAccess({kCardA, kCardB}, {{kCardA, kCardB}, {kCardB}}, log),
+                                 {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.4")}, device);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(log->sends, 3);
+  EXPECT_EQ(r.err, QStringLiteral("tarnwick-cli: warning: Can't send a packet! Check a connection or network "
+                                  "environment. : %1 (The request could not leave by network card twb 10.77.2.1/24.)\n"
+                                  "6 devices found on 2 network cards\n")
+                       .arg(ENETDOWN));
+  EXPECT_EQ(r.out.count(QLatin1Char('\n')), 7) << r.out.toStdString();
+}
+
+// A request that left by no card ends the scan as a socket failure: the
+// first card's failure is the error, the other card is named too.
+TEST(ScanCardFailureTest, EveryCardFailingIsASocketFailure) {
+  FakeDevice device(AnswerScans(AwkwardAnswers()));
+  ASSERT_TRUE(device.IsReady());
+  auto log = std::make_shared<CardsTransportLog>();
+  CardsTransport::Setup setup{{kCardA, kCardB}, {kCardA, kCardB}, true};
+  const CliResult r = RunByCards(CardsAccess({kCardA, kCardB}, setup, log),
+                                 {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.4")}, device);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+  EXPECT_EQ(log->sends, 1);
+  const QString failure = QStringLiteral("Can't send a packet! Check a connection or network environment. : %1 "
+                                         "(The request could not leave by network card %2.)");
+  EXPECT_EQ(r.err, QStringLiteral("tarnwick-cli: warning: ") + failure.arg(ENETDOWN).arg(QStringLiteral("twb 10.77.2.1/24")) +
+                       QStringLiteral("\ntarnwick-cli: ") + failure.arg(ENETDOWN).arg(QStringLiteral("twa 10.77.1.1/24")) +
+                       QLatin1Char('\n'));
+  EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 
 TEST_F(ScanCommandTest, NothingFoundSendsThreeScanRequestsAndSucceeds) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "cli/CliHarness.h"
+#include "cli/FakeCards.h"
 #include "cli/InProcessCli.h"
 #include "cli/PtyProcess.h"
 #include "support/SimProcess.h"
@@ -386,6 +387,153 @@ INSTANTIATE_TEST_SUITE_P(
                         "192.168.5.127", "broadcast address of its subnet 192.168.5.0/25"},
         UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.21")}, "192.168.5.21",
                         "set: The IP address 192.168.5.21 is already announced by the device 00:1A:2B:0A:0B:0D;"}));
+
+// The device (at 192.168.5.20) outside every usable card is no reason to
+// refuse a change, only a note: moving it into a network of this computer
+// is what the change may be for.
+struct NoteCase {
+  const char* name;
+  std::vector<NetworkCard> cards;
+  const char* note;  // nullptr: none
+  friend void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SetOutsideNoteTest : public ::testing::TestWithParam<NoteCase> {};
+TEST_P(SetOutsideNoteTest, ADeviceOutsideEveryCardIsNotedAndStillChanged) {
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  CapturedConsole console;
+  console.environment["TARNWICK_PASSWORD"] = kEnvPassword.toStdString();
+  const CliResult r = RunInProcess(console, d.Args({QStringLiteral("--dhcp")}), FixedCards(GetParam().cards));
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  ASSERT_TRUE(d.ChangeRequest().has_value());
+  const QString prefix = QStringLiteral("tarnwick-cli: set: note: ");
+  if (GetParam().note) {
+    EXPECT_EQ(r.err.count(prefix), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(prefix + QLatin1String(GetParam().note) + QLatin1Char('\n'))) << r.err.toStdString();
+    // Said before the values to be sent, so before any password prompt.
+    EXPECT_LT(r.err.indexOf(prefix), r.err.indexOf(QStringLiteral("Changing ")));
+  } else {
+    EXPECT_FALSE(r.err.contains(prefix)) << r.err.toStdString();
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cards, SetOutsideNoteTest,
+    ::testing::Values(
+        NoteCase{"OutsideTheOnlyCard", {Card("eth0", "10.0.0.1", 24, 2)},
+                 "the device's address 192.168.5.20 is outside this computer's networks (eth0 10.0.0.1/24); it can "
+                 "still be changed, and an address in one of them makes it reachable."},
+        NoteCase{"OutsideBothCards", {Card("eth0", "10.0.0.1", 24, 2), Card("wlan0", "192.168.4.2", 24, 3)},
+                 "the device's address 192.168.5.20 is outside this computer's networks (eth0 10.0.0.1/24, wlan0 "
+                 "192.168.4.2/24); it can still be changed, and an address in one of them makes it reachable."},
+        NoteCase{"OnTheSecondCard", {Card("eth0", "10.0.0.1", 24, 2), Card("wlan0", "192.168.4.2", 22, 3)}, nullptr},
+        NoteCase{"NoCardKnown", {}, nullptr}),
+    [](const ::testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.name); });
+
+const NetworkCard kLabA = Card("twa", "10.77.1.1", 24, 5);
+const NetworkCard kLabB = Card("twb", "10.77.2.1", 24, 6);
+
+// A static address outside the networks of the cards the request goes out
+// by is one more reason behind --force; with --force it is sent. Requests
+// to a fixed address go out by no card, and a DHCP setting has no address
+// to judge.
+struct CardReasonCase {
+  const char* name;
+  std::vector<NetworkCard> sending;
+  QStringList options;
+  const char* reason;  // nullptr: sent without --force
+  friend void PrintTo(const CardReasonCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SetCardReasonTest : public ::testing::TestWithParam<CardReasonCase> {};
+TEST_P(SetCardReasonTest, AnAddressOutsideTheSendingCardsNeedsForce) {
+  const CardReasonCase& c = GetParam();
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "--force" : "without --force");
+    ChangeableDevice d(4);
+    ASSERT_TRUE(d.device.IsReady());
+    auto log = std::make_shared<CardsTransportLog>();
+    CapturedConsole console;
+    console.environment["TARNWICK_PASSWORD"] = kEnvPassword.toStdString();
+    QStringList args = QStringList{QStringLiteral("set"), QString::fromLatin1(kMac), QStringLiteral("--scan-timeout"),
+                                   QStringLiteral("0.4"), QStringLiteral("--timeout"), QStringLiteral("2")} +
+                       c.options;
+    if (force) args << QStringLiteral("--force");
+    const CliResult r = RunByCards(CardsAccess({kLabA, kLabB}, {c.sending, {}}, log), args, d.device, console);
+    ASSERT_TRUE(r.finished);
+    const bool bRefused = c.reason && !force;
+    EXPECT_EQ(r.exitCode, bRefused ? 2 : 0) << r.err.toStdString();
+    // The --interface values reach the transport as given, before it sends.
+    std::vector<std::string> chosen;
+    for (qsizetype i = 0; i + 1 < c.options.size(); ++i) {
+      if (c.options[i] == QLatin1String("--interface")) chosen.push_back(c.options[i + 1].toStdString());
+    }
+    EXPECT_EQ(log->choices, std::vector<std::vector<std::string>>{chosen});
+    EXPECT_EQ(d.ChangeRequest().has_value(), !bRefused);
+    const QString reason = c.reason ? QStringLiteral("tarnwick-cli: set: ") + QLatin1String(c.reason) + QLatin1Char('\n')
+                                    : QString();
+    if (bRefused) {
+      EXPECT_TRUE(r.err.contains(reason)) << r.err.toStdString();
+      EXPECT_TRUE(r.err.contains(QStringLiteral("--force sends it anyway. Nothing was sent."))) << r.err.toStdString();
+    } else {
+      EXPECT_FALSE(r.err.contains(QStringLiteral("outside the networks of the cards"))) << r.err.toStdString();
+    }
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cards, SetCardReasonTest,
+    ::testing::Values(
+        CardReasonCase{"OutsideBothCards",
+                       {kLabA, kLabB},
+                       {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.3.5"), QStringLiteral("--mask"),
+                        QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
+                       "The IP address 10.77.3.5 is outside the networks of the cards the request goes out by (twa "
+                       "10.77.1.1/24, twb 10.77.2.1/24): this computer could not reach the device there."},
+        CardReasonCase{"OnTheSecondCard",
+                       {kLabA, kLabB},
+                       {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.2.50"), QStringLiteral("--mask"),
+                        QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.2.1")},
+                       nullptr},
+        // Chosen with --interface twa: twb's network does not count.
+        CardReasonCase{"OnACardNotChosen",
+                       {kLabA},
+                       {QStringLiteral("--interface"), QStringLiteral("twa"), QStringLiteral("--static"), QStringLiteral("--ip"),
+                        QStringLiteral("10.77.2.50"), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
+                        QStringLiteral("--gateway"), QStringLiteral("10.77.2.1")},
+                       "The IP address 10.77.2.50 is outside the networks of the cards the request goes out by (twa "
+                       "10.77.1.1/24): this computer could not reach the device there."},
+        CardReasonCase{"ToAFixedAddress",
+                       {},
+                       {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.3.5"), QStringLiteral("--mask"),
+                        QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
+                       nullptr},
+        CardReasonCase{"Dhcp", {kLabA, kLabB}, {QStringLiteral("--dhcp")}, nullptr}),
+    [](const ::testing::TestParamInfo<CardReasonCase>& info) { return std::string(info.param.name); });
+
+// A card the requests cannot leave by costs a warning, once, and the change
+// goes on by the other card: applied and confirmed.
+TEST(SetCardFailureTest, OneCardFailingIsAWarningAndTheChangeGoesOn) {
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  auto log = std::make_shared<CardsTransportLog>();
+  CapturedConsole console;
+  console.environment["TARNWICK_PASSWORD"] = kEnvPassword.toStdString();
+  const CliResult r = RunByCards(CardsAccess({kLabA, kLabB}, {{kLabA, kLabB}, {kLabA}}, log),
+                                 {QStringLiteral("set"), QString::fromLatin1(kMac), QStringLiteral("--dhcp"),
+                                  QStringLiteral("--scan-timeout"), QStringLiteral("0.4")},
+                                 d.device, console);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(log->sends, 7) << "three scan requests, the change, three more for the rescan";
+  const QString warning = QStringLiteral("tarnwick-cli: warning: Can't send a packet! Check a connection or network "
+                                         "environment. : %1 (The request could not leave by network card twa "
+                                         "10.77.1.1/24.)\n")
+                              .arg(ENETDOWN);
+  EXPECT_EQ(r.err.count(warning), 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.startsWith(warning)) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Confirmed by a rescan"))) << r.err.toStdString();
+  ASSERT_TRUE(d.ChangeRequest().has_value());
+}
 
 // Another host, at 127.0.0.2, answers every scan for the device's MAC as
 // well: there is no telling which is the device, so nothing is sent.

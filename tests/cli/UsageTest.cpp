@@ -10,6 +10,7 @@ TEST(CliHelpTest, EveryCommandExplainsItselfWithAnExample) {
   for (const QStringList& args : {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("scan"), QStringLiteral("--help")},
                                   QStringList{QStringLiteral("set"), QStringLiteral("--help")},
                                   QStringList{QStringLiteral("listen"), QStringLiteral("-h")},
+                                  QStringList{QStringLiteral("interfaces"), QStringLiteral("--help")},
                                   QStringList{QStringLiteral("help"), QStringLiteral("set")}}) {
     const CliResult r = RunInProcess(args);
     ASSERT_TRUE(r.finished);
@@ -19,8 +20,16 @@ TEST(CliHelpTest, EveryCommandExplainsItselfWithAnExample) {
   }
   const CliResult set = RunInProcess({QStringLiteral("set"), QStringLiteral("--help")});
   for (const char* option : {"--dhcp", "--static", "--ip", "--mask", "--gateway", "--server-ip", "--server-port",
-                             "--password-file", "TARNWICK_PASSWORD", "--timeout", "--broadcast", "--listen-port"}) {
+                             "--password-file", "TARNWICK_PASSWORD", "--timeout", "--broadcast", "--listen-port",
+                             "--interface NAME|ADDR"}) {
     EXPECT_TRUE(set.out.contains(QLatin1String(option))) << option;
+  }
+  // The commands that send choose cards; listen and interfaces send nothing.
+  EXPECT_TRUE(RunInProcess({QStringLiteral("scan"), QStringLiteral("--help")}).out.contains(QStringLiteral("--interface NAME|ADDR")));
+  EXPECT_FALSE(RunInProcess({QStringLiteral("listen"), QStringLiteral("--help")}).out.contains(QStringLiteral("--interface")));
+  const CliResult top = RunInProcess({QStringLiteral("--help")});
+  for (const char* command : {"scan", "set", "listen", "interfaces"}) {
+    EXPECT_TRUE(top.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(command)))) << command;
   }
 }
 
@@ -41,7 +50,8 @@ TEST(CliHelpTest, VersionAfterAnyCommandPrintsTheVersionAndRunsNothing) {
         QStringList{QStringLiteral("set"), loopback, QStringLiteral("--version")},
         QStringList{QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:01"), QStringLiteral("--dhcp"), loopback,
                     QStringLiteral("--version")},
-        QStringList{QStringLiteral("listen"), QStringLiteral("--version")}}) {
+        QStringList{QStringLiteral("listen"), QStringLiteral("--version")},
+        QStringList{QStringLiteral("interfaces"), QStringLiteral("--version")}}) {
     const CliResult r = RunInProcess(args);
     ASSERT_TRUE(r.finished) << args.join(' ').toStdString();
     EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
@@ -82,7 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{QStringLiteral("set")}, "MAC address is missing"},
         UsageCase{{QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:01:FF"), QStringLiteral("--dhcp")}, "cannot name a device"},
         UsageCase{{QStringLiteral("listen"), QStringLiteral("--format"), QStringLiteral("csv")}, "--format: 'csv'"},
-        UsageCase{{QStringLiteral("listen"), QStringLiteral("--duration"), QStringLiteral("0")}, "--duration: '0'"}));
+        UsageCase{{QStringLiteral("listen"), QStringLiteral("--duration"), QStringLiteral("0")}, "--duration: '0'"},
+        UsageCase{{QStringLiteral("interfaces"), QStringLiteral("--format"), QStringLiteral("jsonl")},
+                  "interfaces: --format: 'jsonl' is not one of table, json, csv"},
+        UsageCase{{QStringLiteral("interfaces"), QStringLiteral("eth0")}, "interfaces: unexpected argument 'eth0'"},
+        // It opens no socket: no address or port to give.
+        UsageCase{{QStringLiteral("interfaces"), QStringLiteral("--port"), QStringLiteral("9000")}, "Unknown option 'port'"},
+        UsageCase{{QStringLiteral("interfaces"), QStringLiteral("--interface"), QStringLiteral("eth0")},
+                  "Unknown option 'interface'"}));
 
 }  // namespace
 }  // namespace tarnwick::test

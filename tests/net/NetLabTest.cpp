@@ -23,30 +23,15 @@
 #include "NetTestSupport.h"
 #include "net/UdpTransport.h"
 #include "sim/SimDevices.h"
+#include "support/NetLab.h"
 #include "support/SimProcess.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr int kSkip = 77;
-
-// True only inside a namespace made by the lab: the outer test marks the
-// environment, and the only interfaces are the lab's `interfaces`.
-bool InsideLabWith(const QStringList& interfaces) {
-  if (qEnvironmentVariable("TARNWICK_IN_NETLAB") != QLatin1String("1")) return false;
-  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-    if (!interfaces.contains(i.name())) return false;
-  }
-  return true;
-}
-
-// The one-subnet lab (and the one without a route): tw0 and tw1 at most.
-bool InsideLab() { return InsideLabWith({QStringLiteral("lo"), QStringLiteral("tw0"), QStringLiteral("tw1")}); }
-
-// The two-subnet lab: the computer's cards twa and twb.
-bool InsideTwoSubnetLab() {
-  return InsideLabWith({QStringLiteral("lo"), QStringLiteral("twa"), QStringLiteral("twb")});
-}
+using test::InsideLab;
+using test::InsideTwoSubnetLab;
+using test::LabMode;
 
 // The cards' labels, in any order (the system's order is its own).
 std::set<std::string> CardLabels(const std::vector<NetworkCard>& cards) {
@@ -54,50 +39,6 @@ std::set<std::string> CardLabels(const std::vector<NetworkCard>& cards) {
   for (const NetworkCard& card : cards) labels.insert(card.Label());
   return labels;
 }
-
-struct LabRun {
-  int exitCode = -1;
-  QString output;
-};
-
-// The lab a case runs in (scripts/netlab.sh's modes).
-enum class LabMode {
-  Route,       // tw0 and tw1 in one subnet, the default route on tw0
-  NoRoute,     // only lo, no route at all
-  TwoSubnets,  // cards twa and twb, each wired to a device network of its own
-};
-
-// Runs one inner case of this program (its full name, "Suite.DISABLED_Case")
-// inside the lab.
-LabRun RunInLab(const QString& testName, LabMode mode) {
-  QStringList args;
-  if (mode == LabMode::NoRoute) args << QStringLiteral("--no-route");
-  if (mode == LabMode::TwoSubnets) args << QStringLiteral("--two-subnets");
-  args << QStringLiteral("env") << QStringLiteral("TARNWICK_IN_NETLAB=1") << QCoreApplication::applicationFilePath()
-       << QStringLiteral("--gtest_also_run_disabled_tests") << QStringLiteral("--gtest_filter=%1").arg(testName);
-  QProcess lab;
-  lab.setProcessChannelMode(QProcess::MergedChannels);
-  lab.start(QStringLiteral(TARNWICK_NETLAB), args);
-  LabRun run;
-  if (!lab.waitForFinished(120000)) {
-    lab.kill();
-    lab.waitForFinished();
-    run.output = QStringLiteral("the lab run did not finish\n") + QString::fromUtf8(lab.readAll());
-    return run;
-  }
-  run.output = QString::fromUtf8(lab.readAll());
-  run.exitCode = lab.exitStatus() == QProcess::NormalExit ? lab.exitCode() : -1;
-  return run;
-}
-
-#define RUN_IN_LAB(name, mode)                                                          \
-  do {                                                                                   \
-    const LabRun run = RunInLab(QStringLiteral(name), mode);                             \
-    if (run.exitCode == kSkip) GTEST_SKIP() << run.output.trimmed().toStdString();       \
-    std::cout << run.output.toStdString();                                               \
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();                              \
-    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << "the inner case did not run"; \
-  } while (0)
 
 TEST(NetLab, ScanWithDefaultEndpointsIsAnsweredByFiftyDevices) {
   RUN_IN_LAB("NetLabInside.DISABLED_EndToEnd", LabMode::Route);

@@ -1,0 +1,137 @@
+#include "cli/InterfacesCommand.h"
+
+#include <QCoreApplication>
+#include <vector>
+
+#include "cli/CommonOptions.h"
+#include "cli/Console.h"
+#include "cli/ConsolePlatform.h"
+#include "cli/ExitCode.h"
+#include "cli/UsageError.h"
+#include "core/protocol/DottedQuad.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+const QString kName = QStringLiteral("interfaces");
+const QString kFormat = QStringLiteral("format");
+
+QString Quad(std::uint32_t v) {
+  return QString::fromStdString(FormatDottedQuad({static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                                                  static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)}));
+}
+
+// One card's fields for JSON and CSV, in the documented order.
+struct Field {
+  QString name;
+  QString value;
+  bool bNumber;
+};
+
+std::vector<Field> CardFields(const NetworkCard& card) {
+  return {
+      {QStringLiteral("name"), QString::fromStdString(card.name), false},
+      {QStringLiteral("address"), Quad(card.address), false},
+      {QStringLiteral("prefixLength"), QString::number(card.prefixLength), true},
+      {QStringLiteral("netmask"), Quad(card.Netmask()), false},
+      {QStringLiteral("broadcast"), Quad(card.DirectedBroadcast()), false},
+      {QStringLiteral("index"), QString::number(card.index), true},
+  };
+}
+
+QString FormatTable(std::span<const NetworkCard> cards) {
+  if (cards.empty()) return {};
+  std::vector<Column> columns = {{QStringLiteral("Interface"), {}},
+                                 {QStringLiteral("Address"), {}},
+                                 {QStringLiteral("Broadcast"), {}},
+                                 {QStringLiteral("Index"), {}}};
+  for (const NetworkCard& card : cards) {
+    columns[0].cells << Visible(QString::fromStdString(card.name));
+    columns[1].cells << QString::fromStdString(card.AddressText());
+    columns[2].cells << Quad(card.DirectedBroadcast());
+    columns[3].cells << QString::number(card.index);
+  }
+  return AlignedTable(columns, static_cast<int>(cards.size()));
+}
+
+QString FormatJson(std::span<const NetworkCard> cards) {
+  if (cards.empty()) return QStringLiteral("[]\n");
+  QStringList objects;
+  for (const NetworkCard& card : cards) {
+    QStringList members;
+    for (const Field& f : CardFields(card)) {
+      members << JsonString(f.name) + QStringLiteral(": ") + (f.bNumber ? f.value : JsonString(f.value));
+    }
+    objects << QStringLiteral("  {") + members.join(QStringLiteral(", ")) + QLatin1Char('}');
+  }
+  return QStringLiteral("[\n") + objects.join(QStringLiteral(",\n")) + QStringLiteral("\n]\n");
+}
+
+QString FormatCsv(std::span<const NetworkCard> cards) {
+  static const QString kEnd = QStringLiteral("\r\n");
+  QStringList header;
+  for (const Field& f : CardFields(NetworkCard{})) header << f.name;
+  QString text = header.join(QLatin1Char(',')) + kEnd;
+  for (const NetworkCard& card : cards) {
+    QStringList cells;
+    for (const Field& f : CardFields(card)) cells << CsvField(SpreadsheetSafe(f.value));
+    text += cells.join(QLatin1Char(',')) + kEnd;
+  }
+  return text;
+}
+
+}  // namespace
+
+QString FormatCards(std::span<const NetworkCard> cards, ScanFormat format) {
+  switch (format) {
+    case ScanFormat::Table:
+      return FormatTable(cards);
+    case ScanFormat::Json:
+      return FormatJson(cards);
+    case ScanFormat::Csv:
+      return FormatCsv(cards);
+  }
+  return {};
+}
+
+QString InterfacesCommand::Help() {
+  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli interfaces [--format table|json|csv]\n"
+      "\n"
+      "Lists the network cards that scan and set send by: every IPv4 address of a\n"
+      "card that is up, able to broadcast and not loopback (point-to-point links\n"
+      "such as most VPNs cannot broadcast). For each: its name, its address with\n"
+      "the prefix length, the directed broadcast address of its subnet and the\n"
+      "system's interface index. Its name or its address is what --interface\n"
+      "takes. Opens no socket and sends nothing. When there is no such card, it\n"
+      "says so on stderr and ends with status 0.\n"
+      "\n"
+      "  --format table|json|csv\n"
+      "                         table: aligned columns (default); json: an array of\n"
+      "                         objects (name, address, prefixLength, netmask,\n"
+      "                         broadcast, index); csv: the same with a header row\n"
+      "  -h, --help             this help\n"
+      "  -v, --version          the version\n"
+      "\n"
+      "Examples:\n"
+      "  tarnwick-cli interfaces\n"
+      "  tarnwick-cli interfaces --format json\n");
+}
+
+int InterfacesCommand::Run(const QStringList& args) {
+  CommonOptions common(kName, m_console, false);
+  common.Parser().addOption({kFormat, QString(), QStringLiteral("FORMAT")});
+  if (const int status = common.ParseOrFinish(args, Help(), 0); status >= 0) return status;
+  const QString formatText = common.Parser().value(kFormat);
+  const std::optional<ScanFormat> format = ReadScanFormat(formatText);
+  if (!format) {
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, json, csv").arg(formatText));
+  }
+  const std::vector<NetworkCard> cards = m_access.Cards();
+  m_console.Out(FormatCards(cards, *format));
+  if (cards.empty()) m_console.Err(NoUsableCardText() + QLatin1Char('\n'));
+  return kExitOk;
+}
+
+}  // namespace tarnwick::cli

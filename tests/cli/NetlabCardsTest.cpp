@@ -1,0 +1,300 @@
+// tarnwick-cli by network cards, with its default destination, inside the
+// two-subnet network lab (scripts/netlab.sh --two-subnets): a computer with
+// the cards twa 10.77.1.1/24 and twb 10.77.2.1/24, each wired to a device
+// network of its own with simulators on it. Nothing leaves this machine.
+//
+// The outer tests re-execute this test program inside the lab with one of
+// the *Inside cases below; those are disabled in a normal run and refuse to
+// work outside a lab. Without root or namespaces the lab cannot be made and
+// the outer tests skip.
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+
+#include "cli/CliHarness.h"
+#include "support/SimProcess.h"
+
+namespace tarnwick::test {
+namespace {
+
+constexpr int kLabUnavailable = 77;
+
+// True only inside the two-subnet lab: the outer test marks the
+// environment, and the only interfaces are the computer's two cards and lo.
+bool InsideTwoSubnetLab() {
+  if (qEnvironmentVariable("TARNWICK_IN_NETLAB") != QLatin1String("1")) return false;
+  const QStringList lab{QStringLiteral("lo"), QStringLiteral("twa"), QStringLiteral("twb")};
+  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+    if (!lab.contains(i.name())) return false;
+  }
+  return true;
+}
+
+struct LabRun {
+  int exitCode = -1;
+  QString output;
+};
+
+LabRun RunInLab(const QString& testName) {
+  QProcess lab;
+  lab.setProcessChannelMode(QProcess::MergedChannels);
+  lab.start(QStringLiteral(TARNWICK_NETLAB),
+            {QStringLiteral("--two-subnets"), QStringLiteral("env"), QStringLiteral("TARNWICK_IN_NETLAB=1"),
+             QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_also_run_disabled_tests"),
+             QStringLiteral("--gtest_filter=NetlabCardsInside.%1").arg(testName)});
+  LabRun run;
+  if (!lab.waitForFinished(180000)) {
+    lab.kill();
+    lab.waitForFinished();
+    run.output = QStringLiteral("the lab run did not finish\n") + QString::fromUtf8(lab.readAll());
+    return run;
+  }
+  run.output = QString::fromUtf8(lab.readAll());
+  run.exitCode = lab.exitStatus() == QProcess::NormalExit ? lab.exitCode() : -1;
+  return run;
+}
+
+#define RUN_IN_LAB(name)                                                                                \
+  do {                                                                                                   \
+    const LabRun run = RunInLab(QStringLiteral(name));                                                   \
+    if (run.exitCode == kLabUnavailable) GTEST_SKIP() << run.output.trimmed().toStdString();             \
+    std::cout << run.output.toStdString();                                                               \
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();                                              \
+    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << "the inner case did not run"; \
+  } while (0)
+
+TEST(NetlabCards, ScanFindsTheDevicesOfBothNetworksEachOnItsCard) { RUN_IN_LAB("DISABLED_ScanByEveryCard"); }
+
+TEST(NetlabCards, ScanByOneCardFindsOnlyItsNetwork) { RUN_IN_LAB("DISABLED_ScanByOneCard"); }
+
+TEST(NetlabCards, OneSendToTheLimitedBroadcastFindsOnlyTheDefaultRoutesNetwork) {
+  RUN_IN_LAB("DISABLED_OneLimitedBroadcast");
+}
+
+TEST(NetlabCards, SetChangesADeviceOnTheSecondNetwork) { RUN_IN_LAB("DISABLED_SetOnNetworkB"); }
+
+TEST(NetlabCards, SetMovesADeviceFromOutsideIntoACardsNetwork) { RUN_IN_LAB("DISABLED_SetFromOutside"); }
+
+// ---- cases that run inside the lab ----
+
+// One simulator: a device network, its first device's address and index.
+struct Simulated {
+  const char* network;  // scripts/netlab.sh --device a|b
+  const char* firstIp;
+  int firstIndex;
+  int devices;
+};
+
+// Three devices on network a, two on b, and on network a one more device
+// whose address is in neither card's subnet.
+const Simulated kSimulated[] = {
+    {"a", "10.77.1.10", 0, 3},
+    {"b", "10.77.2.10", 100, 2},
+    {"a", "192.168.0.100", 200, 1},
+};
+
+// The card each announced address belongs to; "" for none.
+const std::map<QString, QString> kCardOf = {
+    {QStringLiteral("10.77.1.10"), QStringLiteral("twa")},   {QStringLiteral("10.77.1.11"), QStringLiteral("twa")},
+    {QStringLiteral("10.77.1.12"), QStringLiteral("twa")},   {QStringLiteral("10.77.2.10"), QStringLiteral("twb")},
+    {QStringLiteral("10.77.2.11"), QStringLiteral("twb")},   {QStringLiteral("192.168.0.100"), QString()},
+};
+
+class NetlabCardsInside : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(InsideTwoSubnetLab()) << "refusing to broadcast outside the two-subnet network lab";
+    ASSERT_FALSE(CliProgram().isEmpty());
+    for (const Simulated& s : kSimulated) {
+      auto sim = std::make_unique<SimProcess>(
+          SimProcess::Through{{QStringLiteral(TARNWICK_NETLAB), QStringLiteral("--device"), QLatin1String(s.network)}},
+          QStringList{QStringLiteral("--allow-remote"), QStringLiteral("--listen"), QStringLiteral("0.0.0.0"),
+                      QStringLiteral("--port"), QStringLiteral("9000"), QStringLiteral("--devices"),
+                      QString::number(s.devices), QStringLiteral("--first-ip"), QLatin1String(s.firstIp),
+                      QStringLiteral("--first-index"), QString::number(s.firstIndex)});
+      ASSERT_TRUE(sim->Started()) << s.network << " " << s.firstIp << ": " << sim->Error().toStdString();
+      sims.push_back(std::move(sim));
+    }
+  }
+
+  // `tarnwick-cli scan --format json` with `options`: the devices by IP.
+  std::map<QString, QJsonObject> ScanJson(const QStringList& options, QString* err = nullptr) {
+    const CliResult r = RunCli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1"),
+                                           QStringLiteral("--format"), QStringLiteral("json")} +
+                               options);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    if (err) *err = r.err;
+    std::map<QString, QJsonObject> byIp;
+    for (const QJsonValue& device : QJsonDocument::fromJson(r.out.toUtf8()).array()) {
+      byIp[device.toObject()[QStringLiteral("ip")].toString()] = device.toObject();
+    }
+    std::cout << "lab: scan " << options.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
+    return byIp;
+  }
+
+  // The IPs of kCardOf whose card is one of `cards` ("" for none).
+  static QStringList IpsOn(const QStringList& cards) {
+    QStringList ips;
+    for (const auto& [ip, card] : kCardOf) {
+      if (cards.contains(card)) ips << ip;
+    }
+    return ips;
+  }
+
+  static QStringList Keys(const std::map<QString, QJsonObject>& byIp) {
+    QStringList keys;
+    for (const auto& entry : byIp) keys << entry.first;
+    return keys;
+  }
+
+  std::vector<std::unique_ptr<SimProcess>> sims;
+};
+
+// By every card: each device once, on its own card, the one outside both
+// subnets unreachable; the count names the two cards. The table says it too.
+TEST_F(NetlabCardsInside, DISABLED_ScanByEveryCard) {
+  QString err;
+  const std::map<QString, QJsonObject> byIp = ScanJson({}, &err);
+  ASSERT_EQ(Keys(byIp), IpsOn({QStringLiteral("twa"), QStringLiteral("twb"), QString()}));
+  QSet<QString> macs;
+  for (const auto& [ip, device] : byIp) {
+    macs.insert(device[QStringLiteral("mac")].toString());
+    const QString card = kCardOf.at(ip);
+    EXPECT_EQ(device[QStringLiteral("interface")], card.isEmpty() ? QJsonValue() : QJsonValue(card)) << ip.toStdString();
+    EXPECT_EQ(device[QStringLiteral("reachable")], QJsonValue(!card.isEmpty())) << ip.toStdString();
+    // Each answers from its own network's address.
+    const QString network = ip.startsWith(QStringLiteral("10.77.2.")) ? QStringLiteral("10.77.2.2") : QStringLiteral("10.77.1.2");
+    EXPECT_EQ(device[QStringLiteral("source")].toString(), network) << ip.toStdString();
+  }
+  EXPECT_EQ(macs.size(), 6);
+  EXPECT_TRUE(err.contains(QStringLiteral("6 devices found on 2 network cards\n"))) << err.toStdString();
+
+  const CliResult table = RunCli({QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1")});
+  ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
+  const QStringList lines = table.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 7) << table.out.toStdString();
+  const qsizetype column = lines[0].indexOf(QStringLiteral("Interface"));
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QString ip = lines[i].section(QLatin1Char(' '), 2, 2, QString::SectionSkipEmpty);
+    ASSERT_EQ(kCardOf.count(ip), 1u) << lines[i].toStdString();
+    const QString card = kCardOf.at(ip);
+    EXPECT_EQ(lines[i].mid(column).simplified(), card.isEmpty() ? QStringLiteral("no") : card + QStringLiteral(" yes"))
+        << lines[i].toStdString();
+  }
+  std::cout << table.out.toStdString();
+}
+
+// A card chosen by name or by address: only its network's devices answer,
+// and the others are still labelled by every card.
+TEST_F(NetlabCardsInside, DISABLED_ScanByOneCard) {
+  QString err;
+  const std::map<QString, QJsonObject> onB = ScanJson({QStringLiteral("--interface"), QStringLiteral("twb")}, &err);
+  ASSERT_EQ(Keys(onB), IpsOn({QStringLiteral("twb")}));
+  for (const auto& [ip, device] : onB) EXPECT_EQ(device[QStringLiteral("interface")].toString(), QStringLiteral("twb"));
+  EXPECT_TRUE(err.contains(QStringLiteral("2 devices found on 1 network card\n"))) << err.toStdString();
+
+  const std::map<QString, QJsonObject> onA = ScanJson({QStringLiteral("--interface"), QStringLiteral("10.77.1.1")}, &err);
+  ASSERT_EQ(Keys(onA), IpsOn({QStringLiteral("twa"), QString()}));
+  EXPECT_TRUE(onA.at(QStringLiteral("192.168.0.100"))[QStringLiteral("interface")].isNull());
+  EXPECT_EQ(onA.at(QStringLiteral("192.168.0.100"))[QStringLiteral("reachable")], QJsonValue(false));
+  EXPECT_TRUE(err.contains(QStringLiteral("4 devices found on 1 network card\n"))) << err.toStdString();
+
+  // A card the computer does not have is refused before anything is sent.
+  const CliResult refused = RunCli({QStringLiteral("scan"), QStringLiteral("--interface"), QStringLiteral("twc")});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(refused.err.contains(QStringLiteral(
+      "--interface: 'twc' is not a usable network card; the usable ones are: twa 10.77.1.1/24, twb 10.77.2.1/24")) ||
+              refused.err.contains(QStringLiteral(
+      "--interface: 'twc' is not a usable network card; the usable ones are: twb 10.77.2.1/24, twa 10.77.1.1/24")))
+      << refused.err.toStdString();
+}
+
+// The old single send to the limited broadcast leaves by the default
+// route's card only: network b is never found. Allowed here, in the lab.
+TEST_F(NetlabCardsInside, DISABLED_OneLimitedBroadcast) {
+  QString err;
+  const std::map<QString, QJsonObject> byIp =
+      ScanJson({QStringLiteral("--broadcast"), QStringLiteral("255.255.255.255")}, &err);
+  ASSERT_EQ(Keys(byIp), IpsOn({QStringLiteral("twa"), QString()}));
+  EXPECT_TRUE(err.contains(QStringLiteral("4 devices found\n"))) << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral("network card"))) << err.toStdString();
+}
+
+// A static change of a device on network b, by cards: applied and confirmed
+// by the rescan, which finds it at its new address on twb. An address in
+// neither subnet is refused without --force, naming the cards.
+TEST_F(NetlabCardsInside, DISABLED_SetOnNetworkB) {
+  const std::map<QString, QJsonObject> before = ScanJson({});
+  ASSERT_EQ(before.count(QStringLiteral("10.77.2.10")), 1u);
+  const QString mac = before.at(QStringLiteral("10.77.2.10"))[QStringLiteral("mac")].toString();
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("1234"));  // the simulator's own
+  const QStringList set = {QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--mask"),
+                           QStringLiteral("255.255.255.0"), QStringLiteral("--scan-timeout"), QStringLiteral("1")};
+
+  const CliResult refused = RunCli(set + QStringList{QStringLiteral("--ip"), QStringLiteral("10.77.3.5"),
+                                                     QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
+                                   env);
+  EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("The IP address 10.77.3.5 is outside the networks of the cards the "
+                                                  "request goes out by (")))
+      << refused.err.toStdString();
+
+  const CliResult r = RunCli(set + QStringList{QStringLiteral("--ip"), QStringLiteral("10.77.2.50"),
+                                               QStringLiteral("--gateway"), QStringLiteral("10.77.2.1")},
+                             env);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.startsWith(QStringLiteral("Network settings applied.\n"))) << r.out.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Confirmed by a rescan: the device reports the new settings.")))
+      << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("note:"))) << "the device was on twb's network: " << r.err.toStdString();
+  // The rescan's line: the new address, on twb.
+  const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+  EXPECT_TRUE(lines[2].contains(QStringLiteral("10.77.2.50"))) << lines[2].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("twb        yes"))) << lines[2].toStdString();
+  std::cout << r.out.toStdString() << r.err.toStdString();
+
+  const std::map<QString, QJsonObject> after = ScanJson({QStringLiteral("--interface"), QStringLiteral("twb")});
+  ASSERT_EQ(after.count(QStringLiteral("10.77.2.50")), 1u);
+  EXPECT_EQ(after.at(QStringLiteral("10.77.2.50"))[QStringLiteral("mac")].toString(), mac);
+  EXPECT_EQ(after.at(QStringLiteral("10.77.2.50"))[QStringLiteral("interface")].toString(), QStringLiteral("twb"));
+}
+
+// The device outside both subnets is noted, not refused, and can be given
+// an address on twa's network; the rescan then finds it reachable there.
+TEST_F(NetlabCardsInside, DISABLED_SetFromOutside) {
+  const std::map<QString, QJsonObject> before = ScanJson({});
+  ASSERT_EQ(before.count(QStringLiteral("192.168.0.100")), 1u);
+  const QString mac = before.at(QStringLiteral("192.168.0.100"))[QStringLiteral("mac")].toString();
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("1234"));
+  const CliResult r = RunCli({QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"),
+                              QStringLiteral("10.77.1.60"), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
+                              QStringLiteral("--gateway"), QStringLiteral("10.77.1.1"), QStringLiteral("--scan-timeout"),
+                              QStringLiteral("1")},
+                             env);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("tarnwick-cli: set: note: the device's address 192.168.0.100 is outside "
+                                            "this computer's networks (")))
+      << r.err.toStdString();
+  const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+  EXPECT_TRUE(lines[2].contains(QStringLiteral("10.77.1.60"))) << lines[2].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("twa        yes"))) << lines[2].toStdString();
+  std::cout << r.out.toStdString() << r.err.toStdString();
+}
+
+}  // namespace
+}  // namespace tarnwick::test
