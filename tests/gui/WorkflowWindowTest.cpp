@@ -8,7 +8,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,7 +38,11 @@
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "net/DeviceRecords.h"
 #include "sim/SimDevices.h"
+#include "support/Loopback.h"
+#include "support/SimProcess.h"
+#include "tarnwick/Version.h"
 
 namespace tarnwick {
 namespace {
@@ -263,7 +273,7 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
     if (!action->isSeparator()) texts << action->text();
   }
   EXPECT_EQ(texts, (QStringList{"Copy &MAC Address", "Copy &IP Address", "&Copy Row", "Open &Web Page",
-                                "&Set Network\u2026", "Device &Details", "Tarnwick(&A)..."}));
+                                "&Set Network\u2026", "Device &Details", "Save List &As\u2026", "Tarnwick(&A)..."}));
   for (QAction* action : menu.actions()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
   menu.close();
 
@@ -315,7 +325,7 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
   dialog->reject();
 }
 
-TEST_F(WorkflowWindowTest, MenuWithoutASelectedRowOffersOnlyTheAboutItem) {
+TEST_F(WorkflowWindowTest, MenuWithoutASelectedRowOffersOnlyTheAboutItemAndSaving) {
   OpenWithSimDevices(2);
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), m_dlg->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(m_dlg.get(), &event);
@@ -323,8 +333,9 @@ TEST_F(WorkflowWindowTest, MenuWithoutASelectedRowOffersOnlyTheAboutItem) {
   ASSERT_TRUE(WaitFor([&] { return menu.isVisible(); }, 2000));
   for (QAction* action : menu.actions()) {
     if (action->isSeparator()) continue;
-    EXPECT_EQ(action->isEnabled(), action->objectName() == QStringLiteral("aboutAction"))
-        << action->text().toStdString();
+    const bool always = action->objectName() == QStringLiteral("aboutAction") ||
+                        action->objectName() == QStringLiteral("saveListAction");
+    EXPECT_EQ(action->isEnabled(), always) << action->text().toStdString();
   }
   menu.close();
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -598,6 +609,135 @@ TEST_F(WorkflowWindowTest, SetNetworkNamesItsDeviceOffersRefusedValuesAndSelects
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(Find<QLabel>(dialog, "m_staticTypedNote")->isVisible());
   dialog->reject();
+}
+
+// --- Save List As --------------------------------------------------------------------
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// tarnwick-cli scan against the simulator; its standard output.
+QByteArray CliScan(const test::SimProcess& sim, quint16 listenPort, const char* format) {
+  QProcess cli;
+  cli.start(QStringLiteral(TARNWICK_CLI_BIN),
+            {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1.5"), QStringLiteral("--broadcast"),
+             QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(sim.Port()),
+             QStringLiteral("--listen-port"), QString::number(listenPort), QStringLiteral("--format"),
+             QLatin1String(format)});
+  cli.closeWriteChannel();
+  EXPECT_TRUE(cli.waitForFinished(60000));
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  return cli.readAllStandardOutput();
+}
+
+// The window's saved list and tarnwick-cli's scan of the same simulated
+// panels over loopback: the CSV byte for byte, the JSON's devices equal to
+// the CLI's array (the same text, even).
+TEST_F(WorkflowWindowTest, SavedListMatchesTheCliScanOfTheSameDevices) {
+  const quint16 listenPort = test::FreeUdpPort();
+  ASSERT_NE(listenPort, 0);
+  test::SimProcess sim({QStringLiteral("--devices"), QStringLiteral("14"), QStringLiteral("--reply-port"),
+                        QString::number(listenPort), QStringLiteral("--quiet")});
+  ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString csvPath = folder.filePath(QStringLiteral("list.csv"));
+  const QString jsonPath = folder.filePath(QStringLiteral("list.json"));
+  {
+    m_dlg = test::ShowLoopbackWindow(sim.Port(), listenPort);
+    ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 14; })) << Model().rowCount();
+    ClickHeader(kColumnModel);  // the list's order is not the file's
+    ASSERT_TRUE(m_dlg->ExportList(csvPath, CTarnwickDlg::ListFormat::Csv));
+    EXPECT_EQ(Status(), QStringLiteral("    14 devices saved to %1").arg(csvPath));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(m_dlg->ExportList(jsonPath, CTarnwickDlg::ListFormat::Json));
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    m_dlg.reset();  // frees the listen port for the CLI
+
+    const QJsonDocument saved = QJsonDocument::fromJson(ReadFile(jsonPath));
+    ASSERT_TRUE(saved.isObject());
+    const QJsonObject object = saved.object();
+    EXPECT_EQ(object.value(QStringLiteral("program")).toString(), QStringLiteral("tarnwick"));
+    EXPECT_EQ(object.value(QStringLiteral("version")).toString(), QStringLiteral(TARNWICK_VERSION));
+    const QDateTime date = QDateTime::fromString(object.value(QStringLiteral("date")).toString(), Qt::ISODate);
+    EXPECT_TRUE(date.isValid() && date >= before && date <= after) << object.value(QStringLiteral("date")).toString().toStdString();
+    EXPECT_TRUE(object.value(QStringLiteral("interfaces")).toArray().isEmpty());  // one fixed address: no card
+  }
+  const QByteArray cliCsv = CliScan(sim, listenPort, "csv");
+  const QByteArray cliJson = CliScan(sim, listenPort, "json");
+  EXPECT_EQ(ReadFile(csvPath), cliCsv);
+  EXPECT_EQ(cliCsv.count("\r\n"), 15);
+  const QJsonArray cliDevices = QJsonDocument::fromJson(cliJson).array();
+  ASSERT_EQ(cliDevices.size(), 14);
+  EXPECT_EQ(QJsonDocument::fromJson(ReadFile(jsonPath)).object().value(QStringLiteral("devices")).toArray(), cliDevices);
+  EXPECT_TRUE(ReadFile(jsonPath).contains(cliJson.trimmed()));
+}
+
+// The list as it is shown: a filter leaves its hidden rows out. The file
+// dialog's type decides the format; the cards the requests went out by
+// are named.
+TEST_F(WorkflowWindowTest, SaveListAsWritesTheShownRowsInTheChosenType) {
+  const std::vector<NetworkCard> cards{{"eth7", (192u << 24) | (168u << 16) | (1u << 8) | 5u, 24, 2},
+                                       {"wlan0", (10u << 24) | 7u, 8, 3}};
+  Open(sim::MakeDevices(8, kAllModels), cards);
+  TypeFilter(QStringLiteral("kestin"));
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+
+  QTest::keyClick(m_dlg.get(), Qt::Key_S, Qt::ControlModifier);
+  auto* dialog = OpenDialog<QFileDialog>("saveListDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->nameFilters(), (QStringList{"CSV files (*.csv)", "JSON files (*.json)"}));
+  dialog->selectNameFilter(QStringLiteral("JSON files (*.json)"));
+  dialog->setDirectory(folder.path());
+  dialog->selectFile(QStringLiteral("site"));
+  static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  const QString path = folder.filePath(QStringLiteral("site.json"));
+  ASSERT_TRUE(QFile::exists(path)) << QDir(folder.path()).entryList().join(' ').toStdString() << " status "
+                                   << Status().toStdString() << " visible " << dialog->isVisible();
+  const QJsonObject object = QJsonDocument::fromJson(ReadFile(path)).object();
+  QStringList macs;
+  for (const QJsonValue& device : object.value(QStringLiteral("devices")).toArray()) {
+    macs << device.toObject().value(QStringLiteral("mac")).toString();
+    EXPECT_EQ(device.toObject().value(QStringLiteral("interface")).toString(), QStringLiteral("eth7"));
+    EXPECT_TRUE(device.toObject().value(QStringLiteral("reachable")).toBool());
+  }
+  EXPECT_EQ(macs, (QStringList{"00:1A:2B:00:00:02", "00:1A:2B:00:00:04", "00:1A:2B:00:00:06"}));
+  const QJsonArray interfaces = object.value(QStringLiteral("interfaces")).toArray();
+  ASSERT_EQ(interfaces.size(), 2);
+  EXPECT_EQ(interfaces[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("eth7"));
+  EXPECT_EQ(interfaces[1].toObject().value(QStringLiteral("address")).toString(), QStringLiteral("10.0.0.7/8"));
+  EXPECT_EQ(Status(), QStringLiteral("    3 devices saved to %1").arg(path));
+
+  // A name typed with a suffix is written as that suffix says.
+  QTest::keyClick(m_dlg.get(), Qt::Key_S, Qt::ControlModifier);
+  dialog = OpenDialog<QFileDialog>("saveListDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("CSV files (*.csv)"));
+  dialog->setDirectory(folder.path());
+  dialog->selectFile(QStringLiteral("named.json"));
+  static_cast<QDialog*>(dialog)->accept();
+  EXPECT_TRUE(QJsonDocument::fromJson(ReadFile(folder.filePath(QStringLiteral("named.json")))).isObject());
+
+  // CSV by default; the same records tarnwick-cli writes.
+  Filter().clear();
+  const QString csvPath = folder.filePath(QStringLiteral("all.csv"));
+  ASSERT_TRUE(m_dlg->ExportList(csvPath, CTarnwickDlg::ListFormat::Csv));
+  std::vector<FoundDevice> devices;
+  for (const DevicePacket& p : sim::MakeDevices(8, kAllModels)) devices.push_back({p, QStringLiteral("192.168.1.10")});
+  EXPECT_EQ(QString::fromUtf8(ReadFile(csvPath)), FormatDeviceRecords(devices, RecordFormat::Csv, cards));
+}
+
+TEST_F(WorkflowWindowTest, AListThatCannotBeSavedIsSaidSo) {
+  OpenWithSimDevices(2);
+  const QString path = QStringLiteral("/nonexistent-folder-of-tarnwick/list.csv");
+  EXPECT_FALSE(m_dlg->ExportList(path, CTarnwickDlg::ListFormat::Csv));
+  ASSERT_EQ(MessageBoxes::Shown().size(), 1);
+  EXPECT_TRUE(MessageBoxes::Shown()[0].startsWith(QStringLiteral("The list could not be saved to ") + path))
+      << MessageBoxes::Shown()[0].toStdString();
+  EXPECT_EQ(Status(), QStringLiteral("    Scan 2 Items"));
 }
 
 }  // namespace

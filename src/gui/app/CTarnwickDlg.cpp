@@ -10,7 +10,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,7 +43,9 @@
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "net/DeviceRecords.h"
 #include "net/WireText.h"
+#include "tarnwick/Version.h"
 
 namespace tarnwick {
 
@@ -242,6 +249,13 @@ void CTarnwickDlg::CreateMenus() {
   m_actionSetNetwork = add(texts::SetNetworkItem(), "setNetworkAction", &CTarnwickDlg::OnBnClickedSetNetwork);
   add(texts::DeviceDetails(), "detailsAction", &CTarnwickDlg::ShowSelectedDetails);
   UpdateRowActions();
+  m_menuSystem->addSeparator();
+  QAction* save = m_menuSystem->addAction(texts::SaveListAs());
+  save->setObjectName(QStringLiteral("saveListAction"));
+  save->setShortcut(QKeySequence::Save);
+  save->setShortcutContext(Qt::WindowShortcut);
+  connect(save, &QAction::triggered, this, &CTarnwickDlg::SaveListAs);
+  addAction(save);
 
   // Ctrl+F goes to the filter from anywhere in the window.
   auto* find = new QAction(this);
@@ -425,6 +439,73 @@ void CTarnwickDlg::SelectAppliedDevice() {
   m_appliedMac.clear();
   m_staticStatus->setText(QStringLiteral("    ") + texts::SettingsApplied(mac));
   m_staticScanState->setVisible(!m_staticScanState->text().isEmpty());
+}
+
+// --- Save List As -----------------------------------------------------------------
+
+void CTarnwickDlg::SaveListAs() {
+  auto* dialog = new QFileDialog(this, texts::SaveListCaption());
+  dialog->setObjectName(QStringLiteral("saveListDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  const QString csv = texts::CsvFiles();
+  const QString json = texts::JsonFiles();
+  dialog->setNameFilters({csv, json});
+  // The name is offered without a suffix: the file type chosen adds its
+  // own. A name typed with .csv or .json keeps it and is written so.
+  dialog->selectFile(QStringLiteral("tarnwick-devices-%1")
+                         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+  connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, json](const QString& chosen) {
+    QString path = chosen;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    bool asJson = dialog->selectedNameFilter() == json;
+    if (suffix == QLatin1String("json") || suffix == QLatin1String("csv")) {
+      asJson = suffix == QLatin1String("json");
+    } else {
+      path += asJson ? QStringLiteral(".json") : QStringLiteral(".csv");
+    }
+    ExportList(path, asJson ? ListFormat::Json : ListFormat::Csv);
+  });
+  dialog->open();
+}
+
+QString CTarnwickDlg::ListDocument(ListFormat format, const QDateTime& date) const {
+  // The rows as the list shows them, ordered as tarnwick-cli orders them.
+  const DeviceTable& table = m_controller->Table();
+  std::vector<FoundDevice> devices;
+  for (int row = 0; row < table.RowCount(); ++row) {
+    if (m_listDevices->isRowHidden(row)) continue;
+    devices.push_back({table.Row(row), QString::fromStdString(table.Sender(row))});
+  }
+  SortByIpAddress(devices);
+  const std::vector<NetworkCard>& cards = m_controller->Cards();
+  if (format == ListFormat::Csv) return FormatDeviceRecords(devices, RecordFormat::Csv, cards);
+  QStringList interfaces;
+  for (const NetworkCard& card : m_controller->SendingCards()) {
+    interfaces << QStringLiteral("{\"name\": %1, \"address\": %2}")
+                      .arg(JsonString(QString::fromStdString(card.name)),
+                           JsonString(QString::fromStdString(card.AddressText())));
+  }
+  return QStringLiteral("{\n  \"program\": %1,\n  \"version\": %2,\n  \"date\": %3,\n  \"interfaces\": [%4],\n"
+                        "  \"devices\": %5}\n")
+      .arg(JsonString(QStringLiteral("tarnwick")), JsonString(QStringLiteral(TARNWICK_VERSION)),
+           JsonString(date.toOffsetFromUtc(date.offsetFromUtc()).toString(Qt::ISODate)),
+           interfaces.join(QStringLiteral(", ")), FormatDeviceRecords(devices, RecordFormat::Json, cards));
+}
+
+bool CTarnwickDlg::ExportList(const QString& path, ListFormat format) {
+  const QString text = ListDocument(format, QDateTime::currentDateTime());
+  // Written whole or not at all: a failed save leaves an older file as it was.
+  QSaveFile file(path);
+  const QByteArray bytes = text.toUtf8();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    MessageBoxes::Warn(this, texts::CannotSaveList(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+  }
+  int devices = 0;
+  for (int row = 0; row < m_model->rowCount(); ++row) devices += m_listDevices->isRowHidden(row) ? 0 : 1;
+  m_staticStatus->setText(QStringLiteral("    ") + texts::ListSaved(QDir::toNativeSeparators(path), devices));
+  return true;
 }
 
 // --- Remembered between runs -----------------------------------------------------

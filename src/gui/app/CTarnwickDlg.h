@@ -11,6 +11,7 @@
 #include "core/scan/WindowPorts.h"
 
 class QAction;
+class QDateTime;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -99,6 +100,18 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void CopyRow();  // the shown columns, tab-separated
   void OpenSelectedWebPage();
   void ShowSelectedDetails();
+  // Save List As (Ctrl+S): a file dialog, then ExportList by the chosen
+  // file type.
+  void SaveListAs();
+  enum class ListFormat { Csv, Json };
+  // Writes the rows the list shows, in the records tarnwick-cli scan
+  // writes (net/DeviceRecords): CSV as it is; JSON in an object that also
+  // names the program, its version, the date and the network cards the
+  // requests went out by, the devices under "devices". Says on the status
+  // line how many were saved, or in a box why nothing was. True on success.
+  bool ExportList(const QString& path, ListFormat format);
+  // The JSON document ExportList writes, for `devices` and the date.
+  QString ListDocument(ListFormat format, const QDateTime& date) const;
   // A column shown or hidden, as the header's menu does it.
   void ShowColumn(int column, bool shown);
 

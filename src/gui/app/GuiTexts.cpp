@@ -111,6 +111,16 @@ QString SetNetworkItem() { return QCoreApplication::translate("Tarnwick", "&Set 
 QString DeviceDetails() { return QCoreApplication::translate("Tarnwick", "Device &Details"); }
 QString SaveListAs() { return QCoreApplication::translate("Tarnwick", "Save List &As\u2026"); }
 QString NumericIpOrder() { return QCoreApplication::translate("Tarnwick", "Sort IP Address by Number"); }
+QString SaveListCaption() { return QCoreApplication::translate("Tarnwick", "Save List As"); }
+QString CsvFiles() { return QCoreApplication::translate("Tarnwick", "CSV files (*.csv)"); }
+QString JsonFiles() { return QCoreApplication::translate("Tarnwick", "JSON files (*.json)"); }
+QString ListSaved(const QString& path, int devices) {
+  if (devices == 1) return QCoreApplication::translate("Tarnwick", "1 device saved to %1").arg(path);
+  return QCoreApplication::translate("Tarnwick", "%1 devices saved to %2").arg(QString::number(devices), path);
+}
+QString CannotSaveList(const QString& path, const QString& reason) {
+  return QCoreApplication::translate("Tarnwick", "The list could not be saved to %1: %2").arg(path, reason);
+}
 QString DefaultColumns() { return QCoreApplication::translate("Tarnwick", "Default Columns"); }
 
 QString ColumnTitle(int column) {

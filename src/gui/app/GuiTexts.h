@@ -39,6 +39,12 @@ QString SetNetworkItem();
 QString DeviceDetails();
 QString SaveListAs();
 QString NumericIpOrder();
+// Save List As: the file dialog's title and file types, and the outcome.
+QString SaveListCaption();
+QString CsvFiles();   // "CSV files (*.csv)"
+QString JsonFiles();  // "JSON files (*.json)"
+QString ListSaved(const QString& path, int devices);
+QString CannotSaveList(const QString& path, const QString& reason);
 QString DefaultColumns();
 
 // Widths of the device list's columns, in pixels.
