@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -690,7 +691,13 @@ TEST_F(WorkflowWindowTest, SaveListAsWritesTheShownRowsInTheChosenType) {
   auto* dialog = OpenDialog<QFileDialog>("saveListDialog");
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->nameFilters(), (QStringList{"CSV files (*.csv)", "JSON files (*.json)"}));
-  dialog->selectNameFilter(QStringLiteral("JSON files (*.json)"));
+  // The operator picks the file type with the keyboard.
+  auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  types->setFocus();
+  QTest::keyClick(types, Qt::Key_Down);
+  ASSERT_EQ(dialog->selectedNameFilter(), QStringLiteral("JSON files (*.json)"));
+  EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("json"));
   dialog->setDirectory(folder.path());
   dialog->selectFile(QStringLiteral("site"));
   static_cast<QDialog*>(dialog)->accept();  // as the Save button does

@@ -452,7 +452,12 @@ void CTarnwickDlg::SaveListAs() {
   const QString json = texts::JsonFiles();
   dialog->setNameFilters({csv, json});
   // The name is offered without a suffix: the file type chosen adds its
-  // own. A name typed with .csv or .json keeps it and is written so.
+  // own (before the dialog asks about replacing a file). A name typed with
+  // .csv or .json keeps it and is written so.
+  dialog->setDefaultSuffix(QStringLiteral("csv"));
+  connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, json](const QString& filter) {
+    dialog->setDefaultSuffix(filter == json ? QStringLiteral("json") : QStringLiteral("csv"));
+  });
   dialog->selectFile(QStringLiteral("tarnwick-devices-%1")
                          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
   connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, json](const QString& chosen) {
