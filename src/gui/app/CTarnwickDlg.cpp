@@ -325,7 +325,10 @@ int CTarnwickDlg::FittedColumnWidth(int column) const {
     widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
   }
   const int padding = 2 * (m_listDevices->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_listDevices) + 1) + 8;
-  return std::max(texts::ColumnWidth(column), widest + padding);
+  // The title beside the sort arrow (about a header's height wide) stays whole too.
+  const QFontMetrics header(m_listDevices->Header().font());
+  const int titled = header.horizontalAdvance(texts::ColumnTitle(column)) + 2 * header.height() + padding;
+  return std::max({texts::ColumnWidth(column), widest + padding, titled});
 }
 
 void CTarnwickDlg::InitDeviceColumns() {
