@@ -227,6 +227,23 @@ TEST_F(WorkflowWindowTest, FilterFollowsRowsThatArriveAndCtrlFFindsIt) {
   EXPECT_EQ(ShownMacs().size(), 7);
 }
 
+// Typing or clearing the filter keeps the row being worked on in view.
+TEST_F(WorkflowWindowTest, FilterKeepsTheSelectedRowInView) {
+  OpenWithSimDevices(400);
+  TypeFilter(QStringLiteral("kestin elevator"));  // every eighth row, 6 to 398
+  ASSERT_EQ(ShownMacs().size(), 50);
+  List().scrollTo(Model().index(398, kColumnMac));
+  ClickRow(398);
+  const int selected = List().SelectedRow();
+  ASSERT_EQ(selected, 398);
+  List().scrollToTop();
+  Filter().setFocus();
+  QTest::keyClick(&Filter(), Qt::Key_Escape);
+  EXPECT_EQ(ShownMacs().size(), 400);
+  EXPECT_EQ(List().SelectedRow(), selected);
+  EXPECT_TRUE(List().viewport()->rect().contains(List().visualRect(Model().index(selected, kColumnMac)).center()));
+}
+
 // Set Network, the keyboard and the double click act on the shown rows;
 // a filter that hides the selected row takes the selection away.
 TEST_F(WorkflowWindowTest, ActionsWorkOnTheShownRows) {

@@ -153,8 +153,8 @@ void CTarnwickDlg::CreateControls() {
   m_staticStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   m_btnSetNetwork = new QPushButton(texts::SetNetworkButton(), this);
   m_btnSetNetwork->setObjectName(QStringLiteral("setNetworkButton"));
-  // Beside the status line: how many rows the filter shows, and where the
-  // scan stands. The status line keeps its own texts.
+  // How many rows the filter shows, and where the scan stands. The status
+  // line keeps its own texts.
   m_staticShown = new QLabel(this);
   m_staticShown->setObjectName(QStringLiteral("shownLabel"));
   m_staticScanState = new QLabel(this);
@@ -163,6 +163,7 @@ void CTarnwickDlg::CreateControls() {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setMinimumWidth(1);  // a narrow window cuts them, never widens for them
     label->hide();
   }
 
@@ -176,13 +177,16 @@ void CTarnwickDlg::CreateControls() {
 
   // The card choice sits right above the buttons it goes with, so the
   // row of buttons and the status line keep their width at any scale.
-  auto* statusRow = new QHBoxLayout;
-  statusRow->addWidget(m_staticStatus, 1);
-  statusRow->addWidget(m_staticShown);
-  statusRow->addWidget(m_staticScanState);
+  // The shown count and the scan's state sit above the status line, left
+  // of the card choice, so the status line keeps its whole width.
+  auto* stateRow = new QHBoxLayout;
+  stateRow->addWidget(m_staticShown);
+  stateRow->addWidget(m_staticScanState);
+  stateRow->addStretch(1);
   auto* bottom = new QGridLayout;
+  bottom->addLayout(stateRow, 0, 0);
   bottom->addWidget(m_comboCards, 0, 1, 1, 3);
-  bottom->addLayout(statusRow, 1, 0);
+  bottom->addWidget(m_staticStatus, 1, 0);
   bottom->addWidget(m_btnScan, 1, 1);
   bottom->addWidget(m_btnSetNetwork, 1, 2);
   bottom->addWidget(m_btnExit, 1, 3);
@@ -223,7 +227,7 @@ void CTarnwickDlg::CreateControls() {
           [this](const QPoint& pos) { ShowContextMenu(m_listDevices->viewport()->mapToGlobal(pos)); });
   connect(&m_listDevices->Header(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ShowColumnMenu(m_listDevices->Header().mapToGlobal(pos)); });
-  connect(m_editFilter, &QLineEdit::textChanged, this, [this] { FilterAllRows(); });
+  connect(m_editFilter, &QLineEdit::textChanged, this, &CTarnwickDlg::OnFilterChanged);
 }
 
 void CTarnwickDlg::CreateMenus() {
@@ -324,7 +328,9 @@ int CTarnwickDlg::FittedColumnWidth(int column) const {
   for (const std::string& text : WidestCellTexts(column)) {
     widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
   }
-  const int padding = 2 * (m_listDevices->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_listDevices) + 1) + 8;
+  int padding = 2 * (m_listDevices->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_listDevices) + 1) + 8;
+  // The first column may carry a mark (a device outside every card's subnet).
+  if (column == kColumnNo) padding += m_listDevices->style()->pixelMetric(QStyle::PM_SmallIconSize) + 4;
   // The title beside the sort arrow (about a header's height wide) stays whole too.
   const QFontMetrics header(m_listDevices->Header().font());
   const int titled = header.horizontalAdvance(texts::ColumnTitle(column)) + 2 * header.height() + padding;
@@ -672,6 +678,18 @@ void CTarnwickDlg::FilterAllRows() {
     return;
   }
   FilterRows(0, m_model->rowCount() - 1);
+}
+
+void CTarnwickDlg::OnFilterChanged() {
+  // The rows being read stay in view: the selected one, else the top one.
+  const QModelIndex top = m_listDevices->indexAt(QPoint(0, 0));
+  FilterAllRows();
+  const int selected = m_listDevices->SelectedRow();
+  if (selected >= 0) {
+    m_listDevices->scrollTo(m_model->index(selected, kColumnMac), QAbstractItemView::EnsureVisible);
+  } else if (top.isValid() && !m_listDevices->isRowHidden(top.row())) {
+    m_listDevices->scrollTo(m_model->index(top.row(), kColumnMac), QAbstractItemView::PositionAtTop);
+  }
 }
 
 int CTarnwickDlg::ShownRowCount() const {

@@ -129,6 +129,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void ShowContextMenu(const QPoint& globalPos);
   void UpdateRowActions();
   void ShowColumnMenu(const QPoint& globalPos);
+  void OnFilterChanged();
   void FilterRows(int first, int last);
   void FilterAllRows();
   bool RowMatchesFilter(int row) const;
