@@ -21,11 +21,11 @@ QString AllNetworkCards();     // "All network cards"
 QString CardChoiceTip();       // the network card choice's tooltip
 QString FixedDestinationTip(); // the same when --broadcast gave one address
 
-// The filter above the list, and the count it adds to the status row.
+// The filter above the list, and the count it shows above the status line.
 QString FilterPlaceholder();
 QString FilterTip();
 QString ShownOfTotal(int shown, int total);  // "12 of 240 shown"
-// The scan's state beside the status line: "Scanning (request 2 of 3)… 37
+// The scan's state above the status line: "Scanning (request 2 of 3)… 37
 // devices", "Scan done: 240 devices on 2 network cards"; empty when idle.
 QString ScanStateText(const ScanState& state);
 QString SettingsApplied(const QString& mac);  // "Settings applied to <MAC>"
