@@ -134,6 +134,18 @@ Please scan and select the device again.</source>
         <source>Upload Port</source>
         <translation>업로드 포트</translation>
     </message>
+    <message>
+        <source>Device %1 (%2) at %3</source>
+        <translation>장치 %1 (%2), 주소 %3</translation>
+    </message>
+    <message>
+        <source>These are the values you sent last time; the device answered &quot;%1&quot;. Type the password again.</source>
+        <translation>지난번에 보낸 값입니다. 장치의 응답: "%1". 비밀번호를 다시 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>Device&apos;s Values</source>
+        <translation>장치의 값</translation>
+    </message>
 </context>
 <context>
     <name>Tarnwick</name>
@@ -192,6 +204,134 @@ Please scan and select the device again.</source>
     <message>
         <source>Version %1, Qt %2</source>
         <translation>버전 %1, Qt %2</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>서브넷 마스크</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>게이트웨이</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>서버 포트</translation>
+    </message>
+    <message>
+        <source>Web Port</source>
+        <translation>웹 포트</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>인터페이스</translation>
+    </message>
+    <message>
+        <source>All network cards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The network cards the scan and change requests go out by. The list is read again at every Scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Requests go to the address given on the command line (--broadcast).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter by MAC, IP, model or server (Ctrl+F)</source>
+        <translation>MAC, IP, 모델 또는 서버로 거르기 (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Shows only the devices whose MAC address, IP address, model or server address contains this text. Escape clears it.</source>
+        <translation>MAC 주소, IP 주소, 모델 또는 서버 주소에 이 글자가 들어 있는 장치만 보여 줍니다. Esc 키로 지웁니다.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 shown</source>
+        <translation>%2개 중 %1개 표시</translation>
+    </message>
+    <message>
+        <source>Scanning (request %1 of %2)… 1 device</source>
+        <translation>검색 중 (요청 %1/%2)… 장치 1개</translation>
+    </message>
+    <message>
+        <source>Scanning (request %1 of %2)… %3 devices</source>
+        <translation>검색 중 (요청 %1/%2)… 장치 %3개</translation>
+    </message>
+    <message>
+        <source>Scan stopped (a device is selected): 1 device</source>
+        <translation>검색 멈춤 (장치가 선택됨): 장치 1개</translation>
+    </message>
+    <message>
+        <source>Scan stopped (a device is selected): %1 devices</source>
+        <translation>검색 멈춤 (장치가 선택됨): 장치 %1개</translation>
+    </message>
+    <message>
+        <source>Scan done: no device answered</source>
+        <translation>검색 완료: 응답한 장치 없음</translation>
+    </message>
+    <message>
+        <source>Settings applied to %1</source>
+        <translation>%1에 설정을 적용했습니다</translation>
+    </message>
+    <message>
+        <source>Copy &amp;MAC Address</source>
+        <translation>MAC 주소 복사(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Copy &amp;IP Address</source>
+        <translation>IP 주소 복사(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Row</source>
+        <translation>행 복사(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Open &amp;Web Page</source>
+        <translation>웹 페이지 열기(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Set Network…</source>
+        <translation>네트워크 설정(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>Device &amp;Details</source>
+        <translation>장치 정보(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Save List &amp;As…</source>
+        <translation>목록 저장(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Sort IP Address by Number</source>
+        <translation>IP 주소를 숫자로 정렬</translation>
+    </message>
+    <message>
+        <source>Save List As</source>
+        <translation>목록 저장</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV 파일 (*.csv)</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>JSON 파일 (*.json)</translation>
+    </message>
+    <message>
+        <source>1 device saved to %1</source>
+        <translation>장치 1개를 %1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>%1 devices saved to %2</source>
+        <translation>장치 %1개를 %2에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>The list could not be saved to %1: %2</source>
+        <translation>목록을 %1에 저장할 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Default Columns</source>
+        <translation>기본 열</translation>
     </message>
 </context>
 <context>
@@ -283,6 +423,42 @@ Please scan and select the device again.</source>
     <message>
         <source>The MAC address %1 is announced by two hosts, %2 and %3: one of them is not the device, and its values may be another host&apos;s.</source>
         <translation>MAC 주소 %1을(를) 두 호스트 %2와(과) %3이(가) 알리고 있습니다. 그중 하나는 이 장치가 아니며, 그 값은 다른 호스트의 것일 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Scan End - no device answered. Is a chosen network card on the devices&apos; network? Does a firewall block incoming UDP port 9001?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No network card is connected: connect a cable or choose another card.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan done: %1 device(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan done: %1 device(s) on %2 network card(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is outside this computer&apos;s networks (%2): its web page will not open until its address is changed with Set Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The request could not leave by network card %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP port %1 is in use by another program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP port %1 needs administrator rights</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP port %1 could not be opened</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
