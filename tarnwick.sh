@@ -19,7 +19,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   iproute2 util-linux fonts-dejavu-core python3 help2man)
 # What `package` and the check of the installed package need besides.
-PACKAGE_TOOLS=(dpkg-dev file desktop-file-utils appstream bash-completion man-db)
+PACKAGE_TOOLS=(dpkg-dev file desktop-file-utils appstream bash-completion man-db zsh)
 
 say() { printf '%s\n' "tarnwick: $*" >&2; }
 

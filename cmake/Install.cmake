@@ -30,6 +30,9 @@ install(FILES ${PROJECT_BINARY_DIR}/dist/${TARNWICK_APP_ID}.metainfo.xml
 
 install(FILES ${TARNWICK_DIST}/completion/tarnwick-cli.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tarnwick-cli)
+# zsh reads Debian's packaged completions from vendor-completions.
+install(FILES ${TARNWICK_DIST}/completion/_tarnwick-cli
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 
 install(FILES LICENSE README.md docs/cli.md docs/setnetwork.md docs/desktop.md
   docs/screenshot-main.png docs/screenshot-setnetwork.png
@@ -48,7 +51,7 @@ if(TARNWICK_MANPAGES)
   set(man_tarnwick "find and configure access-control panels on the LAN")
   set(man_tarnwick-cli "find and configure access-control panels from the command line")
   set(man_tarnwick-sim "simulate access-control panels for tests and demonstrations")
-  set(sub_tarnwick-cli "scan;set;listen;interfaces")
+  set(sub_tarnwick-cli "scan;set;listen;interfaces;apply")
   set(pages)
   foreach(program tarnwick tarnwick-cli tarnwick-sim)
     set(page ${PROJECT_BINARY_DIR}/man/${program}.1.gz)

@@ -131,6 +131,19 @@ for card in $(tarnwick-cli interfaces --format csv | tail -n +2 | cut -d, -f1 | 
   [[ "$cards" == *" $card "* ]] || fail "bash completion of --interface gave '$cards', without $card"
 done
 
+step "zsh completion"
+zcompletion=/usr/share/zsh/vendor-completions/_tarnwick-cli
+[ -f "$zcompletion" ] || fail "$zcompletion is missing"
+zsh -n "$zcompletion" || fail "zsh cannot read $zcompletion"
+offered=$(zsh scripts/zsh-completion.zsh "$(dirname "$zcompletion")" 'tarnwick-cli scan --format ')
+for value in table json csv; do
+  [[ "$offered" == *"$value"* ]] || fail "zsh completion of scan --format did not offer $value: $offered"
+done
+offered=$(zsh scripts/zsh-completion.zsh "$(dirname "$zcompletion")" 'tarnwick-cli ')
+for command in scan set listen interfaces apply; do
+  [[ "$offered" == *"$command"* ]] || fail "zsh completion did not offer the command $command: $offered"
+done
+
 step "dpkg -r tarnwick"
 dpkg -r tarnwick >/dev/null
 [ ! -e /usr/bin/tarnwick-cli ] || fail "/usr/bin/tarnwick-cli is still there after dpkg -r"

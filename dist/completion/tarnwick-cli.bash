@@ -26,7 +26,7 @@ _tarnwick_cli() {
   local command="" i
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      scan | set | listen | interfaces) command=${words[i]}; break ;;
+      scan | set | listen | interfaces | apply) command=${words[i]}; break ;;
     esac
   done
 
@@ -40,11 +40,11 @@ _tarnwick_cli() {
       ;;
     --interface)
       case $command in
-        scan | set) COMPREPLY=($(compgen -W "$(_tarnwick_cli_cards)" -- "$cur")) ;;
+        scan | set | apply) COMPREPLY=($(compgen -W "$(_tarnwick_cli_cards)" -- "$cur")) ;;
       esac
       return
       ;;
-    --password-file)
+    --password-file | --report)
       _filedir
       return
       ;;
@@ -57,7 +57,7 @@ _tarnwick_cli() {
 
   case $command in
     "")
-      COMPREPLY=($(compgen -W "scan set listen interfaces --help --version" -- "$cur"))
+      COMPREPLY=($(compgen -W "scan set listen interfaces apply --help --version" -- "$cur"))
       ;;
     scan)
       COMPREPLY=($(compgen -W "--timeout --format --interface $common" -- "$cur"))
@@ -71,6 +71,15 @@ _tarnwick_cli() {
       ;;
     interfaces)
       COMPREPLY=($(compgen -W "--format --help" -- "$cur"))
+      ;;
+    apply)
+      # The plan file, then the options.
+      if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "--dry-run --report --skip-problems --password-file --interface --timeout
+          --scan-timeout $common" -- "$cur"))
+      else
+        _filedir csv
+      fi
       ;;
   esac
 } &&

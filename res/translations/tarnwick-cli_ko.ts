@@ -348,8 +348,8 @@ Examples:
 </translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos; (scan, set, listen or interfaces)</source>
-        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, listen 또는 interfaces)</translation>
+        <source>unknown command &apos;%1&apos; (scan, set, listen, interfaces or apply)</source>
+        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, listen, interfaces 또는 apply)</translation>
     </message>
     <message>
         <source>--interface cannot be used with --broadcast: a request to the address given goes out once, wherever the system routes it</source>
@@ -616,6 +616,23 @@ Examples:
     <message>
         <source>warning: %1</source>
         <translation>경고: %1</translation>
+    </message>
+    <message>
+        <source>
+Commissioning:
+  apply        give every device of a CSV plan its planned addresses, one at
+               a time, each confirmed by a rescan (exit status 8 the plan has
+               problems and nothing was sent, 9 not every row applied, 10
+               stopped by Ctrl-C)
+  tarnwick-cli apply site-a.csv --dry-run
+</source>
+        <translation>
+설치:
+  apply        CSV 계획의 모든 장치에 계획한 주소를 한 대씩 주고, 각각
+               재검색으로 확인합니다 (종료 상태 8 계획에 문제가 있어 아무것도
+               보내지 않음, 9 적용되지 않은 행이 있음, 10 Ctrl-C로 중지됨)
+  tarnwick-cli apply site-a.csv --dry-run
+</translation>
     </message>
 </context>
 </TS>

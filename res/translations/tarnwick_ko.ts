@@ -31,6 +31,38 @@
         <source>already running for this user; --broadcast, --port and --listen-port apply only to a first start</source>
         <translation>이 사용자로 이미 실행 중입니다. --broadcast, --port, --listen-port는 처음 시작할 때만 적용됩니다</translation>
     </message>
+    <message>
+        <source>Finds the access-control panels on the local network and sets their addressing.</source>
+        <translation>로컬 네트워크의 출입 통제 패널을 찾고 주소 설정을 바꿉니다.</translation>
+    </message>
+    <message>
+        <source>Address the requests go to (default 255.255.255.255, once by each network card).</source>
+        <translation>요청을 보낼 주소 (기본값 255.255.255.255, 네트워크 카드마다 한 번씩).</translation>
+    </message>
+    <message>
+        <source>UDP port the devices listen on (default 9000).</source>
+        <translation>장치가 수신하는 UDP 포트 (기본값 9000).</translation>
+    </message>
+    <message>
+        <source>Local UDP port the answers arrive on (default 9001; 0 picks a free one).</source>
+        <translation>응답을 받을 로컬 UDP 포트 (기본값 9001; 0이면 빈 포트를 고릅니다).</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--broadcast: &apos;%1&apos; is not an IPv4 address (four numbers 0 to 255 separated by dots)</source>
+        <translation>--broadcast: &apos;%1&apos;은(는) IPv4 주소가 아닙니다 (점으로 구분한 0~255 숫자 네 개)</translation>
+    </message>
+    <message>
+        <source>--port: &apos;%1&apos; is not a port number (1 to 65535)</source>
+        <translation>--port: &apos;%1&apos;은(는) 포트 번호가 아닙니다 (1~65535)</translation>
+    </message>
+    <message>
+        <source>--listen-port: &apos;%1&apos; is not a port number (0 to 65535)</source>
+        <translation>--listen-port: &apos;%1&apos;은(는) 포트 번호가 아닙니다 (0~65535)</translation>
+    </message>
 </context>
 <context>
     <name>ConfigTexts</name>
@@ -148,6 +180,173 @@ Please scan and select the device again.</source>
     </message>
 </context>
 <context>
+    <name>PlanTexts</name>
+    <message>
+        <source>Apply &amp;Plan...</source>
+        <translation>계획 적용(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>Open a Commissioning Plan</source>
+        <translation>설치 계획 열기</translation>
+    </message>
+    <message>
+        <source>Save the Plan Report</source>
+        <translation>계획 보고서 저장</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV 파일 (*.csv);;모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Apply Plan</source>
+        <translation>계획 적용</translation>
+    </message>
+    <message>
+        <source>Plan: %1</source>
+        <translation>계획: %1</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>줄</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC 주소</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>현재</translation>
+    </message>
+    <message>
+        <source>Planned</source>
+        <translation>계획</translation>
+    </message>
+    <message>
+        <source>Problems / Result</source>
+        <translation>문제 / 결과</translation>
+    </message>
+    <message>
+        <source>(not found)</source>
+        <translation>(찾을 수 없음)</translation>
+    </message>
+    <message>
+        <source>already as planned</source>
+        <translation>이미 계획대로임</translation>
+    </message>
+    <message>
+        <source>ready</source>
+        <translation>준비됨</translation>
+    </message>
+    <message>
+        <source>sending...</source>
+        <translation>보내는 중...</translation>
+    </message>
+    <message>
+        <source>applied, confirmed by a rescan</source>
+        <translation>적용됨, 재검색으로 확인됨</translation>
+    </message>
+    <message>
+        <source>skipped: </source>
+        <translation>건너뜀: </translation>
+    </message>
+    <message>
+        <source>not sent: the run stopped</source>
+        <translation>보내지 않음: 실행이 중지됨</translation>
+    </message>
+    <message>
+        <source>S&amp;kip the rows with problems</source>
+        <translation>문제가 있는 행 건너뛰기(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Device &amp;password:</source>
+        <translation>장치 비밀번호(&amp;P):</translation>
+    </message>
+    <message>
+        <source>Sca&amp;n Again</source>
+        <translation>다시 검색(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>적용(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Save Report...</source>
+        <translation>보고서 저장(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>중지하는 중...</translation>
+    </message>
+    <message>
+        <source>%v of %m rows</source>
+        <translation>%m개 행 중 %v개</translation>
+    </message>
+    <message>
+        <source>The plan cannot be read: %1</source>
+        <translation>계획을 읽을 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>The file is larger than 16 MiB: not a plan.</source>
+        <translation>파일이 16 MiB보다 큽니다: 계획 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>Faults in the plan: %1. Correct the file and open it again; nothing was sent.</source>
+        <translation>계획의 오류: %1. 파일을 고친 뒤 다시 여십시오. 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Scanning for the plan&apos;s devices...</source>
+        <translation>계획의 장치를 검색하는 중...</translation>
+    </message>
+    <message>
+        <source>The scan could not be sent. Check the network card and scan again.</source>
+        <translation>검색 요청을 보낼 수 없습니다. 네트워크 카드를 확인하고 다시 검색하십시오.</translation>
+    </message>
+    <message>
+        <source>Rows: %1. To change: %2, already as planned: %3, with problems: %4.</source>
+        <translation>행: %1. 바꿀 행: %2, 이미 계획대로: %3, 문제 있음: %4.</translation>
+    </message>
+    <message>
+        <source>Rows with problems stop the run: correct the plan, or skip them.</source>
+        <translation>문제가 있는 행이 있으면 실행할 수 없습니다: 계획을 고치거나 그 행을 건너뛰십시오.</translation>
+    </message>
+    <message>
+        <source>Applying: %1 of %2 rows done. Cancel stops after the device under way.</source>
+        <translation>적용 중: %2개 행 중 %1개 완료. 취소하면 진행 중인 장치 다음에 멈춥니다.</translation>
+    </message>
+    <message>
+        <source>Stopping after the device under way...</source>
+        <translation>진행 중인 장치 다음에 멈추는 중...</translation>
+    </message>
+    <message>
+        <source>Done: %1 of %2 rows have their planned values.</source>
+        <translation>완료: %2개 행 중 %1개가 계획한 값을 갖습니다.</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 of %2 rows have their planned values.</source>
+        <translation>중지됨: %2개 행 중 %1개가 계획한 값을 갖습니다.</translation>
+    </message>
+    <message>
+        <source>Report saved to %1</source>
+        <translation>보고서를 %1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>The report could not be saved to %1: %2</source>
+        <translation>보고서를 %1에 저장할 수 없습니다: %2</translation>
+    </message>
+</context>
+<context>
     <name>Tarnwick</name>
     <message>
         <source>No</source>
@@ -206,6 +405,18 @@ Please scan and select the device again.</source>
         <translation>버전 %1, Qt %2</translation>
     </message>
     <message>
+        <source>All network cards</source>
+        <translation>모든 네트워크 카드</translation>
+    </message>
+    <message>
+        <source>The network cards the scan and change requests go out by. The list is read again at every Scan.</source>
+        <translation>검색 요청과 변경 요청을 보낼 네트워크 카드입니다. 검색할 때마다 목록을 다시 읽습니다.</translation>
+    </message>
+    <message>
+        <source>Requests go to the address given on the command line (--broadcast).</source>
+        <translation>요청은 명령줄에서 지정한 주소(--broadcast)로 갑니다.</translation>
+    </message>
+    <message>
         <source>Subnet Mask</source>
         <translation>서브넷 마스크</translation>
     </message>
@@ -224,18 +435,6 @@ Please scan and select the device again.</source>
     <message>
         <source>Interface</source>
         <translation>인터페이스</translation>
-    </message>
-    <message>
-        <source>All network cards</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The network cards the scan and change requests go out by. The list is read again at every Scan.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Requests go to the address given on the command line (--broadcast).</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Filter by MAC, IP, model or server (Ctrl+F)</source>
@@ -426,39 +625,83 @@ Please scan and select the device again.</source>
     </message>
     <message>
         <source>Scan End - no device answered. Is a chosen network card on the devices&apos; network? Does a firewall block incoming UDP port 9001?</source>
-        <translation type="unfinished"></translation>
+        <translation>검색 종료 - 응답한 장치가 없습니다. 선택한 네트워크 카드가 장치의 네트워크에 있습니까? 방화벽이 들어오는 UDP 포트 9001을 막고 있지 않습니까?</translation>
     </message>
     <message>
         <source>No network card is connected: connect a cable or choose another card.</source>
-        <translation type="unfinished"></translation>
+        <translation>연결된 네트워크 카드가 없습니다: 케이블을 연결하거나 다른 카드를 고르십시오.</translation>
     </message>
     <message>
         <source>Scan done: %1 device(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>검색 완료: 장치 %1개</translation>
     </message>
     <message>
         <source>Scan done: %1 device(s) on %2 network card(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>검색 완료: 네트워크 카드 %2개에서 장치 %1개</translation>
     </message>
     <message>
         <source>%1 is outside this computer&apos;s networks (%2): its web page will not open until its address is changed with Set Network</source>
-        <translation type="unfinished"></translation>
+        <translation>%1은(는) 이 컴퓨터의 네트워크(%2) 밖에 있습니다: 네트워크 설정으로 주소를 바꾸기 전에는 웹 페이지가 열리지 않습니다</translation>
     </message>
     <message>
         <source>The request could not leave by network card %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>요청을 네트워크 카드 %1(으)로 보낼 수 없었습니다.</translation>
     </message>
     <message>
         <source>UDP port %1 is in use by another program</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP 포트 %1을(를) 다른 프로그램이 사용하고 있습니다</translation>
     </message>
     <message>
         <source>UDP port %1 needs administrator rights</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP 포트 %1에는 관리자 권한이 필요합니다</translation>
     </message>
     <message>
         <source>UDP port %1 could not be opened</source>
-        <translation type="unfinished"></translation>
+        <translation>UDP 포트 %1을(를) 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The IP address 0.0.0.0 is not an address a device can be reached at.</source>
+        <translation>IP 주소 0.0.0.0은 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The IP address 255.255.255.255 is the broadcast address, not an address a device can be reached at.</source>
+        <translation>IP 주소 255.255.255.255는 브로드캐스트 주소이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is a multicast address (224.0.0.0 to 239.255.255.255), not an address a device can be reached at.</source>
+        <translation>IP 주소 %1은(는) 멀티캐스트 주소(224.0.0.0~239.255.255.255)이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is the network address of its subnet %2, not an address a device can be reached at.</source>
+        <translation>IP 주소 %1은(는) 서브넷 %2의 네트워크 주소이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is the broadcast address of its subnet %2, not an address a device can be reached at.</source>
+        <translation>IP 주소 %1은(는) 서브넷 %2의 브로드캐스트 주소이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is already announced by the device %2; two devices on one address cannot both be reached.</source>
+        <translation>IP 주소 %1은(는) 이미 장치 %2이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is already announced by the devices %2; two devices on one address cannot both be reached.</source>
+        <translation>IP 주소 %1은(는) 이미 장치 %2이(가) 알리고 있습니다. 한 주소의 여러 장치에 모두 연결할 수는 없습니다.</translation>
+    </message>
+    <message>
+        <source>The subnet mask %1 is not contiguous: its one-bits must all come before its zero-bits.</source>
+        <translation>서브넷 마스크 %1이(가) 연속되지 않습니다: 1인 비트가 모두 0인 비트보다 앞에 와야 합니다.</translation>
+    </message>
+    <message>
+        <source>The gateway %1 is outside the subnet %2 of the IP address %3.</source>
+        <translation>게이트웨이 %1이(가) IP 주소 %3의 서브넷 %2 밖에 있습니다.</translation>
+    </message>
+    <message>
+        <source>The server port must be a whole number from 0 to 65535.</source>
+        <translation>서버 포트는 0에서 65535 사이의 정수여야 합니다.</translation>
+    </message>
+    <message>
+        <source>The password can have at most %1 characters.</source>
+        <translation>비밀번호는 최대 %1자까지 쓸 수 있습니다.</translation>
     </message>
 </context>
 </TS>

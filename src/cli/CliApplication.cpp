@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "cli/ApplyCommand.h"
 #include "cli/CommonOptions.h"
 #include "cli/Console.h"
 #include "cli/ExitCode.h"
@@ -44,7 +45,14 @@ QString CliApplication::Help() {
       "  tarnwick-cli scan --format json\n"
       "  tarnwick-cli interfaces\n"
       "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
-      "  tarnwick-cli listen --duration 30\n");
+      "  tarnwick-cli listen --duration 30\n") +
+         QCoreApplication::translate("tarnwick-cli", "\n"
+      "Commissioning:\n"
+      "  apply        give every device of a CSV plan its planned addresses, one at\n"
+      "               a time, each confirmed by a rescan (exit status 8 the plan has\n"
+      "               problems and nothing was sent, 9 not every row applied, 10\n"
+      "               stopped by Ctrl-C)\n"
+      "  tarnwick-cli apply site-a.csv --dry-run\n");
 }
 
 int CliApplication::Run(const QStringList& arguments) {
@@ -69,9 +77,10 @@ int CliApplication::Run(const QStringList& arguments) {
   if (command == QLatin1String("scan")) return ScanCommand(m_console, DeviceTable::kMaxRows, m_access).Run(rest);
   if (command == QLatin1String("set")) return SetCommand(m_console, m_access).Run(rest);
   if (command == QLatin1String("listen")) return ListenCommand(m_console).Run(rest);
+  if (command == QLatin1String("apply")) return ApplyCommand(m_console, m_access).Run(rest);
   if (command == QLatin1String("interfaces")) return InterfacesCommand(m_console, m_access).Run(rest);
   return UsageError(m_console, QString(),
-                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set, listen or interfaces)")
+                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set, listen, interfaces or apply)")
                         .arg(command));
 }
 

@@ -11,6 +11,9 @@ enum ExitCode : int {
   kExitNoAnswer = 5,       // the device did not answer (not found, or no reply)
   kExitConflict = 6,       // more than one host answers for the MAC; nothing was sent
   kExitNotConfirmed = 7,   // "applied", but the rescan does not show the values sent
+  kExitPlanProblems = 8,   // apply: rows of the plan have problems; nothing was sent
+  kExitNotAllApplied = 9,  // apply: not every row's device has its planned values
+  kExitStopped = 10,       // apply: stopped by Ctrl-C before every row was done
 };
 
 }  // namespace tarnwick::cli

@@ -48,9 +48,13 @@ bool TransportSession::Send(const DevicePacket& packet) {
     m_error = QStringLiteral("cannot encode the request: ") + QString::fromStdString(encoded.error);
     return false;
   }
+  return SendBytes(encoded.bytes);
+}
+
+bool TransportSession::SendBytes(const PacketBytes& bytes) {
   m_bSending = true;
   m_sendFailures.clear();
-  const bool bSent = m_pTransport->SendBytes(encoded.bytes);
+  const bool bSent = m_pTransport->SendBytes(bytes);
   m_bSending = false;
   const QStringList failures = std::exchange(m_sendFailures, {});
   if (bSent) {

@@ -33,6 +33,8 @@ class TransportSession : public ITransportSink {
 
   bool Open();
   bool Send(const DevicePacket& packet);
+  // The same for a request encoded already (its sender wipes the bytes).
+  bool SendBytes(const PacketBytes& bytes);
 
   // Every usable card, as the transport reads them now.
   std::vector<NetworkCard> ListCards() { return m_pTransport->ListCards(); }

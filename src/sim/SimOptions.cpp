@@ -31,9 +31,13 @@ const char* const kHelp =
     "                       the first line of FILE (- for standard input)\n"
     "  --password TEXT      the password on the command line (tests only: every\n"
     "                       user of this host can read it in the process list)\n"
+    "  --device-passwords FILE\n"
+    "                       lines MAC=PASSWORD: these devices take their own\n"
+    "                       password (blank lines and lines from # are skipped)\n"
     "  --set-answer ANSWER  answer every change request with ok, bad-password,\n"
     "                       port-mapping, router or a reply code 0-255\n"
     "  --jitter-ms MS       spread the answers to a scan over MS milliseconds\n"
+    "  --answer-delay-ms MS answer change requests after MS milliseconds\n"
     "  --info               after a scan also send the first device's details\n"
     "  --allow-remote       answer requesters on other hosts too (labs only)\n"
     "  --quiet              no line per request\n"
@@ -108,6 +112,33 @@ std::optional<QString> ReadPasswordFile(const QString& name, const SimInputs& in
   return line;
 }
 
+// The lines "MAC=PASSWORD" of --device-passwords. The messages name the
+// file and the line, never a password.
+bool ReadDevicePasswords(const QString& name, std::map<QString, QString>& passwords, QString& error) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("--device-passwords: cannot read '%1': %2").arg(name, file.errorString());
+    return false;
+  }
+  const QList<QByteArray> lines = file.read(1024 * 1024).split('\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QByteArray line = lines[i];
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.trimmed().isEmpty() || line.trimmed().startsWith('#')) continue;
+    const qsizetype separator = line.indexOf('=');
+    const QString where = QStringLiteral("--device-passwords: '%1' line %2").arg(name).arg(i + 1);
+    const QString mac = QString::fromLatin1(line.left(separator)).trimmed();
+    if (separator < 0 || mac.isEmpty()) {
+      error = where + QStringLiteral(" is not MAC=PASSWORD");
+      return false;
+    }
+    const QString password = QString::fromLatin1(line.mid(separator + 1));
+    if (!CheckPassword(password, where, error)) return false;
+    passwords[mac] = password;
+  }
+  return true;
+}
+
 }  // namespace
 
 SimInputs SimInputs::FromProcess() {
@@ -144,11 +175,14 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
   const QCommandLineOption passwordFile(QStringLiteral("password-file"), QString(), QStringLiteral("FILE"));
   const QCommandLineOption setAnswer(QStringLiteral("set-answer"), QString(), QStringLiteral("ANSWER"));
   const QCommandLineOption jitter(QStringLiteral("jitter-ms"), QString(), QStringLiteral("MS"));
+  const QCommandLineOption answerDelay(QStringLiteral("answer-delay-ms"), QString(), QStringLiteral("MS"));
+  const QCommandLineOption devicePasswords(QStringLiteral("device-passwords"), QString(), QStringLiteral("FILE"));
   const QCommandLineOption info(QStringLiteral("info"));
   const QCommandLineOption allowRemote(QStringLiteral("allow-remote"));
   const QCommandLineOption quiet(QStringLiteral("quiet"));
   parser.addOptions({help, devices, firstIndex, firstIp, listen, port, replyPort, models, password, passwordFile,
                      setAnswer, jitter, info, allowRemote, quiet});
+  parser.addOptions({answerDelay, devicePasswords});
   // QCommandLineParser expects the program's name first.
   if (!parser.parse(QStringList{QStringLiteral("tarnwick-sim")} + args)) return fail(parser.errorText());
   if (parser.isSet(help)) {
@@ -267,6 +301,15 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
     return fail(QStringLiteral("--jitter-ms must be a number from 0 to %1, not '%2'")
                     .arg(kMaxJitterMs)
                     .arg(parser.value(jitter)));
+  }
+  if (parser.isSet(answerDelay) && !ToInt(parser.value(answerDelay), 0, kMaxJitterMs, o.answerDelayMs)) {
+    return fail(QStringLiteral("--answer-delay-ms must be a number from 0 to %1, not '%2'")
+                    .arg(kMaxJitterMs)
+                    .arg(parser.value(answerDelay)));
+  }
+  if (parser.isSet(devicePasswords) &&
+      !ReadDevicePasswords(parser.value(devicePasswords), o.devicePasswords, error)) {
+    return fail(error);
   }
   return parsed;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -23,9 +24,14 @@ struct SimOptions {
   quint16 replyPort = 9001;  // where answers go, on the requester's address
   std::vector<std::uint16_t> models{0, 1, 2, 3, 4, 5, 6, 7};
   QString password = QStringLiteral("1234");
+  // Devices with a password of their own, by MAC as the devices spell it
+  // ("00:1A:2B:00:00:07"); the others take `password`.
+  std::map<QString, QString> devicePasswords;
   // The answer to every change request when set; else the password decides.
   std::optional<std::uint8_t> setAnswer;
   int jitterMs = 0;
+  // How long a device takes to answer a change request (a slow panel).
+  int answerDelayMs = 0;
   bool info = false;
   bool allowRemote = false;
   bool quiet = false;

@@ -134,7 +134,9 @@ void SimResponder::HandleSetNetwork(const DevicePacket& request, const QHostAddr
     Say(QStringLiteral("change request from %1 for unknown MAC '%2': no answer").arg(from, mac));
     return;
   }
-  const bool bPasswordRight = request.password.view() == m_options.password.toLatin1().toStdString();
+  const auto own = m_options.devicePasswords.find(mac);
+  const QString& password = own != m_options.devicePasswords.end() ? own->second : m_options.password;
+  const bool bPasswordRight = request.password.view() == password.toLatin1().toStdString();
   std::uint8_t answer = bPasswordRight ? REPLY_SET_OK : REPLY_BAD_PASSWORD;
   bool bApply = bPasswordRight;
   if (m_options.setAnswer) {
@@ -155,7 +157,7 @@ void SimResponder::HandleSetNetwork(const DevicePacket& request, const QHostAddr
   }
   DevicePacket reply = *it;
   reply.command = answer;
-  Queue(reply, sender, 0);
+  Queue(reply, sender, m_options.answerDelayMs);
   Say(QStringLiteral("change request from %1 for %2: answered %3 (%4)")
           .arg(from, mac)
           .arg(answer)

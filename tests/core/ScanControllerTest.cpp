@@ -906,5 +906,43 @@ TEST_F(ScanControllerTest, ResortDeviceListKeepsTheDirection) {
   EXPECT_EQ(rig.Macs().front(), "00:11:22:33:44:02");
 }
 
+// --- A plan run takes the datagrams ----------------------------------------------
+
+class RecordingConsumer : public IPacketConsumer {
+ public:
+  void OnPackets(std::span<const ReceivedPacket> packets) override {
+    for (const ReceivedPacket& p : packets) commands.push_back(p.packet.command);
+  }
+  std::vector<std::uint8_t> commands;
+};
+
+TEST_F(ScanControllerTest, WhileAPlanRunsItsConsumerGetsEveryDatagramAndTheListRestsUntilItIsGivenBack) {
+  c.OnScan();
+  rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
+  ASSERT_TRUE(rig.timer.running);
+  RecordingConsumer consumer;
+  c.ForwardPacketsTo(&consumer);
+  EXPECT_EQ(c.PacketConsumer(), &consumer);
+  EXPECT_FALSE(rig.timer.running) << "no refresh scan while the run sends its own";
+  const std::size_t sentBefore = rig.transport.sent.size();
+
+  // Announcements, change answers and details all go to the run.
+  DevicePacket details = Announcement("00:11:22:33:44:02", "10.0.0.2");
+  details.command = REPLY_DEVICE_INFO;
+  rig.Deliver({Announcement("00:11:22:33:44:02", "10.0.0.2"), Answer(REPLY_SET_OK), details});
+  EXPECT_EQ(consumer.commands, (std::vector<std::uint8_t>{REPLY_DEVICE, REPLY_SET_OK, REPLY_DEVICE_INFO}));
+  EXPECT_EQ(rig.table().RowCount(), 1) << "the list is left as it was";
+  EXPECT_TRUE(rig.view->detailsShown.empty());
+  // A tick that was already due when the timer stopped does nothing.
+  c.OnTimer(SCAN_TIMER_ID);
+  EXPECT_EQ(rig.transport.sent.size(), sentBefore);
+
+  c.ForwardPacketsTo(nullptr);
+  EXPECT_EQ(c.PacketConsumer(), nullptr);
+  rig.Deliver(Announcement("00:11:22:33:44:03", "10.0.0.3"));
+  EXPECT_EQ(consumer.commands.size(), 3u);
+  EXPECT_EQ(rig.table().RowCount(), 2);
+}
+
 }  // namespace
 }  // namespace tarnwick::testing

@@ -142,6 +142,46 @@ TEST(TranslationTest, ComposedCoreTextsKeepTheirAddresses) {
             QStringLiteral("Not opened: 10.0.0.1 is something else."));
 }
 
+// Texts of network cards, boxes with lines of their own and the Set Network
+// checks: each sentence translated whole, its addresses, MACs, cards and
+// codes kept as they are.
+TEST(TranslationTest, CardTextsBoxLinesAndChecksKeepTheirValues) {
+  AppTranslations translations;
+  ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+  const struct {
+    std::string english;
+    QString korean;
+  } cases[] = {
+      {"    Scan done: 240 devices on 2 network cards", QStringLiteral("    검색 완료: 네트워크 카드 2개에서 장치 240개")},
+      {"    Scan done: 1 device", QStringLiteral("    검색 완료: 장치 1개")},
+      {"192.168.0.100 is outside this computer's networks (eth0 10.0.0.5/24): its web page will not open until its "
+       "address is changed with Set Network",
+       QStringLiteral("192.168.0.100은(는) 이 컴퓨터의 네트워크(eth0 10.0.0.5/24) 밖에 있습니다: 네트워크 설정으로 주소를 "
+                      "바꾸기 전에는 웹 페이지가 열리지 않습니다")},
+      {"Can't send a packet! Check a connection or network environment. : 101\n"
+       "The request could not leave by network card twb 10.77.2.1/24.",
+       QStringLiteral("패킷을 보낼 수 없습니다! 연결이나 네트워크 환경을 확인하십시오. : 101\n"
+                      "요청을 네트워크 카드 twb 10.77.2.1/24(으)로 보낼 수 없었습니다.")},
+      {"bind() Failure! : 98\nUDP port 9001 is in use by another program",
+       QStringLiteral("bind() 실패! : 98\nUDP 포트 9001을(를) 다른 프로그램이 사용하고 있습니다")},
+      {"The gateway 10.0.0.1 is outside the subnet 192.168.1.0/24 of the IP address 192.168.1.50.",
+       QStringLiteral("게이트웨이 10.0.0.1이(가) IP 주소 192.168.1.50의 서브넷 192.168.1.0/24 밖에 있습니다.")},
+      {"The IP address 192.168.1.15 is already announced by the device 00:1A:2B:00:00:05; two devices on one "
+       "address cannot both be reached.",
+       QStringLiteral("IP 주소 192.168.1.15은(는) 이미 장치 00:1A:2B:00:00:05이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 "
+                      "연결할 수는 없습니다.")},
+      // A MAC of a device's own making with a placeholder in it stays as it came.
+      {"The IP address 10.0.0.9 is already announced by the device %2%1; two devices on one address cannot both be "
+       "reached.",
+       QStringLiteral("IP 주소 10.0.0.9은(는) 이미 장치 %2%1이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 연결할 수는 "
+                      "없습니다.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(TranslateCoreText(c.english), c.korean);
+  }
+}
+
 TEST(TranslationTest, StartProblemsAreInTheOperatorsLanguage) {
   QTemporaryDir temp;
   ASSERT_TRUE(temp.isValid());

@@ -291,7 +291,7 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
     if (!action->isSeparator()) texts << action->text();
   }
   EXPECT_EQ(texts, (QStringList{"Copy &MAC Address", "Copy &IP Address", "&Copy Row", "Open &Web Page",
-                                "&Set Network\u2026", "Device &Details", "Save List &As\u2026", "Tarnwick(&A)..."}));
+                                "&Set Network\u2026", "Device &Details", "Save List &As\u2026", "Apply &Plan...", "Tarnwick(&A)..."}));
   for (QAction* action : menu.actions()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
   menu.close();
 
@@ -352,7 +352,8 @@ TEST_F(WorkflowWindowTest, MenuWithoutASelectedRowOffersOnlyTheAboutItemAndSavin
   for (QAction* action : menu.actions()) {
     if (action->isSeparator()) continue;
     const bool always = action->objectName() == QStringLiteral("aboutAction") ||
-                        action->objectName() == QStringLiteral("saveListAction");
+                        action->objectName() == QStringLiteral("saveListAction") ||
+                        action->objectName() == QStringLiteral("applyPlanAction");
     EXPECT_EQ(action->isEnabled(), always) << action->text().toStdString();
   }
   menu.close();

@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{{S("--set-answer"), S("router")}, [](const SimOptions& o) { return o.setAnswer == REPLY_ROUTER_ERROR; }},
         GoodCase{{S("--set-answer"), S("255")}, [](const SimOptions& o) { return o.setAnswer == 255; }},
         GoodCase{{S("--jitter-ms"), S("60000")}, [](const SimOptions& o) { return o.jitterMs == 60000; }},
+        GoodCase{{S("--answer-delay-ms"), S("250")}, [](const SimOptions& o) { return o.answerDelayMs == 250; }},
         GoodCase{{S("--info"), S("--allow-remote")}, [](const SimOptions& o) { return o.info && o.allowRemote && !o.quiet; }},
         GoodCase{{S("--first-index"), S("0")}, [](const SimOptions& o) { return o.firstIndex == 0; }},
         GoodCase{{S("--first-index=100")}, [](const SimOptions& o) { return o.firstIndex == 100; }},
@@ -139,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "--set-answer must be ok, bad-password, port-mapping, router or a code 0 to 255, not '256'"},
         BadCase{{S("--jitter-ms"), S("-5")}, "--jitter-ms must be a number from 0 to 60000, not '-5'"},
         BadCase{{S("--jitter-ms"), S("60001")}, "--jitter-ms must be a number from 0 to 60000, not '60001'"},
+        BadCase{{S("--answer-delay-ms"), S("soon")}, "--answer-delay-ms must be a number from 0 to 60000, not 'soon'"},
         BadCase{{S("--first-index"), S("-1")}, "--first-index must be a number from 0 to 16777215, not '-1'"},
         BadCase{{S("--first-index"), S("16777216")},
                 "--first-index must be a number from 0 to 16777215, not '16777216'"},
@@ -316,6 +318,35 @@ TEST(SimOptionsTest, AMissingPasswordFileIsNamed) {
   EXPECT_TRUE(parsed.error.startsWith(S("--password-file: cannot read '%1': ").arg(missing))) << parsed.error.toStdString();
 }
 
+// --device-passwords: a password of its own for some devices. Every
+// message names the file and the line, none the password.
+TEST(SimOptionsTest, DevicePasswordsAreReadPerMacAndFaultsNameTheirLine) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto write = [&](const char* name, const QByteArray& content) {
+    QFile file(dir.filePath(S(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return file.fileName();
+  };
+  const QString good = write("good", "# panels that were set up elsewhere\r\n\n00:1A:2B:00:00:07=other pw\r\n"
+                                     " 00:1A:2B:00:00:09 =\n");
+  const ParsedOptions parsed = ParseSimOptions({S("--device-passwords"), good});
+  ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+  EXPECT_EQ(parsed.options.devicePasswords,
+            (std::map<QString, QString>{{S("00:1A:2B:00:00:07"), S("other pw")}, {S("00:1A:2B:00:00:09"), S("")}}));
+  EXPECT_EQ(parsed.options.password, S("1234")) << "the others keep the common password";
+
+  const QString noSeparator = write("bad", "00:1A:2B:00:00:07=ok\nsecretwithoutmac\n");
+  EXPECT_EQ(ParseSimOptions({S("--device-passwords"), noSeparator}).error,
+            S("--device-passwords: '%1' line 2 is not MAC=PASSWORD").arg(noSeparator));
+  const QString tooLong = write("long", "00:1A:2B:00:00:07=abcdefghijklmnopqrstu\n");
+  const QString error = ParseSimOptions({S("--device-passwords"), tooLong}).error;
+  EXPECT_EQ(error, S("--device-passwords: '%1' line 1 must be at most 19 characters").arg(tooLong));
+  EXPECT_TRUE(ParseSimOptions({S("--device-passwords"), dir.filePath(S("missing"))})
+                  .error.startsWith(S("--device-passwords: cannot read '%1': ").arg(dir.filePath(S("missing")))));
+}
+
 // --help wins over the values after it and brings the help text, which
 // names every option and the first line the simulator prints.
 TEST(SimOptionsTest, HelpNamesEveryOption) {
@@ -328,6 +359,7 @@ TEST(SimOptionsTest, HelpNamesEveryOption) {
   EXPECT_TRUE(help.startsWith(S("Usage: tarnwick-sim [options]\n")));
   for (const char* option : {"--devices N", "--first-index N", "--first-ip ADDR", "--listen ADDR", "--port PORT", "--reply-port PORT", "--models LIST",
                              "--password TEXT", "--password-file FILE", "TARNWICK_SIM_PASSWORD", "--set-answer ANSWER", "--jitter-ms MS", "--info", "--allow-remote",
+                             "--answer-delay-ms MS", "--device-passwords FILE",
                              "--quiet", "--help", "default 8, at most 50000", "default 0,1,2,3,4,5,6,7",
                              "default 1234", "0 = any free port"}) {
     EXPECT_TRUE(help.contains(QLatin1String(option))) << option;

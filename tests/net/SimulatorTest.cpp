@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <set>
 
@@ -187,6 +189,26 @@ TEST_F(SimulatorTest, ChangeRequestWithTheRightPasswordIsAppliedAndShownByLaterS
   EXPECT_FALSE(sim->Stdout().contains(QStringLiteral("s3cretPW")));
   EXPECT_FALSE(sim->Stderr().contains(QStringLiteral("s3cretPW")));
   EXPECT_TRUE(sim->Stdout().contains(QStringLiteral("answered 33")));
+}
+
+TEST_F(SimulatorTest, ADeviceWithAPasswordOfItsOwnRefusesTheCommonOne) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath(QStringLiteral("passwords")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("00:1A:2B:00:00:02=own9pw\n");
+  file.close();
+  Start({QStringLiteral("--devices"), QStringLiteral("4"), QStringLiteral("--device-passwords"), file.fileName()});
+  const std::string own = sim::MakeDevice(2, kDefaultModels).macAddress.str();
+  const std::string other = sim::MakeDevice(3, kDefaultModels).macAddress.str();
+  EXPECT_EQ(Set(Change(own, "1234")).command, REPLY_BAD_PASSWORD);
+  EXPECT_EQ(Set(Change(other, "own9pw")).command, REPLY_BAD_PASSWORD);
+  EXPECT_EQ(Set(Change(other, "1234")).command, REPLY_SET_OK);
+  EXPECT_EQ(Set(Change(own, "own9pw")).command, REPLY_SET_OK);
+  EXPECT_EQ(Scan(4)[2].ipAddress, "10.9.8.7");
+  sim->Stop();
+  EXPECT_FALSE(sim->Stdout().contains(QStringLiteral("own9pw")));
+  EXPECT_FALSE(sim->Stderr().contains(QStringLiteral("own9pw")));
 }
 
 TEST_F(SimulatorTest, SetAnswerForcesTheAnswer) {

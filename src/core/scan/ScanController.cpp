@@ -75,6 +75,8 @@ struct ScanController::Impl {
   // The device the outstanding change request goes to.
   std::string changeMac;
   ScanState state;
+  // A plan run that takes the datagrams, or nullptr.
+  IPacketConsumer* packetConsumer = nullptr;
 
   void Debug(const std::string& text) { services.debug.Write(text); }
 };
@@ -222,7 +224,7 @@ void ScanController::OnTimer(int timerId) {
     return;  // the window's default handling takes it
   }
   Impl& d = *m_pImpl;
-  if (d.m_bSocketsFailed) {
+  if (d.m_bSocketsFailed || d.packetConsumer != nullptr) {
     d.services.timer.Stop(SCAN_TIMER_ID);
     return;
   }
@@ -330,7 +332,18 @@ void ScanController::OnSocketError(const std::string& text, int code, const std:
   ShowSocketError(text, code, detail);
 }
 
+void ScanController::ForwardPacketsTo(IPacketConsumer* consumer) {
+  m_pImpl->packetConsumer = consumer;
+  if (consumer != nullptr) m_pImpl->services.timer.Stop(SCAN_TIMER_ID);
+}
+
+IPacketConsumer* ScanController::PacketConsumer() const { return m_pImpl->packetConsumer; }
+
 void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
+  if (m_pImpl->packetConsumer != nullptr) {
+    m_pImpl->packetConsumer->OnPackets(packets);
+    return;
+  }
   std::vector<DevicePacket> run;
   std::vector<std::string> senders;
   const auto enterRun = [&] {

@@ -10,6 +10,7 @@
 
 #include "core/config/ISetNetworkHost.h"
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/PacketConsumer.h"
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
 #include "core/scan/WindowPorts.h"
@@ -129,6 +130,14 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   // datagram in turn; runs of announcements are entered together.
   void OnSocketError(const std::string& text, int code, const std::string& detail = {}) override;
   void OnPackets(std::span<const ReceivedPacket> packets) override;
+
+  // A plan run takes the datagrams while it is on: every batch goes to
+  // `consumer` and none reaches the list, and the refresh timer is stopped
+  // (a tick that was due is ignored), so the list and the run never both
+  // act on an answer. nullptr gives them back to the list; the caller
+  // scans again then (OnScan) for the list to show the new values.
+  void ForwardPacketsTo(IPacketConsumer* consumer);
+  IPacketConsumer* PacketConsumer() const;
 
   // True while a change request is awaiting its answer.
   bool ChangeRequestOutstanding() const;

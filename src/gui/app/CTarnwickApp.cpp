@@ -15,6 +15,7 @@
 #include "gui/app/AppIcon.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/app/InstancePlatform.h"
+#include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
 #include "net/UdpTransport.h"
 #include "tarnwick/Version.h"
@@ -103,19 +104,21 @@ void CTarnwickApp::DescribeApplication() {
 StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   StartOptions options;
   QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("Finds the access-control panels on the local network and sets their addressing."));
+  parser.setApplicationDescription(QCoreApplication::translate(
+      "CTarnwickApp", "Finds the access-control panels on the local network and sets their addressing."));
   const QCommandLineOption helpOption = parser.addHelpOption();
   const QCommandLineOption versionOption = parser.addVersionOption();
   const QCommandLineOption broadcast(
-      QStringLiteral("broadcast"), QStringLiteral("Address the requests go to (default 255.255.255.255)."),
+      QStringLiteral("broadcast"),
+      QCoreApplication::translate("CTarnwickApp",
+                                  "Address the requests go to (default 255.255.255.255, once by each network card)."),
       QStringLiteral("ADDR"), QStringLiteral("255.255.255.255"));
   const QCommandLineOption port(QStringLiteral("port"),
-                                QStringLiteral("UDP port the devices listen on (default 9000)."),
+                                QCoreApplication::translate("CTarnwickApp", "UDP port the devices listen on (default 9000)."),
                                 QStringLiteral("N"), QString::number(kDevicePort));
   const QCommandLineOption listenPort(
       QStringLiteral("listen-port"),
-      QStringLiteral("Local UDP port the answers arrive on (default 9001; 0 picks a free one)."),
+      QCoreApplication::translate("CTarnwickApp", "Local UDP port the answers arrive on (default 9001; 0 picks a free one)."),
       QStringLiteral("N"), QString::number(kListenPort));
   parser.addOptions({broadcast, port, listenPort});
   options.helpText = parser.helpText();
@@ -125,7 +128,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
     return options;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    options.error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first());
+    options.error = QCoreApplication::translate("CTarnwickApp", "unexpected argument '%1'").arg(parser.positionalArguments().first());
     return options;
   }
   options.showHelp = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
@@ -139,20 +142,23 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   const std::optional<Octets> octets = ParseStrictDottedQuad(
       std::string_view(broadcastBytes.constData(), static_cast<std::size_t>(broadcastBytes.size())));
   if (!octets) {
-    options.error = QStringLiteral("--broadcast: '%1' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
+    options.error = QCoreApplication::translate(
+                        "CTarnwickApp", "--broadcast: '%1' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
                         .arg(broadcastText);
     return options;
   }
   const QHostAddress address(QString::fromStdString(FormatDottedQuad(*octets)));
   const auto devicePort = ParsePort(parser.value(port), false);
   if (!devicePort) {
-    options.error = QStringLiteral("--port: '%1' is not a port number (1 to 65535)").arg(parser.value(port));
+    options.error = QCoreApplication::translate("CTarnwickApp", "--port: '%1' is not a port number (1 to 65535)")
+                        .arg(parser.value(port));
     return options;
   }
   const auto localPort = ParsePort(parser.value(listenPort), true);
   if (!localPort) {
     options.error =
-        QStringLiteral("--listen-port: '%1' is not a port number (0 to 65535)").arg(parser.value(listenPort));
+        QCoreApplication::translate("CTarnwickApp", "--listen-port: '%1' is not a port number (0 to 65535)")
+            .arg(parser.value(listenPort));
     return options;
   }
   options.endpoints.destination = address;
@@ -212,6 +218,9 @@ bool CTarnwickApp::ProbeRunningInstance(const QString& key, int timeoutMs) {
 int CTarnwickApp::ReadCommandLine(int argc, char** argv, StartOptions& options) {
   QCoreApplication parsing(argc, argv);
   DescribeApplication();
+  // The help and the errors in the operator's language too.
+  AppTranslations translations;
+  translations.Load(QLocale::system());
   options = ParseCommandLine(QCoreApplication::arguments());
   if (!options.error.isEmpty()) {
     std::fprintf(stderr, "tarnwick: %s\n(see tarnwick --help)\n", qPrintable(options.error));

@@ -44,6 +44,8 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "net/DeviceRecords.h"
+#include "gui/plan/CDlgApplyPlan.h"
+#include "gui/plan/PlanTexts.h"
 #include "net/WireText.h"
 #include "tarnwick/Version.h"
 
@@ -298,6 +300,12 @@ void CTarnwickDlg::CreateMenus() {
 
 void CTarnwickDlg::OnInitDialog() {
   CreateMenus();
+  QAction* plan = m_menuSystem->addAction(PlanTexts::MenuItem());
+  plan->setObjectName(QStringLiteral("applyPlanAction"));
+  plan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  plan->setShortcutContext(Qt::WindowShortcut);
+  connect(plan, &QAction::triggered, this, &CTarnwickDlg::OnApplyPlan);
+  addAction(plan);
   // The about box's item; on Windows it would go into the system menu, here
   // it is the window's context menu, and F1 opens it too.
   const QString item = texts::AboutMenuItem();
@@ -567,6 +575,27 @@ void CTarnwickDlg::SaveSettings() const {
   settings->setValue(QLatin1String(kSettingSortColumn), column);
   settings->setValue(QLatin1String(kSettingSortAscending), ascending);
   settings->setValue(QLatin1String(kSettingNumericIp), m_controller->Table().NumericIpOrder());
+}
+
+void CTarnwickDlg::OnApplyPlan() {
+  auto* files = new QFileDialog(this, PlanTexts::OpenCaption(), QString(), PlanTexts::CsvFilter());
+  files->setObjectName(QStringLiteral("planFileDialog"));
+  files->setAcceptMode(QFileDialog::AcceptOpen);
+  files->setFileMode(QFileDialog::ExistingFile);
+  files->setAttribute(Qt::WA_DeleteOnClose);
+  connect(files, &QFileDialog::fileSelected, this, &CTarnwickDlg::OpenPlan);
+  files->open();
+}
+
+void CTarnwickDlg::OpenPlan(const QString& path) {
+  auto* dialog = new CDlgApplyPlan(path, *m_controller, *m_transport, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  if (dialog->Runner() != nullptr) {
+    // The plan's run changed devices, or its scan took the answers: the
+    // list is made anew.
+    connect(dialog, &QDialog::finished, this, [this] { m_controller->OnScan(); });
+  }
+  dialog->open();
 }
 
 void CTarnwickDlg::OnDestroy() {

@@ -66,6 +66,11 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void OnOK();
   // Opens the Set Network dialog on the selected device.
   void OnBnClickedSetNetwork();
+  // "Apply Plan..." (context menu, Ctrl+P): asks for a plan file, then
+  // opens the plan dialog on it (OpenPlan). While that dialog is open it
+  // takes the datagrams and the list rests; when it closes, a scan.
+  void OnApplyPlan();
+  void OpenPlan(const QString& path);
 
   ScanController& Controller() const;
   ITransport& Transport() const;

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <cstddef>
 #include <iterator>
+#include <vector>
 
 #include "net/WireText.h"
 
@@ -68,6 +69,44 @@ constexpr const char* kNotOpenedSentences[] = {
     QT_TRANSLATE_NOOP("tarnwick::core", "UDP port %1 needs administrator rights"),
     QT_TRANSLATE_NOOP("tarnwick::core", "UDP port %1 could not be opened"),
 };
+
+// Sentences of the Set Network checks; %1... stand for addresses, MACs and
+// numbers, which stay as they are. Each is matched whole.
+constexpr const char* kPatternTexts[] = {
+    QT_TRANSLATE_NOOP("tarnwick::core", "The IP address 0.0.0.0 is not an address a device can be reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address 255.255.255.255 is the broadcast address, not an address a device can be "
+                      "reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is a multicast address (224.0.0.0 to 239.255.255.255), not an address a "
+                      "device can be reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is the network address of its subnet %2, not an address a device can be "
+                      "reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is the broadcast address of its subnet %2, not an address a device can be "
+                      "reached at."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is already announced by the device %2; two devices on one address cannot "
+                      "both be reached."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is already announced by the devices %2; two devices on one address cannot "
+                      "both be reached."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The subnet mask %1 is not contiguous: its one-bits must all come before its zero-bits."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "The gateway %1 is outside the subnet %2 of the IP address %3."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "The server port must be a whole number from 0 to 65535."),
+    QT_TRANSLATE_NOOP("tarnwick::core", "The password can have at most %1 characters."),
+};
+
+// A pattern text as an expression: the text itself, each %n a group.
+QRegularExpression PatternFor(const char* source) {
+  QString pattern = QRegularExpression::escape(QString::fromLatin1(source));
+  // escape() has made each "%1" into "\%1".
+  static const QRegularExpression placeholder(QStringLiteral("\\\\%\\d"));
+  pattern.replace(placeholder, QStringLiteral("(.+?)"));
+  return QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'));
+}
 
 // translate() reads the key as UTF-8 and hands it back when there is no
 // translation; a text with Latin-1 bytes (a device's, off the wire) would
@@ -158,6 +197,25 @@ QString TranslateComposed(const QString& text) {
     const QByteArray source = QByteArrayLiteral("UDP port %1 ") + m.captured(2).toLatin1();
     const QString translated = QCoreApplication::translate(kCoreContext, source.constData());
     return translated == QString::fromLatin1(source) ? text : translated.arg(m.captured(1));
+  }
+  static const std::vector<QRegularExpression> patterns = [] {
+    std::vector<QRegularExpression> all;
+    for (const char* source : kPatternTexts) all.push_back(PatternFor(source));
+    return all;
+  }();
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    const auto m = patterns[i].match(text);
+    if (!m.hasMatch()) continue;
+    const char* source = kPatternTexts[i];
+    const QString translated = QCoreApplication::translate(kCoreContext, source);
+    if (translated == QLatin1String(source)) return text;
+    // In one pass: a device's text may hold a "%2" of its own.
+    switch (m.lastCapturedIndex()) {
+      case 0: return translated;
+      case 1: return translated.arg(m.captured(1));
+      case 2: return translated.arg(m.captured(1), m.captured(2));
+      default: return translated.arg(m.captured(1), m.captured(2), m.captured(3));
+    }
   }
   // "<text> : <code>" of a socket failure: the code stays as it is.
   static const QRegularExpression withCode(QStringLiteral("^(.*) : (-?\\d+)$"));

@@ -281,7 +281,7 @@ QString CDlgAutoSet::ReachabilityQuestion() const {
   if (reasons.empty() && text.isEmpty()) return {};
   for (const std::string& reason : reasons) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
-    text += QString::fromStdString(reason);
+    text += TranslateCoreText(reason);
   }
   return text + QStringLiteral("\n\n") + ConfigTexts::SendAnyway();
 }
@@ -317,7 +317,7 @@ void CDlgAutoSet::OnOK() {
   Wipe(form.password);
   if (!m_request.ok()) {
     WipePassword();
-    MessageBoxes::Warn(this, QString::fromStdString(m_request.error));
+    MessageBoxes::Warn(this, TranslateCoreText(m_request.error));
     return;
   }
   const QString question = ReachabilityQuestion();

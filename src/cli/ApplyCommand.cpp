@@ -1,0 +1,405 @@
+#include "cli/ApplyCommand.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "cli/CommonOptions.h"
+#include "cli/Console.h"
+#include "cli/DeviceFormat.h"
+#include "cli/DeviceScanner.h"
+#include "cli/ExitCode.h"
+#include "cli/PasswordSource.h"
+#include "cli/TransportSession.h"
+#include "cli/UsageError.h"
+#include "core/plan/PlanReport.h"
+#include "net/WireText.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+const QString kName = QStringLiteral("apply");
+const QString kDryRun = QStringLiteral("dry-run");
+const QString kReport = QStringLiteral("report");
+const QString kSkipProblems = QStringLiteral("skip-problems");
+const QString kPasswordFile = QStringLiteral("password-file");
+const QString kTimeout = QStringLiteral("timeout");
+const QString kScanTimeout = QStringLiteral("scan-timeout");
+
+// A plan for a whole site is a few kilobytes; anything this big is the wrong file.
+constexpr qint64 kMaxPlanBytes = 16 * 1024 * 1024;
+
+class SteadyClock : public IClock {
+ public:
+  std::chrono::steady_clock::time_point Now() const override { return std::chrono::steady_clock::now(); }
+};
+
+std::chrono::milliseconds Milliseconds(double seconds) {
+  return std::chrono::milliseconds(std::llround(seconds * 1000.0));
+}
+
+QString Tr(const char* text) { return QCoreApplication::translate("tarnwick-cli", text); }
+
+QString RowsText(int count) { return count == 1 ? Tr("1 row") : Tr("%1 rows").arg(count); }
+
+// A device's text (or one the core made from it) for a terminal line.
+QString Shown(const std::string& text) { return Visible(FromWireText(text)); }
+
+// The names of the values a row changes, as the core gives them.
+QString FieldName(const std::string& field) {
+  if (field == "mode") return Tr("mode");
+  if (field == "IP") return Tr("IP");
+  if (field == "mask") return Tr("mask");
+  if (field == "gateway") return Tr("gateway");
+  if (field == "server") return Tr("server");
+  if (field == "port") return Tr("port");
+  return QString::fromStdString(field);
+}
+
+QString ModeValue(const std::string& mode) { return mode == "DHCP" ? Tr("DHCP") : Tr("static"); }
+
+// "IP 192.168.1.10 -> 10.20.1.10, mask ..." for the plan table.
+QString ChangesText(const PlannedChange& change) {
+  if (!change.device) return Tr("(not found) -> %1").arg(Shown(RowValuesText(change.row)));
+  if (change.bUnchanged) return Tr("already as planned");
+  QStringList parts;
+  for (const ValueChange& value : ChangedValues(change)) {
+    const bool bMode = value.field == "mode";
+    parts << QStringLiteral("%1 %2 -> %3")
+                 .arg(FieldName(value.field), bMode ? ModeValue(value.from) : Shown(value.from),
+                      bMode ? ModeValue(value.to) : Shown(value.to));
+  }
+  return parts.isEmpty() ? Tr("no change") : parts.join(QStringLiteral(", "));
+}
+
+QString OutcomeText(const RowOutcome& outcome) {
+  switch (outcome.state) {
+    case RowState::Confirmed:
+      return Tr("applied, confirmed by a rescan");
+    case RowState::Unchanged:
+      return Tr("already as planned: nothing sent");
+    case RowState::Skipped:
+      return Tr("skipped: it has problems (see above)");
+    case RowState::Stopped:
+      return Tr("not sent: the run stopped");
+    default:
+      return Shown(outcome.note);
+  }
+}
+
+}  // namespace
+
+ApplyCommand::ApplyCommand(Console& console, NetworkAccess access)
+    : m_console(console), m_access(std::move(access)) {}
+
+ApplyCommand::~ApplyCommand() {
+  // The runner sends through the session: it goes first.
+  m_runner.reset();
+  WipeSecret(m_options.password);
+}
+
+QString ApplyCommand::Help() {
+  return Tr("Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]\n"
+            "                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]\n"
+            "                          [options]\n"
+            "\n"
+            "Gives the devices of a commissioning plan their planned addresses. PLAN.csv\n"
+            "has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,\n"
+            "any letter case) and one row per device; an empty cell keeps the device's\n"
+            "current value. mac is six pairs of hex digits separated by colons or dashes;\n"
+            "ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,\n"
+            "CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the\n"
+            "file is shown with its line, and nothing is sent.\n"
+            "\n"
+            "Scans once and shows, for each row, what it changes and what stands in its\n"
+            "way: no device with the MAC, two hosts answering for it, a static setting\n"
+            "that would leave the device unreachable (as set checks it), an address\n"
+            "planned twice or kept by a device outside the plan, server values for a\n"
+            "model without them. Any such problem stops it before anything is sent.\n"
+            "Then it asks once for the password and changes the devices one at a time,\n"
+            "each waiting for its answer and confirmed by a rescan. A device leaving an\n"
+            "address goes before the device that takes it; a device that shows the\n"
+            "planned values already is left alone. Ctrl-C stops after the device under\n"
+            "way.\n"
+            "\n"
+            "  --dry-run              check and show; no password, nothing sent\n"
+            "  --report FILE          write one CSV line per row: line, mac, before,\n"
+            "                         planned, after, answer, confirmed, note (also after\n"
+            "                         a dry run, a stop for problems, or Ctrl-C)\n"
+            "  --skip-problems        apply the rows without problems and skip the others\n"
+            "  --password-file F      the device password, as for set: the first line of\n"
+            "                         F (- for stdin), else TARNWICK_PASSWORD, else asked\n"
+            "                         without echo on a terminal. One for every device.\n"
+            "  --timeout SEC          how long to wait for each device's answer (default 10)\n"
+            "  --scan-timeout SEC     how long the scan before the run takes, and the\n"
+            "                         longest wait for a device to show its new values\n"
+            "                         (default 3)\n"
+            "\n") +
+         CommonOptions::InterfaceHelp() + QLatin1Char('\n') + CommonOptions::SharedHelp() +
+         Tr("\n"
+            "Exit status: 0 every row's device has its planned values (with --dry-run:\n"
+            "every row passes the checks), 1 socket failure, 2 usage error, a plan file\n"
+            "with faults or a report that cannot be written, 8 rows have problems and\n"
+            "nothing was sent, 9 not every row was applied (refused, no answer, not\n"
+            "confirmed, or skipped), 10 stopped by Ctrl-C before every row was done.\n"
+            "\n"
+            "A plan:\n"
+            "  mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
+            "  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100\n"
+            "  00:1A:2B:00:00:02,DHCP,,,,,\n"
+            "  00:1A:2B:00:00:03,,10.20.1.13,,,,\n"
+            "\n"
+            "Examples:\n"
+            "  tarnwick-cli apply site-a.csv --dry-run\n"
+            "  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass\n");
+}
+
+int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
+  CommonOptions common(kName, m_console);
+  common.AcceptInterfaces(m_access);
+  QCommandLineParser& parser = common.Parser();
+  for (const QString& flag : {kDryRun, kSkipProblems}) parser.addOption({flag, QString()});
+  parser.addOption({kReport, QString(), QStringLiteral("FILE")});
+  parser.addOption({kPasswordFile, QString(), QStringLiteral("FILE")});
+  parser.addOption({kTimeout, QString(), QStringLiteral("SEC")});
+  parser.addOption({kScanTimeout, QString(), QStringLiteral("SEC")});
+  if (const int status = common.ParseOrFinish(args, Help(), 1); status >= 0) return status;
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty()) return UsageError(m_console, kName, Tr("the plan file is missing"));
+  options.planPath = positional.first();
+  options.endpoints = common.Endpoints();
+  options.cardChoice = common.CardChoice();
+  options.bDryRun = parser.isSet(kDryRun);
+  options.bSkipProblems = parser.isSet(kSkipProblems);
+  options.reportPath = parser.value(kReport);
+  if (parser.isSet(kReport) && options.reportPath.isEmpty()) {
+    return UsageError(m_console, kName, Tr("--report needs a file name"));
+  }
+  if (!common.ReadSeconds(kTimeout, options.answerTimeout) ||
+      !common.ReadSeconds(kScanTimeout, options.scanTimeout)) {
+    return UsageError(m_console, kName, common.Error());
+  }
+  if (options.bDryRun) return -1;  // nothing is sent: no password
+  PasswordSource::Result password = PasswordSource::Prepare(parser.value(kPasswordFile), m_console);
+  options.bAskPassword = password.bAsk;
+  if (password.bAsk) return -1;
+  if (!password.password) return UsageError(m_console, kName, password.error);
+  options.password = std::move(*password.password);
+  return -1;
+}
+
+int ApplyCommand::Run(const QStringList& args) {
+  if (const int status = ReadOptions(args, m_options); status >= 0) return status;
+  std::vector<PlanRow> rows;
+  if (const int status = ReadPlan(rows); status >= 0) return status;
+  if (!m_options.reportPath.isEmpty()) {
+    // Opened now, so a report that cannot be written stops the run before
+    // anything is sent.
+    m_report = std::make_unique<QSaveFile>(m_options.reportPath);
+    if (!m_report->open(QIODevice::WriteOnly)) {
+      return UsageError(m_console, kName,
+                        Tr("--report: cannot write '%1': %2").arg(m_options.reportPath, m_report->errorString()));
+    }
+  }
+  m_session = std::make_unique<TransportSession>(m_access.MakeTransport(m_options.endpoints), m_console);
+  m_session->ChooseCards(m_options.cardChoice);
+  if (!m_session->Open()) {
+    m_console.Complain(m_session->ErrorText());
+    return kExitSocketFailure;
+  }
+  m_clock = std::make_unique<SteadyClock>();
+  m_runner = std::make_unique<PlanRunner>(
+      std::move(rows), *this, *m_clock,
+      PlanRunner::Timing{Milliseconds(m_options.scanTimeout), Milliseconds(m_options.answerTimeout)});
+  m_session->SetHandler(
+      [this](const ReceivedPacket& received) { m_runner->OnPackets(std::span<const ReceivedPacket>(&received, 1)); });
+  m_console.CatchInterrupts();
+  if (const int status = Survey(); status >= 0) return status;
+
+  ShowPlan();
+  const PlanCheck& check = m_runner->Check();
+  if (m_options.bDryRun) {
+    m_console.Err(Tr("Dry run: nothing was sent.\n"));
+    return Finish(check.ProblemRows() > 0 ? kExitPlanProblems : kExitOk);
+  }
+  if (check.ProblemRows() > 0 && !m_options.bSkipProblems) {
+    m_console.Complain(Tr("apply: rows with problems: %1 (shown above). Nothing was sent; --skip-problems "
+                          "applies the other rows.")
+                           .arg(check.ProblemRows()));
+    return Finish(kExitPlanProblems);
+  }
+  if (const int status = AskPassword(); status >= 0) return Finish(status);
+  return ApplyRows();
+}
+
+// Reads and parses the plan; -1 when it can be used, else the exit status.
+int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
+  QFile file(m_options.planPath);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return UsageError(m_console, kName, Tr("cannot read the plan '%1': %2").arg(m_options.planPath, file.errorString()));
+  }
+  const QByteArray content = file.read(kMaxPlanBytes + 1);
+  if (content.size() > kMaxPlanBytes) {
+    return UsageError(m_console, kName, Tr("the plan '%1' is larger than 16 MiB: not a plan").arg(m_options.planPath));
+  }
+  PlanParse plan = ParsePlan(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+  if (!plan.ok()) {
+    for (const PlanError& error : plan.errors) {
+      const QString where = error.line > 0 ? Tr("%1 line %2").arg(m_options.planPath).arg(error.line)
+                                           : m_options.planPath;
+      m_console.Complain(QStringLiteral("apply: %1: %2").arg(where, QString::fromStdString(error.message)));
+    }
+    return UsageError(m_console, kName,
+                      Tr("faults in the plan: %1 (shown above). Nothing was sent.").arg(plan.errors.size()));
+  }
+  rows = std::move(plan.rows);
+  return -1;
+}
+
+// The scan before the run; -1 when the plan is checked, else the exit status.
+int ApplyCommand::Survey() {
+  if (!m_runner->StartSurvey()) {
+    m_console.Complain(m_session->ErrorText());
+    return kExitSocketFailure;
+  }
+  const bool ok = m_session->Wait(
+      QDeadlineTimer(QDeadlineTimer::Forever), [this] { return m_runner->CurrentPhase() != PlanRunner::Phase::Surveying; },
+      [this] {
+        if (m_console.InterruptRequested()) {
+          m_runner->Cancel();
+        } else {
+          m_runner->Poll();
+        }
+      });
+  if (!ok || m_runner->CurrentPhase() != PlanRunner::Phase::Checked) {
+    if (ok && m_console.InterruptRequested()) {
+      m_console.Complain(Tr("apply: stopped by Ctrl-C during the scan. Nothing was sent."));
+      return kExitStopped;
+    }
+    m_console.Complain(m_session->ErrorText());
+    return kExitSocketFailure;
+  }
+  m_console.Err(DroppedText(m_runner->SurveyDropped()));
+  return -1;
+}
+
+// The plan beside the devices: a line per row with what it changes, and
+// its problems on the lines under it.
+void ApplyCommand::ShowPlan() const {
+  const PlanCheck& check = m_runner->Check();
+  int lineWidth = static_cast<int>(Tr("Line").size());
+  for (const PlannedChange& change : check.changes) {
+    lineWidth = std::max(lineWidth, static_cast<int>(QString::number(change.row.line).size()));
+  }
+  const int macWidth = std::max(17, static_cast<int>(Tr("MAC Address").size()));
+  const auto row = [&](const QString& line, const QString& mac, const QString& changes) {
+    return (line.leftJustified(lineWidth) + QStringLiteral("  ") + mac.leftJustified(macWidth) + QStringLiteral("  ") +
+            changes)
+               .trimmed() +
+           QLatin1Char('\n');
+  };
+  QString text = row(Tr("Line"), Tr("MAC Address"), Tr("Current -> planned"));
+  const QString indent(lineWidth + 2, QLatin1Char(' '));
+  for (const PlannedChange& change : check.changes) {
+    text += row(QString::number(change.row.line), QString::fromStdString(change.row.mac), ChangesText(change));
+    for (const std::string& problem : change.problems) {
+      text += indent + Tr("problem: %1").arg(Shown(problem)) + QLatin1Char('\n');
+    }
+  }
+  m_console.Out(text);
+  const int rows = static_cast<int>(check.changes.size());
+  const int unchanged = static_cast<int>(
+      std::count_if(check.changes.begin(), check.changes.end(), [](const PlannedChange& c) { return c.bUnchanged; }));
+  m_console.Err(Tr("%1: %2 to change, %3 already as planned, %4 with problems.\n")
+                    .arg(RowsText(rows))
+                    .arg(check.RowsToSend())
+                    .arg(unchanged)
+                    .arg(check.ProblemRows()));
+}
+
+// -1 when the password is known (or none is needed), else the exit status.
+int ApplyCommand::AskPassword() {
+  if (!m_options.bAskPassword || m_runner->Check().RowsToSend() == 0) return -1;
+  PasswordSource::Result typed = PasswordSource::Ask(m_console);
+  if (!typed.password) return UsageError(m_console, kName, typed.error + Tr(". Nothing was sent."));
+  m_options.password = std::move(*typed.password);
+  WipeSecret(*typed.password);
+  return -1;
+}
+
+int ApplyCommand::ApplyRows() {
+  m_runner->StartApply(m_options.password, m_options.bSkipProblems);
+  const bool ok = m_session->Wait(
+      QDeadlineTimer(QDeadlineTimer::Forever), [this] { return m_runner->CurrentPhase() == PlanRunner::Phase::Done; },
+      [this] {
+        if (m_console.InterruptRequested() && !m_runner->CancelRequested()) {
+          m_runner->Cancel();
+          m_console.Err(Tr("Ctrl-C: stopping after the device under way...\n"));
+        }
+        m_runner->Poll();
+      });
+  if (!ok || m_session->Failed()) {
+    m_console.Complain(m_session->ErrorText());
+    return Finish(kExitSocketFailure);
+  }
+  const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
+  const auto count = [&](auto predicate) {
+    return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), predicate));
+  };
+  const int applied = count([](const RowOutcome& o) { return IsApplied(o.state); });
+  const int stopped = count([](const RowOutcome& o) { return o.state == RowState::Stopped; });
+  const int total = static_cast<int>(outcomes.size());
+  QString summary = Tr("%1 of %2 rows have their planned values.").arg(applied).arg(total);
+  if (stopped > 0) summary += QLatin1Char(' ') + Tr("%1 not sent: the run stopped.").arg(RowsText(stopped));
+  if (total - applied - stopped > 0) {
+    summary += QLatin1Char(' ') + Tr("%1 not applied (see above).").arg(RowsText(total - applied - stopped));
+  }
+  m_console.Err(summary + QLatin1Char('\n'));
+  if (stopped > 0) return Finish(kExitStopped);
+  return Finish(applied == total ? kExitOk : kExitNotAllApplied);
+}
+
+// Writes the report when one is asked for; returns the exit status.
+int ApplyCommand::Finish(int status) {
+  if (!m_report) return status;
+  const std::string csv = PlanReportCsv(m_runner->Check(), m_runner->Outcomes());
+  m_report->write(csv.data(), static_cast<qint64>(csv.size()));
+  if (!m_report->commit()) {
+    m_console.Complain(Tr("apply: the report '%1' could not be written: %2")
+                           .arg(m_options.reportPath, m_report->errorString()));
+    return status == kExitOk ? kExitUsage : status;
+  }
+  m_console.Err(Tr("Report written to %1\n").arg(m_options.reportPath));
+  return status;
+}
+
+bool ApplyCommand::SendToDevices(const PacketBytes& bytes) { return m_session->SendBytes(bytes); }
+
+std::vector<NetworkCard> ApplyCommand::SendingCards() const { return m_session->SendingCards(); }
+
+void ApplyCommand::OnRowDone(int index) {
+  const PlannedChange& change = m_runner->Check().changes[static_cast<std::size_t>(index)];
+  const RowOutcome& outcome = m_runner->Outcomes()[static_cast<std::size_t>(index)];
+  ++m_nShown;
+  if (outcome.state != RowState::Stopped) {
+    m_console.Out(Tr("[%1/%2] %3 (line %4): %5\n")
+                      .arg(m_nShown)
+                      .arg(m_runner->Check().changes.size())
+                      .arg(QString::fromStdString(change.row.mac))
+                      .arg(change.row.line)
+                      .arg(OutcomeText(outcome)));
+  }
+  // Looked at here, between two devices, so Ctrl-C stops after the one
+  // that was under way and before the next goes out.
+  if (m_console.InterruptRequested() && !m_runner->CancelRequested()) {
+    m_runner->Cancel();
+    m_console.Err(Tr("Ctrl-C: stopping after the device under way...\n"));
+  }
+}
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "cli/NetworkAccess.h"
+#include "core/plan/PlanRunner.h"
+#include "net/UdpTransport.h"
+
+class QSaveFile;
+
+namespace tarnwick::cli {
+
+class Console;
+class TransportSession;
+
+// `tarnwick-cli apply PLAN.csv`: gives the devices of a commissioning plan
+// their planned addresses. Reads and checks the whole plan first (every
+// fault with its line), scans once, shows what each row will change and
+// what stands in its way, then, after one password, changes the devices one
+// at a time through the core's PlanRunner: each waits for its answer and is
+// confirmed by a rescan. Ctrl-C stops after the device under way. Once
+// the plan is checked, the report (--report) is written whatever follows:
+// a dry run, a stop for problems, the run's end or Ctrl-C.
+class ApplyCommand : public IPlanRunnerHost {
+ public:
+  struct Options {
+    UdpEndpoints endpoints;
+    QStringList cardChoice;  // --interface values; empty: every card
+    QString planPath;
+    QString reportPath;
+    bool bDryRun = false;
+    bool bSkipProblems = false;
+    double answerTimeout = 10.0;
+    double scanTimeout = 3.0;
+    std::string password;
+    bool bAskPassword = false;  // typed at the terminal once the plan is shown
+  };
+
+  explicit ApplyCommand(Console& console, NetworkAccess access = {});
+  ~ApplyCommand() override;
+
+  static QString Help();
+  // `args` are the words after "apply". Returns the exit status.
+  int Run(const QStringList& args);
+  // Reads `args` and, unless --dry-run, where the password comes from:
+  // -1 when the run can go on, else the exit status (already written).
+  int ReadOptions(const QStringList& args, Options& options);
+
+  // IPlanRunnerHost
+  bool SendToDevices(const PacketBytes& bytes) override;
+  std::vector<NetworkCard> SendingCards() const override;
+  void OnRowDone(int index) override;
+
+ private:
+  int ReadPlan(std::vector<PlanRow>& rows);
+  int Survey();
+  void ShowPlan() const;
+  int AskPassword();
+  int ApplyRows();
+  int Finish(int status);
+
+  Console& m_console;
+  NetworkAccess m_access;
+  Options m_options;
+  std::unique_ptr<TransportSession> m_session;
+  std::unique_ptr<IClock> m_clock;
+  std::unique_ptr<PlanRunner> m_runner;
+  std::unique_ptr<QSaveFile> m_report;
+  int m_nShown = 0;  // rows reported so far in the run
+};
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,277 @@
+#include "core/plan/PlanCheck.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <queue>
+#include <set>
+
+#include "core/config/SetNetworkForm.h"
+#include "core/protocol/VisibleText.h"
+#include "core/scan/DeviceTable.h"
+#include "core/scan/ScanController.h"
+
+namespace tarnwick {
+
+namespace {
+
+std::uint32_t ToHost(const Octets& o) {
+  return (std::uint32_t{o[0]} << 24) | (std::uint32_t{o[1]} << 16) | (std::uint32_t{o[2]} << 8) | std::uint32_t{o[3]};
+}
+
+std::string Address(const std::optional<Octets>& octets) { return FormatDottedQuad(octets.value_or(Octets{})); }
+
+// Fills the request from the device's record and the row's cells.
+void Merge(const PlanRow& row, const DevicePacket& record, PlannedChange& change) {
+  SetNetworkForm form = InitSetNetworkForm(record);
+  if (row.bStatic) {
+    if (*row.bStatic) {
+      ChooseStatic(form);
+    } else {
+      ChooseDhcp(form);
+    }
+  }
+  // Under DHCP the addresses are the DHCP server's to give: a row that
+  // names them for a device that is (or stays) on DHCP is a mistake.
+  if (!form.m_bStatic && (row.ipAddress || row.subnetMask || row.gateway)) {
+    change.problems.push_back("the device " + std::string(row.bStatic ? "is to use" : "stays on") +
+                              " DHCP, which gives it its address, mask and gateway: leave ip, mask and gateway "
+                              "empty, or write STATIC in ipType");
+  }
+  if (row.ipAddress) form.ipAddress = row.ipAddress;
+  if (row.subnetMask) form.subnetMask = row.subnetMask;
+  if (row.gateway) form.gateway = row.gateway;
+  if (row.serverIp || row.serverPort) {
+    if (form.serverBoxesEnabled) {
+      if (row.serverIp) form.serverIp = row.serverIp;
+      if (row.serverPort) form.serverPortText = std::to_string(*row.serverPort);
+    } else {
+      change.problems.push_back("the device is a " + VisibleText(ModelText(record.model, record.modelSuffix)) +
+                                ", a model without server settings: leave serverIp and serverPort empty");
+    }
+  }
+  const CollectedRequest collected = CollectRequest(form);
+  if (!collected.ok()) change.problems.push_back(collected.error);
+  change.request = collected;
+  change.bServerSettings = form.serverBoxesEnabled;
+}
+
+// The static address the row gives its device, when it gives one.
+std::optional<std::uint32_t> StaticTarget(const PlannedChange& change) {
+  if (change.device) {
+    if (change.request.ipType == 0) return std::nullopt;
+    const auto octets = ReadDottedQuad(change.request.ipAddress);
+    return octets ? std::optional(ToHost(*octets)) : std::nullopt;
+  }
+  if (change.row.bStatic.value_or(false) && change.row.ipAddress) return ToHost(*change.row.ipAddress);
+  return std::nullopt;
+}
+
+void MarkSharedTargets(std::vector<PlannedChange>& changes) {
+  std::map<std::uint32_t, std::vector<std::size_t>> byTarget;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (const auto target = StaticTarget(changes[i])) byTarget[*target].push_back(i);
+  }
+  for (const auto& [target, rows] : byTarget) {
+    if (rows.size() < 2) continue;
+    const std::string address = FormatDottedQuad({static_cast<std::uint8_t>(target >> 24),
+                                                  static_cast<std::uint8_t>(target >> 16),
+                                                  static_cast<std::uint8_t>(target >> 8),
+                                                  static_cast<std::uint8_t>(target)});
+    for (const std::size_t i : rows) {
+      std::string lines;
+      for (const std::size_t other : rows) {
+        if (other == i) continue;
+        lines += (lines.empty() ? "" : ", ") + std::to_string(changes[other].row.line);
+      }
+      changes[i].problems.push_back("the IP address " + address + " is planned for line" +
+                                    (rows.size() > 2 ? "s " : " ") + lines +
+                                    " as well; two devices on one address cannot both be reached");
+    }
+  }
+}
+
+bool ToBeSent(const PlannedChange& change) { return change.device && change.ok() && !change.bUnchanged; }
+
+// Plan order, except that a device leaving an address goes before the one
+// that is to take it, so no two devices share it even for a moment.
+std::vector<int> ApplyOrder(const std::vector<PlannedChange>& changes) {
+  const int count = static_cast<int>(changes.size());
+  std::map<std::uint32_t, int> leaving;  // current address -> row whose device gives it up
+  for (int i = 0; i < count; ++i) {
+    const PlannedChange& change = changes[static_cast<std::size_t>(i)];
+    if (!ToBeSent(change)) continue;
+    const auto current = ReadDottedQuad(change.device->ipAddress.view());
+    if (!current) continue;
+    const auto target = StaticTarget(change);
+    if (!target || *target != ToHost(*current)) leaving.emplace(ToHost(*current), i);
+  }
+  std::vector<std::vector<int>> before(static_cast<std::size_t>(count));
+  std::vector<int> waiting(static_cast<std::size_t>(count), 0);
+  for (int i = 0; i < count; ++i) {
+    const PlannedChange& change = changes[static_cast<std::size_t>(i)];
+    if (!ToBeSent(change)) continue;
+    const auto target = StaticTarget(change);
+    if (!target) continue;
+    const auto holder = leaving.find(*target);
+    if (holder == leaving.end() || holder->second == i) continue;
+    before[static_cast<std::size_t>(holder->second)].push_back(i);
+    ++waiting[static_cast<std::size_t>(i)];
+  }
+  std::priority_queue<int, std::vector<int>, std::greater<int>> ready;
+  for (int i = 0; i < count; ++i) {
+    if (waiting[static_cast<std::size_t>(i)] == 0) ready.push(i);
+  }
+  std::vector<int> order;
+  std::vector<bool> placed(static_cast<std::size_t>(count), false);
+  while (!ready.empty()) {
+    const int i = ready.top();
+    ready.pop();
+    order.push_back(i);
+    placed[static_cast<std::size_t>(i)] = true;
+    for (const int next : before[static_cast<std::size_t>(i)]) {
+      if (--waiting[static_cast<std::size_t>(next)] == 0) ready.push(next);
+    }
+  }
+  // Devices that swap addresses wait on each other: plan order for them.
+  for (int i = 0; i < count; ++i) {
+    if (!placed[static_cast<std::size_t>(i)]) order.push_back(i);
+  }
+  return order;
+}
+
+std::string ModeText(std::uint8_t ipType) { return ipType == 0 ? "DHCP" : "static"; }
+
+}  // namespace
+
+int PlanCheck::ProblemRows() const {
+  return static_cast<int>(std::count_if(changes.begin(), changes.end(), [](const auto& c) { return !c.ok(); }));
+}
+
+int PlanCheck::RowsToSend() const {
+  return static_cast<int>(std::count_if(changes.begin(), changes.end(), ToBeSent));
+}
+
+std::string OutsideCardsText(std::string_view ip, std::span<const NetworkCard> sendingCards) {
+  return "The IP address " + std::string(ip) + " is outside the networks of the cards the request goes out by (" +
+         CardsText(sendingCards) + "): this computer could not reach the device there.";
+}
+
+PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,
+                    std::span<const NetworkCard> sendingCards) {
+  std::map<std::string, std::vector<const SurveyedDevice*>> byKey;
+  for (const SurveyedDevice& device : devices) {
+    if (const auto key = MacKey(device.record.macAddress.view())) byKey[*key].push_back(&device);
+  }
+  std::set<std::string> planned;
+  for (const PlanRow& row : rows) planned.insert(row.macKey);
+  // The devices the plan leaves alone keep their addresses.
+  std::vector<AnnouncedDevice> keepers;
+  for (const SurveyedDevice& device : devices) {
+    const auto key = MacKey(device.record.macAddress.view());
+    if (!key || !planned.contains(*key)) {
+      keepers.push_back({device.record.macAddress.str(), device.record.ipAddress.str()});
+    }
+  }
+
+  PlanCheck check;
+  for (const PlanRow& row : rows) {
+    PlannedChange change;
+    change.row = row;
+    const auto found = byKey.find(row.macKey);
+    if (found == byKey.end()) {
+      change.problems.push_back("not found: no device with this MAC address answered the scan");
+    } else if (found->second.size() > 1) {
+      std::string spellings;
+      for (const SurveyedDevice* device : found->second) {
+        spellings += (spellings.empty() ? "'" : ", '") + VisibleText(device->record.macAddress.view()) + "'";
+      }
+      change.problems.push_back("devices answer for this MAC address in different spellings (" + spellings +
+                                "): there is no telling which one is meant");
+    } else {
+      const SurveyedDevice& device = *found->second.front();
+      change.device = device.record;
+      change.sender = device.sender;
+      if (!device.otherSender.empty()) {
+        change.problems.push_back(ConflictText(device.record.macAddress.str(), device.sender, device.otherSender));
+      }
+      Merge(row, device.record, change);
+      if (change.request.ipType != 0) {
+        CollectedRequest collected;
+        static_cast<ChangeRequest&>(collected) = change.request;
+        for (std::string& reason : ReachabilityWarnings(collected, device.record.macAddress.view(), keepers)) {
+          change.problems.push_back(std::move(reason));
+        }
+        if (!sendingCards.empty() && CardHolding(change.request.ipAddress, sendingCards) == nullptr) {
+          change.problems.push_back(OutsideCardsText(change.request.ipAddress, sendingCards));
+        }
+      }
+    }
+    check.changes.push_back(std::move(change));
+  }
+  MarkSharedTargets(check.changes);
+  for (PlannedChange& change : check.changes) {
+    change.bUnchanged = change.device && change.ok() &&
+                        RecordShowsChange(*change.device, change.request, change.bServerSettings);
+  }
+  check.order = ApplyOrder(check.changes);
+  return check;
+}
+
+bool RecordShowsChange(const DevicePacket& record, const ChangeRequest& request, bool bServerSettings) {
+  if ((record.ipType == 0) != (request.ipType == 0)) return false;
+  if (request.ipType != 0 &&
+      (record.ipAddress.view() != request.ipAddress || record.subnetMask.view() != request.subnetMask ||
+       record.gateway.view() != request.gateway)) {
+    return false;
+  }
+  return !bServerSettings || (record.serverIp.view() == request.serverIp && record.serverPort == request.serverPort);
+}
+
+std::vector<ValueChange> ChangedValues(const PlannedChange& change) {
+  std::vector<ValueChange> values;
+  if (!change.device) return values;
+  const DevicePacket& d = *change.device;
+  const ChangeRequest& r = change.request;
+  const auto add = [&values](const char* field, std::string from, std::string to) {
+    if (from != to) values.push_back({field, std::move(from), std::move(to)});
+  };
+  add("mode", ModeText(d.ipType), ModeText(r.ipType));
+  if (r.ipType != 0) {
+    add("IP", d.ipAddress.str(), r.ipAddress);
+    add("mask", d.subnetMask.str(), r.subnetMask);
+    add("gateway", d.gateway.str(), r.gateway);
+  }
+  if (change.bServerSettings) {
+    add("server", d.serverIp.str(), r.serverIp);
+    add("port", std::to_string(d.serverPort), std::to_string(r.serverPort));
+  }
+  return values;
+}
+
+std::string SettingsText(const DevicePacket& record) {
+  return ModeText(record.ipType) + ", IP " + record.ipAddress.str() + ", mask " + record.subnetMask.str() +
+         ", gateway " + record.gateway.str() + ", server " + record.serverIp.str() + " port " +
+         std::to_string(record.serverPort);
+}
+
+std::string SettingsText(const ChangeRequest& request) {
+  return ModeText(request.ipType) + ", IP " + request.ipAddress + ", mask " + request.subnetMask + ", gateway " +
+         request.gateway + ", server " + request.serverIp + " port " + std::to_string(request.serverPort);
+}
+
+std::string RowValuesText(const PlanRow& row) {
+  std::vector<std::string> parts;
+  if (row.bStatic) parts.push_back(*row.bStatic ? "static" : "DHCP");
+  if (row.ipAddress) parts.push_back("IP " + Address(row.ipAddress));
+  if (row.subnetMask) parts.push_back("mask " + Address(row.subnetMask));
+  if (row.gateway) parts.push_back("gateway " + Address(row.gateway));
+  if (row.serverIp) parts.push_back("server " + Address(row.serverIp));
+  if (row.serverPort) parts.push_back("port " + std::to_string(*row.serverPort));
+  if (parts.empty()) return "no values";
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+  return text;
+}
+
+}  // namespace tarnwick

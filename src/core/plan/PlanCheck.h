@@ -1,0 +1,104 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/plan/PlanParser.h"
+#include "core/protocol/DevicePacket.h"
+#include "core/protocol/NetworkCard.h"
+
+namespace tarnwick {
+
+// A device as the scan before a plan run saw it.
+struct SurveyedDevice {
+  DevicePacket record;      // its newest announcement
+  std::string sender;       // the address that announced it first
+  std::string otherSender;  // another address announcing the same MAC, or empty
+};
+
+// One plan row, checked against the scan, before anything is sent.
+struct PlannedChange {
+  PlanRow row;
+  // The device the row names; empty when no device answered for the MAC.
+  std::optional<DevicePacket> device;
+  std::string sender;  // who announced the device
+  // What is sent: the device's current values (as the Set Network dialog
+  // fills them) with the row's cells over them. No password: the runner
+  // adds it. Meaningful only when the device was found.
+  ChangeRequest request;
+  // The model has server settings (all but models 1 to 3).
+  bool bServerSettings = false;
+  // The device shows every planned value already: nothing is sent.
+  bool bUnchanged = false;
+  // Why the row cannot be applied; empty when it can.
+  std::vector<std::string> problems;
+
+  bool ok() const { return problems.empty(); }
+};
+
+struct PlanCheck {
+  std::vector<PlannedChange> changes;  // one per row, in plan order
+  // Indices into `changes`, in the order the rows are applied: a device
+  // that gives up its address goes before the device that is to take it
+  // (devices swapping addresses keep plan order).
+  std::vector<int> order;
+
+  int ProblemRows() const;
+  // Rows without problems whose device does not show the planned values yet.
+  int RowsToSend() const;
+};
+
+// Checks every row against the devices the scan found:
+//  - a MAC no device answered for, or that two hosts answer for (a
+//    conflict: no telling which one is the device), or that devices spell
+//    in two ways;
+//  - server values for a model without server settings;
+//  - a static setting that would leave the device unreachable, as `set`
+//    and the Set Network dialog check it (ReachabilityWarnings), with an
+//    address announced by a device the plan leaves alone, and, when
+//    requests go out by network cards, an address in none of
+//    `sendingCards`' networks (OutsideCardsText);
+//  - two rows giving one static address.
+// A plan MAC matches the device whose MAC text reads as the same MAC in
+// any letter case (MacKey); the request carries the device's own spelling.
+PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,
+                    std::span<const NetworkCard> sendingCards = {});
+
+// Why a static address in no network of the cards requests go out by
+// leaves the device out of this computer's reach, as `set` says it.
+std::string OutsideCardsText(std::string_view ip, std::span<const NetworkCard> sendingCards);
+
+// Whether an announcement shows what `request` asked for: the mode; for a
+// static setting the address, mask and gateway (a DHCP server chooses
+// those); the server's address and port when the model has them.
+bool RecordShowsChange(const DevicePacket& record, const ChangeRequest& request, bool bServerSettings);
+
+// One value a change sets anew: its name ("mode", "IP", "mask", "gateway",
+// "server", "port") and the device's value before and after (device bytes
+// as they are).
+struct ValueChange {
+  std::string field;
+  std::string from;
+  std::string to;
+
+  friend bool operator==(const ValueChange&, const ValueChange&) = default;
+};
+
+// What the row's request changes on its device, in that order: the mode;
+// for a static setting the address, mask and gateway (under DHCP they are
+// the server's to give); the server's address and port where the model
+// has them. Empty for a row without a device or that changes nothing.
+std::vector<ValueChange> ChangedValues(const PlannedChange& change);
+
+// The values of a record or a request as one line of text:
+// "static, IP 192.168.1.10, mask 255.255.255.0, gateway 192.168.1.1,
+// server 192.168.1.250 port 20000" (device bytes as they are).
+std::string SettingsText(const DevicePacket& record);
+std::string SettingsText(const ChangeRequest& request);
+// What a row gives, when there is no device to fill in the rest: only the
+// cells that are not empty ("static, IP 10.0.0.5"); "no values" for none.
+std::string RowValuesText(const PlanRow& row);
+
+}  // namespace tarnwick

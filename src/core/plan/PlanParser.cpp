@@ -1,0 +1,319 @@
+#include "core/plan/PlanParser.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kQuotedCellLimit = 40;
+
+// One CSV record: its fields and the line it starts on.
+struct CsvRecord {
+  int line = 0;
+  std::vector<std::string> fields;
+};
+
+// RFC 4180, strictly: a quote may only open a field or, doubled, stand in
+// a quoted one; after a closing quote only a comma or the line's end may
+// follow. A record with such a fault is reported and left out.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text) : m_text(text) {}
+
+  void Read(std::vector<CsvRecord>& records, std::vector<PlanError>& errors) {
+    int line = 1;
+    Start(line);
+    for (std::size_t i = 0; i < m_text.size(); ++i) {
+      const char c = m_text[i];
+      if (m_bInQuotes) {
+        if (c == '"' && i + 1 < m_text.size() && m_text[i + 1] == '"') {
+          m_field += '"';
+          ++i;
+        } else if (c == '"') {
+          m_bInQuotes = false;
+          m_bAfterQuote = true;
+        } else {
+          if (c == '\n') ++line;
+          m_field += c;
+        }
+        continue;
+      }
+      if (c == ',') {
+        m_fields.push_back(std::move(m_field));
+        m_field.clear();
+        m_bAfterQuote = false;
+        continue;
+      }
+      if (c == '\r' || c == '\n') {
+        if (c == '\r' && i + 1 < m_text.size() && m_text[i + 1] == '\n') ++i;
+        Finish(records, errors);
+        Start(++line);
+        continue;
+      }
+      if (m_bAfterQuote) {
+        Fault(errors, "after a closing quote only a comma or the end of the line may follow");
+      } else if (c == '"' && m_field.empty()) {
+        m_bInQuotes = true;
+        continue;
+      } else if (c == '"') {
+        Fault(errors, "a quote inside a field that does not begin with one (quote the whole field and double "
+                      "the quote)");
+      }
+      m_field += c;
+    }
+    if (m_bInQuotes) {
+      Fault(errors, "a quoted field is not closed before the end of the file");
+    }
+    Finish(records, errors);
+  }
+
+ private:
+  void Start(int line) {
+    m_nLine = line;
+    m_fields.clear();
+    m_field.clear();
+    m_bInQuotes = false;
+    m_bAfterQuote = false;
+    m_bFault = false;
+  }
+
+  void Fault(std::vector<PlanError>& errors, const char* message) {
+    if (!m_bFault) errors.push_back({m_nLine, message});
+    m_bFault = true;
+  }
+
+  void Finish(std::vector<CsvRecord>& records, std::vector<PlanError>&) {
+    m_fields.push_back(std::move(m_field));
+    m_field.clear();
+    if (!m_bFault) records.push_back({m_nLine, std::move(m_fields)});
+    m_fields.clear();
+  }
+
+  std::string_view m_text;
+  int m_nLine = 1;
+  std::vector<std::string> m_fields;
+  std::string m_field;
+  bool m_bInQuotes = false;
+  bool m_bAfterQuote = false;
+  bool m_bFault = false;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Spreadsheets write a row left empty as a line of commas.
+bool IsBlankRecord(const CsvRecord& record) {
+  for (const std::string& field : record.fields) {
+    if (!Trimmed(field).empty()) return false;
+  }
+  return true;
+}
+
+std::string ColumnList() {
+  std::string list;
+  for (const char* name : kPlanColumns) list += (list.empty() ? "" : ",") + std::string(name);
+  return list;
+}
+
+// Where each plan column is in the file: kPlanColumnCount positions.
+using ColumnPositions = std::array<std::size_t, kPlanColumnCount>;
+
+bool ReadHeader(const CsvRecord& header, ColumnPositions& positions, std::vector<PlanError>& errors) {
+  constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+  positions.fill(kMissing);
+  const std::size_t before = errors.size();
+  for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    const std::string_view name = Trimmed(header.fields[i]);
+    std::size_t column = 0;
+    while (column < kPlanColumnCount && !SameIgnoringCase(name, kPlanColumns[column])) ++column;
+    if (column == kPlanColumnCount) {
+      errors.push_back({header.line, "unknown column '" + QuotedCell(name) + "' in the header (the columns are " +
+                                         ColumnList() + ")"});
+    } else if (positions[column] != kMissing) {
+      errors.push_back({header.line, "the column '" + std::string(kPlanColumns[column]) +
+                                         "' is in the header twice (cells " + std::to_string(positions[column] + 1) +
+                                         " and " + std::to_string(i + 1) + ")"});
+    } else {
+      positions[column] = i;
+    }
+  }
+  for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
+    if (positions[column] == kMissing) {
+      errors.push_back({header.line, "the column '" + std::string(kPlanColumns[column]) +
+                                         "' is missing from the header (it needs " + ColumnList() + ")"});
+    }
+  }
+  return errors.size() == before;
+}
+
+std::optional<std::uint16_t> ReadPort(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10u + static_cast<std::uint32_t>(c - '0');
+  }
+  if (value > 65535u) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+// Reads one row's cells into `row`; false with the errors added when a
+// cell is not usable.
+bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow& row,
+             std::vector<PlanError>& errors) {
+  const std::size_t before = errors.size();
+  const auto cell = [&](std::size_t column) { return Trimmed(record.fields[positions[column]]); };
+  const auto fail = [&](std::size_t column, const std::string& message) {
+    errors.push_back({record.line, "column " + std::string(kPlanColumns[column]) + ": " + message});
+  };
+  row.line = record.line;
+
+  const std::string_view mac = cell(0);
+  if (mac.empty()) {
+    fail(0, "the MAC address is missing");
+  } else if (auto key = MacKey(mac)) {
+    row.mac = std::string(mac);
+    row.macKey = *key;
+  } else {
+    fail(0, "'" + QuotedCell(mac) +
+                "' is not a MAC address (six pairs of hex digits separated by colons or dashes, e.g. "
+                "00:1A:2B:00:00:05)");
+  }
+
+  const std::string_view ipType = cell(1);
+  if (SameIgnoringCase(ipType, "DHCP")) {
+    row.bStatic = false;
+  } else if (SameIgnoringCase(ipType, "STATIC")) {
+    row.bStatic = true;
+  } else if (!ipType.empty()) {
+    fail(1, "'" + QuotedCell(ipType) + "' is not an addressing mode (DHCP or STATIC, or empty to keep the "
+                                       "device's own)");
+  }
+
+  std::optional<Octets>* addresses[] = {&row.ipAddress, &row.subnetMask, &row.gateway, &row.serverIp};
+  constexpr std::size_t kAddressColumns[] = {2, 3, 4, 5};
+  for (std::size_t i = 0; i < std::size(kAddressColumns); ++i) {
+    const std::string_view text = cell(kAddressColumns[i]);
+    if (text.empty()) continue;
+    *addresses[i] = ParseStrictDottedQuad(text);
+    if (!*addresses[i]) {
+      fail(kAddressColumns[i], "'" + QuotedCell(text) +
+                                   "' is not an IPv4 address (four numbers 0 to 255 separated by dots, "
+                                   "without leading zeros)");
+    }
+  }
+
+  const std::string_view port = cell(6);
+  if (!port.empty()) {
+    row.serverPort = ReadPort(port);
+    if (!row.serverPort) fail(6, "'" + QuotedCell(port) + "' is not a port number (a whole number 0 to 65535)");
+  }
+  return errors.size() == before;
+}
+
+}  // namespace
+
+std::optional<std::string> MacKey(std::string_view text) {
+  if (text.size() != 17) return std::nullopt;
+  const char separator = text[2];
+  if (separator != ':' && separator != '-') return std::nullopt;
+  std::string key;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (i % 3 == 2) {
+      if (c != separator) return std::nullopt;
+      key += ':';
+    } else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) {
+      key += c;
+    } else if (c >= 'a' && c <= 'f') {
+      key += static_cast<char>(c - 'a' + 'A');
+    } else {
+      return std::nullopt;
+    }
+  }
+  return key;
+}
+
+std::string QuotedCell(std::string_view cell) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  std::size_t shown = 0;
+  for (const char ch : cell) {
+    if (shown == kQuotedCellLimit) return out + "...";
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += ch;
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+    ++shown;
+  }
+  return out;
+}
+
+PlanParse ParsePlan(std::string_view text) {
+  PlanParse plan;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::vector<CsvRecord> records;
+  CsvReader(text).Read(records, plan.errors);
+  std::erase_if(records, IsBlankRecord);
+  if (records.empty()) {
+    if (plan.errors.empty()) {
+      plan.errors.push_back({0, "the plan is empty: it needs the header row " + ColumnList() +
+                                    " and a row for each device"});
+    }
+    return plan;
+  }
+  ColumnPositions positions{};
+  if (!ReadHeader(records.front(), positions, plan.errors)) return plan;
+
+  std::map<std::string, int> firstLineOfMac;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const CsvRecord& record = records[i];
+    if (record.fields.size() != kPlanColumnCount) {
+      plan.errors.push_back({record.line, std::to_string(record.fields.size()) + " cells where the header has " +
+                                              std::to_string(kPlanColumnCount)});
+      continue;
+    }
+    PlanRow row;
+    if (!ReadRow(record, positions, row, plan.errors)) continue;
+    const auto [known, inserted] = firstLineOfMac.emplace(row.macKey, row.line);
+    if (!inserted) {
+      plan.errors.push_back({row.line, "the MAC address " + row.macKey + " is planned in line " +
+                                           std::to_string(known->second) + " already"});
+      continue;
+    }
+    if (plan.rows.size() == kMaxPlanRows) {
+      plan.errors.push_back({row.line, "a plan can have at most " + std::to_string(kMaxPlanRows) + " rows"});
+      break;
+    }
+    plan.rows.push_back(std::move(row));
+  }
+  if (plan.rows.empty() && plan.errors.empty()) {
+    plan.errors.push_back({records.front().line, "the plan has a header but no rows"});
+  }
+  std::stable_sort(plan.errors.begin(), plan.errors.end(),
+                   [](const PlanError& a, const PlanError& b) { return a.line < b.line; });
+  return plan;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/protocol/DottedQuad.h"
+
+namespace tarnwick {
+
+// A commissioning plan: a CSV file that gives many devices their addresses
+// in one run. The header row names the columns, in any order and any letter
+// case:
+//
+//   mac,ipType,ip,mask,gateway,serverIp,serverPort
+//
+// Every column must be there, once. A row names one device by its MAC
+// address (six pairs of hex digits separated by colons or by dashes, any
+// letter case); an empty cell keeps the device's current value. ipType is
+// DHCP or STATIC in any letter case. Addresses follow the command line's
+// rule (four numbers 0 to 255, no leading zeros); serverPort is 0 to 65535.
+// Blanks and tabs around a cell's value are not part of it.
+//
+// The file is RFC 4180 CSV: fields may be quoted ("..."), a quote inside a
+// quoted field is doubled, lines end with CRLF or LF, lines without any
+// character are skipped. UTF-8 with or without a byte order mark.
+inline constexpr std::size_t kPlanColumnCount = 7;
+inline constexpr const char* kPlanColumns[kPlanColumnCount] = {"mac",     "ipType",   "ip",        "mask",
+                                                               "gateway", "serverIp", "serverPort"};
+// A plan holds at most this many rows, the device list's own bound.
+inline constexpr std::size_t kMaxPlanRows = 100000;
+
+// What one row asks of its device. An empty value keeps the device's own.
+struct PlanRow {
+  int line = 0;            // the file line the row starts on, from 1
+  std::string mac;         // as written, blanks around it removed
+  std::string macKey;      // the same MAC as "00:1A:2B:00:00:05" (see MacKey)
+  std::optional<bool> bStatic;
+  std::optional<Octets> ipAddress;
+  std::optional<Octets> subnetMask;
+  std::optional<Octets> gateway;
+  std::optional<Octets> serverIp;
+  std::optional<std::uint16_t> serverPort;
+
+  friend bool operator==(const PlanRow&, const PlanRow&) = default;
+};
+
+// One thing wrong in a plan file and the line it is on (0: the file as a
+// whole, e.g. an empty file).
+struct PlanError {
+  int line = 0;
+  std::string message;
+
+  friend bool operator==(const PlanError&, const PlanError&) = default;
+};
+
+struct PlanParse {
+  std::vector<PlanRow> rows;      // every good row, in file order
+  std::vector<PlanError> errors;  // in file order; empty: the plan can be used
+  bool ok() const { return errors.empty(); }
+};
+
+// Reads a plan file's bytes. Every error is collected, not only the first:
+// the header's, then each row's (cell count, MAC, ipType, addresses, port,
+// a MAC planned twice). A plan with errors has no use; with no rows at all
+// it is an error too.
+PlanParse ParsePlan(std::string_view text);
+
+// A MAC address in the plan's spelling rule as one comparable text: upper
+// case, colons ("00-1a-2b-00-00-05" gives "00:1A:2B:00:00:05"). Empty when
+// the text is not six pairs of hex digits separated by all colons or all
+// dashes.
+std::optional<std::string> MacKey(std::string_view text);
+
+// A cell's text as an error message quotes it: printable ASCII as it is,
+// any other byte as \xNN, at most 40 characters and then "...".
+std::string QuotedCell(std::string_view cell);
+
+}  // namespace tarnwick

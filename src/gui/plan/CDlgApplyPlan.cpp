@@ -1,0 +1,401 @@
+#include "gui/plan/CDlgApplyPlan.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/config/SetNetworkForm.h"
+#include "core/plan/PlanReport.h"
+#include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/Transport.h"
+#include "core/protocol/VisibleText.h"
+#include "core/scan/ScanController.h"
+#include "gui/app/Translations.h"
+#include "gui/app/WindowServices.h"
+#include "gui/common/MessageBoxes.h"
+#include "gui/common/Named.h"
+#include "gui/plan/PlanTexts.h"
+#include "net/WireText.h"
+
+namespace tarnwick {
+
+namespace {
+
+enum PlanColumn : int { kPlanLine, kPlanMac, kPlanCurrent, kPlanPlanned, kPlanResult, kPlanColumnTotal };
+
+// A plan for a whole site is a few kilobytes; anything this big is the wrong file.
+constexpr qint64 kMaxPlanBytes = 16 * 1024 * 1024;
+constexpr int kPollMs = 25;
+// Current and Planned are long lines: wide enough for the mode and the
+// address, the rest in the tooltip, so the problems stay in view.
+constexpr int kWidestValueColumn = 280;
+
+// A text the core made from a device's bytes, as a person may see it.
+QString Shown(const std::string& text) { return FromWireText(VisibleText(text)); }
+
+QString Problems(const PlannedChange& change) {
+  QStringList problems;
+  for (const std::string& problem : change.problems) problems << TranslateCoreText(VisibleText(problem));
+  return problems.join(QStringLiteral("; "));
+}
+
+// What the result column says of a row before the run.
+QString CheckText(const PlannedChange& change) {
+  if (!change.ok()) return Problems(change);
+  return change.bUnchanged ? PlanTexts::AlreadyAsPlanned() : PlanTexts::ReadyToSend();
+}
+
+QString OutcomeText(const PlannedChange& change, const RowOutcome& outcome) {
+  switch (outcome.state) {
+    case RowState::Waiting:
+      return CheckText(change);
+    case RowState::Sending:
+      return PlanTexts::Sending();
+    case RowState::Confirmed:
+      return PlanTexts::Confirmed();
+    case RowState::Unchanged:
+      return PlanTexts::AlreadyAsPlanned();
+    case RowState::Skipped:
+      return PlanTexts::Skipped() + Problems(change);
+    case RowState::Stopped:
+      return PlanTexts::Stopped();
+    case RowState::Refused:
+      return TranslateCoreText(ChangeAnswerText(outcome.answer.value_or(0)));
+    default:
+      return Shown(outcome.note);
+  }
+}
+
+QTableWidgetItem* Cell(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  item->setToolTip(text);
+  return item;
+}
+
+}  // namespace
+
+CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport,
+                             QWidget* parent)
+    : QDialog(parent), m_planPath(planPath), m_controller(controller), m_transport(transport) {
+  setObjectName(QStringLiteral("CDlgApplyPlan"));
+  setWindowTitle(PlanTexts::Caption());
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+  setSizeGripEnabled(true);
+  BuildControls();
+  std::vector<PlanRow> rows;
+  if (LoadPlan(rows)) {
+    m_clock = std::make_unique<SteadyClock>();
+    m_runner = std::make_unique<PlanRunner>(std::move(rows), *this, *m_clock, PlanRunner::Timing{});
+    // From now on the window's datagrams come here, and its refresh rests.
+    m_controller.ForwardPacketsTo(m_runner.get());
+    StartScan();
+  }
+  UpdateButtons();
+}
+
+CDlgApplyPlan::~CDlgApplyPlan() { GiveBackDatagrams(); }
+
+void CDlgApplyPlan::BuildControls() {
+  m_labelFile = Named(new QLabel(PlanTexts::PlanFile(QDir::toNativeSeparators(m_planPath)), this), "planFile");
+  m_labelFile->setTextFormat(Qt::PlainText);
+  m_labelFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  m_table = Named(new QTableWidget(0, kPlanColumnTotal, this), "planTable");
+  m_table->setHorizontalHeaderLabels({PlanTexts::ColumnLine(), PlanTexts::ColumnMac(), PlanTexts::ColumnCurrent(),
+                                      PlanTexts::ColumnPlanned(), PlanTexts::ColumnResult()});
+  m_table->verticalHeader()->hide();
+  m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_table->setWordWrap(false);
+  m_table->horizontalHeader()->setStretchLastSection(true);
+
+  m_labelStatus = Named(new QLabel(this), "planStatus");
+  m_labelStatus->setTextFormat(Qt::PlainText);
+  m_labelStatus->setWordWrap(true);
+
+  m_checkSkip = Named(new QCheckBox(PlanTexts::SkipProblems(), this), "skipProblems");
+  auto* passwordLabel = new QLabel(PlanTexts::Password(), this);
+  m_editPassword = Named(new QLineEdit(this), "planPassword");
+  m_editPassword->setEchoMode(QLineEdit::Password);
+  m_editPassword->setMaxLength(static_cast<int>(kPasswordBoxLimit));
+  // The packet carries single-byte text: printable ASCII only.
+  m_editPassword->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), m_editPassword));
+  passwordLabel->setBuddy(m_editPassword);
+
+  m_progress = Named(new QProgressBar(this), "planProgress");
+  m_progress->setFormat(PlanTexts::Progress());
+  m_progress->setRange(0, 1);
+  m_progress->setValue(0);
+
+  m_btnScanAgain = Named(new QPushButton(PlanTexts::ScanAgain(), this), "scanAgainButton");
+  m_btnApply = Named(new QPushButton(PlanTexts::Apply(), this), "applyButton");
+  m_btnSaveReport = Named(new QPushButton(PlanTexts::SaveReport(), this), "saveReportButton");
+  m_btnCancel = Named(new QPushButton(PlanTexts::Cancel(), this), "cancelButton");
+  // Enter in the password box must not start the run by itself.
+  for (QPushButton* button : {m_btnScanAgain, m_btnApply, m_btnSaveReport, m_btnCancel}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+
+  auto* options = new QHBoxLayout;
+  options->addWidget(m_checkSkip);
+  options->addStretch(1);
+  options->addWidget(passwordLabel);
+  options->addWidget(m_editPassword);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_btnScanAgain);
+  buttons->addWidget(m_btnApply);
+  buttons->addWidget(m_btnSaveReport);
+  buttons->addStretch(1);
+  buttons->addWidget(m_btnCancel);
+
+  auto* main = new QVBoxLayout(this);
+  main->addWidget(m_labelFile);
+  main->addWidget(m_table, 1);
+  main->addWidget(m_labelStatus);
+  main->addLayout(options);
+  main->addWidget(m_progress);
+  main->addLayout(buttons);
+  resize(1120, 560);
+
+  m_poll = new QTimer(this);
+  m_poll->setInterval(kPollMs);
+  connect(m_poll, &QTimer::timeout, this, [this] {
+    if (m_runner) m_runner->Poll();
+  });
+  connect(m_checkSkip, &QCheckBox::toggled, this, &CDlgApplyPlan::UpdateButtons);
+  connect(m_btnScanAgain, &QPushButton::clicked, this, &CDlgApplyPlan::StartScan);
+  connect(m_btnApply, &QPushButton::clicked, this, &CDlgApplyPlan::OnApply);
+  connect(m_btnSaveReport, &QPushButton::clicked, this, &CDlgApplyPlan::OnSaveReport);
+  connect(m_btnCancel, &QPushButton::clicked, this, &CDlgApplyPlan::reject);
+}
+
+bool CDlgApplyPlan::LoadPlan(std::vector<PlanRow>& rows) {
+  QFile file(m_planPath);
+  if (!file.open(QIODevice::ReadOnly)) {
+    m_labelStatus->setText(PlanTexts::CannotRead(file.errorString()));
+    return false;
+  }
+  const QByteArray content = file.read(kMaxPlanBytes + 1);
+  if (content.size() > kMaxPlanBytes) {
+    m_labelStatus->setText(PlanTexts::CannotRead(PlanTexts::TooLarge()));
+    return false;
+  }
+  PlanParse plan = ParsePlan(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+  if (!plan.ok()) {
+    ShowFaults(plan.errors);
+    return false;
+  }
+  rows = std::move(plan.rows);
+  return true;
+}
+
+void CDlgApplyPlan::ShowFaults(const std::vector<PlanError>& errors) {
+  m_table->setRowCount(static_cast<int>(errors.size()));
+  for (int row = 0; row < m_table->rowCount(); ++row) {
+    const PlanError& error = errors[static_cast<std::size_t>(row)];
+    m_table->setItem(row, kPlanLine, Cell(error.line > 0 ? QString::number(error.line) : PlanTexts::WholeFile()));
+    m_table->setItem(row, kPlanResult, Cell(QString::fromStdString(error.message)));
+  }
+  m_table->resizeColumnToContents(kPlanLine);
+  m_labelStatus->setText(PlanTexts::Faults(static_cast<int>(errors.size())));
+}
+
+void CDlgApplyPlan::StartScan() {
+  if (!m_runner || !m_runner->StartSurvey()) {
+    m_labelStatus->setText(PlanTexts::ScanFailed());
+    UpdateButtons();
+    return;
+  }
+  m_labelStatus->setText(PlanTexts::Scanning());
+  m_progress->setRange(0, 0);  // busy until the scan's time is up
+  m_poll->start();
+  UpdateButtons();
+}
+
+void CDlgApplyPlan::OnSurveyDone() {
+  m_poll->stop();
+  FillRows();
+  const PlanCheck& check = m_runner->Check();
+  const int rows = static_cast<int>(check.changes.size());
+  const int unchanged = static_cast<int>(
+      std::count_if(check.changes.begin(), check.changes.end(), [](const PlannedChange& c) { return c.bUnchanged; }));
+  QString status = PlanTexts::Checked(rows, check.RowsToSend(), unchanged, check.ProblemRows());
+  if (check.ProblemRows() > 0) status += QLatin1Char(' ') + PlanTexts::ProblemsStop();
+  m_labelStatus->setText(status);
+  m_progress->setRange(0, rows);
+  m_progress->setValue(0);
+  UpdateButtons();
+}
+
+void CDlgApplyPlan::FillRows() {
+  const PlanCheck& check = m_runner->Check();
+  m_table->setRowCount(static_cast<int>(check.changes.size()));
+  for (int row = 0; row < m_table->rowCount(); ++row) {
+    const PlannedChange& change = check.changes[static_cast<std::size_t>(row)];
+    m_table->setItem(row, kPlanLine, Cell(QString::number(change.row.line)));
+    m_table->setItem(row, kPlanMac, Cell(QString::fromStdString(change.row.mac)));
+    m_table->setItem(row, kPlanCurrent,
+                     Cell(change.device ? Shown(SettingsText(*change.device)) : PlanTexts::NotFound()));
+    m_table->setItem(row, kPlanPlanned, Cell(change.device ? Shown(SettingsText(change.request))
+                                                           : Shown(RowValuesText(change.row))));
+    m_table->setItem(row, kPlanResult, Cell(CheckText(change)));
+    if (!change.ok()) m_table->item(row, kPlanResult)->setForeground(Qt::red);
+  }
+  m_table->resizeColumnsToContents();
+  for (const int column : {kPlanCurrent, kPlanPlanned}) {
+    m_table->setColumnWidth(column, std::min(m_table->columnWidth(column), kWidestValueColumn));
+  }
+}
+
+void CDlgApplyPlan::ShowResult(int index) {
+  QTableWidgetItem* item = m_table->item(index, kPlanResult);
+  if (item == nullptr) return;
+  const RowOutcome& outcome = m_runner->Outcomes()[static_cast<std::size_t>(index)];
+  const QString text = OutcomeText(m_runner->Check().changes[static_cast<std::size_t>(index)], outcome);
+  item->setText(text);
+  item->setToolTip(text);
+  const bool bBad = outcome.state != RowState::Sending && outcome.state != RowState::Waiting &&
+                    outcome.state != RowState::Stopped && !IsApplied(outcome.state);
+  item->setForeground(bBad ? QBrush(Qt::red) : m_table->palette().text());
+}
+
+void CDlgApplyPlan::OnApply() {
+  if (!m_runner) return;
+  std::string password = m_editPassword->text().toLatin1().toStdString();
+  m_editPassword->clear();
+  if (!m_runner->StartApply(password, m_checkSkip->isChecked())) {  // wipes `password`
+    UpdateButtons();
+    return;
+  }
+  if (m_runner->CurrentPhase() == PlanRunner::Phase::Applying) {
+    m_labelStatus->setText(PlanTexts::Applying(m_runner->RowsDone(), m_progress->maximum()));
+    m_poll->start();
+  }
+  UpdateButtons();
+}
+
+void CDlgApplyPlan::OnRowStarted(int index) {
+  if (QTableWidgetItem* item = m_table->item(index, kPlanResult)) item->setText(PlanTexts::Sending());
+  m_table->selectRow(index);
+  m_table->scrollToItem(m_table->item(index, kPlanLine));
+}
+
+void CDlgApplyPlan::OnRowDone(int index) {
+  ShowResult(index);
+  m_progress->setValue(m_runner->RowsDone());
+  m_labelStatus->setText(m_runner->CancelRequested() ? PlanTexts::StoppingAfterDevice()
+                                                     : PlanTexts::Applying(m_runner->RowsDone(), m_progress->maximum()));
+}
+
+void CDlgApplyPlan::OnRunDone() {
+  m_poll->stop();
+  const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
+  const int applied =
+      static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), [](const RowOutcome& o) { return IsApplied(o.state); }));
+  const bool bStopped = std::any_of(outcomes.begin(), outcomes.end(),
+                                    [](const RowOutcome& o) { return o.state == RowState::Stopped; });
+  const int rows = static_cast<int>(outcomes.size());
+  m_labelStatus->setText(bStopped ? PlanTexts::StoppedSummary(applied, rows) : PlanTexts::Done(applied, rows));
+  m_progress->setValue(m_runner->RowsDone());
+  UpdateButtons();
+}
+
+void CDlgApplyPlan::OnSaveReport() {
+  const QFileInfo plan(m_planPath);
+  const QString suggested = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-report.csv"));
+  auto* files = new QFileDialog(this, PlanTexts::SaveCaption(), suggested, PlanTexts::CsvFilter());
+  files->setObjectName(QStringLiteral("reportFileDialog"));
+  files->setAcceptMode(QFileDialog::AcceptSave);
+  files->setDefaultSuffix(QStringLiteral("csv"));
+  files->setAttribute(Qt::WA_DeleteOnClose);
+  connect(files, &QFileDialog::fileSelected, this, [this](const QString& path) {
+    QString error;
+    if (WriteReport(path, error)) {
+      m_labelStatus->setText(PlanTexts::ReportSaved(QDir::toNativeSeparators(path)));
+    } else {
+      MessageBoxes::Warn(this, PlanTexts::ReportNotSaved(QDir::toNativeSeparators(path), error));
+    }
+  });
+  // Keys come back here when the file dialog goes, with or without a
+  // window manager to hand the focus back.
+  connect(files, &QDialog::finished, this, [this] { activateWindow(); });
+  files->open();
+}
+
+bool CDlgApplyPlan::WriteReport(const QString& path, QString& error) const {
+  if (!m_runner) return false;
+  const std::string csv = PlanReportCsv(m_runner->Check(), m_runner->Outcomes());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
+      !file.commit()) {
+    error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+void CDlgApplyPlan::UpdateButtons() {
+  const PlanRunner::Phase phase = m_runner ? m_runner->CurrentPhase() : PlanRunner::Phase::Idle;
+  const bool bChecked = phase == PlanRunner::Phase::Checked;
+  const bool bBusy = phase == PlanRunner::Phase::Surveying || phase == PlanRunner::Phase::Applying;
+  const int problems = m_runner && phase != PlanRunner::Phase::Surveying ? m_runner->Check().ProblemRows() : 0;
+  const bool bReady = bChecked && m_runner->Check().RowsToSend() > 0 && (problems == 0 || m_checkSkip->isChecked());
+  m_btnScanAgain->setEnabled(m_runner != nullptr && !bBusy);
+  m_btnApply->setEnabled(bReady);
+  m_btnSaveReport->setEnabled(bChecked || phase == PlanRunner::Phase::Done);
+  m_checkSkip->setEnabled(bChecked && problems > 0);
+  m_editPassword->setEnabled(bChecked);
+  const bool bStopping = phase == PlanRunner::Phase::Applying && m_runner->CancelRequested();
+  m_btnCancel->setText(bStopping ? PlanTexts::Stopping() : bBusy ? PlanTexts::Cancel() : PlanTexts::Close());
+  m_btnCancel->setEnabled(!bStopping);
+}
+
+void CDlgApplyPlan::reject() {
+  // A run ends after the device under way, never in the middle of one:
+  // Cancel asks for that and the dialog stays until the run is over.
+  if (m_runner && m_runner->CurrentPhase() == PlanRunner::Phase::Applying) {
+    m_runner->Cancel();
+    m_labelStatus->setText(PlanTexts::StoppingAfterDevice());
+    UpdateButtons();
+    return;
+  }
+  QDialog::reject();
+}
+
+void CDlgApplyPlan::done(int result) {
+  GiveBackDatagrams();
+  m_editPassword->clear();
+  QDialog::done(result);
+}
+
+void CDlgApplyPlan::GiveBackDatagrams() {
+  if (!m_runner) return;
+  m_poll->stop();
+  if (m_runner->CurrentPhase() == PlanRunner::Phase::Surveying) m_runner->Cancel();
+  if (m_controller.PacketConsumer() == m_runner.get()) m_controller.ForwardPacketsTo(nullptr);
+}
+
+bool CDlgApplyPlan::SendToDevices(const PacketBytes& bytes) { return m_transport.SendBytes(bytes); }
+
+std::vector<NetworkCard> CDlgApplyPlan::SendingCards() const { return m_controller.SendingCards(); }
+
+}  // namespace tarnwick

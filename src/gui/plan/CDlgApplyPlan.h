@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "core/plan/PlanRunner.h"
+#include "gui/common/SecretGuard.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace tarnwick {
+
+class ITransport;
+class ScanController;
+
+// The plan dialog ("Apply Plan"): a commissioning plan beside the devices'
+// current values, the problems the check found, the device password, and
+// the run with its progress.
+//
+// Construction reads and parses the plan file; a plan with faults shows
+// them by line and nothing more. Otherwise the dialog takes the main
+// window's datagrams (ScanController::ForwardPacketsTo, which also stops
+// the window's refresh timer) and scans for the plan's devices; when the
+// scan ends, each row shows the device's values, the planned ones and the
+// problems. Apply (enabled when no row has problems, or they are to be
+// skipped) hands the password to the runner, empties the box, and changes
+// the devices one at a time; the progress bar counts the rows done and
+// each row shows its result. Cancel, Escape and the close box stop after
+// the device under way and leave the dialog open until the run is over;
+// before or after a run they close it. Save Report writes the same CSV as
+// tarnwick-cli apply --report. When the dialog ends it gives the datagrams
+// back; the main window scans again then.
+//
+// Nothing here waits: the runner is driven by the datagrams the window's
+// controller forwards and by a 25 ms timer, and the file dialog opens with
+// open(). Widgets are named for tests: planTable, planStatus, skipProblems,
+// planPassword, planProgress, scanAgainButton, applyButton,
+// saveReportButton, cancelButton.
+class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
+  Q_OBJECT
+
+ public:
+  CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport,
+                QWidget* parent = nullptr);
+  ~CDlgApplyPlan() override;
+
+  // The plan's runner; nullptr when the plan could not be used.
+  PlanRunner* Runner() const { return m_runner.get(); }
+  // Writes the report of what is known now; false (with `error`) when the
+  // file could not be written.
+  bool WriteReport(const QString& path, QString& error) const;
+
+  // IPlanRunnerHost
+  bool SendToDevices(const PacketBytes& bytes) override;
+  std::vector<NetworkCard> SendingCards() const override;
+  void OnSurveyDone() override;
+  void OnRowStarted(int index) override;
+  void OnRowDone(int index) override;
+  void OnRunDone() override;
+
+ public slots:
+  void reject() override;
+  void done(int result) override;
+
+ private:
+  void BuildControls();
+  bool LoadPlan(std::vector<PlanRow>& rows);
+  void ShowFaults(const std::vector<PlanError>& errors);
+  void StartScan();
+  void FillRows();
+  void ShowResult(int index);
+  void OnApply();
+  void OnSaveReport();
+  void UpdateButtons();
+  void GiveBackDatagrams();
+
+  QLabel* m_labelFile = nullptr;
+  QTableWidget* m_table = nullptr;
+  QLabel* m_labelStatus = nullptr;
+  QCheckBox* m_checkSkip = nullptr;
+  QLineEdit* m_editPassword = nullptr;
+  QProgressBar* m_progress = nullptr;
+  QPushButton* m_btnScanAgain = nullptr;
+  QPushButton* m_btnApply = nullptr;
+  QPushButton* m_btnSaveReport = nullptr;
+  QPushButton* m_btnCancel = nullptr;
+  QTimer* m_poll = nullptr;
+
+  // The dialog may hold the device password from the first key typed.
+  SecretGuard m_secretGuard;
+  QString m_planPath;
+  ScanController& m_controller;
+  ITransport& m_transport;
+  std::unique_ptr<IClock> m_clock;
+  std::unique_ptr<PlanRunner> m_runner;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,441 @@
+// tarnwick-cli apply: a commissioning plan against tarnwick-sim over
+// loopback, in process where the wiring is the point and as a process of
+// its own for the whole run, its exit status and Ctrl-C.
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "cli/CliHarness.h"
+#include "cli/InProcessCli.h"
+#include "support/CsvRecords.h"
+#include "support/SimProcess.h"
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
+
+namespace tarnwick::test {
+namespace {
+
+const QString kHeader = QStringLiteral("mac,ipType,ip,mask,gateway,serverIp,serverPort\n");
+const QString kUnknownMac = QStringLiteral("00:1A:2B:FF:FF:FF");
+const QString kPassword = QStringLiteral("1234");
+const QString kOtherPassword = QStringLiteral("only7pw");
+
+// The simulator's device i: its MAC and whether its model has server
+// settings (models cycle 0 to 7; 1 to 3 have none).
+QString SimMac(int i) { return QStringLiteral("00:1A:2B:00:%1:%2").arg(i >> 8, 2, 16, QLatin1Char('0')).arg(i & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
+bool HasServer(int i) { return i % 8 < 1 || i % 8 > 3; }
+// Every tenth device (4, 14, ...) goes to DHCP; the others get 10.20.1.(10 + i).
+bool PlannedDhcp(int i) { return i % 10 == 4; }
+QString PlannedIp(int i) { return QStringLiteral("10.20.1.%1").arg(10 + i); }
+
+QString PlanRow(int i) {
+  if (PlannedDhcp(i)) return SimMac(i) + QStringLiteral(",dhcp,,,,,\n");
+  const QString server = HasServer(i) ? QStringLiteral("10.20.0.250,20100") : QStringLiteral(",");
+  return SimMac(i) + QStringLiteral(",Static,%1,255.255.0.0,10.20.0.1,%2\n").arg(PlannedIp(i), server);
+}
+
+// Simulated panels on the loopback broadcast address, one of them (7)
+// with a password of its own.
+class PlanSite {
+ public:
+  explicit PlanSite(int devices, QStringList extra = {}) {
+    m_bReady = m_dir.isValid();
+    QFile passwords(m_dir.filePath(QStringLiteral("device-passwords")));
+    m_bReady = m_bReady && passwords.open(QIODevice::WriteOnly) &&
+               passwords.write((SimMac(7) + QLatin1Char('=') + kOtherPassword + QLatin1Char('\n')).toLatin1()) > 0;
+    passwords.close();
+    m_nListenPort = FreeUdpPort();
+    m_sim = std::make_unique<SimProcess>(
+        QStringList{QStringLiteral("--devices"), QString::number(devices), QStringLiteral("--listen"),
+                    QStringLiteral("127.255.255.255"), QStringLiteral("--reply-port"), QString::number(m_nListenPort),
+                    QStringLiteral("--password"), kPassword, QStringLiteral("--device-passwords"),
+                    passwords.fileName()} +
+        extra);
+  }
+
+  bool Ready() const { return m_bReady && m_nListenPort != 0 && m_sim->Started(); }
+  QString Error() const { return m_sim->Error(); }
+  SimProcess& Sim() { return *m_sim; }
+
+  QStringList Endpoints() const {
+    return {QStringLiteral("--broadcast"), QStringLiteral("127.255.255.255"), QStringLiteral("--port"),
+            QString::number(m_sim->Port()), QStringLiteral("--listen-port"), QString::number(m_nListenPort)};
+  }
+
+  QString Write(const QString& name, const QString& text) {
+    QFile file(m_dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(text.toUtf8());
+    return file.fileName();
+  }
+  QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+  // The report's records, the header first.
+  std::vector<QStringList> Report(const QString& name) {
+    QFile file(Path(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    bool wellFormed = false;
+    std::vector<QStringList> records = CsvRecords(QString::fromUtf8(file.readAll()), wellFormed);
+    EXPECT_TRUE(wellFormed);
+    return records;
+  }
+
+  // The devices as a scan sees them now: MAC -> record.
+  std::map<QString, QStringList> Scan() {
+    const CliResult r = RunInProcess(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"),
+                                                 QStringLiteral("1"), QStringLiteral("--format"), QStringLiteral("csv")} +
+                                     Endpoints());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    bool wellFormed = false;
+    std::map<QString, QStringList> devices;
+    const std::vector<QStringList> records = CsvRecords(r.out, wellFormed);
+    for (std::size_t i = 1; i < records.size(); ++i) devices[records[i][0]] = records[i];
+    return devices;
+  }
+
+  int ChangeRequests() { return static_cast<int>(m_sim->Stdout().count(QStringLiteral("change request from"))); }
+
+ private:
+  QTemporaryDir m_dir;
+  bool m_bReady = false;
+  quint16 m_nListenPort = 0;
+  std::unique_ptr<SimProcess> m_sim;
+};
+
+QProcessEnvironment Env(const QString& password) {
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("TARNWICK_PASSWORD"), password);
+  return env;
+}
+
+// Report columns.
+enum { kLine, kMac, kBefore, kPlanned, kAfter, kAnswer, kConfirmed, kNote, kColumns };
+
+// 200 panels, one with another password, and a row for a MAC nobody has.
+// Stopped for the unknown MAC before anything is sent; with
+// --skip-problems the rest are applied one by one, the wrong password is
+// in the report, the status says not all were applied, and a scan
+// afterwards shows every other panel at its planned address.
+TEST(ApplyWithSimulatorTest, TwoHundredPanelsGetTheirPlannedAddresses) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  constexpr int kDevices = 200;
+  PlanSite site(kDevices);
+  ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+  QString text = kHeader;
+  for (int i = 0; i < kDevices; ++i) text += PlanRow(i);
+  text += kUnknownMac + QStringLiteral(",STATIC,10.20.9.9,255.255.0.0,10.20.0.1,,\n");
+  const QString plan = site.Write(QStringLiteral("site.csv"), text);
+  const QStringList apply = QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"),
+                                        QStringLiteral("1.5"), QStringLiteral("--timeout"), QStringLiteral("3"),
+                                        QStringLiteral("--report"), site.Path(QStringLiteral("report.csv"))} +
+                            site.Endpoints();
+
+  const CliResult stopped = RunCli(apply, Env(kPassword));
+  ASSERT_TRUE(stopped.finished);
+  EXPECT_EQ(stopped.exitCode, 8) << stopped.err.toStdString();
+  EXPECT_TRUE(stopped.out.contains(QStringLiteral("problem: not found: no device with this MAC address answered "
+                                                  "the scan")))
+      << stopped.out.toStdString();
+  int unchanged = 0;  // on DHCP already and planned for DHCP
+  for (int i = 0; i < kDevices; ++i) unchanged += PlannedDhcp(i) && i % 3 == 0 ? 1 : 0;
+  ASSERT_EQ(unchanged, 6);
+  EXPECT_TRUE(stopped.err.contains(QStringLiteral("201 rows: 194 to change, 6 already as planned, 1 with problems.")))
+      << stopped.err.toStdString();
+  EXPECT_TRUE(stopped.err.contains(QStringLiteral("Nothing was sent; --skip-problems applies the other rows.")));
+  const std::vector<QStringList> checked = site.Report(QStringLiteral("report.csv"));
+  ASSERT_EQ(checked.size(), 202u) << "a report of the check";
+  EXPECT_EQ(checked[201][kNote], QStringLiteral("not found: no device with this MAC address answered the scan"));
+  EXPECT_EQ(site.Scan().at(SimMac(0))[1], QStringLiteral("192.168.1.10")) << "nothing was changed";
+
+  const CliResult run = RunCli(apply + QStringList{QStringLiteral("--skip-problems")}, Env(kPassword), 280000);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 9) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("199 of 201 rows have their planned values. 2 rows not applied")))
+      << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("[201/201] ")));
+  EXPECT_FALSE(run.All().contains(kPassword));
+
+  const std::vector<QStringList> report = site.Report(QStringLiteral("report.csv"));
+  ASSERT_EQ(report.size(), 202u);
+  EXPECT_EQ(report[0], (QStringList{QStringLiteral("line"), QStringLiteral("mac"), QStringLiteral("before"),
+                                    QStringLiteral("planned"), QStringLiteral("after"), QStringLiteral("answer"),
+                                    QStringLiteral("confirmed"), QStringLiteral("note")}));
+  int sent = 0;
+  for (int i = 0; i < kDevices; ++i) {
+    const QStringList& row = report[static_cast<std::size_t>(i + 1)];
+    ASSERT_EQ(row.size(), kColumns);
+    EXPECT_EQ(row[kLine], QString::number(i + 2));
+    EXPECT_EQ(row[kMac], SimMac(i));
+    if (i == 7) {
+      EXPECT_EQ(row[kAnswer], QStringLiteral("Invalid Password!"));
+      EXPECT_EQ(row[kConfirmed], QStringLiteral("no"));
+      continue;
+    }
+    EXPECT_EQ(row[kConfirmed], QStringLiteral("yes")) << row.join('|').toStdString();
+    const bool bUnchanged = PlannedDhcp(i) && i % 3 == 0;  // on DHCP already
+    EXPECT_EQ(row[kAnswer], bUnchanged ? QString() : QStringLiteral("applied")) << i;
+    sent += bUnchanged ? 0 : 1;
+    if (!PlannedDhcp(i)) {
+      EXPECT_TRUE(row[kAfter].startsWith(QStringLiteral("static, IP %1, mask 255.255.0.0, gateway 10.20.0.1").arg(PlannedIp(i))))
+          << row[kAfter].toStdString();
+    }
+  }
+  EXPECT_EQ(report[201][kMac], kUnknownMac);
+  EXPECT_EQ(report[201][kAnswer], QString());
+  EXPECT_TRUE(report[201][kNote].startsWith(QStringLiteral("skipped: not found")));
+
+  const std::map<QString, QStringList> after = site.Scan();
+  ASSERT_EQ(after.size(), static_cast<std::size_t>(kDevices));
+  for (int i = 0; i < kDevices; ++i) {
+    const QStringList& device = after.at(SimMac(i));
+    if (i == 7) {
+      EXPECT_EQ(device[1], QStringLiteral("192.168.1.17")) << "the refused change left it as it was";
+      continue;
+    }
+    EXPECT_EQ(device[2], PlannedDhcp(i) ? QStringLiteral("dhcp") : QStringLiteral("static")) << i;
+    if (!PlannedDhcp(i)) {
+      EXPECT_EQ(device[1], PlannedIp(i)) << i;
+      EXPECT_EQ(device[3], QStringLiteral("255.255.0.0")) << i;
+      EXPECT_EQ(device[4], QStringLiteral("10.20.0.1")) << i;
+      if (HasServer(i)) {
+        EXPECT_EQ(device[5] + QLatin1Char(':') + device[6], QStringLiteral("10.20.0.250:20100")) << i;
+      }
+    }
+  }
+  EXPECT_EQ(sent, 193);
+  site.Sim().Stop();
+  EXPECT_EQ(site.ChangeRequests(), sent + 1) << "one request for each device to change, the refused one included";
+  EXPECT_FALSE(site.Sim().Stdout().contains(kOtherPassword));
+}
+
+// Ctrl-C while a slow panel is awaited: that panel's change ends (answer
+// and rescan), no further request goes out, the report holds every row
+// and the status says the run was stopped.
+TEST(ApplyWithSimulatorTest, SigintStopsAfterTheDeviceUnderWay) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  constexpr int kDevices = 20;
+  PlanSite site(kDevices, {QStringLiteral("--answer-delay-ms"), QStringLiteral("500")});
+  ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+  QString text = kHeader;
+  for (int i = 8; i < kDevices; ++i) text += PlanRow(i);  // device 7 and its password are not in this plan
+  const QString plan = site.Write(QStringLiteral("site.csv"), text);
+
+  QProcess cli;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TARNWICK_PASSWORD"), kPassword);
+  cli.setProcessEnvironment(env);
+  cli.start(CliProgram(), QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"),
+                                      QStringLiteral("1"), QStringLiteral("--report"),
+                                      site.Path(QStringLiteral("report.csv"))} +
+                              site.Endpoints());
+  ASSERT_TRUE(cli.waitForStarted(10000));
+  // Ctrl-C once the second panel has its request and is slow to answer.
+  QDeadlineTimer deadline(60000);
+  while (site.ChangeRequests() < 2 && cli.state() == QProcess::Running && !deadline.hasExpired()) {
+    site.Sim().Process().waitForReadyRead(20);
+  }
+  ASSERT_EQ(site.ChangeRequests(), 2) << cli.readAllStandardError().toStdString();
+#ifdef Q_OS_UNIX
+  ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+#endif
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+  const QString err = QString::fromUtf8(cli.readAllStandardError());
+  EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(cli.exitCode(), 10) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("Ctrl-C: stopping after the device under way..."))) << err.toStdString();
+
+  // Every request that went out was answered and confirmed: none was cut off.
+  site.Sim().Stop();
+  const int requests = site.ChangeRequests();
+  EXPECT_GE(requests, 2) << "the device under way when Ctrl-C came was finished";  // a slow machine may finish a third
+  EXPECT_LT(requests, 12);
+  const std::vector<QStringList> report = site.Report(QStringLiteral("report.csv"));
+  ASSERT_EQ(report.size(), 13u);
+  int confirmed = 0;
+  for (std::size_t i = 1; i < report.size(); ++i) {
+    if (report[i][kConfirmed] == QStringLiteral("yes")) {
+      ++confirmed;
+      EXPECT_EQ(report[i][kAnswer], QStringLiteral("applied"));
+    } else {
+      EXPECT_EQ(report[i][kConfirmed], QString());
+      EXPECT_EQ(report[i][kNote], QStringLiteral("not sent: the run stopped before this row"));
+    }
+  }
+  EXPECT_EQ(confirmed, requests);
+  EXPECT_TRUE(out.contains(QStringLiteral("[%1/12] ").arg(requests))) << out.toStdString();
+  EXPECT_FALSE(out.contains(QStringLiteral("[%1/12] ").arg(requests + 1))) << out.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("%1 of 12 rows have their planned values. %2 rows not sent: the run "
+                                          "stopped.")
+                               .arg(requests)
+                               .arg(12 - requests)))
+      << err.toStdString();
+}
+
+// A dry run shows the plan and sends nothing but the scan: no password is
+// asked for, even on a terminal.
+TEST(ApplyCommandTest, DryRunChecksAndShowsWithoutPasswordOrChange) {
+  PlanSite site(4);
+  ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+  const QString plan = site.Write(QStringLiteral("p.csv"), kHeader + PlanRow(0) + PlanRow(1) +
+                                                                SimMac(2) + QStringLiteral(",,192.168.1.13,,,,\n"));
+  CapturedConsole console;
+  console.bInTerminal = true;
+  console.typed = "1234";
+  const CliResult r = RunInProcess(console, QStringList{QStringLiteral("apply"), plan, QStringLiteral("--dry-run"),
+                                                        QStringLiteral("--scan-timeout"), QStringLiteral("0.5")} +
+                                                site.Endpoints());
+  EXPECT_EQ(r.exitCode, 8) << r.err.toStdString();
+  EXPECT_TRUE(console.prompts.empty());
+  const QStringList lines = r.out.split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 5) << r.out.toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("Line  MAC Address        Current -> planned"));
+  EXPECT_EQ(lines[1], QStringLiteral("2     00:1A:2B:00:00:00  mode DHCP -> static, IP 192.168.1.10 -> 10.20.1.10, "
+                                     "mask 255.255.255.0 -> 255.255.0.0, gateway 192.168.1.1 -> 10.20.0.1, server "
+                                     "192.168.1.250 -> 10.20.0.250, port 20000 -> 20100"));
+  EXPECT_EQ(lines[2], QStringLiteral("3     00:1A:2B:00:00:01  IP 192.168.1.11 -> 10.20.1.11, mask 255.255.255.0 -> "
+                                     "255.255.0.0, gateway 192.168.1.1 -> 10.20.0.1"));
+  EXPECT_EQ(lines[3], QStringLiteral("4     00:1A:2B:00:00:02  IP 192.168.1.12 -> 192.168.1.13"));
+  EXPECT_EQ(lines[4], QStringLiteral("      problem: The IP address 192.168.1.13 is already announced by the device "
+                                     "00:1A:2B:00:00:03; two devices on one address cannot both be reached."));
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Dry run: nothing was sent.")));
+  EXPECT_EQ(site.ChangeRequests(), 0);
+
+  const QString fine = site.Write(QStringLiteral("fine.csv"), kHeader + PlanRow(0));
+  const CliResult ok = RunInProcess(QStringList{QStringLiteral("apply"), fine, QStringLiteral("--dry-run"),
+                                                QStringLiteral("--scan-timeout"), QStringLiteral("0.5")} +
+                                    site.Endpoints());
+  EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+  site.Sim().Stop();
+  EXPECT_EQ(site.ChangeRequests(), 0);
+}
+
+// The password is asked for once, after the plan is shown, and only when
+// there is something to send.
+TEST(ApplyCommandTest, ThePasswordIsAskedOnceAfterThePlanAndNeverShown) {
+  PlanSite site(4);
+  ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+  const QString plan = site.Write(QStringLiteral("p.csv"), kHeader + PlanRow(0) + PlanRow(1) + PlanRow(2));
+  CapturedConsole console;
+  console.bInTerminal = true;
+  console.typed = "1234";
+  const CliResult r = RunInProcess(console, QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"),
+                                                        QStringLiteral("0.5")} +
+                                                site.Endpoints());
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(console.prompts, std::vector<std::string>{"Device password: "});
+  EXPECT_TRUE(console.errBeforePrompt.contains(QStringLiteral("3 rows: 3 to change, 0 already as planned, 0 with "
+                                                              "problems.")))
+      << console.errBeforePrompt.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("[3/3] 00:1A:2B:00:00:02 (line 4): applied, confirmed by a rescan")))
+      << r.out.toStdString();
+  EXPECT_FALSE(r.All().contains(QStringLiteral("1234")));
+
+  // Run again: every device shows its planned values, nothing to send, no prompt.
+  CapturedConsole again;
+  again.bInTerminal = true;
+  const CliResult second = RunInProcess(again, QStringList{QStringLiteral("apply"), plan,
+                                                           QStringLiteral("--scan-timeout"), QStringLiteral("0.5")} +
+                                                   site.Endpoints());
+  EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+  EXPECT_TRUE(again.prompts.empty());
+  EXPECT_TRUE(second.out.contains(QStringLiteral("(line 2): already as planned: nothing sent")));
+  site.Sim().Stop();
+  EXPECT_EQ(site.ChangeRequests(), 3);
+}
+
+// What stops before the scan: every fault of the file with its line, a
+// plan that cannot be read, a report that cannot be written, no password.
+struct RefusalCase {
+  const char* name;
+  QString plan;  // empty: no plan file
+  QStringList options;
+  QStringList messages;  // lines of stderr
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ApplyRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ApplyRefusalTest, EndsWithStatus2AndSendsNothing) {
+  const RefusalCase& c = GetParam();
+  FakeDevice device(AnswerScans({}));
+  ASSERT_TRUE(device.IsReady());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("plan.csv"));
+  if (!c.plan.isNull()) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.plan.toUtf8());
+  }
+  QStringList options = c.options;
+  options.replaceInStrings(QStringLiteral("DIR"), dir.path());
+  const CliResult r = RunInProcess(QStringList{QStringLiteral("apply"), path} + options + device.Endpoints());
+  EXPECT_EQ(r.exitCode, 2);
+  QString expected;
+  for (QString line : c.messages) expected += line.replace(QStringLiteral("PLAN"), path).replace(QStringLiteral("DIR"), dir.path()) + QLatin1Char('\n');
+  EXPECT_EQ(r.err, expected);
+  device.Collect();
+  EXPECT_TRUE(device.Requests().empty()) << "not even a scan";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, ApplyRefusalTest,
+    ::testing::Values(
+        RefusalCase{"faults of the file",
+                    kHeader + QStringLiteral("00:1A:2B:00:00:01,STATIC,10.0.0.300,,,,\n00:1A:2B:00:00:02,,,,\n"),
+                    {QStringLiteral("--dry-run")},
+                    {QStringLiteral("tarnwick-cli: apply: PLAN line 2: column ip: '10.0.0.300' is not an IPv4 address "
+                                    "(four numbers 0 to 255 separated by dots, without leading zeros)"),
+                     QStringLiteral("tarnwick-cli: apply: PLAN line 3: 5 cells where the header has 7"),
+                     QStringLiteral("tarnwick-cli: apply: faults in the plan: 2 (shown above). Nothing was sent."),
+                     QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
+        RefusalCase{"an empty file",
+                    QStringLiteral(""),
+                    {QStringLiteral("--dry-run")},
+                    {QStringLiteral("tarnwick-cli: apply: PLAN: the plan is empty: it needs the header row "
+                                    "mac,ipType,ip,mask,gateway,serverIp,serverPort and a row for each device"),
+                     QStringLiteral("tarnwick-cli: apply: faults in the plan: 1 (shown above). Nothing was sent."),
+                     QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
+        RefusalCase{"no plan file",
+                    QString(),
+                    {QStringLiteral("--dry-run")},
+                    {QStringLiteral("tarnwick-cli: apply: cannot read the plan 'PLAN': No such file or directory"),
+                     QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
+        RefusalCase{"a report in a folder that is not there",
+                    kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),
+                    {QStringLiteral("--dry-run"), QStringLiteral("--report"), QStringLiteral("DIR/none/report.csv")},
+                    {QStringLiteral("tarnwick-cli: apply: --report: cannot write 'DIR/none/report.csv': No such file "
+                                    "or directory"),
+                     QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
+        RefusalCase{"no password and no terminal",
+                    kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),
+                    {},
+                    {QStringLiteral("tarnwick-cli: apply: no password: give --password-file FILE, set "
+                                    "TARNWICK_PASSWORD, or run on a terminal to be asked"),
+                     QStringLiteral("Try 'tarnwick-cli apply --help'.")}}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(ApplyCommandTest, HelpNamesTheOptionsTheExitStatusAndAPlan) {
+  const CliResult help = RunInProcess({QStringLiteral("apply"), QStringLiteral("--help")});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* part : {"Usage: tarnwick-cli apply PLAN.csv", "--dry-run", "--report FILE", "--skip-problems",
+                           "--password-file F", "--timeout SEC", "--scan-timeout SEC", "--broadcast ADDR",
+                           "8 rows have problems", "10 stopped by Ctrl-C",
+                           "mac,ipType,ip,mask,gateway,serverIp,serverPort\n"}) {
+    EXPECT_TRUE(help.out.contains(QLatin1String(part))) << part;
+  }
+  const CliResult main = RunInProcess({QStringLiteral("--help")});
+  EXPECT_TRUE(main.out.contains(QStringLiteral("  apply        give every device of a CSV plan"))) << main.out.toStdString();
+  const CliResult missing = RunInProcess({QStringLiteral("apply")});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_TRUE(missing.err.startsWith(QStringLiteral("tarnwick-cli: apply: the plan file is missing\n")));
+}
+
+}  // namespace
+}  // namespace tarnwick::test

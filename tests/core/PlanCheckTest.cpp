@@ -1,0 +1,291 @@
+#include "core/plan/PlanCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+namespace {
+
+// Plan rows from the lines after the header.
+std::vector<PlanRow> Rows(const std::string& lines) {
+  const PlanParse plan = ParsePlan("mac,ipType,ip,mask,gateway,serverIp,serverPort\n" + lines);
+  EXPECT_TRUE(plan.ok()) << (plan.ok() ? "" : plan.errors.front().message);
+  return plan.rows;
+}
+
+// A device on 192.168.1.0/24 as a scan sees it, model 4 (with server
+// settings) unless told otherwise.
+SurveyedDevice Device(const char* mac, const char* ip, std::uint16_t model = 4, std::uint8_t ipType = 1) {
+  SurveyedDevice d;
+  InitDevicePacket(d.record);
+  d.record.command = REPLY_DEVICE;
+  d.record.macAddress.assign(mac);
+  d.record.ipType = ipType;
+  d.record.ipAddress.assign(ip);
+  d.record.subnetMask.assign("255.255.255.0");
+  d.record.gateway.assign("192.168.1.1");
+  d.record.serverIp.assign("192.168.1.250");
+  d.record.serverPort = 20000;
+  d.record.model = model;
+  d.record.modelSuffix = 1;
+  d.sender = ip;
+  return d;
+}
+
+TEST(PlanCheckTest, EmptyCellsKeepTheDevicesValuesAndTheRequestUsesItsSpelling) {
+  const std::vector<SurveyedDevice> devices = {Device("00:1a:2b:00:00:05", "192.168.1.15"),
+                                               Device("00:1A:2B:00:00:06", "192.168.1.16", 2),
+                                               Device("00:1A:2B:00:00:07", "192.168.1.17", 5, 0)};
+  const PlanCheck check = CheckPlan(Rows("00:1A:2B:00:00:05,,192.168.1.50,,,,20100\n"
+                                         "00:1A:2B:00:00:06,STATIC,192.168.1.60,255.255.255.128,,,\n"
+                                         "00:1A:2B:00:00:07,DHCP,,,,10.1.1.1,\n"),
+                                    devices);
+  ASSERT_EQ(check.changes.size(), 3u);
+  for (const PlannedChange& change : check.changes) {
+    EXPECT_TRUE(change.ok()) << change.row.mac << ": " << change.problems.front();
+    EXPECT_FALSE(change.bUnchanged);
+    ASSERT_TRUE(change.device.has_value());
+  }
+  EXPECT_EQ(check.changes[0].device->macAddress.view(), "00:1a:2b:00:00:05") << "the device's own spelling";
+  EXPECT_EQ(check.changes[0].sender, "192.168.1.15");
+  const ChangeRequest& kept = check.changes[0].request;
+  EXPECT_EQ(kept.ipType, 1) << "an empty ipType keeps the device's static mode";
+  EXPECT_EQ(kept.ipAddress, "192.168.1.50");
+  EXPECT_EQ(kept.subnetMask, "255.255.255.0");
+  EXPECT_EQ(kept.gateway, "192.168.1.1");
+  EXPECT_EQ(kept.serverIp, "192.168.1.250");
+  EXPECT_EQ(kept.serverPort, 20100);
+  EXPECT_TRUE(kept.password.empty());
+
+  // Model 2 has no server settings: the fixed values go, as from the dialog.
+  const ChangeRequest& fixed = check.changes[1].request;
+  EXPECT_EQ(fixed.subnetMask, "255.255.255.128");
+  EXPECT_EQ(fixed.serverIp, "0.0.0.0");
+  EXPECT_EQ(fixed.serverPort, 20000);
+  EXPECT_FALSE(check.changes[1].bServerSettings);
+
+  const ChangeRequest& dhcp = check.changes[2].request;
+  EXPECT_EQ(dhcp.ipType, 0);
+  EXPECT_EQ(dhcp.ipAddress, "192.168.1.17") << "DHCP sends the greyed values";
+  EXPECT_EQ(dhcp.serverIp, "10.1.1.1");
+  EXPECT_EQ(SettingsText(dhcp), "DHCP, IP 192.168.1.17, mask 255.255.255.0, gateway 192.168.1.1, server 10.1.1.1 "
+                                "port 20000");
+  EXPECT_EQ(check.ProblemRows(), 0);
+  EXPECT_EQ(check.RowsToSend(), 3);
+}
+
+// Each fault the check finds, on the row it concerns; the other rows of
+// the plan stay without problems.
+struct ProblemCase {
+  const char* name;
+  std::vector<SurveyedDevice> devices;
+  std::string rows;
+  std::vector<std::vector<std::string>> problems;  // per row
+  friend void PrintTo(const ProblemCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlanProblemTest : public ::testing::TestWithParam<ProblemCase> {};
+
+TEST_P(PlanProblemTest, IsFoundBeforeAnythingIsSent) {
+  const ProblemCase& c = GetParam();
+  const PlanCheck check = CheckPlan(Rows(c.rows), c.devices);
+  ASSERT_EQ(check.changes.size(), c.problems.size());
+  int withProblems = 0;
+  for (std::size_t i = 0; i < c.problems.size(); ++i) {
+    EXPECT_EQ(check.changes[i].problems, c.problems[i]) << "row " << i;
+    withProblems += c.problems[i].empty() ? 0 : 1;
+  }
+  EXPECT_EQ(check.ProblemRows(), withProblems);
+}
+
+SurveyedDevice Conflicted() {
+  SurveyedDevice d = Device("00:1A:2B:00:00:05", "192.168.1.15");
+  d.otherSender = "192.168.1.99";
+  return d;
+}
+
+const char* const kSecond = "00:1A:2B:00:00:06,,192.168.1.66,,,,\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, PlanProblemTest,
+    ::testing::Values(
+        ProblemCase{"unknown MAC",
+                    {Device("00:1A:2B:00:00:06", "192.168.1.16")},
+                    std::string("00:1A:2B:00:00:05,DHCP,,,,,\n") + kSecond,
+                    {{"not found: no device with this MAC address answered the scan"}, {}}},
+        ProblemCase{"two hosts answer for the MAC",
+                    {Conflicted(), Device("00:1A:2B:00:00:06", "192.168.1.16")},
+                    std::string("00:1A:2B:00:00:05,DHCP,,,,,\n") + kSecond,
+                    {{"The MAC address 00:1A:2B:00:00:05 is announced by two hosts, 192.168.1.15 and 192.168.1.99: "
+                      "one of them is not the device, and its values may be another host's."},
+                     {}}},
+        ProblemCase{"two devices spell the MAC differently",
+                    {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1a:2b:00:00:05", "192.168.1.25"),
+                     Device("00:1A:2B:00:00:06", "192.168.1.16")},
+                    std::string("00:1A:2B:00:00:05,DHCP,,,,,\n") + kSecond,
+                    {{"devices answer for this MAC address in different spellings ('00:1A:2B:00:00:05', "
+                      "'00:1a:2b:00:00:05'): there is no telling which one is meant"},
+                     {}}},
+        ProblemCase{"server values for a model without them",
+                    {Device("00:1A:2B:00:00:05", "192.168.1.15", 3), Device("00:1A:2B:00:00:06", "192.168.1.16")},
+                    std::string("00:1A:2B:00:00:05,,,,,,20100\n") + kSecond,
+                    {{"the device is a Morvath-1, a model without server settings: leave serverIp and serverPort "
+                      "empty"},
+                     {}}},
+        ProblemCase{"addresses for a device on DHCP",
+                    {Device("00:1A:2B:00:00:05", "192.168.1.15", 4, 0), Device("00:1A:2B:00:00:06", "192.168.1.16")},
+                    "00:1A:2B:00:00:05,,192.168.1.50,,,,\n00:1A:2B:00:00:06,DHCP,,,10.0.0.1,,\n",
+                    {{"the device stays on DHCP, which gives it its address, mask and gateway: leave ip, mask and "
+                      "gateway empty, or write STATIC in ipType"},
+                     {"the device is to use DHCP, which gives it its address, mask and gateway: leave ip, mask and "
+                      "gateway empty, or write STATIC in ipType"}}},
+        ProblemCase{"network and broadcast addresses of the subnet",
+                    {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16")},
+                    "00:1A:2B:00:00:05,STATIC,192.168.1.0,,,,\n00:1A:2B:00:00:06,,192.168.1.127,255.255.255.128,,,\n",
+                    {{"The IP address 192.168.1.0 is the network address of its subnet 192.168.1.0/24, not an "
+                      "address a device can be reached at."},
+                     {"The IP address 192.168.1.127 is the broadcast address of its subnet 192.168.1.0/25, not an "
+                      "address a device can be reached at."}}},
+        ProblemCase{"gateway outside the subnet and a mask with holes",
+                    {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16")},
+                    "00:1A:2B:00:00:05,,10.0.0.5,255.0.0.0,,,\n00:1A:2B:00:00:06,,,255.0.255.0,,,\n",
+                    {{"The gateway 192.168.1.1 is outside the subnet 10.0.0.0/8 of the IP address 10.0.0.5."},
+                     {"The subnet mask 255.0.255.0 is not contiguous: its one-bits must all come before its "
+                      "zero-bits."}}},
+        ProblemCase{"an address a device outside the plan keeps",
+                    {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16"),
+                     Device("00:1A:2B:00:00:09", "192.168.1.19")},
+                    std::string("00:1A:2B:00:00:05,,192.168.1.19,,,,\n") + kSecond,
+                    {{"The IP address 192.168.1.19 is already announced by the device 00:1A:2B:00:00:09; two "
+                      "devices on one address cannot both be reached."},
+                     {}}},
+        ProblemCase{"one address planned for three rows, one of them not found",
+                    {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16")},
+                    "00:1A:2B:00:00:05,,192.168.1.77,,,,\n00:1A:2B:00:00:06,,192.168.1.77,,,,\n"
+                    "00:1A:2B:00:00:07,STATIC,192.168.1.77,,,,\n",
+                    {{"the IP address 192.168.1.77 is planned for lines 3, 4 as well; two devices on one address "
+                      "cannot both be reached"},
+                     {"the IP address 192.168.1.77 is planned for lines 2, 4 as well; two devices on one address "
+                      "cannot both be reached"},
+                     {"not found: no device with this MAC address answered the scan",
+                      "the IP address 192.168.1.77 is planned for lines 2, 3 as well; two devices on one address "
+                      "cannot both be reached"}}},
+        ProblemCase{"an address a planned device gives up is free",
+                    {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16"),
+                     Device("00:1A:2B:00:00:07", "192.168.1.17")},
+                    "00:1A:2B:00:00:05,,192.168.1.16,,,,\n00:1A:2B:00:00:06,,192.168.1.17,,,,\n"
+                    "00:1A:2B:00:00:07,DHCP,,,,,\n",
+                    {{}, {}, {}}},
+        ProblemCase{"two DHCP rows share no address",
+                    {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.15")},
+                    "00:1A:2B:00:00:05,DHCP,,,,,\n00:1A:2B:00:00:06,DHCP,,,,,\n",
+                    {{}, {}}}),
+    [](const ::testing::TestParamInfo<ProblemCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(PlanCheckTest, RowsTheDeviceShowsAlreadyAreUnchanged) {
+  const std::vector<SurveyedDevice> devices = {Device("00:1A:2B:00:00:05", "192.168.1.15"),
+                                               Device("00:1A:2B:00:00:06", "192.168.1.16", 2, 0),
+                                               Device("00:1A:2B:00:00:07", "192.168.1.17")};
+  const PlanCheck check = CheckPlan(Rows("00:1A:2B:00:00:05,STATIC,192.168.1.15,255.255.255.0,,192.168.1.250,\n"
+                                         "00:1A:2B:00:00:06,DHCP,,,,,\n"
+                                         "00:1A:2B:00:00:07,,,,,,20001\n"),
+                                    devices);
+  EXPECT_TRUE(check.changes[0].bUnchanged);
+  EXPECT_TRUE(check.changes[1].bUnchanged) << "DHCP, and model 2 has no server to compare";
+  EXPECT_FALSE(check.changes[2].bUnchanged) << "the server port differs";
+  EXPECT_EQ(check.RowsToSend(), 1);
+}
+
+// The order of the run: a device leaving an address goes before the one
+// that takes it; otherwise plan order.
+struct OrderCase {
+  const char* name;
+  std::string rows;
+  std::vector<int> order;
+  friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlanOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(PlanOrderTest, NoTwoDevicesShareAnAddressOnTheWay) {
+  std::vector<SurveyedDevice> devices;
+  for (int i = 0; i < 4; ++i) {
+    const std::string mac = "00:1A:2B:00:00:0" + std::to_string(i);
+    const std::string ip = "192.168.1." + std::to_string(10 + i);
+    devices.push_back(Device(mac.c_str(), ip.c_str()));
+  }
+  const PlanCheck check = CheckPlan(Rows(GetParam().rows), devices);
+  EXPECT_EQ(check.ProblemRows(), 0);
+  EXPECT_EQ(check.order, GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PlanOrderTest,
+    ::testing::Values(
+        OrderCase{"independent rows keep plan order",
+                  "00:1A:2B:00:00:02,,192.168.1.52,,,,\n00:1A:2B:00:00:00,,192.168.1.50,,,,\n"
+                  "00:1A:2B:00:00:01,,192.168.1.51,,,,\n",
+                  {0, 1, 2}},
+        OrderCase{"a shift by one runs from its end",
+                  "00:1A:2B:00:00:00,,192.168.1.11,,,,\n00:1A:2B:00:00:01,,192.168.1.12,,,,\n"
+                  "00:1A:2B:00:00:02,,192.168.1.13,,,,\n00:1A:2B:00:00:03,,192.168.1.14,,,,\n",
+                  {3, 2, 1, 0}},
+        OrderCase{"a device going to DHCP frees its address first",
+                  "00:1A:2B:00:00:00,,192.168.1.13,,,,\n00:1A:2B:00:00:03,DHCP,,,,,\n", {1, 0}},
+        OrderCase{"a swap keeps plan order after the rest",
+                  "00:1A:2B:00:00:00,,192.168.1.11,,,,\n00:1A:2B:00:00:01,,192.168.1.10,,,,\n"
+                  "00:1A:2B:00:00:02,,192.168.1.52,,,,\n",
+                  {2, 0, 1}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(PlanCheckTest, ChangedValuesNameWhatTheRequestSetsAnew) {
+  const std::vector<SurveyedDevice> devices = {Device("00:1A:2B:00:00:05", "192.168.1.15"),
+                                               Device("00:1A:2B:00:00:06", "192.168.1.16"),
+                                               Device("00:1A:2B:00:00:07", "192.168.1.17", 1, 0)};
+  const PlanCheck check = CheckPlan(Rows("00:1A:2B:00:00:05,,192.168.1.50,255.255.0.0,,,20100\n"
+                                         "00:1A:2B:00:00:06,DHCP,,,,10.0.0.9,\n"
+                                         "00:1A:2B:00:00:07,STATIC,192.168.1.70,,,,\n"
+                                         "00:1A:2B:00:00:08,STATIC,192.168.1.80,,,,\n"),
+                                    devices);
+  EXPECT_EQ(ChangedValues(check.changes[0]),
+            (std::vector<ValueChange>{{"IP", "192.168.1.15", "192.168.1.50"},
+                                      {"mask", "255.255.255.0", "255.255.0.0"},
+                                      {"port", "20000", "20100"}}));
+  EXPECT_EQ(ChangedValues(check.changes[1]),
+            (std::vector<ValueChange>{{"mode", "static", "DHCP"}, {"server", "192.168.1.250", "10.0.0.9"}}))
+      << "under DHCP the greyed address is no change";
+  EXPECT_EQ(ChangedValues(check.changes[2]),
+            (std::vector<ValueChange>{{"mode", "DHCP", "static"}, {"IP", "192.168.1.17", "192.168.1.70"}}))
+      << "model 1 has no server to change";
+  EXPECT_TRUE(ChangedValues(check.changes[3]).empty()) << "not found";
+}
+
+// When requests go out by network cards, a static address in none of their
+// networks is out of this computer's reach, as `set` finds it.
+TEST(PlanCheckTest, AStaticAddressOutsideTheSendingCardsIsAProblem) {
+  const std::vector<SurveyedDevice> devices = {Device("00:1A:2B:00:00:05", "192.168.1.15"),
+                                               Device("00:1A:2B:00:00:06", "192.168.1.16"),
+                                               Device("00:1A:2B:00:00:07", "192.168.1.17")};
+  const std::vector<PlanRow> rows = Rows("00:1A:2B:00:00:05,,10.0.0.5,255.0.0.0,10.0.0.1,,\n"
+                                         "00:1A:2B:00:00:06,,192.168.1.66,,,,\n"
+                                         "00:1A:2B:00:00:07,DHCP,,,,,\n");
+  const std::vector<NetworkCard> cards = {{"eth0", 0xC0A80105u, 24, 2}};
+  const PlanCheck check = CheckPlan(rows, devices, cards);
+  EXPECT_EQ(check.changes[0].problems,
+            std::vector<std::string>{"The IP address 10.0.0.5 is outside the networks of the cards the request goes "
+                                     "out by (eth0 192.168.1.5/24): this computer could not reach the device there."});
+  EXPECT_TRUE(check.changes[1].ok());
+  EXPECT_TRUE(check.changes[2].ok()) << "under DHCP the address is the DHCP server's";
+  EXPECT_TRUE(CheckPlan(rows, devices).changes[0].ok()) << "one fixed destination: no cards to hold it";
+}
+
+TEST(PlanCheckTest, RowValuesTextNamesOnlyTheCellsGiven) {
+  const std::vector<PlanRow> rows = Rows("00:1A:2B:00:00:05,STATIC,10.0.0.5,,,,20100\n00:1A:2B:00:00:06,,,,,,\n");
+  EXPECT_EQ(RowValuesText(rows[0]), "static, IP 10.0.0.5, port 20100");
+  EXPECT_EQ(RowValuesText(rows[1]), "no values");
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,446 @@
+#include "core/plan/PlanRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ScanFakes.h"
+#include "core/plan/PlanReport.h"
+
+namespace tarnwick::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+// The program around the runner: records what it sends and hears.
+class FakeHost : public IPlanRunnerHost {
+ public:
+  std::vector<NetworkCard> SendingCards() const override { return cards; }
+  bool SendToDevices(const PacketBytes& bytes) override {
+    if (failSends) return false;
+    sent.push_back(DecodePacket(bytes).packet);
+    return true;
+  }
+  void OnSurveyDone() override { events.push_back("survey done"); }
+  void OnRowStarted(int index) override { events.push_back("start " + std::to_string(index)); }
+  void OnRowDone(int index) override {
+    events.push_back("done " + std::to_string(index));
+    if (onRowDone) onRowDone(index);
+  }
+  void OnRunDone() override { events.push_back("run done"); }
+
+  std::vector<DevicePacket> Sent(std::uint8_t command) const {
+    std::vector<DevicePacket> out;
+    for (const DevicePacket& p : sent) {
+      if (p.command == command) out.push_back(p);
+    }
+    return out;
+  }
+
+  bool failSends = false;
+  std::vector<NetworkCard> cards;
+  std::vector<DevicePacket> sent;
+  std::vector<std::string> events;
+  std::function<void(int)> onRowDone;
+};
+
+DevicePacket Device(const std::string& mac, const std::string& ip) {
+  DevicePacket p;
+  InitDevicePacket(p);
+  p.command = REPLY_DEVICE;
+  p.macAddress.assign(mac);
+  p.ipType = 1;
+  p.ipAddress.assign(ip);
+  p.subnetMask.assign("255.255.255.0");
+  p.gateway.assign("192.168.1.1");
+  p.serverIp.assign("192.168.1.250");
+  p.serverPort = 20000;
+  p.model = 4;
+  return p;
+}
+
+// The device as a change request leaves it.
+DevicePacket Changed(DevicePacket device, const DevicePacket& request) {
+  device.ipType = request.ipType;
+  device.ipAddress = request.ipAddress;
+  device.subnetMask = request.subnetMask;
+  device.gateway = request.gateway;
+  device.serverIp = request.serverIp;
+  device.serverPort = request.serverPort;
+  return device;
+}
+
+DevicePacket AnswerFor(const DevicePacket& device, std::uint8_t code) {
+  DevicePacket answer = device;
+  answer.command = code;
+  return answer;
+}
+
+const std::string kMacA = "00:1A:2B:00:00:0A";
+const std::string kMacB = "00:1A:2B:00:00:0B";
+const std::string kMacC = "00:1A:2B:00:00:0C";
+
+std::vector<PlanRow> Rows(const std::string& lines) {
+  const PlanParse plan = ParsePlan("mac,ipType,ip,mask,gateway,serverIp,serverPort\n" + lines);
+  EXPECT_TRUE(plan.ok());
+  return plan.rows;
+}
+
+class PlanRunnerTest : public ::testing::Test {
+ public:
+  void Make(const std::string& rows) {
+    runner = std::make_unique<PlanRunner>(Rows(rows), host, clock,
+                                          PlanRunner::Timing{milliseconds(3000), milliseconds(10000)});
+  }
+
+  void Deliver(const DevicePacket& packet, const std::string& sender = "127.0.0.1") {
+    const ReceivedPacket received{packet, sender, kDevicePort};
+    runner->OnPackets(std::span<const ReceivedPacket>(&received, 1));
+  }
+
+  void Advance(milliseconds ms) {
+    clock.Advance(ms);
+    runner->Poll();
+  }
+
+  // The scan before the run, every device in `devices` answering at once.
+  void Survey(const std::vector<DevicePacket>& devices) {
+    ASSERT_TRUE(runner->StartSurvey());
+    for (const DevicePacket& device : devices) Deliver(device);
+    Advance(milliseconds(3000));
+    ASSERT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Checked);
+  }
+
+  bool Apply(const std::string& text = "s3cret", bool skip = false) {
+    std::string password = text;
+    const bool started = runner->StartApply(password, skip);
+    EXPECT_TRUE(password.empty()) << "the caller's copy is wiped";
+    return started;
+  }
+
+  FakeClock clock;
+  FakeHost host;
+  std::unique_ptr<PlanRunner> runner;
+};
+
+TEST_F(PlanRunnerTest, TheSurveySendsThreeScanRequestsAndChecksThePlanWhenItsTimeIsUp) {
+  Make(kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",DHCP,,,,,\n" + kMacC + ",DHCP,,,,,\n");
+  ASSERT_TRUE(runner->StartSurvey());
+  EXPECT_EQ(host.Sent(CMD_SCAN).size(), 1u);
+  Deliver(Device(kMacA, "192.168.1.10"));
+  Deliver(Device(kMacB, "192.168.1.11"), "192.168.1.11");
+  Advance(milliseconds(999));
+  EXPECT_EQ(host.Sent(CMD_SCAN).size(), 1u);
+  Advance(milliseconds(1));
+  EXPECT_EQ(host.Sent(CMD_SCAN).size(), 2u);
+  Deliver(Device(kMacB, "192.168.1.11"), "192.168.1.77");  // another host claims B
+  Advance(milliseconds(1000));
+  EXPECT_EQ(host.Sent(CMD_SCAN).size(), 3u);
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Surveying);
+  EXPECT_TRUE(host.events.empty());
+  Advance(milliseconds(1000));
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Checked);
+  EXPECT_EQ(host.events, std::vector<std::string>{"survey done"});
+  EXPECT_EQ(host.sent.size(), 3u) << "nothing but scan requests before StartApply";
+
+  const PlanCheck& check = runner->Check();
+  ASSERT_EQ(check.changes.size(), 3u);
+  EXPECT_TRUE(check.changes[0].ok());
+  EXPECT_EQ(check.changes[0].sender, "127.0.0.1");
+  ASSERT_EQ(check.changes[1].problems.size(), 1u);
+  EXPECT_NE(check.changes[1].problems[0].find("announced by two hosts, 192.168.1.11 and 192.168.1.77"),
+            std::string::npos);
+  EXPECT_EQ(check.changes[2].problems,
+            std::vector<std::string>{"not found: no device with this MAC address answered the scan"});
+  EXPECT_FALSE(Apply()) << "rows with problems stop the run";
+  EXPECT_EQ(host.sent.size(), 3u);
+}
+
+TEST_F(PlanRunnerTest, TheCheckKnowsTheCardsRequestsGoOutBy) {
+  Make(kMacA + ",,10.0.0.5,255.0.0.0,10.0.0.1,,\n");
+  host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
+  Survey({Device(kMacA, "192.168.1.10")});
+  ASSERT_EQ(runner->Check().changes[0].problems.size(), 1u);
+  EXPECT_EQ(runner->Check().changes[0].problems[0], OutsideCardsText("10.0.0.5", host.cards));
+}
+
+TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {
+  Make(kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",DHCP,,,,10.0.0.9,20100\n");
+  const DevicePacket a = Device(kMacA, "192.168.1.10");
+  const DevicePacket b = Device(kMacB, "192.168.1.11");
+  Survey({a, b});
+  host.sent.clear();
+  ASSERT_TRUE(Apply("pw 19 characters..", false));
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Applying);
+
+  // A's request, and nothing else until A answers.
+  ASSERT_EQ(host.sent.size(), 1u);
+  const DevicePacket requestA = host.sent[0];
+  EXPECT_EQ(requestA.command, CMD_SET_NETWORK);
+  EXPECT_EQ(requestA.macAddress.view(), kMacA);
+  EXPECT_EQ(requestA.ipType, 1);
+  EXPECT_EQ(requestA.ipAddress.view(), "192.168.1.50");
+  EXPECT_EQ(requestA.gateway.view(), "192.168.1.1");
+  EXPECT_EQ(requestA.password.view(), "pw 19 characters..");
+  EXPECT_EQ(requestA.httpPort, 80);
+  Advance(milliseconds(5000));
+  EXPECT_EQ(host.sent.size(), 1u);
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::Sending);
+
+  // "Applied": the devices are scanned again until A shows the new values.
+  Deliver(AnswerFor(a, REPLY_SET_OK));
+  ASSERT_EQ(host.sent.size(), 2u);
+  EXPECT_EQ(host.sent[1].command, CMD_SCAN);
+  Deliver(a);  // an announcement sent before the change: not yet
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::Sending);
+  Deliver(Changed(a, requestA));
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::Confirmed);
+  EXPECT_EQ(runner->Outcomes()[0].answer, REPLY_SET_OK);
+  EXPECT_EQ(runner->RowsDone(), 1);
+
+  // B goes out only now.
+  ASSERT_EQ(host.sent.size(), 3u);
+  const DevicePacket requestB = host.sent[2];
+  EXPECT_EQ(requestB.macAddress.view(), kMacB);
+  EXPECT_EQ(requestB.ipType, 0);
+  EXPECT_EQ(requestB.serverIp.view(), "10.0.0.9");
+  EXPECT_EQ(requestB.serverPort, 20100);
+  EXPECT_EQ(requestB.password.view(), "pw 19 characters..");
+  Deliver(AnswerFor(b, REPLY_SET_OK));
+  // Under DHCP the device answers the rescan from an address of its new lease.
+  Deliver(Changed(b, requestB), "10.0.0.44");
+  EXPECT_EQ(runner->Outcomes()[1].state, RowState::Confirmed);
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_TRUE(runner->AllApplied());
+  EXPECT_EQ(host.events, (std::vector<std::string>{"survey done", "start 0", "done 0", "start 1", "done 1",
+                                                   "run done"}));
+}
+
+// What one device can do with its request, and what the row becomes.
+struct DeviceCase {
+  const char* name;
+  // Runs when the request is out; `runner` is driven through the fixture.
+  std::function<void(PlanRunnerTest&, const DevicePacket& device, const DevicePacket& request)> behave;
+  RowState state;
+  const char* answer;  // the report's cell
+  std::string note;
+  friend void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlanRunnerDeviceTest : public PlanRunnerTest, public ::testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(PlanRunnerDeviceTest, EndsTheRowAsTheDeviceAnswers) {
+  const DeviceCase& c = GetParam();
+  Make(kMacA + ",STATIC,192.168.1.50,,,,\n" + kMacB + ",,192.168.1.51,,,,\n");
+  const DevicePacket a = Device(kMacA, "192.168.1.10");
+  Survey({a, Device(kMacB, "192.168.1.11")});
+  host.sent.clear();
+  ASSERT_TRUE(Apply());
+  ASSERT_EQ(host.sent.size(), 1u);
+  c.behave(*this, a, host.sent[0]);
+  const RowOutcome& outcome = runner->Outcomes()[0];
+  EXPECT_EQ(outcome.state, c.state);
+  EXPECT_EQ(AnswerText(outcome), c.answer);
+  EXPECT_EQ(outcome.note, c.note);
+  // Whatever A did, B's request follows, once.
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 2u);
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).back().macAddress.view(), kMacB);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, PlanRunnerDeviceTest,
+    ::testing::Values(
+        DeviceCase{"applies and shows it",
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket& request) {
+                     t.Deliver(AnswerFor(a, REPLY_SET_OK));
+                     t.Deliver(Changed(a, request));
+                   },
+                   RowState::Confirmed, "applied", ""},
+        DeviceCase{"wrong password",
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
+                     t.Deliver(AnswerFor(a, REPLY_BAD_PASSWORD));
+                   },
+                   RowState::Refused, "Invalid Password!", "Invalid Password!"},
+        DeviceCase{"another failure code",
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
+                     t.Deliver(AnswerFor(a, 99));
+                   },
+                   RowState::Refused, "Error!", "Error!"},
+        DeviceCase{"silent",
+                   [](PlanRunnerTest& t, const DevicePacket&, const DevicePacket&) {
+                     t.Advance(milliseconds(9999));
+                     EXPECT_EQ(t.runner->Outcomes()[0].state, RowState::Sending);
+                     t.Advance(milliseconds(1));
+                   },
+                   RowState::NoAnswer, "no answer",
+                   "no answer within 10 s; the change may or may not have been applied"},
+        DeviceCase{"another host says applied, from an address that is not the device's",
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
+                     t.Deliver(AnswerFor(a, REPLY_SET_OK), "127.0.0.9");
+                     t.Advance(milliseconds(10000));
+                   },
+                   RowState::NoAnswer, "no answer",
+                   "no answer within 10 s; the change may or may not have been applied"},
+        DeviceCase{"an answer naming another device is not this one's",
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
+                     DevicePacket late = AnswerFor(a, REPLY_BAD_PASSWORD);
+                     late.macAddress.assign(kMacC);
+                     t.Deliver(late);
+                     t.Deliver(AnswerFor(a, REPLY_SET_OK));
+                     t.Advance(milliseconds(3000));
+                   },
+                   RowState::NotConfirmed, "applied",
+                   "applied, but the device did not answer the rescan within 3 s"},
+        DeviceCase{"an answer without a MAC from the new address counts",
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket& request) {
+                     DevicePacket bare;
+                     bare.command = REPLY_SET_OK;
+                     t.Deliver(bare, "192.168.1.50");
+                     t.Deliver(Changed(a, request), "192.168.1.50");
+                   },
+                   RowState::Confirmed, "applied", ""},
+        DeviceCase{"says applied, shows the old values",
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
+                     t.Deliver(AnswerFor(a, REPLY_SET_OK));
+                     t.Deliver(a);
+                     t.Advance(milliseconds(2999));
+                     EXPECT_EQ(t.runner->Outcomes()[0].state, RowState::Sending);
+                     t.Advance(milliseconds(1));
+                   },
+                   RowState::NotConfirmed, "applied",
+                   "applied, but the rescan shows static, IP 192.168.1.10, mask 255.255.255.0, gateway "
+                   "192.168.1.1, server 192.168.1.250 port 20000"},
+        DeviceCase{"the new values from a host that is not the device do not count",
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket& request) {
+                     t.Deliver(AnswerFor(a, REPLY_SET_OK));
+                     t.Deliver(Changed(a, request), "127.0.0.9");
+                     t.Advance(milliseconds(3000));
+                   },
+                   RowState::NotConfirmed, "applied",
+                   "applied, but the device did not answer the rescan within 3 s"}),
+    [](const ::testing::TestParamInfo<DeviceCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(PlanRunnerTest, TheRescanAsksThreeTimesOverTheScanTime) {
+  Make(kMacA + ",,192.168.1.50,,,,\n");
+  const DevicePacket a = Device(kMacA, "192.168.1.10");
+  Survey({a});
+  host.sent.clear();
+  ASSERT_TRUE(Apply());
+  Deliver(AnswerFor(a, REPLY_SET_OK));
+  EXPECT_EQ(host.Sent(CMD_SCAN).size(), 1u);
+  Advance(milliseconds(1000));
+  EXPECT_EQ(host.Sent(CMD_SCAN).size(), 2u);
+  Advance(milliseconds(1000));
+  EXPECT_EQ(host.Sent(CMD_SCAN).size(), 3u);
+  Advance(milliseconds(999));
+  EXPECT_EQ(host.Sent(CMD_SCAN).size(), 3u);
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::Sending);
+}
+
+TEST_F(PlanRunnerTest, CancelStopsAfterTheDeviceUnderWay) {
+  Make(kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",,192.168.1.51,,,,\n" + kMacC + ",,192.168.1.52,,,,\n");
+  const DevicePacket a = Device(kMacA, "192.168.1.10");
+  Survey({a, Device(kMacB, "192.168.1.11"), Device(kMacC, "192.168.1.12")});
+  host.sent.clear();
+  std::vector<int> doneCounts;  // RowsDone() as each row is reported: the progress a window shows
+  host.onRowDone = [&](int) { doneCounts.push_back(runner->RowsDone()); };
+  ASSERT_TRUE(Apply());
+  runner->Cancel();
+  EXPECT_TRUE(runner->CancelRequested());
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Applying) << "A's request is out: its answer is awaited";
+  Deliver(AnswerFor(a, REPLY_SET_OK));
+  Deliver(Changed(a, host.sent[0]));
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 1u);
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::Confirmed);
+  for (int row : {1, 2}) {
+    EXPECT_EQ(runner->Outcomes()[row].state, RowState::Stopped);
+    EXPECT_EQ(runner->Outcomes()[row].note, "not sent: the run stopped before this row");
+  }
+  EXPECT_FALSE(runner->AllApplied());
+  EXPECT_EQ(runner->RowsDone(), 3);
+  EXPECT_EQ(doneCounts, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(host.events.back(), "run done");
+  EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "run done"), 1);
+}
+
+TEST_F(PlanRunnerTest, CancelFromTheRowDoneReportStopsTheRest) {
+  // tarnwick-cli looks at Ctrl-C between rows: the flag set in between counts.
+  Make(kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",,192.168.1.51,,,,\n");
+  const DevicePacket a = Device(kMacA, "192.168.1.10");
+  Survey({a, Device(kMacB, "192.168.1.11")});
+  ASSERT_TRUE(Apply());
+  host.onRowDone = [this](int) { runner->Cancel(); };
+  Deliver(AnswerFor(a, REPLY_BAD_PASSWORD));
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 1u);
+  EXPECT_EQ(runner->Outcomes()[1].state, RowState::Stopped);
+}
+
+TEST_F(PlanRunnerTest, SkippingProblemRowsSendsTheOthersAndNothingForUnchangedOnes) {
+  Make(kMacA + ",,192.168.1.0,,,,\n" + kMacB + ",STATIC,192.168.1.11,,,,\n" + kMacC + ",,192.168.1.52,,,,\n" +
+       "00:1A:2B:00:00:0D,DHCP,,,,,\n");
+  const DevicePacket c = Device(kMacC, "192.168.1.12");
+  Survey({Device(kMacA, "192.168.1.10"), Device(kMacB, "192.168.1.11"), c});
+  EXPECT_EQ(runner->Check().ProblemRows(), 2);
+  EXPECT_FALSE(Apply("pw", false));
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Checked);
+  host.sent.clear();
+  ASSERT_TRUE(Apply("pw", true));
+  ASSERT_EQ(host.sent.size(), 1u) << "only C has something to change";
+  EXPECT_EQ(host.sent[0].macAddress.view(), kMacC);
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::Skipped);
+  EXPECT_EQ(runner->Outcomes()[0].note,
+            "skipped: The IP address 192.168.1.0 is the network address of its subnet 192.168.1.0/24, not an "
+            "address a device can be reached at.");
+  EXPECT_EQ(runner->Outcomes()[1].state, RowState::Unchanged);
+  EXPECT_EQ(runner->Outcomes()[3].state, RowState::Skipped);
+  Deliver(AnswerFor(c, REPLY_SET_OK));
+  Deliver(Changed(c, host.sent[0]));
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_FALSE(runner->AllApplied()) << "skipped rows are not applied";
+  EXPECT_TRUE(IsApplied(runner->Outcomes()[1].state));
+  EXPECT_TRUE(IsApplied(runner->Outcomes()[2].state));
+}
+
+TEST_F(PlanRunnerTest, ASendFailureEndsTheRun) {
+  Make(kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",,192.168.1.51,,,,\n");
+  Survey({Device(kMacA, "192.168.1.10"), Device(kMacB, "192.168.1.11")});
+  host.failSends = true;
+  ASSERT_TRUE(Apply());
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::NotSent);
+  EXPECT_EQ(runner->Outcomes()[0].note, "not sent: the request could not be sent");
+  EXPECT_EQ(runner->Outcomes()[1].state, RowState::Stopped);
+}
+
+TEST_F(PlanRunnerTest, ATooLongPasswordIsNotSentAndNamedWithoutItsText) {
+  Make(kMacA + ",,192.168.1.50,,,,\n");
+  Survey({Device(kMacA, "192.168.1.10")});
+  host.sent.clear();
+  ASSERT_TRUE(Apply("twenty characters!!!"));
+  EXPECT_TRUE(host.sent.empty());
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::NotSent);
+  EXPECT_EQ(runner->Outcomes()[0].note, "not sent: password is longer than 19 characters");
+}
+
+TEST_F(PlanRunnerTest, ApplyIsRefusedBeforeTheCheckAndWhileARunIsOn) {
+  Make(kMacA + ",,192.168.1.50,,,,\n");
+  EXPECT_FALSE(Apply());
+  ASSERT_TRUE(runner->StartSurvey());
+  EXPECT_FALSE(Apply());
+  runner->Cancel();
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Idle) << "Cancel ends a scan at once";
+  Survey({Device(kMacA, "192.168.1.10")});
+  ASSERT_TRUE(Apply());
+  EXPECT_FALSE(Apply());
+  EXPECT_FALSE(runner->StartSurvey());
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tarnwick::testing

@@ -1,0 +1,301 @@
+// The plan dialog opened from the main window, end to end on the offscreen
+// platform with real UDP on loopback against tarnwick-sim: the file chosen
+// in the file dialog, the plan beside the devices with its problems, the
+// password, the run with its progress, Cancel, and the report saved.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "core/scan/ScanController.h"
+#include "gui/LoopbackWindow.h"
+#include "gui/app/CTarnwickDlg.h"
+#include "gui/common/MessageBoxes.h"
+#include "gui/listview/DeviceTableModel.h"
+#include "gui/plan/CDlgApplyPlan.h"
+#include "support/CsvRecords.h"
+#include "support/Loopback.h"
+#include "support/SimProcess.h"
+
+namespace tarnwick {
+namespace {
+
+using test::FreeUdpPort;
+using test::SimProcess;
+
+const QString kHeader = QStringLiteral("mac,ipType,ip,mask,gateway,serverIp,serverPort\n");
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return done();
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+template <typename W>
+W* Child(const QWidget& parent, const char* name) {
+  W* widget = parent.findChild<W*>(QLatin1String(name));
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+
+// The visible dialog of this type, once it has opened.
+template <typename Dialog>
+Dialog* OpenDialog(const char* name = nullptr) {
+  Dialog* found = nullptr;
+  WaitFor([&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<Dialog*>(widget);
+      if (dialog != nullptr && dialog->isVisible() && (name == nullptr || dialog->objectName() == QLatin1String(name))) {
+        found = dialog;
+      }
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+// Picks `path` in the file dialog as a person would, and accepts it.
+void ChooseFile(const char* dialogName, const QString& path) {
+  QFileDialog* files = OpenDialog<QFileDialog>(dialogName);
+  ASSERT_NE(files, nullptr) << dialogName;
+  EXPECT_TRUE(files->isModal() || files->windowModality() != Qt::NonModal);
+  files->selectFile(path);
+  static_cast<QDialog*>(files)->accept();  // the Open or Save button
+}
+
+class ApplyPlanFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessageBoxes::SetTestMode(true);
+    ASSERT_TRUE(m_dir.isValid());
+  }
+  void TearDown() override {
+    m_window.reset();
+    MessageBoxes::SetTestMode(false);
+  }
+
+  // The window next to `devices` simulated panels; device 2 has a password
+  // of its own.
+  void Open(int devices, QStringList extra = {}) {
+    QFile passwords(m_dir.filePath(QStringLiteral("device-passwords")));
+    ASSERT_TRUE(passwords.open(QIODevice::WriteOnly));
+    passwords.write("00:1A:2B:00:00:02=only2pw\n");
+    passwords.close();
+    const quint16 listenPort = FreeUdpPort();
+    ASSERT_NE(listenPort, 0);
+    m_sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--devices"), QString::number(devices),
+                                                     QStringLiteral("--reply-port"), QString::number(listenPort),
+                                                     QStringLiteral("--device-passwords"), passwords.fileName()} +
+                                         extra);
+    ASSERT_TRUE(m_sim->Started()) << m_sim->Error().toStdString();
+    m_window = test::ShowLoopbackWindow(m_sim->Port(), listenPort);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    ASSERT_TRUE(WaitFor([&] { return m_window->Model().rowCount() == devices; }));
+  }
+
+  QString WritePlan(const QString& text) {
+    QFile file(m_dir.filePath(QStringLiteral("site.csv")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    return file.fileName();
+  }
+
+  // Ctrl+P, the file, and the plan dialog that opens on it.
+  CDlgApplyPlan* OpenPlan(const QString& path) {
+    QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+    ChooseFile("planFileDialog", path);
+    return OpenDialog<CDlgApplyPlan>();
+  }
+
+  static QString Result(CDlgApplyPlan& dialog, int row) {
+    QTableWidgetItem* item = Child<QTableWidget>(dialog, "planTable")->item(row, 4);
+    return item != nullptr ? item->text() : QString();
+  }
+
+  int ChangeRequests() { return static_cast<int>(m_sim->Stdout().count(QStringLiteral("change request from"))); }
+
+  QTemporaryDir m_dir;
+  std::unique_ptr<SimProcess> m_sim;
+  std::unique_ptr<CTarnwickDlg> m_window;
+};
+
+TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) {
+  Open(6);
+  const QString plan = WritePlan(kHeader +
+                                 QStringLiteral("00:1A:2B:00:00:00,STATIC,10.20.1.10,255.255.0.0,10.20.0.1,10.20.0.250,20100\n"
+                                                "00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.0.0,10.20.0.1,,\n"
+                                                "00:1A:2B:00:00:02,STATIC,10.20.1.12,255.255.0.0,10.20.0.1,,\n"
+                                                "00:1A:2B:00:00:04,DHCP,,,,,\n"
+                                                "00:1A:2B:FF:FF:FF,STATIC,10.20.1.99,255.255.0.0,10.20.0.1,,\n"
+                                                "00:1A:2B:00:00:05,,192.168.1.13,,,,\n"));
+  const QAction* action = m_window->findChild<QAction*>(QStringLiteral("applyPlanAction"));
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  CDlgApplyPlan* dialog = OpenPlan(plan);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+
+  // While the dialog is open the list rests: its datagrams go to the plan.
+  ASSERT_NE(dialog->Runner(), nullptr);
+  EXPECT_EQ(m_window->Controller().PacketConsumer(), dialog->Runner());
+  EXPECT_FALSE(m_window->IsRefreshTimerActive());
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Scanning for the plan's devices..."));
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+
+  // The plan beside the devices, with the problems found.
+  auto* table = Child<QTableWidget>(*dialog, "planTable");
+  ASSERT_EQ(table->rowCount(), 6);
+  EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("2"));
+  EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("00:1A:2B:00:00:00"));
+  EXPECT_EQ(table->item(0, 2)->text(),
+            QStringLiteral("DHCP, IP 192.168.1.10, mask 255.255.255.0, gateway 192.168.1.1, server 192.168.1.250 port 20000"));
+  EXPECT_EQ(table->item(0, 3)->text(),
+            QStringLiteral("static, IP 10.20.1.10, mask 255.255.0.0, gateway 10.20.0.1, server 10.20.0.250 port 20100"));
+  EXPECT_EQ(Result(*dialog, 0), QStringLiteral("ready"));
+  EXPECT_EQ(table->item(4, 2)->text(), QStringLiteral("(not found)"));
+  EXPECT_EQ(Result(*dialog, 4), QStringLiteral("not found: no device with this MAC address answered the scan"));
+  EXPECT_EQ(Result(*dialog, 5), QStringLiteral("The IP address 192.168.1.13 is already announced by the device "
+                                               "00:1A:2B:00:00:03; two devices on one address cannot both be reached."));
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
+            QStringLiteral("Rows: 6. To change: 4, already as planned: 0, with problems: 2. Rows with problems stop "
+                           "the run: correct the plan, or skip them."));
+  auto* apply = Child<QPushButton>(*dialog, "applyButton");
+  EXPECT_FALSE(apply->isEnabled());
+  QTest::mouseClick(Child<QCheckBox>(*dialog, "skipProblems"), Qt::LeftButton);
+  EXPECT_TRUE(apply->isEnabled());
+
+  // The password, once, and the run.
+  auto* password = Child<QLineEdit>(*dialog, "planPassword");
+  password->setFocus();
+  QTest::keyClicks(password, QStringLiteral("1234"));
+  QTest::mouseClick(apply, Qt::LeftButton);
+  EXPECT_TRUE(password->text().isEmpty()) << "the box is emptied as the run starts";
+  EXPECT_FALSE(apply->isEnabled());
+  auto* progress = Child<QProgressBar>(*dialog, "planProgress");
+  EXPECT_EQ(progress->maximum(), 6);
+  EXPECT_EQ(Child<QPushButton>(*dialog, "cancelButton")->text(), QStringLiteral("Cancel"));
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Done; }));
+  EXPECT_EQ(progress->value(), 6);
+  EXPECT_EQ(Result(*dialog, 0), QStringLiteral("applied, confirmed by a rescan"));
+  EXPECT_EQ(Result(*dialog, 1), QStringLiteral("applied, confirmed by a rescan"));
+  EXPECT_EQ(Result(*dialog, 2), QStringLiteral("Invalid Password!"));
+  EXPECT_EQ(Result(*dialog, 3), QStringLiteral("applied, confirmed by a rescan"));
+  EXPECT_EQ(Result(*dialog, 4), QStringLiteral("skipped: not found: no device with this MAC address answered the scan"));
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Done: 3 of 6 rows have their planned values."));
+  EXPECT_EQ(Child<QPushButton>(*dialog, "cancelButton")->text(), QStringLiteral("Close"));
+
+  // The report, through the file dialog.
+  const QString reportPath = m_dir.filePath(QStringLiteral("done.csv"));
+  QTest::mouseClick(Child<QPushButton>(*dialog, "saveReportButton"), Qt::LeftButton);
+  ChooseFile("reportFileDialog", reportPath);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(reportPath); }));
+  QFile report(reportPath);
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  bool wellFormed = false;
+  const std::vector<QStringList> records = test::CsvRecords(QString::fromUtf8(report.readAll()), wellFormed);
+  EXPECT_TRUE(wellFormed);
+  ASSERT_EQ(records.size(), 7u);
+  EXPECT_EQ(records[0].join(QLatin1Char(',')), QStringLiteral("line,mac,before,planned,after,answer,confirmed,note"));
+  EXPECT_EQ(records[1][5], QStringLiteral("applied"));
+  EXPECT_EQ(records[1][6], QStringLiteral("yes"));
+  EXPECT_EQ(records[3][5], QStringLiteral("Invalid Password!"));
+  EXPECT_EQ(records[3][6], QStringLiteral("no"));
+  EXPECT_EQ(records[5][6], QStringLiteral("no"));
+  EXPECT_TRUE(Child<QLabel>(*dialog, "planStatus")->text().startsWith(QStringLiteral("Report saved to ")));
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
+
+  // Closed: the datagrams go back to the list, which is scanned anew.
+  const QPointer<CDlgApplyPlan> closing(dialog);
+  QTest::mouseClick(Child<QPushButton>(*dialog, "cancelButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }, 5000)) << "the dialog goes when it closes";
+  EXPECT_EQ(m_window->Controller().PacketConsumer(), nullptr);
+  EXPECT_TRUE(m_window->IsRefreshTimerActive());
+  ASSERT_TRUE(WaitFor([&] {
+    const DeviceTable& list = m_window->Controller().Table();
+    const int row = list.FindRow("00:1A:2B:00:00:00");
+    return list.RowCount() == 6 && row >= 0 && list.Row(row).ipAddress.view() == "10.20.1.10";
+  }));
+  m_sim->Stop();
+  EXPECT_EQ(ChangeRequests(), 4);
+  EXPECT_FALSE(m_sim->Stdout().contains(QStringLiteral("only2pw")));
+}
+
+// Cancel while a slow panel is awaited: that panel's change ends, nothing
+// more is sent, the dialog stays until the run is over.
+TEST_F(ApplyPlanFlowTest, CancelStopsAfterTheDeviceUnderWay) {
+  Open(4, {QStringLiteral("--answer-delay-ms"), QStringLiteral("400")});
+  CDlgApplyPlan* dialog = OpenPlan(WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"
+                                                                      "00:1A:2B:00:00:02,,192.168.1.52,,,,\n"
+                                                                      "00:1A:2B:00:00:00,STATIC,192.168.1.50,,,,\n")));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  auto* password = Child<QLineEdit>(*dialog, "planPassword");
+  password->setFocus();
+  QTest::keyClicks(password, QStringLiteral("1234"));
+  QTest::mouseClick(Child<QPushButton>(*dialog, "applyButton"), Qt::LeftButton);
+  ASSERT_EQ(dialog->Runner()->CurrentPhase(), PlanRunner::Phase::Applying);
+  EXPECT_EQ(Result(*dialog, 0), QStringLiteral("sending..."));
+
+  QTest::keyClick(dialog, Qt::Key_Escape);  // as Cancel: stop after the device under way
+  auto* cancel = Child<QPushButton>(*dialog, "cancelButton");
+  EXPECT_EQ(cancel->text(), QStringLiteral("Stopping..."));
+  EXPECT_FALSE(cancel->isEnabled());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Stopping after the device under way..."));
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Done; }));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(Result(*dialog, 0), QStringLiteral("applied, confirmed by a rescan"));
+  EXPECT_EQ(Result(*dialog, 1), QStringLiteral("not sent: the run stopped"));
+  EXPECT_EQ(Result(*dialog, 2), QStringLiteral("not sent: the run stopped"));
+  EXPECT_EQ(Child<QProgressBar>(*dialog, "planProgress")->value(), 3);
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Stopped: 1 of 3 rows have their planned values."));
+  EXPECT_EQ(cancel->text(), QStringLiteral("Close"));
+  dialog->reject();
+  m_sim->Stop();
+  EXPECT_EQ(ChangeRequests(), 1);
+}
+
+// A plan with faults shows them by line and goes no further: no scan, the
+// list keeps its datagrams, nothing can be applied.
+TEST_F(ApplyPlanFlowTest, APlanWithFaultsShowsThemAndScansNothing) {
+  Open(2);
+  CDlgApplyPlan* dialog = OpenPlan(WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,sometimes,,,,,\n"
+                                                                      "00:1A:2B:00:00:01,STATIC,10.1.1\n")));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Runner(), nullptr);
+  EXPECT_EQ(m_window->Controller().PacketConsumer(), nullptr);
+  auto* table = Child<QTableWidget>(*dialog, "planTable");
+  ASSERT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("2"));
+  EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("column ipType: 'sometimes' is not an addressing mode (DHCP or "
+                                                      "STATIC, or empty to keep the device's own)"));
+  EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("3"));
+  EXPECT_EQ(table->item(1, 4)->text(), QStringLiteral("3 cells where the header has 7"));
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
+            QStringLiteral("Faults in the plan: 2. Correct the file and open it again; nothing was sent."));
+  for (const char* name : {"applyButton", "scanAgainButton", "saveReportButton", "planPassword"}) {
+    EXPECT_FALSE(Child<QWidget>(*dialog, name)->isEnabled()) << name;
+  }
+  const QPointer<CDlgApplyPlan> closing(dialog);
+  QTest::mouseClick(Child<QPushButton>(*dialog, "cancelButton"), Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return closing.isNull(); }, 5000));
+}
+
+}  // namespace
+}  // namespace tarnwick
