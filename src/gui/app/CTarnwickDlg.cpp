@@ -165,9 +165,11 @@ void CTarnwickDlg::CreateControls() {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setMinimumWidth(1);  // a narrow window cuts them, never widens for them
     label->hide();
   }
+  // A narrow window cuts the state's sentence rather than widen for it;
+  // the short count stays whole.
+  m_staticScanState->setMinimumWidth(1);
 
   // Enter must never press a button: no button is a default button.
   const QSize buttonSize = DialogUnits(*this, 50, 14);
