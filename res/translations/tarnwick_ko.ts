@@ -166,6 +166,18 @@ Please scan and select the device again.</source>
         <source>Upload Port</source>
         <translation>업로드 포트</translation>
     </message>
+    <message>
+        <source>Device %1 (%2) at %3</source>
+        <translation>장치 %1 (%2), 주소 %3</translation>
+    </message>
+    <message>
+        <source>These are the values you sent last time; the device answered &quot;%1&quot;. Type the password again.</source>
+        <translation>지난번에 보낸 값입니다. 장치의 응답: "%1". 비밀번호를 다시 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>Device&apos;s Values</source>
+        <translation>장치의 값</translation>
+    </message>
 </context>
 <context>
     <name>PlanTexts</name>
@@ -403,6 +415,122 @@ Please scan and select the device again.</source>
     <message>
         <source>Requests go to the address given on the command line (--broadcast).</source>
         <translation>요청은 명령줄에서 지정한 주소(--broadcast)로 갑니다.</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>서브넷 마스크</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>게이트웨이</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>서버 포트</translation>
+    </message>
+    <message>
+        <source>Web Port</source>
+        <translation>웹 포트</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>인터페이스</translation>
+    </message>
+    <message>
+        <source>Filter by MAC, IP, model or server (Ctrl+F)</source>
+        <translation>MAC, IP, 모델 또는 서버로 거르기 (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Shows only the devices whose MAC address, IP address, model or server address contains this text. Escape clears it.</source>
+        <translation>MAC 주소, IP 주소, 모델 또는 서버 주소에 이 글자가 들어 있는 장치만 보여 줍니다. Esc 키로 지웁니다.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 shown</source>
+        <translation>%2개 중 %1개 표시</translation>
+    </message>
+    <message>
+        <source>Scanning (request %1 of %2)… 1 device</source>
+        <translation>검색 중 (요청 %1/%2)… 장치 1개</translation>
+    </message>
+    <message>
+        <source>Scanning (request %1 of %2)… %3 devices</source>
+        <translation>검색 중 (요청 %1/%2)… 장치 %3개</translation>
+    </message>
+    <message>
+        <source>Scan stopped (a device is selected): 1 device</source>
+        <translation>검색 멈춤 (장치가 선택됨): 장치 1개</translation>
+    </message>
+    <message>
+        <source>Scan stopped (a device is selected): %1 devices</source>
+        <translation>검색 멈춤 (장치가 선택됨): 장치 %1개</translation>
+    </message>
+    <message>
+        <source>Scan done: no device answered</source>
+        <translation>검색 완료: 응답한 장치 없음</translation>
+    </message>
+    <message>
+        <source>Settings applied to %1</source>
+        <translation>%1에 설정을 적용했습니다</translation>
+    </message>
+    <message>
+        <source>Copy &amp;MAC Address</source>
+        <translation>MAC 주소 복사(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Copy &amp;IP Address</source>
+        <translation>IP 주소 복사(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Row</source>
+        <translation>행 복사(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Open &amp;Web Page</source>
+        <translation>웹 페이지 열기(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Set Network…</source>
+        <translation>네트워크 설정(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>Device &amp;Details</source>
+        <translation>장치 정보(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Save List &amp;As…</source>
+        <translation>목록 저장(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Sort IP Address by Number</source>
+        <translation>IP 주소를 숫자로 정렬</translation>
+    </message>
+    <message>
+        <source>Save List As</source>
+        <translation>목록 저장</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV 파일 (*.csv)</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>JSON 파일 (*.json)</translation>
+    </message>
+    <message>
+        <source>1 device saved to %1</source>
+        <translation>장치 1개를 %1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>%1 devices saved to %2</source>
+        <translation>장치 %1개를 %2에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>The list could not be saved to %1: %2</source>
+        <translation>목록을 %1에 저장할 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Default Columns</source>
+        <translation>기본 열</translation>
     </message>
 </context>
 <context>

@@ -13,15 +13,20 @@
 
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/NetworkCard.h"
+#include "net/DeviceRecords.h"
 #include "net/WireText.h"
 
 namespace tarnwick::cli {
 
-// One device as a scan found it: its newest announcement and who sent it.
-struct FoundDevice {
-  DevicePacket packet;
-  QString source;  // dotted IPv4 text of the sender
-};
+// The record forms are shared with the window (net/DeviceRecords.h).
+using tarnwick::CsvField;
+using tarnwick::FoundDevice;
+using tarnwick::JsonString;
+using tarnwick::Reach;
+using tarnwick::ReachOf;
+using tarnwick::SortByIpAddress;
+using tarnwick::SpreadsheetSafe;
+using tarnwick::Visible;
 
 enum class ScanFormat { Table, Json, Csv };
 
@@ -40,37 +45,8 @@ struct Column {
 QString AlignedTable(const std::vector<Column>& columns, int rows);
 
 
-// A text for a terminal line, as VisibleText shows it: control characters
-// (C0, DEL, C1), the no-break space, the soft hyphen and the backslash are
-// shown as \xNN, so a device cannot move the cursor, hide part of a line or
-// make two different MACs look the same.
-QString Visible(const QString& text);
-
-// A CSV cell for a file: one that begins with = + - @, tab or CR gets a
-// leading apostrophe, so a spreadsheet shows it as text instead of running
-// it as a formula. Other cells are returned as they are.
-QString SpreadsheetSafe(const QString& text);
-
-// A JSON string literal, quotes included (RFC 8259 escaping).
-QString JsonString(const QString& text);
-
-// One RFC 4180 field: quoted when it holds a comma, quote, CR or LF, or
-// starts or ends with a blank; quotes inside are doubled.
-QString CsvField(const QString& text);
-
 // Name of a packet code: CMD_SCAN ... REPLY_ROUTER_ERROR, else "UNKNOWN".
 QString CodeName(std::uint8_t code);
-
-// Numeric order of the IP address (10.0.0.9 before 10.0.0.10). Addresses
-// that are not plain dotted quads come after all others, in byte order;
-// equal addresses are ordered by MAC text, then by sender.
-void SortByIpAddress(std::vector<FoundDevice>& devices);
-
-// Whether this computer can reach a device at the address it announced:
-// one of `cards` (every usable card) holds the address in its subnet.
-// Unknown when no card is known.
-enum class Reach { Unknown, Yes, No };
-Reach ReachOf(const FoundDevice& device, std::span<const NetworkCard> cards, const NetworkCard** holder = nullptr);
 
 // The three output forms of `scan`. Table and JSON end with a newline;
 // CSV lines end with CRLF as RFC 4180 asks. An empty table is empty.

@@ -1,5 +1,6 @@
 #include "core/DatagramFuzzBody.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -278,7 +279,7 @@ class View : public IScanView, public IDeviceTableObserver {
   }
   void EnableSetNetwork(bool enabled) override { setNetworkEnabled = enabled; }
   void SetSortArrow(int column, bool ascending) override {
-    Require(column == -1 || IsKeyColumn(column), "the arrow marks a key column or none");
+    Require(column >= -1 && column < kColumnCount, "the arrow marks a column of the list or none");
     arrowColumn = column;
     arrowAscending = ascending;
   }
@@ -439,6 +440,11 @@ struct Rig {
 void Rig::Resync() {
   literal.rows = view.shadow;
   table().GetSortState(literal.sortColumn, literal.ascending);
+  literal.arrival.clear();
+  for (int row = 0; row < table().RowCount(); ++row) {
+    literal.arrival[table().Row(row).macAddress.str()] = table().Arrival(row);
+    literal.arrivals = std::max(literal.arrivals, table().Arrival(row) + 1);
+  }
 }
 
 void Rig::CheckAfterStep(bool compareLiteral) {
@@ -449,9 +455,12 @@ void Rig::CheckAfterStep(bool compareLiteral) {
   for (int row = 0; row < t.RowCount(); ++row) {
     Require(t.FindRow(t.Row(row).macAddress.view()) == row, "one row per MAC, found where it is",
             std::to_string(row));
-    if (row > 0 && IsKeyColumn(column)) {
+    if (row > 0 && column > kColumnNo && column != kColumnInterface) {
       Require(DeviceTable::CompareDevices(t.Row(row - 1), t.Row(row), column, ascending) < 0,
               "rows in sort order", std::to_string(row));
+    }
+    if (row > 0 && column == kColumnNo) {
+      Require((t.Arrival(row - 1) < t.Arrival(row)) == ascending, "rows in order of arrival", std::to_string(row));
     }
   }
   // The arrow never claims an order the rows are not in.
@@ -567,7 +576,7 @@ void Rig::Step() {
       break;
     }
     case kOpColumnClick: {
-      const int column = static_cast<int>(input.byte() % 8) - 1;
+      const int column = static_cast<int>(input.byte() % (kColumnCount + 2)) - 1;
       literal.ToggleSort(column);
       controller->OnColumnClickDeviceList(column);
       break;

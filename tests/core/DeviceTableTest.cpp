@@ -42,6 +42,23 @@ TEST(DeviceRowTextTest, ModelAndServerColumns) {
   }
 }
 
+TEST(DeviceRowTextTest, ColumnsShownOnDemand) {
+  DevicePacket p = Announcement("00:11:22:33:44:55", "10.0.0.7", 4, 1);
+  p.subnetMask.assign("255.255.0.0");
+  p.gateway.assign("10.0.0.1");
+  p.serverPort = 7000;
+  p.httpPort = 8080;
+  EXPECT_EQ(CellText(p, 0, kColumnSubnetMask), "255.255.0.0");
+  EXPECT_EQ(CellText(p, 0, kColumnGateway), "10.0.0.1");
+  EXPECT_EQ(CellText(p, 0, kColumnServerPort), "7000");
+  EXPECT_EQ(CellText(p, 0, kColumnWebPort), "8080");
+  EXPECT_EQ(CellText(p, 0, kColumnInterface), "");  // not in the record
+  EXPECT_EQ(CellText(p, 0, kColumnCount), "");
+  // Like Server IP, the server port only for the models that have one.
+  p.model = 3;
+  EXPECT_EQ(CellText(p, 0, kColumnServerPort), "");
+}
+
 TEST(DeviceRowTextTest, OtherColumns) {
   DevicePacket p = Announcement("aa:BB:cc:00:11:22", "10.0.0.7");
   EXPECT_EQ(CellText(p, 0, kColumnNo), "  1");
@@ -62,10 +79,10 @@ TEST(DeviceTableSortTest, ToggleSortDirectionTable) {
     int expectColumn;
     bool expectAscending;
   };
-  // Holds for key and non-key columns alike.
-  const Step steps[] = {{1, 1, true}, {1, 1, false}, {1, 1, true},  {2, 2, true},
-                        {2, 2, false}, {4, 4, true}, {4, 4, false}, {1, 1, true},
-                        {0, 0, true},  {0, 0, false}, {5, 5, true}};
+  // Holds for key and other columns alike; every column of the list sorts.
+  const Step steps[] = {{1, 1, true},  {1, 1, false}, {1, 1, true},  {2, 2, true},   {2, 2, false},
+                        {4, 4, true},  {4, 4, false}, {1, 1, true},  {0, 0, true},   {0, 0, false},
+                        {5, 5, true},  {10, 10, true}, {10, 10, false}, {11, 11, true}, {-1, -1, true}};
   DeviceTable table;
   int column = 0;
   bool ascending = false;
@@ -73,7 +90,7 @@ TEST(DeviceTableSortTest, ToggleSortDirectionTable) {
   EXPECT_EQ(column, -1);
   EXPECT_TRUE(ascending);
   for (const Step& s : steps) {
-    EXPECT_EQ(table.ToggleSort(s.column), IsKeyColumn(s.column));
+    EXPECT_EQ(table.ToggleSort(s.column), s.column >= 0 && s.column < kColumnCount);
     table.GetSortState(column, ascending);
     EXPECT_EQ(column, s.expectColumn);
     EXPECT_EQ(ascending, s.expectAscending);
@@ -90,7 +107,12 @@ TEST(DeviceTableSortTest, CompareIsTextOrderCaseSensitiveWithMacTieBreak) {
   EXPECT_LT(DeviceTable::CompareDevices(b, c, kColumnIp, true), 0);   // equal IPs: by MAC
   EXPECT_GT(DeviceTable::CompareDevices(b, c, kColumnIp, false), 0);
   EXPECT_EQ(DeviceTable::CompareDevices(a, a, kColumnMac, true), 0);
-  EXPECT_EQ(DeviceTable::CompareDevices(a, b, kColumnModel, true), 0);
+  // Other columns: equal keys are decided by MAC too.
+  EXPECT_GT(DeviceTable::CompareDevices(a, b, kColumnModel, true), 0);
+  EXPECT_EQ(DeviceTable::CompareDevices(a, a, kColumnModel, true), 0);
+  // No and Interface are not in the record: the table orders those.
+  EXPECT_EQ(DeviceTable::CompareDevices(a, b, kColumnNo, true), 0);
+  EXPECT_EQ(DeviceTable::CompareDevices(a, b, kColumnInterface, true), 0);
   // Bytes above 0x7F sort after ASCII, as strcmp has it.
   const DevicePacket high = Announcement("\xC3:00", "1.1.1.1");
   EXPECT_GT(DeviceTable::CompareDevices(high, a, kColumnMac, true), 0);
@@ -118,13 +140,15 @@ TEST(DeviceTableSortTest, SortedTableStaysSortedAsRowsArrive) {
   EXPECT_EQ(table.FindRow("mac-10.0.0.1"), 3);
 }
 
-TEST(DeviceTableSortTest, NonKeySortKeepsOrderAndStopsResorting) {
+// Sorting on something that is no column of the list keeps the order and
+// stops re-sorting: new rows go to the end.
+TEST(DeviceTableSortTest, SortOnNoColumnKeepsOrderAndStopsResorting) {
   DeviceTable table;
   const std::vector<DevicePacket> rows = {Announcement("c", "3.3.3.3"), Announcement("a", "1.1.1.1"),
                                           Announcement("b", "2.2.2.2")};
   table.Enter(rows);
   table.Sort(kColumnMac, true);
-  EXPECT_FALSE(table.Sort(kColumnIpType, true));
+  EXPECT_FALSE(table.Sort(-1, true));
   const DevicePacket late = Announcement("0", "0.0.0.0");
   table.Enter({&late, 1});
   EXPECT_EQ(table.Row(0).macAddress, "a");
@@ -132,6 +156,113 @@ TEST(DeviceTableSortTest, NonKeySortKeepsOrderAndStopsResorting) {
   EXPECT_EQ(table.FindRow("0"), 3);
   EXPECT_EQ(table.FindRow("c"), 2);
   EXPECT_EQ(table.FindRow("zz"), -1);
+}
+
+// Every column sorts, ascending and descending, and keeps its order while
+// rows arrive; ties are decided by MAC. The rows arrive as d, a, c, b, e.
+TEST(DeviceTableSortTest, EveryColumnSortsAndStaysSorted) {
+  auto device = [](const char* mac, const char* ip, std::uint8_t ipType, std::uint16_t model,
+                   const char* server, std::uint16_t serverPort, const char* mask, const char* gateway,
+                   std::uint16_t httpPort) {
+    DevicePacket p = Announcement(mac, ip, model, 1);
+    p.ipType = ipType;
+    p.serverIp.assign(server);
+    p.serverPort = serverPort;
+    p.subnetMask.assign(mask);
+    p.gateway.assign(gateway);
+    p.httpPort = httpPort;
+    return p;
+  };
+  const std::vector<DevicePacket> devices = {
+      device("d", "10.0.0.9", 1, 4, "10.0.0.250", 9000, "255.255.255.0", "10.0.0.1", 80),
+      device("a", "10.0.0.10", 0, 2, "10.0.0.9", 20000, "255.255.0.0", "10.0.0.254", 8080),
+      device("c", "9.1.1.1", 1, 7, "server", 100, "255.0.0.0", "9.0.0.1", 443),
+      device("b", "10.0.0.100", 0, 5, "10.0.0.10", 7000, "255.255.255.0", "bad", 80),
+      device("e", "10.0.0.9", 0, 4, "10.0.0.250", 9000, "255.255.255.128", "10.0.0.1", 65535),
+  };
+  struct Case {
+    int column;
+    const char* ascending;  // MACs from the top
+  };
+  const Case cases[] = {
+      {kColumnNo, "dacbe"},
+      {kColumnMac, "abcde"},
+      // The key column compares the bytes of the text.
+      {kColumnIp, "abdec"},
+      {kColumnIpType, "abecd"},                // "DHCP" before "Static"
+      {kColumnModel, "deabc"},                 // "Kestin Client-1" before "Kestin-1" (' ' < '-')
+      {kColumnServerIp, "bdeac"},              // addresses, then none (a: model 2) and "server"
+      {kColumnSubnetMask, "cabde"},            // 255.0.0.0, 255.255.0.0, 255.255.255.0 (b, d), .128
+      {kColumnGateway, "cdeab"},               // "bad" is no address: last
+      {kColumnServerPort, "acbde"},            // no port first, then 100 ... 9000
+      {kColumnWebPort, "bdcae"},
+      {kColumnInterface, "abcde"},             // no card for any: by MAC
+  };
+  for (const Case& k : cases) {
+    for (const bool ascending : {true, false}) {
+      SCOPED_TRACE(std::to_string(k.column) + (ascending ? " up" : " down"));
+      DeviceTable table;
+      FakeScanView view(table);
+      table.SetObserver(&view);
+      // Half the rows before the sort, half after: both end in order.
+      table.Enter(std::span(devices).first(2));
+      EXPECT_TRUE(table.Sort(k.column, ascending));
+      for (std::size_t i = 2; i < devices.size(); ++i) table.Enter({&devices[i], 1});
+      std::string macs;
+      for (int r = 0; r < table.RowCount(); ++r) macs += table.Row(r).macAddress.str();
+      std::string expected = k.ascending;
+      if (!ascending) expected.assign(expected.rbegin(), expected.rend());
+      EXPECT_EQ(macs, expected);
+      for (int r = 0; r < table.RowCount(); ++r) EXPECT_EQ(table.FindRow(table.Row(r).macAddress.view()), r);
+      view.ExpectShadowMatches();
+      table.SetObserver(nullptr);
+    }
+  }
+}
+
+// IP Address keeps the byte order of its text unless told to read numbers.
+TEST(DeviceTableSortTest, IpAddressSortsByNumberOnlyWhenAsked) {
+  DeviceTable table;
+  const std::vector<DevicePacket> rows = {Announcement("a", "10.0.0.10"), Announcement("b", "10.0.0.9"),
+                                          Announcement("c", "not set"), Announcement("d", "9.0.0.1")};
+  table.Enter(rows);
+  table.Sort(kColumnIp, true);
+  auto macs = [&table] {
+    std::string text;
+    for (int r = 0; r < table.RowCount(); ++r) text += table.Row(r).macAddress.str();
+    return text;
+  };
+  EXPECT_EQ(macs(), "abdc");
+  table.SetNumericIpOrder(true);
+  EXPECT_EQ(macs(), "dbac");  // addresses by number, then texts
+  const DevicePacket late = Announcement("e", "10.0.0.8");
+  table.Enter({&late, 1});
+  EXPECT_EQ(macs(), "debac");
+  table.SetNumericIpOrder(false);
+  EXPECT_EQ(macs(), "aebdc");
+}
+
+// The interface column sorts by the card name of each row's address.
+TEST(DeviceTableSortTest, InterfaceColumnSortsByCardName) {
+  DeviceTable table;
+  table.SetInterfaceOf([](std::string_view ip) {
+    return ip.starts_with("10.") ? std::string("eth1") : ip.starts_with("192.") ? std::string("eth0") : std::string();
+  });
+  const std::vector<DevicePacket> rows = {Announcement("a", "10.0.0.1"), Announcement("b", "192.168.0.1"),
+                                          Announcement("c", "172.16.0.1"), Announcement("d", "192.168.0.2")};
+  table.Enter(rows);
+  EXPECT_EQ(table.Interface(0), "eth1");
+  EXPECT_EQ(table.Interface(2), "");
+  table.Sort(kColumnInterface, true);
+  std::string macs;
+  for (int r = 0; r < table.RowCount(); ++r) macs += table.Row(r).macAddress.str();
+  EXPECT_EQ(macs, "cbda");
+  // A new address moves the row to its card's place.
+  const DevicePacket moved = Announcement("c", "192.168.0.3");
+  table.Enter({&moved, 1});
+  EXPECT_EQ(table.Row(1).macAddress, "c");
+  EXPECT_EQ(table.Interface(1), "eth0");
+  EXPECT_EQ(table.FindRow("c"), 1);
 }
 
 TEST(DeviceTableTest, RowOutsideTheTableThrows) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
@@ -20,8 +22,11 @@ class LiteralDeviceList {
   std::vector<DevicePacket> rows;
   int sortColumn = -1;
   bool ascending = true;
+  std::map<std::string, long> arrival;  // by MAC: when it was first entered
+  long arrivals = 0;
 
   void Enter(const DevicePacket& announcement) {
+    arrival.try_emplace(announcement.macAddress.str(), arrivals++);
     std::size_t n = rows.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (rows[i].macAddress.view() == announcement.macAddress.view()) {
@@ -34,7 +39,10 @@ class LiteralDeviceList {
     Resort();
   }
 
-  void Clear() { rows.clear(); }
+  void Clear() {
+    rows.clear();
+    arrival.clear();
+  }
 
   bool ToggleSort(int column) {
     return Sort(column, column != sortColumn ? true : !ascending);
@@ -43,10 +51,19 @@ class LiteralDeviceList {
   bool Sort(int column, bool asc) {
     sortColumn = column;
     ascending = asc;
-    if (!IsKeyColumn(column)) {
+    if (column < 0 || column >= kColumnCount) {
       return false;
     }
     std::stable_sort(rows.begin(), rows.end(), [this](const DevicePacket& a, const DevicePacket& b) {
+      if (sortColumn == kColumnNo) {
+        const long x = arrival.at(a.macAddress.str());
+        const long y = arrival.at(b.macAddress.str());
+        return ascending ? x < y : y < x;
+      }
+      if (sortColumn == kColumnInterface) {
+        const int c = a.macAddress.view().compare(b.macAddress.view());
+        return ascending ? c < 0 : c > 0;
+      }
       return DeviceTable::CompareDevices(a, b, sortColumn, ascending) < 0;
     });
     return true;

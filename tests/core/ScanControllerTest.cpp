@@ -375,6 +375,9 @@ TEST_P(ChangeAnswerTest, ShownInStatusAndBoxWhileARequestIsOutstanding) {
   EXPECT_EQ(rig.view->enableCalls, buttonCalls);
   EXPECT_FALSE(c.ChangeRequestOutstanding());
   EXPECT_EQ(rig.table().RowCount(), 2);
+  // The window learns which device refused, so it can offer the values again.
+  EXPECT_EQ(rig.view->changeAnswers,
+            (std::vector<FakeScanView::ChangeAnswerSeen>{{"00:11:22:33:44:01", false, GetParam().text}}));
 }
 
 TEST_P(ChangeAnswerTest, IgnoredWithoutAnOutstandingRequest) {
@@ -387,6 +390,7 @@ TEST_P(ChangeAnswerTest, IgnoredWithoutAnOutstandingRequest) {
   EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
   EXPECT_EQ(rig.debug.lines.size(), 2u);
   EXPECT_TRUE(rig.debug.Contains("Ignored reply " + std::to_string(GetParam().code)));
+  EXPECT_TRUE(rig.view->changeAnswers.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ChangeAnswerTest,
@@ -405,9 +409,11 @@ TEST_F(ScanControllerTest, SetOkRescansOnlyWhileOutstanding) {
   EXPECT_EQ(rig.table().RowCount(), 2);
   EXPECT_TRUE(rig.transport.sent.empty());
 
-  SendChangeRequest();
+  SendChangeRequest(1);
   rig.view->setNetworkEnabled = true;
   rig.Deliver(Answer(REPLY_SET_OK));
+  EXPECT_EQ(rig.view->changeAnswers,
+            (std::vector<FakeScanView::ChangeAnswerSeen>{{"00:11:22:33:44:02", true, ""}}));
   EXPECT_EQ(rig.table().RowCount(), 0);
   EXPECT_FALSE(rig.view->setNetworkEnabled);
   EXPECT_EQ(c.SelectedDeviceMac(), "");
@@ -833,20 +839,55 @@ TEST_F(ScanControllerTest, ColumnClickSortsMarksAndKeepsTheSelectedDevice) {
   EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:03");
   EXPECT_EQ(rig.view->arrows, (std::vector<std::pair<int, bool>>{{kColumnIp, true}}));
 
-  // Not a key: the rows stay where they are, but from now on new ones go to
-  // the end, so the arrow goes rather than claim an order they will lose.
-  c.OnColumnClickDeviceList(kColumnIpType);
-  EXPECT_EQ(rig.view->arrows.back(), (std::pair<int, bool>{-1, true}));
+  // Every column of the list sorts and keeps its arrow; rows that arrive
+  // take their place. The models sort by their shown names.
+  c.OnColumnClickDeviceList(kColumnModel);
+  EXPECT_EQ(rig.view->arrows.back(), (std::pair<int, bool>{kColumnModel, true}));
   EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:03");
   c.SelectDeviceRow(-1);
-  c.OnColumnClickDeviceList(kColumnModel);
-  EXPECT_EQ(c.SelectedDeviceMac(), "");
-  rig.Deliver(Announcement("00:11:22:33:44:00", "10.0.0.0"));
-  EXPECT_EQ(rig.Macs().back(), "00:11:22:33:44:00");  // no longer re-sorted
+  rig.Deliver(Announcement("00:11:22:33:44:00", "10.0.0.0", 1, 1));  // Dovrel-1 before Fennick2
+  EXPECT_EQ(rig.Macs().front(), "00:11:22:33:44:00");
+
+  // Something that is no column: the rows are no longer kept in order, so
+  // the arrow goes rather than claim an order they will lose.
+  c.OnColumnClickDeviceList(kColumnCount);
+  EXPECT_EQ(rig.view->arrows.back(), (std::pair<int, bool>{-1, true}));
+  rig.Deliver(Announcement("00:11:22:33:44:05", "10.0.0.5", 1, 0));
+  EXPECT_EQ(rig.Macs().back(), "00:11:22:33:44:05");  // no longer re-sorted
 
   c.OnColumnClickDeviceList(kColumnIp);  // a new column again: ascending
   EXPECT_EQ(rig.view->arrows.back(), (std::pair<int, bool>{kColumnIp, true}));
   EXPECT_EQ(rig.Macs().front(), "00:11:22:33:44:00");
+}
+
+// The state line follows the scan: each of the three requests, the count
+// of devices as they come, then done; a selection stops it part way.
+TEST_F(ScanControllerTest, ScanStateFollowsTheRequestsAndTheDevices) {
+  using Phase = ScanState::Phase;
+  c.OnScan();
+  EXPECT_EQ(c.State(), (ScanState{Phase::Running, 1, 3, 0, 0}));
+  rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.1"), Announcement("00:11:22:33:44:02", "10.0.0.2")});
+  EXPECT_EQ(c.State(), (ScanState{Phase::Running, 1, 3, 2, 0}));
+  c.OnTimer(SCAN_TIMER_ID);
+  EXPECT_EQ(c.State(), (ScanState{Phase::Running, 2, 3, 2, 0}));
+  c.OnTimer(SCAN_TIMER_ID);
+  EXPECT_EQ(c.State(), (ScanState{Phase::Done, 3, 3, 2, 0}));
+  // Late answers to the last request still count.
+  rig.Deliver(Announcement("00:11:22:33:44:03", "10.0.0.3"));
+  EXPECT_EQ(c.State(), (ScanState{Phase::Done, 3, 3, 3, 0}));
+
+  c.OnScan();
+  EXPECT_EQ(c.State(), (ScanState{Phase::Running, 1, 3, 0, 0}));
+  rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
+  c.OnClickDeviceList(0);  // the click stops the refresh at once
+  EXPECT_EQ(c.State(), (ScanState{Phase::Stopped, 1, 3, 1, 0}));
+  EXPECT_EQ(rig.view->states.back(), c.State());
+  c.OnScan();
+  rig.Deliver(Announcement("00:11:22:33:44:02", "10.0.0.2"));
+  c.OnItemChangedDeviceList(0);  // selected without a click: the next tick stops
+  EXPECT_EQ(c.State().phase, Phase::Running);
+  c.OnTimer(SCAN_TIMER_ID);
+  EXPECT_EQ(c.State(), (ScanState{Phase::Stopped, 1, 3, 1, 0}));
 }
 
 TEST_F(ScanControllerTest, ColumnClickOnEmptyListOnlyMarksTheHeader) {

@@ -88,6 +88,18 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
     urls.push_back(url);
     return browserStarts;
   }
+  void ShowScanState(const ScanState& state) override { states.push_back(state); }
+  void ChangeAnswered(const std::string& mac, bool applied, const std::string& text) override {
+    changeAnswers.push_back({mac, applied, text});
+  }
+  struct ChangeAnswerSeen {
+    std::string mac;
+    bool applied;
+    std::string text;
+    friend bool operator==(const ChangeAnswerSeen&, const ChangeAnswerSeen&) = default;
+  };
+  std::vector<ScanState> states;
+  std::vector<ChangeAnswerSeen> changeAnswers;
 
   std::string Status() const { return statusTexts.empty() ? std::string() : statusTexts.back(); }
 
@@ -309,6 +321,8 @@ struct ControllerRig {
     void OpenDeviceInfo(const DevicePacket& p) override { target->OpenDeviceInfo(p); }
     bool OpenWebPage(const std::string& u) override { return target->OpenWebPage(u); }
     void ShowNetworkCards(const std::vector<NetworkCard>& c, bool b) override { target->ShowNetworkCards(c, b); }
+    void ShowScanState(const ScanState& s) override { target->ShowScanState(s); }
+    void ChangeAnswered(const std::string& m, bool a, const std::string& t) override { target->ChangeAnswered(m, a, t); }
   };
   ViewProxy m_viewProxy;
 };

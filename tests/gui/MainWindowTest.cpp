@@ -132,6 +132,21 @@ class MainWindowTest : public ::testing::Test {
            Header().palette().color(QPalette::Light);
   }
 
+  // Whether the header shows a filled arrow on `section`: pixels of the
+  // header's text colour inside the arrow's lines, right of the title.
+  bool HeaderShowsFilledArrowOn(int section) {
+    const QImage image = Header().grab().toImage();
+    const int left = Header().sectionViewportPosition(section);
+    const HeaderRect item{left, 0, left + Header().sectionSize(section), Header().height()};
+    const auto lines = HeaderArrowLines(item, Header().SortAscending());
+    // The middle of the triangle: between the three corners.
+    const int x = (lines[0].from.x + lines[1].from.x + lines[2].from.x) / 3;
+    const int y = (lines[0].from.y + lines[1].from.y + lines[2].from.y) / 3;
+    const qreal dpr = image.devicePixelRatio();
+    return image.pixelColor(QPoint(qRound(x * dpr), qRound(y * dpr))) ==
+           Header().palette().color(QPalette::ButtonText);
+  }
+
   test::FakeTransport* m_fake = nullptr;
   std::unique_ptr<CTarnwickDlg> m_dlg;
 };
@@ -157,8 +172,9 @@ TEST_F(MainWindowTest, StartsEmptyScanningWithSetNetworkDisabled) {
   const QString widest[] = {"  99", "00:1A:2B:00:00:0A", "192.168.100.200", "Static", "Morvath Elevator-3",
                             "192.168.100.200"};
   const QFontMetrics metrics(m_dlg->findChild<QTableView*>()->font());
-  for (int c = 0; c < kColumnCount; ++c) {
+  for (int c = 0; c < kDefaultColumnCount; ++c) {
     EXPECT_EQ(Model().headerData(c, Qt::Horizontal).toString(), titles[c]);
+    EXPECT_FALSE(List().isColumnHidden(c)) << c;
     EXPECT_GE(Header().sectionSize(c), widths[c]) << c;
     EXPECT_GT(Header().sectionSize(c), metrics.horizontalAdvance(widest[c])) << c;
   }
@@ -236,7 +252,7 @@ TEST_F(MainWindowTest, ExitClosesWithOkAndTheSecondCloseIsHarmless) {
 TEST_F(MainWindowTest, RowsFromTheSimulatorShowTheDescribedTexts) {
   OpenWindowWithDevices(5);
   for (int row = 0; row < 5; ++row) {
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kDefaultColumnCount; ++column) {
       EXPECT_EQ(Cell(row, column), QString::fromLatin1(kSimRows[row][column])) << row << "," << column;
       EXPECT_EQ(Model().index(row, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
                 Qt::Alignment(Qt::AlignCenter));
@@ -374,22 +390,27 @@ TEST_F(MainWindowTest, HeaderClicksSortRenumberAndMoveTheArrow) {
   EXPECT_TRUE(Header().IsOwnerDrawn(kColumnMac));
   EXPECT_TRUE(Header().IsOwnerDrawn(kColumnIp));
 
-  // A column that is not a key: nothing moves now, but the rows are no
-  // longer kept in order, so no arrow claims an order.
+  // Every other column sorts too, by its shown text (the models here:
+  // Dovrel-1, Fennick2, Kestin Client-1, Kestin-1, Morvath-1), with a
+  // filled arrow in the text colour and the rows renumbered.
   ClickHeader(kColumnModel);
-  EXPECT_EQ(Column(kColumnMac), reversed);
-  EXPECT_EQ(Header().SortColumn(), -1);
+  EXPECT_EQ(Column(kColumnModel),
+            (QStringList{"Dovrel-1", "Fennick2", "Kestin Client-1", "Kestin-1", "Morvath-1"}));
+  EXPECT_EQ(Column(kColumnNo), numbers);
+  EXPECT_EQ(Header().SortColumn(), kColumnModel);
+  EXPECT_TRUE(Header().IsOwnerDrawn(kColumnModel));
+  EXPECT_TRUE(HeaderShowsFilledArrowOn(kColumnModel));
   EXPECT_FALSE(HeaderShowsArrowOn(kColumnIp, true) || HeaderShowsArrowOn(kColumnIp, false));
-  EXPECT_FALSE(Header().IsOwnerDrawn(kColumnModel));
   EXPECT_EQ(Mac(), selectedMac);
+  ClickHeader(kColumnModel);
+  EXPECT_EQ(Column(kColumnModel).first(), QStringLiteral("Morvath-1"));
+  EXPECT_TRUE(HeaderShowsFilledArrowOn(kColumnModel));
 
-  // Scan: the rows come back in arrival order, and still no arrow says
-  // they are sorted.
+  // Scan: the rows come back in the stored order.
   QTest::mouseClick(Button("scanButton"), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 5; }));
-  EXPECT_EQ(Column(kColumnMac), macs);
-  EXPECT_EQ(Header().SortColumn(), -1);
-  EXPECT_FALSE(HeaderShowsArrowOn(kColumnIp, true) || HeaderShowsArrowOn(kColumnIp, false));
+  EXPECT_EQ(Column(kColumnModel).first(), QStringLiteral("Morvath-1"));
+  EXPECT_EQ(Header().SortColumn(), kColumnModel);
 }
 
 TEST_F(MainWindowTest, DoubleClickOpensTheDevicesWebPage) {

@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -15,8 +17,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/scan/DeviceTable.h"
 #include "gui/app/CTarnwickApp.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/app/GuiTexts.h"
 #include "gui/app/InstancePlatform.h"
 #include "gui/app/Translations.h"
 #include "gui/LoopbackWindow.h"
@@ -63,6 +67,24 @@ TEST(TranslationTest, KoreanLocaleShowsTheWindowInKoreanAndRemovingItBringsEngli
   EXPECT_EQ(ColumnTitle(*dlg, 1), QStringLiteral("MAC Address"));
   EXPECT_EQ(Status(*dlg), QStringLiteral("    Scan Start..."));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+// The installer's tools speak Korean too: the filter, the count it shows,
+// the further columns and the row's menu.
+TEST(TranslationTest, KoreanLocaleShowsTheFilterColumnsAndMenuInKorean) {
+  AppTranslations translations;
+  ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+  test::FakeTransport* fake = nullptr;
+  const auto dlg = test::FakeWindow(fake);
+  EXPECT_EQ(dlg->Filter().placeholderText(), QStringLiteral("MAC, IP, 모델 또는 서버로 거르기 (Ctrl+F)"));
+  EXPECT_EQ(ColumnTitle(*dlg, kColumnSubnetMask), QStringLiteral("서브넷 마스크"));
+  EXPECT_EQ(ColumnTitle(*dlg, kColumnInterface), QStringLiteral("인터페이스"));
+  const auto* save = dlg->findChild<QAction*>(QStringLiteral("saveListAction"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->text(), QStringLiteral("목록 저장(&A)\u2026"));
+  EXPECT_EQ(texts::ShownOfTotal(12, 240), QStringLiteral("240개 중 12개 표시"));
+  EXPECT_EQ(texts::ScanStateText(ScanState{ScanState::Phase::Running, 2, 3, 37, 0}),
+            QStringLiteral("검색 중 (요청 2/3)\u2026 장치 37개"));
 }
 
 TEST(TranslationTest, UnloadRemovesTheTranslators) {

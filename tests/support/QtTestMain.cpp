@@ -2,9 +2,26 @@
 // platform (unless the caller chose another), a configuration folder of
 // its own, then every GoogleTest case.
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gmock/gmock.h>
+
+namespace {
+
+// Every test starts with nothing remembered: a window one test closed must
+// not hand its size, columns or sort to the next. (The window's settings:
+// gui/app/WindowSettings.h.)
+class ForgetWindowSettings : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarnwick"),
+                       QStringLiteral("tarnwick"));
+    settings.clear();
+    settings.sync();
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
@@ -16,5 +33,6 @@ int main(int argc, char** argv) {
   if (config.isValid()) setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
   ::testing::InitGoogleMock(&argc, argv);
   QApplication app(argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetWindowSettings);
   return RUN_ALL_TESTS();
 }

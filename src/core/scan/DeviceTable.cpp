@@ -6,9 +6,38 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/protocol/DottedQuad.h"
+
 namespace tarnwick {
 
 bool IsKeyColumn(int column) { return column == kColumnMac || column == kColumnIp; }
+
+ColumnOrder OrderOfColumn(int column) {
+  switch (column) {
+    case kColumnNo:
+      return ColumnOrder::Arrival;
+    case kColumnMac:
+    case kColumnIp:
+      return ColumnOrder::KeyText;
+    case kColumnServerIp:
+    case kColumnSubnetMask:
+    case kColumnGateway:
+      return ColumnOrder::Address;
+    case kColumnServerPort:
+    case kColumnWebPort:
+      return ColumnOrder::Number;
+    default:
+      return ColumnOrder::Text;
+  }
+}
+
+std::optional<std::uint32_t> AddressNumber(std::string_view text) {
+  if (!IsStrictDottedQuad(text)) return std::nullopt;
+  const auto octets = ReadDottedQuad(text);
+  if (!octets) return std::nullopt;
+  return (std::uint32_t{(*octets)[0]} << 24) | (std::uint32_t{(*octets)[1]} << 16) |
+         (std::uint32_t{(*octets)[2]} << 8) | std::uint32_t{(*octets)[3]};
+}
 
 std::string RowNumberText(int row) { return "  " + std::to_string(row + 1); }
 
@@ -36,6 +65,10 @@ std::string ServerIpText(const DevicePacket& packet) {
   return packet.model > 3 ? packet.serverIp.str() : std::string();
 }
 
+std::string ServerPortText(const DevicePacket& packet) {
+  return packet.model > 3 ? std::to_string(packet.serverPort) : std::string();
+}
+
 std::string CellText(const DevicePacket& packet, int row, int column) {
   switch (column) {
     case kColumnNo:
@@ -50,6 +83,14 @@ std::string CellText(const DevicePacket& packet, int row, int column) {
       return ModelText(packet.model, packet.modelSuffix);
     case kColumnServerIp:
       return ServerIpText(packet);
+    case kColumnSubnetMask:
+      return packet.subnetMask.str();
+    case kColumnGateway:
+      return packet.gateway.str();
+    case kColumnServerPort:
+      return ServerPortText(packet);
+    case kColumnWebPort:
+      return std::to_string(packet.httpPort);
     default:
       return {};
   }
@@ -57,24 +98,72 @@ std::string CellText(const DevicePacket& packet, int row, int column) {
 
 namespace {
 
-std::string_view SortKey(const DevicePacket& packet, int column) {
-  return column == kColumnMac ? packet.macAddress.view() : packet.ipAddress.view();
-}
-
 // strcmp of the stored bytes: char_traits<char> compares as unsigned char.
 int CompareText(std::string_view a, std::string_view b) {
   const int c = a.compare(b);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+template <typename T>
+int CompareValues(const T& a, const T& b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Addresses by number, then texts that are not addresses in byte order.
+int CompareAddresses(std::string_view a, std::string_view b) {
+  const auto na = AddressNumber(a);
+  const auto nb = AddressNumber(b);
+  if (na && nb) return CompareValues(*na, *nb);
+  if (na.has_value() != nb.has_value()) return na ? -1 : 1;
+  return CompareText(a, b);
+}
+
+// The address a column shows: the server address only where the list shows one.
+std::string_view AddressKey(const DevicePacket& p, int column) {
+  switch (column) {
+    case kColumnIp:
+      return p.ipAddress.view();
+    case kColumnServerIp:
+      return p.model > 3 ? p.serverIp.view() : std::string_view();
+    case kColumnSubnetMask:
+      return p.subnetMask.view();
+    default:
+      return p.gateway.view();
+  }
+}
+
+// The column's key alone, without the tie-break.
+int CompareKeys(const DevicePacket& a, const DevicePacket& b, int column, bool numericIp) {
+  if (column == kColumnMac) return CompareText(a.macAddress.view(), b.macAddress.view());
+  if (column == kColumnIp && !numericIp) return CompareText(a.ipAddress.view(), b.ipAddress.view());
+  if (column == kColumnIp || OrderOfColumn(column) == ColumnOrder::Address) {
+    return CompareAddresses(AddressKey(a, column), AddressKey(b, column));
+  }
+  switch (column) {
+    case kColumnServerPort:
+      // No port shown (models 1 to 3) sorts first.
+      return CompareValues(a.model > 3 ? a.serverPort + 1 : 0, b.model > 3 ? b.serverPort + 1 : 0);
+    case kColumnWebPort:
+      return CompareValues(a.httpPort, b.httpPort);
+    case kColumnIpType:
+      return CompareText(IpTypeText(a.ipType), IpTypeText(b.ipType));
+    case kColumnModel:
+      return CompareText(ModelText(a.model, a.modelSuffix), ModelText(b.model, b.modelSuffix));
+    default:
+      return 0;
+  }
+}
+
+bool IsListColumn(int column) { return column >= 0 && column < kColumnCount; }
+
 }  // namespace
 
 int DeviceTable::CompareDevices(const DevicePacket& a, const DevicePacket& b, int column,
-                                bool ascending) {
-  if (!IsKeyColumn(column)) {
+                                bool ascending, bool numericIp) {
+  if (!IsListColumn(column) || column == kColumnNo || column == kColumnInterface) {
     return 0;
   }
-  int c = CompareText(SortKey(a, column), SortKey(b, column));
+  int c = CompareKeys(a, b, column, numericIp);
   if (c == 0 && column != kColumnMac) {
     c = CompareText(a.macAddress.view(), b.macAddress.view());
   }
@@ -95,6 +184,9 @@ struct DeviceTable::Impl {
     std::string other;
   };
   std::deque<Senders> senders;  // by slot, as `slots`
+  std::deque<std::string> interfaces;  // by slot: the card name of its address
+  std::function<std::string(std::string_view)> interfaceOf;
+  bool numericIp = false;
   std::unordered_map<std::string_view, int> index;
   std::vector<int> order;
   std::vector<int> rowOfSlot;  // valid while not sorted on a key column
@@ -104,11 +196,35 @@ struct DeviceTable::Impl {
   std::size_t rowLimit = DeviceTable::kMaxRows;
   std::size_t dropped = 0;  // new MACs not entered since the last Clear
 
-  bool Sorted() const { return IsKeyColumn(sortColumn); }
+  bool Sorted() const { return IsListColumn(sortColumn); }
 
+  // The sort's order of two slots; total, as slots are distinct MACs.
   bool Less(int slotA, int slotB) const {
-    return CompareDevices(slots[static_cast<std::size_t>(slotA)],
-                          slots[static_cast<std::size_t>(slotB)], sortColumn, ascending) < 0;
+    const auto a = static_cast<std::size_t>(slotA);
+    const auto b = static_cast<std::size_t>(slotB);
+    int c = 0;
+    if (sortColumn == kColumnNo) {
+      // Slots are kept in order of arrival.
+      c = CompareValues(slotA, slotB);
+    } else if (sortColumn == kColumnInterface) {
+      c = CompareText(interfaces[a], interfaces[b]);
+      if (c == 0) c = CompareText(slots[a].macAddress.view(), slots[b].macAddress.view());
+    } else {
+      return CompareDevices(slots[a], slots[b], sortColumn, ascending, numericIp) < 0;
+    }
+    return ascending ? c < 0 : c > 0;
+  }
+
+  // Whether a new value of a slot may move it in the current sort.
+  bool KeyChanges(int slot, const DevicePacket& next) const {
+    if (!Sorted() || sortColumn == kColumnNo || sortColumn == kColumnMac) return false;
+    const DevicePacket& stored = slots[static_cast<std::size_t>(slot)];
+    if (sortColumn == kColumnInterface) return stored.ipAddress != next.ipAddress;
+    return CompareKeys(stored, next, sortColumn, numericIp) != 0;
+  }
+
+  std::string InterfaceOf(const DevicePacket& packet) const {
+    return interfaceOf ? interfaceOf(packet.ipAddress.view()) : std::string();
   }
 
   int RowOfSlot(int slot) const {
@@ -223,10 +339,13 @@ void DeviceTable::Impl::ReplaceExisting(
   change.last = last;
   AboutToChange(change);
   for (const auto& [slot, packet] : updates) {
-    DevicePacket& stored = slots[static_cast<std::size_t>(slot)];
-    // With the IP sort a new address may move the row; the MAC never changes.
-    if (Sorted() && sortColumn != kColumnMac && stored.ipAddress != packet->ipAddress) {
+    // A new key may move the row; the MAC never changes.
+    if (KeyChanges(slot, *packet)) {
       movedSlots.push_back(slot);
+    }
+    DevicePacket& stored = slots[static_cast<std::size_t>(slot)];
+    if (stored.ipAddress != packet->ipAddress) {
+      interfaces[static_cast<std::size_t>(slot)] = InterfaceOf(*packet);
     }
     stored = *packet;
   }
@@ -250,6 +369,7 @@ void DeviceTable::Impl::AppendNew(const std::vector<const DevicePacket*>& fresh,
     const int slot = static_cast<int>(slots.size());
     slots.push_back(*packet);
     senders.emplace_back();
+    interfaces.push_back(InterfaceOf(*packet));
     index.emplace(slots.back().macAddress.view(), slot);
     rowOfSlot.push_back(static_cast<int>(order.size()));
     order.push_back(slot);
@@ -360,6 +480,7 @@ void DeviceTable::Clear() {
   decltype(d.rowOfSlot)().swap(d.rowOfSlot);
   decltype(d.slots)().swap(d.slots);
   decltype(d.senders)().swap(d.senders);
+  decltype(d.interfaces)().swap(d.interfaces);
   d.Changed(change);
 }
 
@@ -388,6 +509,8 @@ void DeviceTable::Enter(std::span<const DevicePacket> announcements, std::span<c
   }
 }
 
+long DeviceTable::Arrival(int row) const { return static_cast<long>(m_pImpl->order.at(static_cast<std::size_t>(row))); }
+
 const std::string& DeviceTable::Sender(int row) const {
   return m_pImpl->senders[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))].first;
 }
@@ -401,11 +524,27 @@ bool DeviceTable::ToggleSort(int column) {
   return Sort(column, ascending);
 }
 
+void DeviceTable::SetInterfaceOf(std::function<std::string(std::string_view ipAddress)> interfaceOf) {
+  m_pImpl->interfaceOf = std::move(interfaceOf);
+}
+
+const std::string& DeviceTable::Interface(int row) const {
+  return m_pImpl->interfaces[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))];
+}
+
+void DeviceTable::SetNumericIpOrder(bool numeric) {
+  if (m_pImpl->numericIp == numeric) return;
+  m_pImpl->numericIp = numeric;
+  if (m_pImpl->sortColumn == kColumnIp) Sort(kColumnIp, m_pImpl->ascending);
+}
+
+bool DeviceTable::NumericIpOrder() const { return m_pImpl->numericIp; }
+
 bool DeviceTable::Sort(int column, bool ascending) {
   Impl& d = *m_pImpl;
   d.sortColumn = column;
   d.ascending = ascending;
-  if (!IsKeyColumn(column)) {
+  if (!IsListColumn(column)) {
     d.RebuildRowOfSlot();  // the order stays as it is and is no longer sorted
     return false;
   }

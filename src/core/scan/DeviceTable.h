@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,7 +14,8 @@
 
 namespace tarnwick {
 
-// Columns of the device list.
+// Columns of the device list: the six shown by default, then those the
+// operator can add from the header's menu.
 enum DeviceColumn : int {
   kColumnNo = 0,
   kColumnMac = 1,       // key column: sorts by macAddress
@@ -20,10 +23,19 @@ enum DeviceColumn : int {
   kColumnIpType = 3,
   kColumnModel = 4,
   kColumnServerIp = 5,
-  kColumnCount = 6,
+  kColumnSubnetMask = 6,
+  kColumnGateway = 7,
+  kColumnServerPort = 8,
+  kColumnWebPort = 9,
+  kColumnInterface = 10,  // this computer's network card whose subnet holds the device
+  kColumnCount = 11,
 };
+inline constexpr int kDefaultColumnCount = 6;  // No ... Server IP
 
 bool IsKeyColumn(int column);
+// How a column sorts (see DeviceTable::CompareDevices).
+enum class ColumnOrder { Arrival, KeyText, Address, Number, Text };
+ColumnOrder OrderOfColumn(int column);
 
 // Texts of a device row, exactly as the list shows them.
 std::string RowNumberText(int row);                         // "  %d" of row + 1
@@ -31,7 +43,11 @@ std::string IpTypeText(std::uint8_t ipType);                // "DHCP" / "Static"
 std::string ModelName(std::uint16_t model);                 // "Fennick2" ... "Unknown"
 std::string ModelText(std::uint16_t model, std::uint16_t suffix);  // "%s-%s" or "%s"
 std::string ServerIpText(const DevicePacket& packet);       // serverIp for models above 3
+std::string ServerPortText(const DevicePacket& packet);     // serverPort for models above 3
+// The text of a cell; the interface column is not in the record (empty here).
 std::string CellText(const DevicePacket& packet, int row, int column);
+// The number of a plain dotted quad ("a.b.c.d", each 0 to 255), or nothing.
+std::optional<std::uint32_t> AddressNumber(std::string_view text);
 
 // The device table behind the list: one row per MAC address (compared byte
 // for byte, letter case counts), rows in display order, the sort state of
@@ -72,24 +88,42 @@ class DeviceTable {
   // announced it and, when another address claims the same MAC, that one
   // too: two hosts answering for one device is a conflict to show.
   void Enter(std::span<const DevicePacket> announcements, std::span<const std::string> senders);
+  // When the row's MAC was first entered since the last Clear: 0, 1, ...
+  long Arrival(int row) const;
   const std::string& Sender(int row) const;
   const std::string& OtherSender(int row) const;  // empty: no conflict
 
+  // The network card name of a device's address, for the interface column
+  // (empty: none). Asked once per row as it is entered; empty by default.
+  void SetInterfaceOf(std::function<std::string(std::string_view ipAddress)> interfaceOf);
+  const std::string& Interface(int row) const;
+
   // Sort state of the list: column -1 (no sort yet) and ascending at first.
   // ToggleSort picks the direction (ascending for a new column, else the
-  // opposite) and calls Sort. Sort stores the pair whatever the column;
-  // only for a key column does it reorder the rows. Returns true when it
-  // did (the header then shows the arrow and rows are renumbered).
+  // opposite) and calls Sort. Sort stores the pair and reorders the rows
+  // for any column of the list; from then on entered rows keep that order.
+  // Returns true when it sorted (the header then shows the arrow and rows
+  // are renumbered), false for a column that is none of the list's.
   bool ToggleSort(int column);
   bool Sort(int column, bool ascending);
   void GetSortState(int& column, bool& ascending) const;
 
-  // Negative, zero or positive, like strcmp of the key texts as stored
-  // (case-sensitive, no numeric reading); descending reverses the order.
-  // Equal keys are decided by macAddress the same way, so two rows of the
-  // table (distinct MACs) never compare equal. 0 for a non-key column.
+  // Key column 2 (IP Address) sorts by the bytes of its text unless told to
+  // read addresses as numbers, as the other address columns do.
+  void SetNumericIpOrder(bool numeric);
+  bool NumericIpOrder() const;
+
+  // Negative, zero or positive; descending reverses the order. The key
+  // columns compare like strcmp of the texts as stored (case-sensitive, no
+  // numeric reading), IP Address as numbers with `numericIp`; the address
+  // columns (Server IP, Subnet Mask, Gateway) as numbers, texts that are
+  // not addresses after every address in byte order; the ports as numbers;
+  // IP Type and Device Model as their shown texts. Equal keys are decided
+  // by macAddress like strcmp, so two rows of the table (distinct MACs)
+  // never compare equal. 0 for No and Interface, which are not in the
+  // record: the table orders those by arrival and by card name.
   static int CompareDevices(const DevicePacket& a, const DevicePacket& b, int column,
-                            bool ascending);
+                            bool ascending, bool numericIp = false);
 
  private:
   struct Impl;

@@ -72,6 +72,9 @@ struct ScanController::Impl {
   // Send failures of one card shown during this scan: a card that is
   // gone fails at every request, and one box a scan says it.
   std::set<std::string> cardFailuresShown;
+  // The device the outstanding change request goes to.
+  std::string changeMac;
+  ScanState state;
   // A plan run that takes the datagrams, or nullptr.
   IPacketConsumer* packetConsumer = nullptr;
 
@@ -80,6 +83,12 @@ struct ScanController::Impl {
 
 ScanController::ScanController(const Services& services) : m_pImpl(std::make_unique<Impl>(services)) {
   m_pImpl->services.transport.SetSink(this);
+  // The cards are read anew only after the list was emptied (OnScan), so
+  // a row's card name stays right as long as the row.
+  m_pImpl->table.SetInterfaceOf([d = m_pImpl.get()](std::string_view ip) {
+    const NetworkCard* card = CardHolding(ip, d->cards);
+    return card != nullptr ? card->name : std::string();
+  });
 }
 
 ScanController::~ScanController() { m_pImpl->services.transport.SetSink(nullptr); }
@@ -153,6 +162,7 @@ bool ScanController::SendSetNetworkRequest(const ChangeRequest& request) {
     return false;  // the transport has reported the failure
   }
   d.changeSentAt = d.services.clock.Now();
+  d.changeMac = d.selectedMac;
   d.answerSenders.clear();
   if (const int row = d.table.FindRow(d.selectedMac); row >= 0) {
     d.answerSenders.push_back(d.table.Sender(row));
@@ -181,8 +191,11 @@ void ScanController::OnScan() {
     // Every send would fail on the missing socket, a box at every tick.
     d.services.timer.Stop(SCAN_TIMER_ID);
     SetStatusText(kTextCannotReceive);
+    d.state.request = 0;
+    ReportState(ScanState::Phase::Idle);
     return;
   }
+  d.state.request = 0;
   StartScan();
   d.services.timer.Stop(SCAN_TIMER_ID);
   d.services.timer.Start(SCAN_TIMER_ID, kScanIntervalMs);
@@ -191,7 +204,20 @@ void ScanController::OnScan() {
 void ScanController::StartScan() {
   SetStatusText(kTextScanStart);
   SendScanRequest();
+  ++m_pImpl->state.request;
+  ReportState(ScanState::Phase::Running);
 }
+
+void ScanController::ReportState(ScanState::Phase phase) {
+  Impl& d = *m_pImpl;
+  d.state.phase = phase;
+  d.state.request = std::min(d.state.request, d.state.requests);
+  d.state.devices = d.table.RowCount();
+  d.state.cards = DistinctCardCount(d.sendingCards);
+  d.view.ShowScanState(d.state);
+}
+
+ScanState ScanController::State() const { return m_pImpl->state; }
 
 void ScanController::OnTimer(int timerId) {
   if (timerId != SCAN_TIMER_ID) {
@@ -210,6 +236,7 @@ void ScanController::OnTimer(int timerId) {
   } else {
     d.m_nRefreshCount = 0;
     d.services.timer.Stop(SCAN_TIMER_ID);
+    ReportState(ScanState::Phase::Stopped);
     d.Debug("\n\nKill Timer : SelectedItem > -1\n\n");
   }
   if (d.m_nRefreshCount == 2) {
@@ -220,6 +247,7 @@ void ScanController::OnTimer(int timerId) {
     } else if (d.table.Dropped() == 0) {
       SetStatusText(ScanDoneText(d.table.RowCount(), DistinctCardCount(d.sendingCards)));
     }
+    ReportState(ScanState::Phase::Done);
     d.Debug("\n\nKill Timer : m_nRefreshCount == 3\n\n");
   }
 }
@@ -353,10 +381,11 @@ void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::
   d.view.KeepLastRowInView();
   if (d.table.Dropped() > 0) {
     SetStatusText(std::to_string(d.table.Dropped()) + " further answers ignored: list full");
-    return;
+  } else {
+    const int count = d.table.RowCount();
+    SetStatusText("Scan " + std::to_string(count) + " " + (count < 2 ? "Item" : "Items"));
   }
-  const int count = d.table.RowCount();
-  SetStatusText("Scan " + std::to_string(count) + " " + (count < 2 ? "Item" : "Items"));
+  ReportState(d.state.phase);
 }
 
 void ScanController::HandleAnswer(const DevicePacket& packet, const std::string& sender) {
@@ -393,11 +422,13 @@ void ScanController::HandleAnswer(const DevicePacket& packet, const std::string&
   if (code == REPLY_SET_OK) {
     d.view.EnableSetNetwork(false);
     SetStatusText(kBlanks16);
+    d.view.ChangeAnswered(d.changeMac, true, {});
     OnScan();
     return;
   }
   const std::string text = ChangeAnswerText(code);
   SetStatusText(text);
+  d.view.ChangeAnswered(d.changeMac, false, text);
   if (d.m_nBoxesOpen > 0) {
     d.Debug("No box for " + ReplyName(code) + ": a message box is already open");
     return;
@@ -446,6 +477,7 @@ void ScanController::OnClickDeviceList(int row) {
     return;
   }
   d.services.timer.Stop(SCAN_TIMER_ID);
+  if (d.state.phase == ScanState::Phase::Running) ReportState(ScanState::Phase::Stopped);
   d.view.EnableSetNetwork(true);
 }
 
@@ -489,11 +521,20 @@ void ScanController::OnColumnClickDeviceList(int column) {
     d.table.GetSortState(sortColumn, ascending);
     d.view.SetSortArrow(sortColumn, ascending);
   } else {
-    // The rows are no longer kept in order (new ones go to the end), so
-    // an arrow left on the old column would claim an order they lose.
+    // Not a column of the list: the rows are no longer kept in order (new
+    // ones go to the end), so no arrow may claim an order they lose.
     d.view.SetSortArrow(-1, true);
   }
   // The selected device stays selected wherever the sort moved it.
+}
+
+void ScanController::SortDeviceList(int column, bool ascending) {
+  Impl& d = *m_pImpl;
+  if (d.table.Sort(column, ascending)) {
+    d.view.SetSortArrow(column, ascending);
+  } else {
+    d.view.SetSortArrow(-1, true);
+  }
 }
 
 }  // namespace tarnwick

@@ -99,6 +99,8 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   void ClearDeviceList();
   void ClearSelectionFields();
   int RefreshCount() const;
+  // Where the scan stands (what the view was last shown).
+  ScanState State() const;
 
   // ISetNetworkHost: the selected device's MAC address (empty when no row
   // is selected), every device of the list, the Set Network button.
@@ -121,6 +123,8 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   void OnClickDeviceList(int row);
   void OnDblClickDeviceList(int row);
   void OnColumnClickDeviceList(int column);
+  // Sorts as the operator last left it (a remembered column and direction).
+  void SortDeviceList(int column, bool ascending);
 
   // ITransportSink: a batch gives the same result as handling each
   // datagram in turn; runs of announcements are entered together.
@@ -145,6 +149,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   void EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders);
   void HandleAnswer(const DevicePacket& packet, const std::string& sender);
   void ShowBox(const std::string& text);
+  void ReportState(ScanState::Phase phase);
 
   struct Impl;
   std::unique_ptr<Impl> m_pImpl;

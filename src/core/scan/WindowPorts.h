@@ -14,6 +14,22 @@ namespace tarnwick {
 // clock and a debug channel. The Qt layer implements them; the core's tests
 // use fakes that record calls.
 
+// Where the scan stands, for the window's state line.
+struct ScanState {
+  enum class Phase {
+    Idle,      // no scan (the sockets failed)
+    Running,   // requests go out: `request` of `requests` sent
+    Stopped,   // a row was selected before the last request
+    Done,      // every request sent
+  };
+  Phase phase = Phase::Idle;
+  int request = 0;
+  int requests = 3;
+  int devices = 0;
+  int cards = 0;  // network cards the requests went out by (0: one fixed address)
+  friend bool operator==(const ScanState&, const ScanState&) = default;
+};
+
 // What the scan logic needs of the main window, and nothing more.
 class IScanView {
  public:
@@ -41,6 +57,16 @@ class IScanView {
   // and whether requests go out by cards at all (false: to one fixed
   // address, and there is nothing to choose).
   virtual void ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) = 0;
+  // The scan went on (a request sent, answers entered, the end): where it
+  // stands now. Views without a state line ignore it.
+  virtual void ShowScanState(const ScanState& state) { (void)state; }
+  // The device `mac` answered a change request: `applied` when it took
+  // the values (a rescan follows), else `text` is its error.
+  virtual void ChangeAnswered(const std::string& mac, bool applied, const std::string& text) {
+    (void)mac;
+    (void)applied;
+    (void)text;
+  }
 };
 
 // A repeating timer that delivers ticks with its id to ScanController::OnTimer.

@@ -2,14 +2,19 @@
 
 #include <QDialog>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/config/SetNetworkForm.h"
 #include "core/scan/WindowPorts.h"
 
+class QAction;
+class QDateTime;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 
@@ -23,11 +28,17 @@ class QtRefreshTimer;
 class ScanController;
 class SteadyClock;
 
-// The main window: the device list, Scan, Set Network, Exit and the status
-// line. The scan cycle, reply handling, sorting and selection rules live in
-// the ScanController; this window builds the controls, is the controller's
-// view and forwards what the operator does. Boxes and dialogs open
-// window-modal with open(); nothing here runs an event loop of its own.
+// The main window: the filter, the device list, Scan, Set Network, Exit and
+// the status row (status line, shown count, scan state). The scan cycle,
+// reply handling, sorting and selection rules live in the ScanController;
+// this window builds the controls, is the controller's view and forwards
+// what the operator does. Boxes and dialogs open window-modal with open();
+// nothing here runs an event loop of its own.
+//
+// The filter hides rows of the list; it never takes a device out of the
+// table, so the list's rows stay the table's rows and the controller's row
+// numbers need no translation. A row that the filter hides is never the
+// selected one.
 class CTarnwickDlg : public QDialog, public IScanView {
   Q_OBJECT
 
@@ -77,8 +88,37 @@ class CTarnwickDlg : public QDialog, public IScanView {
   bool OpenWebPage(const std::string& url) override;
   void ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) override;
 
+  void ShowScanState(const ScanState& state) override;
+  void ChangeAnswered(const std::string& mac, bool applied, const std::string& text) override;
+
   // The network card choice beside Scan: "All network cards" or one card.
   QComboBox& CardChoice() const;
+  QLineEdit& Filter() const;
+  // Rows the filter leaves shown.
+  int ShownRowCount() const;
+  // The window's context menu: the selected row's actions, then the about
+  // item. The row's actions act on the selected row.
+  QMenu& ContextMenu() const;
+  QMenu& ColumnMenu() const;
+  void CopyMacAddress();
+  void CopyIpAddress();
+  void CopyRow();  // the shown columns, tab-separated
+  void OpenSelectedWebPage();
+  void ShowSelectedDetails();
+  // Save List As (Ctrl+S): a file dialog, then ExportList by the chosen
+  // file type.
+  void SaveListAs();
+  enum class ListFormat { Csv, Json };
+  // Writes the rows the list shows, in the records tarnwick-cli scan
+  // writes (net/DeviceRecords): CSV as it is; JSON in an object that also
+  // names the program, its version, the date and the network cards the
+  // requests went out by, the devices under "devices". Says on the status
+  // line how many were saved, or in a box why nothing was. True on success.
+  bool ExportList(const QString& path, ListFormat format);
+  // The JSON document ExportList writes, for `devices` and the date.
+  QString ListDocument(ListFormat format, const QDateTime& date) const;
+  // A column shown or hidden, as the header's menu does it.
+  void ShowColumn(int column, bool shown);
 
  public slots:
   void done(int result) override;
@@ -86,9 +126,24 @@ class CTarnwickDlg : public QDialog, public IScanView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
+  void CreateMenus();
+  void ShowContextMenu(const QPoint& globalPos);
+  void UpdateRowActions();
+  void ShowColumnMenu(const QPoint& globalPos);
+  void OnFilterChanged();
+  void FilterRows(int first, int last);
+  void FilterAllRows();
+  bool RowMatchesFilter(int row) const;
+  void UpdateShownCount();
+  void CopyCells(const std::vector<int>& columns);
+  void RestoreSettings();
+  void SaveSettings() const;
+  void SelectAppliedDevice();
+  void OnSetNetworkFinished(const std::string& mac, const SetNetworkForm& typed, bool accepted);
   void OnInitDialog();
   void InitDeviceColumns();
   int FittedColumnWidth(int column) const;
@@ -103,6 +158,25 @@ class CTarnwickDlg : public QDialog, public IScanView {
   QLabel* m_staticStatus = nullptr;
   QPushButton* m_btnSetNetwork = nullptr;
   QMenu* m_menuSystem = nullptr;
+  QLineEdit* m_editFilter = nullptr;
+  QLabel* m_staticShown = nullptr;
+  QLabel* m_staticScanState = nullptr;
+  QMenu* m_menuColumns = nullptr;
+  std::vector<QAction*> m_rowActions;  // enabled only with a selected row
+  QAction* m_actionSetNetwork = nullptr;
+  QAction* m_actionNumericIp = nullptr;
+
+  // Set Network: the values last sent to each device, and those to offer
+  // again because the device refused them (with its answer). Never the
+  // password. The device whose change succeeded, until the rescan shows it.
+  struct TypedValues {
+    SetNetworkForm form;
+    std::string refusal;
+  };
+  std::map<std::string, TypedValues> m_sentValues;
+  std::map<std::string, TypedValues> m_refusedValues;
+  std::string m_appliedMac;
+  ScanState m_scanState;
 
   std::unique_ptr<ITransport> m_transport;
   std::function<bool(const std::string&)> m_openWebPage;

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "core/scan/DeviceTable.h"
+#include "core/scan/ScanController.h"
+#include "gui/app/Translations.h"
 #include "tarnwick/Version.h"
 
 namespace tarnwick::texts {
@@ -28,6 +30,11 @@ constexpr std::array<ColumnLayout, kColumnCount> kColumns{{
     {QT_TRANSLATE_NOOP("Tarnwick", "IP Type"), 80},
     {QT_TRANSLATE_NOOP("Tarnwick", "Device Model"), 130},
     {QT_TRANSLATE_NOOP("Tarnwick", "Server IP"), 100},
+    {QT_TRANSLATE_NOOP("Tarnwick", "Subnet Mask"), 100},
+    {QT_TRANSLATE_NOOP("Tarnwick", "Gateway"), 100},
+    {QT_TRANSLATE_NOOP("Tarnwick", "Server Port"), 70},
+    {QT_TRANSLATE_NOOP("Tarnwick", "Web Port"), 70},
+    {QT_TRANSLATE_NOOP("Tarnwick", "Interface"), 80},
 }};
 
 }  // namespace
@@ -53,6 +60,68 @@ QString FixedDestinationTip() {
   return QCoreApplication::translate("Tarnwick",
                                      "Requests go to the address given on the command line (--broadcast).");
 }
+
+QString FilterPlaceholder() {
+  return QCoreApplication::translate("Tarnwick", "Filter by MAC, IP, model or server (Ctrl+F)");
+}
+QString FilterTip() {
+  return QCoreApplication::translate("Tarnwick",
+                                     "Shows only the devices whose MAC address, IP address, model or server "
+                                     "address contains this text. Escape clears it.");
+}
+QString ShownOfTotal(int shown, int total) {
+  return QCoreApplication::translate("Tarnwick", "%1 of %2 shown").arg(shown).arg(total);
+}
+
+QString ScanStateText(const ScanState& state) {
+  const int n = state.devices;
+  switch (state.phase) {
+    case ScanState::Phase::Running: {
+      const QString request = QString::number(state.request);
+      const QString requests = QString::number(state.requests);
+      if (n == 1) {
+        return QCoreApplication::translate("Tarnwick", "Scanning (request %1 of %2)\u2026 1 device")
+            .arg(request, requests);
+      }
+      return QCoreApplication::translate("Tarnwick", "Scanning (request %1 of %2)\u2026 %3 devices")
+          .arg(request, requests, QString::number(n));
+    }
+    case ScanState::Phase::Stopped:
+      return n == 1 ? QCoreApplication::translate("Tarnwick", "Scan stopped (a device is selected): 1 device")
+                    : QCoreApplication::translate("Tarnwick", "Scan stopped (a device is selected): %1 devices")
+                          .arg(n);
+    case ScanState::Phase::Done:
+      if (n == 0) return QCoreApplication::translate("Tarnwick", "Scan done: no device answered");
+      return TranslateCoreText(ScanDoneText(n, state.cards));
+    case ScanState::Phase::Idle:
+      break;
+  }
+  return {};
+}
+
+QString SettingsApplied(const QString& mac) {
+  return QCoreApplication::translate("Tarnwick", "Settings applied to %1").arg(mac);
+}
+
+QString CopyMac() { return QCoreApplication::translate("Tarnwick", "Copy &MAC Address"); }
+QString CopyIp() { return QCoreApplication::translate("Tarnwick", "Copy &IP Address"); }
+QString CopyRow() { return QCoreApplication::translate("Tarnwick", "&Copy Row"); }
+QString OpenWebPage() { return QCoreApplication::translate("Tarnwick", "Open &Web Page"); }
+QString SetNetworkItem() { return QCoreApplication::translate("Tarnwick", "&Set Network\u2026"); }
+QString DeviceDetails() { return QCoreApplication::translate("Tarnwick", "Device &Details"); }
+QString SaveListAs() { return QCoreApplication::translate("Tarnwick", "Save List &As\u2026"); }
+QString NumericIpOrder() { return QCoreApplication::translate("Tarnwick", "Sort IP Address by Number"); }
+QString SaveListCaption() { return QCoreApplication::translate("Tarnwick", "Save List As"); }
+QString CsvFiles() { return QCoreApplication::translate("Tarnwick", "CSV files (*.csv)"); }
+QString JsonFiles() { return QCoreApplication::translate("Tarnwick", "JSON files (*.json)"); }
+QString ListSaved(const QString& path, int devices) {
+  if (devices == 1) return QCoreApplication::translate("Tarnwick", "1 device saved to %1").arg(path);
+  return QCoreApplication::translate("Tarnwick", "%1 devices saved to %2").arg(QString::number(devices), path);
+}
+QString CannotSaveList(const QString& path, const QString& reason) {
+  return QCoreApplication::translate("Tarnwick", "The list could not be saved to %1: %2").arg(path, reason);
+}
+QString DefaultColumns() { return QCoreApplication::translate("Tarnwick", "Default Columns"); }
 
 QString ColumnTitle(int column) {
   if (column < 0 || column >= kColumnCount) return {};

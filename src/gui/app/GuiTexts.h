@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/scan/WindowPorts.h"
+
 namespace tarnwick::texts {
 
 // The desktop program's own texts, in one place so that they can be found
@@ -18,6 +20,32 @@ QString ColumnTitle(int column);
 QString AllNetworkCards();     // "All network cards"
 QString CardChoiceTip();       // the network card choice's tooltip
 QString FixedDestinationTip(); // the same when --broadcast gave one address
+
+// The filter above the list, and the count it shows above the status line.
+QString FilterPlaceholder();
+QString FilterTip();
+QString ShownOfTotal(int shown, int total);  // "12 of 240 shown"
+// The scan's state above the status line: "Scanning (request 2 of 3)… 37
+// devices", "Scan done: 240 devices on 2 network cards"; empty when idle.
+QString ScanStateText(const ScanState& state);
+QString SettingsApplied(const QString& mac);  // "Settings applied to <MAC>"
+
+// The list's context menu and the header's.
+QString CopyMac();
+QString CopyIp();
+QString CopyRow();
+QString OpenWebPage();
+QString SetNetworkItem();
+QString DeviceDetails();
+QString SaveListAs();
+QString NumericIpOrder();
+// Save List As: the file dialog's title and file types, and the outcome.
+QString SaveListCaption();
+QString CsvFiles();   // "CSV files (*.csv)"
+QString JsonFiles();  // "JSON files (*.json)"
+QString ListSaved(const QString& path, int devices);
+QString CannotSaveList(const QString& path, const QString& reason);
+QString DefaultColumns();
 
 // Widths of the device list's columns, in pixels.
 int ColumnWidth(int column);

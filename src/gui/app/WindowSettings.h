@@ -11,5 +11,11 @@ std::unique_ptr<QSettings> OpenWindowSettings();
 
 // Keys of the remembered choices.
 inline constexpr const char* kSettingNetworkCard = "network/card";  // a card's name; empty: all
+inline constexpr const char* kSettingGeometry = "window/geometry";    // QWidget::saveGeometry()
+inline constexpr const char* kSettingColumnWidths = "list/columnWidths";  // one a column, in column order
+inline constexpr const char* kSettingShownColumns = "list/shownColumns";  // column numbers
+inline constexpr const char* kSettingSortColumn = "list/sortColumn";      // -1: none
+inline constexpr const char* kSettingSortAscending = "list/sortAscending";
+inline constexpr const char* kSettingNumericIp = "list/numericIpOrder";
 
 }  // namespace tarnwick

@@ -12,11 +12,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/protocol/VisibleText.h"
+#include "core/scan/DeviceTable.h"
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
 #include "gui/config/CIpAddressEdit.h"
 #include "gui/config/ConfigTexts.h"
+#include "net/WireText.h"
 
 namespace tarnwick {
 
@@ -70,6 +73,17 @@ void CDlgAutoSet::BuildControls() {
   m_btnCancel = Named(new QPushButton(ConfigTexts::Cancel(), this), "m_btnCancel");
   m_btnOk->setDefault(true);
 
+  // Not in the focus chain: labels and one button after the form's own.
+  m_staticDevice = Named(new QLabel(this), "m_staticDevice");
+  m_staticDevice->setTextFormat(Qt::PlainText);
+  m_staticTypedNote = Named(new QLabel(this), "m_staticTypedNote");
+  m_staticTypedNote->setTextFormat(Qt::PlainText);
+  m_staticTypedNote->setWordWrap(true);
+  m_staticTypedNote->hide();
+  m_btnDeviceValues = Named(new QPushButton(ConfigTexts::DeviceValues(), this), "m_btnDeviceValues");
+  m_btnDeviceValues->setAutoDefault(false);
+  m_btnDeviceValues->hide();
+
   auto* serverIpLabel = Label(ConfigTexts::ServerIp(), server);
   m_editServerPort = Named(new QLineEdit(server), "m_editServerPort");
   m_editServerPort->setAlignment(Qt::AlignCenter);
@@ -112,7 +126,13 @@ void CDlgAutoSet::BuildControls() {
   buttons->addWidget(m_btnCancel);
   buttons->addStretch(1);
 
+  auto* typed = new QHBoxLayout;
+  typed->addWidget(m_staticTypedNote, 1);
+  typed->addWidget(m_btnDeviceValues);
+
   auto* main = new QVBoxLayout(this);
+  main->addWidget(m_staticDevice);
+  main->addLayout(typed);
   main->addLayout(radios);
   main->addWidget(network);
   main->addWidget(server);
@@ -125,11 +145,24 @@ void CDlgAutoSet::BuildControls() {
   connect(m_radioStatic, &QRadioButton::clicked, this, &CDlgAutoSet::OnBnClickedStatic);
   connect(m_btnOk, &QPushButton::clicked, this, &CDlgAutoSet::OnBnClickedOk);
   connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_btnDeviceValues, &QPushButton::clicked, this, [this] {
+    ShowForm(InitSetNetworkForm(m_device));
+    m_staticTypedNote->hide();
+    m_btnDeviceValues->hide();
+  });
 }
 
 void CDlgAutoSet::OnInitDialog() {
   const SetNetworkForm form = InitSetNetworkForm(m_device);
+  m_staticDevice->setText(ConfigTexts::DeviceLine().arg(FromWireText(VisibleText(m_device.macAddress.str())),
+                                                        QString::fromStdString(ModelText(m_device.model, m_device.modelSuffix)),
+                                                        FromWireText(VisibleText(m_device.ipAddress.str()))));
+  ShowForm(form);
+  m_editPassword->setMaxLength(static_cast<int>(kPasswordBoxLimit));
+  m_editPassword->clear();
+}
 
+void CDlgAutoSet::ShowForm(const SetNetworkForm& form) {
   m_ipAddress->setEnabled(false);
   m_ipSubnetMask->setEnabled(false);
   m_ipGateway->setEnabled(false);
@@ -151,9 +184,24 @@ void CDlgAutoSet::OnInitDialog() {
   m_editServerPort->setEnabled(form.serverBoxesEnabled);
   m_ipServer->SetAddress(form.serverIp);
   m_editServerPort->setText(QString::fromStdString(form.serverPortText));
+}
 
-  m_editPassword->setMaxLength(static_cast<int>(kPasswordBoxLimit));
-  m_editPassword->clear();
+void CDlgAutoSet::StartFromTypedValues(const SetNetworkForm& typed, const QString& refusal) {
+  SetNetworkForm form = typed;
+  form.password.clear();
+  // The model decides the server boxes, not what was typed.
+  form.serverBoxesEnabled = InitSetNetworkForm(m_device).serverBoxesEnabled;
+  ShowForm(form);
+  m_staticTypedNote->setText(ConfigTexts::TypedValuesNote().arg(refusal));
+  m_staticTypedNote->show();
+  m_btnDeviceValues->show();
+}
+
+SetNetworkForm CDlgAutoSet::TypedValues() const {
+  SetNetworkForm form = ReadForm();
+  std::fill(form.password.begin(), form.password.end(), '\0');
+  form.password.clear();
+  return form;
 }
 
 void CDlgAutoSet::UpdateRadioTabStop() {

@@ -7,6 +7,7 @@
 #include "core/protocol/DevicePacket.h"
 #include "gui/common/SecretGuard.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -40,8 +41,14 @@ class CIpAddressEdit;
 // The DHCP/STATIC pair is a single tab stop, entered on the checked button;
 // the arrow keys switch the choice as a click on the other button would.
 //
+// Above the form a line names the device: its MAC, model and address now.
+// StartFromTypedValues fills the form with values typed before (a request
+// the device refused), says so, and offers a button back to the device's
+// own values; the password box stays empty either way.
+//
 // Widgets carry their member names as objectName (m_radioDhcp, m_ipAddress,
-// m_editServerPort, m_editPassword, m_btnOk, m_btnCancel, ...).
+// m_editServerPort, m_editPassword, m_btnOk, m_btnCancel, m_staticDevice,
+// m_staticTypedNote, m_btnDeviceValues, ...).
 class CDlgAutoSet : public QDialog {
   Q_OBJECT
 
@@ -51,6 +58,11 @@ class CDlgAutoSet : public QDialog {
 
   // The form as the controls hold it now.
   SetNetworkForm ReadForm() const;
+  // The same without the password.
+  SetNetworkForm TypedValues() const;
+  // Fills the form with `typed` (its password ignored) and shows why:
+  // `refusal` is the device's answer to them.
+  void StartFromTypedValues(const SetNetworkForm& typed, const QString& refusal);
 
   void OnBnClickedDhcp();
   void OnBnClickedStatic();
@@ -64,6 +76,7 @@ class CDlgAutoSet : public QDialog {
   void BuildControls();
   void UpdateRadioTabStop();
   void OnInitDialog();
+  void ShowForm(const SetNetworkForm& form);
   QString ReachabilityQuestion() const;
   // False (after telling the operator and closing) when the selection no
   // longer names this dialog's device.
@@ -82,6 +95,9 @@ class CDlgAutoSet : public QDialog {
   QPushButton* m_btnOk = nullptr;
   QPushButton* m_btnCancel = nullptr;
   QLineEdit* m_editServerPort = nullptr;
+  QLabel* m_staticDevice = nullptr;
+  QLabel* m_staticTypedNote = nullptr;
+  QPushButton* m_btnDeviceValues = nullptr;
 
   // The dialog holds the device password from the first key typed.
   SecretGuard m_secretGuard;

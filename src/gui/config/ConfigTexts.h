@@ -29,6 +29,15 @@ inline QString DeviceChanged() {
             "Please scan and select the device again.");
 }
 inline QString SendAnyway() { return QCoreApplication::translate("ConfigTexts", "Send anyway?"); }
+// Which device the dialog changes: MAC, model, address now.
+inline QString DeviceLine() { return QCoreApplication::translate("ConfigTexts", "Device %1 (%2) at %3"); }
+// The dialog starts from the values the device refused; %1 is its answer.
+inline QString TypedValuesNote() {
+  return QCoreApplication::translate("ConfigTexts",
+                                     "These are the values you sent last time; the device answered \"%1\". "
+                                     "Type the password again.");
+}
+inline QString DeviceValues() { return QCoreApplication::translate("ConfigTexts", "Device's Values"); }
 
 // "Device Information"
 inline QString DeviceInfoCaption() { return QCoreApplication::translate("ConfigTexts", "Device Information"); }

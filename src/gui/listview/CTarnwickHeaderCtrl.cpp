@@ -2,10 +2,12 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <cstdlib>
 #include <vector>
 
 #include "core/listview/HeaderGeometry.h"
+#include "core/scan/DeviceTable.h"
 
 namespace tarnwick {
 
@@ -114,7 +116,16 @@ void CTarnwickHeaderCtrl::DrawItem(QPainter& painter, const QRect& rect, int sec
                      shown);
   }
 
-  if (g.hasArrow) {
+  if (g.hasArrow && !IsKeyColumn(section)) {
+    // The columns beyond the two keys: the same triangle, filled in the
+    // text colour so that it reads at a glance on any theme.
+    QPolygon triangle;
+    for (const HeaderArrowLine& line : g.arrow) triangle << QPoint(line.from.x, line.from.y);
+    const QColor color = palette().color(QPalette::ButtonText);
+    painter.setPen(color);
+    painter.setBrush(color);
+    painter.drawPolygon(triangle);
+  } else if (g.hasArrow) {
     for (const HeaderArrowLine& line : g.arrow) {
       const QColor color = palette().color(line.pen == HeaderPen::Light ? QPalette::Light : QPalette::Dark);
       for (const QPoint& p : LinePixelsWithoutEnd(line.from, line.to)) {

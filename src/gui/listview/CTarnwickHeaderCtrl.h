@@ -11,8 +11,9 @@ namespace tarnwick {
 
 // The device list's header. A section named once by SetSortArrow is drawn
 // by the header itself from then on (flat button face, title, and on the
-// sort column an arrow of light and shadow lines); every other section is
-// drawn by Qt as usual. Qt's own sort indicator is never used.
+// sort column an arrow: of light and shadow lines on the key columns 1 and
+// 2, a triangle filled in the text colour on the others); every other
+// section is drawn by Qt as usual. Qt's own sort indicator is never used.
 class CTarnwickHeaderCtrl : public QHeaderView {
   Q_OBJECT
 

@@ -78,11 +78,26 @@ void CTarnwickListCtrl::SavePlace() {
 }
 
 bool CTarnwickListCtrl::IsLastRowVisible() const {
-  const int rows = model() != nullptr ? model()->rowCount() : 0;
-  if (rows == 0) return true;
+  const int last = LastShownRow();
+  if (last < 0) return true;
   // The row at the bottom edge of the view; -1 when the rows end above it.
   const int bottom = rowAt(viewport()->height() - 1);
-  return bottom < 0 || bottom >= rows - 1;
+  return bottom < 0 || bottom >= last;
+}
+
+int CTarnwickListCtrl::FirstShownRow() const {
+  const int rows = model() != nullptr ? model()->rowCount() : 0;
+  for (int row = 0; row < rows; ++row) {
+    if (!isRowHidden(row)) return row;
+  }
+  return -1;
+}
+
+int CTarnwickListCtrl::LastShownRow() const {
+  for (int row = (model() != nullptr ? model()->rowCount() : 0) - 1; row >= 0; --row) {
+    if (!isRowHidden(row)) return row;
+  }
+  return -1;
 }
 
 void CTarnwickListCtrl::OnSelectionChanged() { emit rowSelectionChanged(SelectedRow()); }
@@ -101,12 +116,13 @@ void CTarnwickListCtrl::MakeLastRowVisible() {
   const QPersistentModelIndex top = m_topRow;
   m_bPlaceSaved = false;
   m_topRow = QPersistentModelIndex();
-  if (model() == nullptr || model()->rowCount() == 0) return;
+  const int last = LastShownRow();
+  if (last < 0) return;
   // The scroll range follows the rows only at the next layout; scrolling
   // before it would stop at the old end.
   updateGeometries();
   if (follow) {
-    scrollTo(model()->index(model()->rowCount() - 1, 0), QAbstractItemView::EnsureVisible);
+    scrollTo(model()->index(last, 0), QAbstractItemView::EnsureVisible);
   } else if (top.isValid()) {
     scrollTo(model()->index(top.row(), 0), QAbstractItemView::PositionAtTop);
   }
@@ -114,6 +130,13 @@ void CTarnwickListCtrl::MakeLastRowVisible() {
 
 void CTarnwickListCtrl::mousePressEvent(QMouseEvent* event) {
   QTableView::mousePressEvent(event);
+  if (event->button() == Qt::RightButton) {
+    // A right click on a row picks it for its context menu, as a click
+    // does; beside the rows it leaves the selection alone.
+    const int row = RowAt(*this, event->position().toPoint());
+    if (row >= 0 && SelectedRow() == row) emit rowClicked(row);
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
   int row = RowAt(*this, event->position().toPoint());
   // A click beside the rows takes the selection away, as in a report list.
@@ -140,6 +163,12 @@ void CTarnwickListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CTarnwickListCtrl::keyPressEvent(QKeyEvent* event) {
+  // Copying is the window's (the selected row, every shown column); the
+  // view's own would copy one cell, even of a row that is not selected.
+  if (event->matches(QKeySequence::Copy)) {
+    event->accept();
+    return;
+  }
   const int before = SelectedRow();
   QTableView::keyPressEvent(event);
   // A move that lands on the row that already has the focus (Home on the
@@ -155,10 +184,9 @@ void CTarnwickListCtrl::keyPressEvent(QKeyEvent* event) {
 }
 
 QModelIndex CTarnwickListCtrl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
-  if (model() != nullptr && model()->rowCount() > 0 &&
-      (cursorAction == MoveHome || cursorAction == MoveEnd)) {
+  if (FirstShownRow() >= 0 && (cursorAction == MoveHome || cursorAction == MoveEnd)) {
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
-    return model()->index(cursorAction == MoveHome ? 0 : model()->rowCount() - 1, column);
+    return model()->index(cursorAction == MoveHome ? FirstShownRow() : LastShownRow(), column);
   }
   return QTableView::moveCursor(cursorAction, modifiers);
 }

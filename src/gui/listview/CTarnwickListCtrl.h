@@ -29,10 +29,14 @@ class CTarnwickListCtrl : public QTableView {
   // reading where they are, even when the sort moved new rows above them.
   void MakeLastRowVisible();
   bool IsLastRowVisible() const;
+  // The first and last rows the filter leaves shown, or -1.
+  int FirstShownRow() const;
+  int LastShownRow() const;
 
  signals:
   // A left click: the row under the mouse, or -1 beside the rows or when
-  // the click leaves no row selected (Ctrl+click on the selected row).
+  // the click leaves no row selected (Ctrl+click on the selected row). A
+  // right click on a row reports that row too (its menu acts on it).
   // A key that moves or removes the selection reports the same way.
   void rowClicked(int row);
   // A left double click: the row under the mouse, or -1.

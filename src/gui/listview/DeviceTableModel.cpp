@@ -31,9 +31,7 @@ QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
   }
   switch (role) {
     case Qt::DisplayRole:
-      // Column 0 follows the row's position, so a reorder renumbers it.
-      // Bytes that would not show as themselves are written as \xNN.
-      return FromWireText(VisibleText(CellText(m_table.Row(index.row()), index.row(), index.column())));
+      return CellString(index.row(), index.column());
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::DecorationRole:
@@ -50,6 +48,13 @@ QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+QString DeviceTableModel::CellString(int row, int column) const {
+  // Column 0 follows the row's position, so a reorder renumbers it.
+  // Bytes that would not show as themselves are written as \xNN.
+  if (column == kColumnInterface) return FromWireText(VisibleText(m_table.Interface(row)));
+  return FromWireText(VisibleText(CellText(m_table.Row(row), row, column)));
 }
 
 // A MAC claimed by two hosts: a warning sign on its MAC cell, and the

@@ -9,8 +9,8 @@
 
 namespace tarnwick {
 
-// The device table as a Qt model: one row per device, the six columns of
-// the device list. The table announces every change; the model passes it on
+// The device table as a Qt model: one row per device, every column of the
+// device list (the window hides those the operator has not asked for). The table announces every change; the model passes it on
 // as the matching model signals, so views keep selection and scroll state
 // (a reorder moves persistent indexes with their devices).
 class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver {
@@ -26,6 +26,8 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A cell's text exactly as the list shows it.
+  QString CellString(int row, int column) const;
 
   // Why a row's device may not be reached, or empty (see
   // ScanController::RowOutsideText): such a row gets a mark in its first
