@@ -172,7 +172,7 @@ Please scan and select the device again.</source>
     </message>
     <message>
         <source>These are the values you sent last time; the device answered &quot;%1&quot;. Type the password again.</source>
-        <translation>지난번에 보낸 값입니다. 장치의 응답: "%1". 비밀번호를 다시 입력하십시오.</translation>
+        <translation>지난번에 보낸 값입니다. 장치의 응답: &quot;%1&quot;. 비밀번호를 다시 입력하십시오.</translation>
     </message>
     <message>
         <source>Device&apos;s Values</source>
