@@ -455,9 +455,12 @@ void Rig::CheckAfterStep(bool compareLiteral) {
   for (int row = 0; row < t.RowCount(); ++row) {
     Require(t.FindRow(t.Row(row).macAddress.view()) == row, "one row per MAC, found where it is",
             std::to_string(row));
-    if (row > 0 && column > kColumnNo && column != kColumnInterface) {
-      Require(DeviceTable::CompareDevices(t.Row(row - 1), t.Row(row), column, ascending) < 0,
-              "rows in sort order", std::to_string(row));
+    // A column the list does not have is stored but sorts nothing.
+    if (row > 0 && column > kColumnNo && column < kColumnCount && column != kColumnInterface) {
+      Require(DeviceTable::CompareDevices(t.Row(row - 1), t.Row(row), column, ascending) < 0, "rows in sort order",
+              "row " + std::to_string(row) + " of column " + std::to_string(column) +
+                  (ascending ? " ascending: " : " descending: ") + CellText(t.Row(row - 1), row - 1, column) +
+                  " before " + CellText(t.Row(row), row, column));
     }
     if (row > 0 && column == kColumnNo) {
       Require((t.Arrival(row - 1) < t.Arrival(row)) == ascending, "rows in order of arrival", std::to_string(row));

@@ -8,6 +8,15 @@ namespace tarnwick {
 
 namespace {
 
+// A cell as a message quotes it: 'text', shown safely.
+std::string InQuotes(std::string_view cell) {
+  std::string quoted(1, '\'');
+  quoted += QuotedCell(cell);
+  quoted += '\'';
+  return quoted;
+}
+
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kQuotedCellLimit = 40;
 
@@ -128,7 +137,10 @@ bool IsBlankRecord(const CsvRecord& record) {
 
 std::string ColumnList() {
   std::string list;
-  for (const char* name : kPlanColumns) list += (list.empty() ? "" : ",") + std::string(name);
+  for (const char* name : kPlanColumns) {
+    if (!list.empty()) list += ',';
+    list += name;
+  }
   return list;
 }
 
@@ -192,8 +204,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
     row.mac = std::string(mac);
     row.macKey = *key;
   } else {
-    fail(0, "'" + QuotedCell(mac) +
-                "' is not a MAC address (six pairs of hex digits separated by colons or dashes, e.g. "
+    fail(0, InQuotes(mac) + " is not a MAC address (six pairs of hex digits separated by colons or dashes, e.g. "
                 "00:1A:2B:00:00:05)");
   }
 
@@ -203,7 +214,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
   } else if (SameIgnoringCase(ipType, "STATIC")) {
     row.bStatic = true;
   } else if (!ipType.empty()) {
-    fail(1, "'" + QuotedCell(ipType) + "' is not an addressing mode (DHCP or STATIC, or empty to keep the "
+    fail(1, InQuotes(ipType) + " is not an addressing mode (DHCP or STATIC, or empty to keep the "
                                        "device's own)");
   }
 
@@ -214,8 +225,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
     if (text.empty()) continue;
     *addresses[i] = ParseStrictDottedQuad(text);
     if (!*addresses[i]) {
-      fail(kAddressColumns[i], "'" + QuotedCell(text) +
-                                   "' is not an IPv4 address (four numbers 0 to 255 separated by dots, "
+      fail(kAddressColumns[i], InQuotes(text) + " is not an IPv4 address (four numbers 0 to 255 separated by dots, "
                                    "without leading zeros)");
     }
   }
@@ -223,7 +233,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
   const std::string_view port = cell(6);
   if (!port.empty()) {
     row.serverPort = ReadPort(port);
-    if (!row.serverPort) fail(6, "'" + QuotedCell(port) + "' is not a port number (a whole number 0 to 65535)");
+    if (!row.serverPort) fail(6, InQuotes(port) + " is not a port number (a whole number 0 to 65535)");
   }
   return errors.size() == before;
 }

@@ -85,7 +85,10 @@ std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> ou
         outcome ? ConfirmedText(*outcome) : std::string(),
         outcome && !outcome->note.empty() ? Latin1ToUtf8(outcome->note) : Latin1ToUtf8(CheckNote(change)),
     };
-    for (std::size_t c = 0; c < std::size(cells); ++c) csv += (c == 0 ? "" : ",") + ReportField(cells[c]);
+    for (std::size_t c = 0; c < std::size(cells); ++c) {
+      if (c > 0) csv += ',';
+      csv += ReportField(cells[c]);
+    }
     csv += "\r\n";
   }
   return csv;
