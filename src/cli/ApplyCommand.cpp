@@ -17,6 +17,8 @@
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
 #include "core/plan/PlanReport.h"
+#include "core/protocol/VisibleText.h"
+#include "net/CoreTexts.h"
 #include "net/WireText.h"
 
 namespace tarnwick::cli {
@@ -88,7 +90,7 @@ QString OutcomeText(const RowOutcome& outcome) {
     case RowState::Stopped:
       return Tr("not sent: the run stopped");
     default:
-      return Shown(outcome.note);
+      return TranslateCoreText(VisibleText(outcome.note));
   }
 }
 
@@ -252,7 +254,7 @@ int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
     for (const PlanError& error : plan.errors) {
       const QString where = error.line > 0 ? Tr("%1 line %2").arg(m_options.planPath).arg(error.line)
                                            : m_options.planPath;
-      m_console.Complain(QStringLiteral("apply: %1: %2").arg(where, QString::fromStdString(error.message)));
+      m_console.Complain(QStringLiteral("apply: %1: %2").arg(where, TranslateCoreText(error.message)));
     }
     return UsageError(m_console, kName,
                       Tr("faults in the plan: %1 (shown above). Nothing was sent.").arg(plan.errors.size()));
@@ -308,7 +310,7 @@ void ApplyCommand::ShowPlan() const {
   for (const PlannedChange& change : check.changes) {
     text += row(QString::number(change.row.line), QString::fromStdString(change.row.mac), ChangesText(change));
     for (const std::string& problem : change.problems) {
-      text += indent + Tr("problem: %1").arg(Shown(problem)) + QLatin1Char('\n');
+      text += indent + Tr("problem: %1").arg(TranslateCoreText(VisibleText(problem))) + QLatin1Char('\n');
     }
   }
   m_console.Out(text);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/Console.h"
+#include "net/CoreTexts.h"
 
 namespace tarnwick::cli {
 
@@ -13,9 +14,11 @@ namespace {
 
 constexpr int kTickMs = 20;
 
+// The failure and its cause, each in the operator's language; a card's
+// name in the cause stays as it is.
 QString FailureText(const std::string& text, int code, const std::string& detail) {
-  QString failure = QString::fromStdString(FormatSocketError(text, code));
-  if (!detail.empty()) failure += QStringLiteral(" (%1)").arg(QString::fromStdString(detail));
+  QString failure = TranslateCoreText(FormatSocketError(text, code));
+  if (!detail.empty()) failure += QStringLiteral(" (%1)").arg(TranslateCoreText(detail));
   return failure;
 }
 
@@ -45,7 +48,8 @@ bool TransportSession::Send(const DevicePacket& packet) {
   const EncodeResult encoded = EncodePacket(packet);
   if (!encoded.ok()) {
     // Callers build requests that fit; this is a programming error.
-    m_error = QStringLiteral("cannot encode the request: ") + QString::fromStdString(encoded.error);
+    m_error = QCoreApplication::translate("tarnwick-cli", "cannot encode the request: %1")
+                  .arg(TranslateCoreText(encoded.error));
     return false;
   }
   return SendBytes(encoded.bytes);
@@ -63,7 +67,7 @@ bool TransportSession::SendBytes(const PacketBytes& bytes) {
     return !Failed();
   }
   if (!Failed()) {
-    m_error = failures.isEmpty() ? QString::fromStdString(FormatSocketError(kTextSendFailure, 0)) : failures.first();
+    m_error = failures.isEmpty() ? TranslateCoreText(FormatSocketError(kTextSendFailure, 0)) : failures.first();
   }
   // Every card failed: the first failure is the error, the others are
   // shown too, so that each card is named.

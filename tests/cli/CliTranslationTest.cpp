@@ -3,8 +3,14 @@
 // unchanged; English again without it and for a locale without one.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUdpSocket>
 
+#include "cli/CliHarness.h"
 #include "cli/CliTranslations.h"
 #include "cli/DeviceScanner.h"
 #include "cli/InProcessCli.h"
@@ -62,6 +68,104 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
   // The version line is read by scripts and stays as it is.
   EXPECT_EQ(RunInProcess({QStringLiteral("--version")}).out, QStringLiteral("tarnwick-cli 2.0.0.1\n"));
 }
+
+// The core's sentences reach the terminal in Korean too; the values in
+// them (addresses, a device's MAC) stay exactly as they came.
+struct CoreTextCase {
+  const char* name;
+  QStringList command;    // before the device's endpoints; PLAN is the plan file
+  QByteArray plan;        // written to PLAN when not empty
+  bool bHoldListenPort;   // another program has the CLI's listen port
+  QStringList expected;   // lines of stdout or stderr; PLAN is the plan file
+  friend void PrintTo(const CoreTextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliCoreTextTest : public ::testing::TestWithParam<CoreTextCase> {};
+
+TEST_P(CliCoreTextTest, CoreSentencesAreKoreanAndValuesStayAsTheyCame) {
+  const CoreTextCase& c = GetParam();
+  cli::CliTranslations translations;
+  ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+  // The device under change at 192.168.5.20, a neighbour at 192.168.5.21
+  // whose MAC holds a "%1", one MAC in two spellings, a DHCP device.
+  const auto record = [](const char* mac, const char* ip, std::uint8_t ipType) {
+    return RawPacket().Code(11).Mac(mac).IpType(ipType).Ip(ip).Mask("255.255.255.0").Gateway("192.168.5.1")
+        .ServerIp("192.168.5.250").ServerPort(20000).Model(4).Suffix(2).Bytes();
+  };
+  FakeDevice device(AnswerScans({record("00:1A:%1:0A:0B:0D", "192.168.5.21", 1),
+                                 record("00:1A:2B:0A:0B:0C", "192.168.5.20", 1),
+                                 record("00:1A:2B:00:00:05", "192.168.5.30", 1),
+                                 record("00:1a:2b:00:00:05", "192.168.5.31", 1),
+                                 record("00:1A:2B:00:00:07", "192.168.5.40", 0)}));
+  ASSERT_TRUE(device.IsReady());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plan = dir.filePath(QStringLiteral("plan.csv"));
+  if (!c.plan.isEmpty()) {
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.plan);
+  }
+  QUdpSocket holder;
+  if (c.bHoldListenPort) {
+    ASSERT_TRUE(holder.bind(QHostAddress(QHostAddress::AnyIPv4), device.ReplyPort(), QAbstractSocket::DontShareAddress));
+  }
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("pw"));
+  QStringList args = c.command;
+  args.replaceInStrings(QStringLiteral("PLAN"), plan);
+  const CliResult r = RunInProcess(args + device.Endpoints(), env);
+  ASSERT_TRUE(r.finished);
+  const QStringList lines = r.All().split(QLatin1Char('\n'));
+  for (QString line : c.expected) {
+    line.replace(QStringLiteral("PLAN"), plan).replace(QStringLiteral("PORT"), QString::number(device.ReplyPort()));
+    const QRegularExpression whole(QLatin1Char('^') + QRegularExpression::escape(line).replace(QStringLiteral("CODE"), QStringLiteral("[1-9][0-9]*")) + QLatin1Char('$'));
+    EXPECT_TRUE(lines.indexOf(whole) >= 0) << line.toStdString() << "\nin:\n" << r.All().toStdString();
+  }
+  EXPECT_FALSE(r.All().contains(QStringLiteral("The IP address")));
+}
+
+const QStringList kSet = {QStringLiteral("set"), QStringLiteral("00:1A:2B:0A:0B:0C"), QStringLiteral("--static"),
+                          QStringLiteral("--scan-timeout"), QStringLiteral("0.5"), QStringLiteral("--ip")};
+const QStringList kDryRun = {QStringLiteral("apply"), QStringLiteral("PLAN"), QStringLiteral("--dry-run"),
+                             QStringLiteral("--scan-timeout"), QStringLiteral("0.5")};
+const QByteArray kPlanHeader = "mac,ipType,ip,mask,gateway,serverIp,serverPort\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Korean, CliCoreTextTest,
+    ::testing::Values(
+        CoreTextCase{"set refused: network address", kSet + QStringList{QStringLiteral("192.168.5.0")}, {}, false,
+                     {QStringLiteral("tarnwick-cli: set: IP 주소 192.168.5.0은(는) 서브넷 192.168.5.0/24의 네트워크 주소이며, "
+                                     "장치에 연결할 수 있는 주소가 아닙니다.")}},
+        CoreTextCase{"set refused: a device's MAC with %1 stays as it came",
+                     kSet + QStringList{QStringLiteral("192.168.5.21")}, {}, false,
+                     {QStringLiteral("tarnwick-cli: set: IP 주소 192.168.5.21은(는) 이미 장치 00:1A:%1:0A:0B:0D이(가) 알리고 "
+                                     "있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다.")}},
+        CoreTextCase{"set refused: gateway and mask",
+                     kSet + QStringList{QStringLiteral("10.0.0.5"), QStringLiteral("--mask"), QStringLiteral("255.0.255.0"),
+                                        QStringLiteral("--gateway"), QStringLiteral("10.9.0.1")},
+                     {}, false,
+                     {QStringLiteral("tarnwick-cli: set: 서브넷 마스크 255.0.255.0이(가) 연속되지 않습니다: 1인 비트가 모두 0인 "
+                                     "비트보다 앞에 와야 합니다.")}},
+        CoreTextCase{"busy listen port: the failure and its cause",
+                     {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.5")}, {}, true,
+                     {QStringLiteral("tarnwick-cli: bind() 실패! : CODE (UDP 포트 PORT을(를) 다른 프로그램이 사용하고 있습니다)")}},
+        CoreTextCase{"faults of the plan's file", kDryRun,
+                     kPlanHeader + "00:1A:2B:00:00:01,STATIC,10.0.0.300,,,,\n00:1A:2B:00:00:02,,,,\nzz,DHCP,,,,,\n", false,
+                     {QStringLiteral("tarnwick-cli: apply: PLAN line 2: 열 ip: '10.0.0.300'은(는) IPv4 주소가 아닙니다 (점으로 "
+                                     "나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)"),
+                      QStringLiteral("tarnwick-cli: apply: PLAN line 3: 머리글은 7칸인데 5칸입니다"),
+                      QStringLiteral("tarnwick-cli: apply: PLAN line 4: 열 mac: 'zz'은(는) MAC 주소가 아닙니다 (콜론이나 대시로 "
+                                     "나눈 16진수 두 자리 여섯 쌍, 예: 00:1A:2B:00:00:05)")}},
+        CoreTextCase{"problems of the plan's rows", kDryRun,
+                     kPlanHeader + "00:1A:2B:00:00:09,DHCP,,,,,\n00:1A:2B:00:00:05,DHCP,,,,,\n"
+                                   "00:1A:2B:00:00:07,,10.0.0.8,,,,\n",
+                     false,
+                     {QStringLiteral("      problem: 찾지 못함: 이 MAC 주소의 장치가 검색에 응답하지 않았습니다"),
+                      QStringLiteral("      problem: 이 MAC 주소에 여러 표기로 장치가 응답합니다 ('00:1A:2B:00:00:05', "
+                                     "'00:1a:2b:00:00:05'): 어느 것을 뜻하는지 알 수 없습니다"),
+                      QStringLiteral("      problem: 장치가 DHCP를 계속 쓰며, DHCP가 주소, 마스크, 게이트웨이를 줍니다: ip, mask, "
+                                     "gateway를 비워 두거나 ipType에 STATIC을 쓰십시오")}}));
 
 TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
   {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <string_view>
-
+#include "net/CoreTexts.h"
 #include "net/ProgramTranslations.h"
 
 namespace tarnwick {
@@ -14,11 +12,7 @@ class AppTranslations : public ProgramTranslations {
   AppTranslations() : ProgramTranslations(QStringLiteral("tarnwick"), true) {}
 };
 
-// A text the core hands to the window (status line, message box), in the
-// operator's language. The core's texts are fixed English; the leading
-// blanks it puts before a status text are kept, and a few composed texts
-// ("Scan 3 Items", "<text> : <code>") are translated piece by piece. A text
-// without a translation is shown as it came (Latin-1, as off the wire).
-QString TranslateCoreText(std::string_view text);
+// TranslateCoreText (net/CoreTexts.h) gives the core's texts in the
+// operator's language; tarnwick-cli uses it too.
 
 }  // namespace tarnwick

@@ -1,4 +1,4 @@
-#include "gui/app/Translations.h"
+#include "net/CoreTexts.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -97,6 +97,81 @@ constexpr const char* kPatternTexts[] = {
     QT_TRANSLATE_NOOP("tarnwick::core", "The gateway %1 is outside the subnet %2 of the IP address %3."),
     QT_TRANSLATE_NOOP("tarnwick::core", "The server port must be a whole number from 0 to 65535."),
     QT_TRANSLATE_NOOP("tarnwick::core", "The password can have at most %1 characters."),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "The IP address %1 is outside the networks of the cards the request goes out by (%2): this "
+                      "computer could not reach the device there."),
+    // A request whose values do not fit its fields; the field names are the core's.
+    QT_TRANSLATE_NOOP("tarnwick::core", "magic is longer than %1 characters"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "MAC address is longer than %1 characters"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "IP address is longer than %1 characters"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "subnet mask is longer than %1 characters"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "gateway is longer than %1 characters"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "server IP is longer than %1 characters"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "password is longer than %1 characters"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "MAC address contains a NUL character"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "IP address contains a NUL character"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "subnet mask contains a NUL character"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "gateway contains a NUL character"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "server IP contains a NUL character"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "password contains a NUL character"),
+    // Faults of a commissioning plan's file.
+    QT_TRANSLATE_NOOP("tarnwick::core", "after a closing quote only a comma or the end of the line may follow"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "a quote inside a field that does not begin with one (quote the whole field and double the "
+                      "quote)"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "a quoted field is not closed before the end of the file"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "unknown column '%1' in the header (the columns are %2)"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "the column '%1' is in the header twice (cells %2 and %3)"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "the column '%1' is missing from the header (it needs %2)"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "the MAC address is missing"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "'%1' is not a MAC address (six pairs of hex digits separated by colons or dashes, e.g. "
+                      "00:1A:2B:00:00:05)"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "'%1' is not an addressing mode (DHCP or STATIC, or empty to keep the device's own)"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "'%1' is not an IPv4 address (four numbers 0 to 255 separated by dots, without leading zeros)"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "'%1' is not a port number (a whole number 0 to 65535)"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "the plan is empty: it needs the header row %1 and a row for each device"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "%1 cells where the header has %2"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "the MAC address %1 is planned in line %2 already"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "a plan can have at most %1 rows"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "the plan has a header but no rows"),
+    // A plan's rows beside the devices that answered.
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "the device is to use DHCP, which gives it its address, mask and gateway: leave ip, mask and "
+                      "gateway empty, or write STATIC in ipType"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "the device stays on DHCP, which gives it its address, mask and gateway: leave ip, mask and "
+                      "gateway empty, or write STATIC in ipType"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "the device is a %1, a model without server settings: leave serverIp and serverPort empty"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "the IP address %1 is planned for line %2 as well; two devices on one address cannot both be "
+                      "reached"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "the IP address %1 is planned for lines %2 as well; two devices on one address cannot both be "
+                      "reached"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "not found: no device with this MAC address answered the scan"),
+    QT_TRANSLATE_NOOP("tarnwick::core",
+                      "devices answer for this MAC address in different spellings (%1): there is no telling which "
+                      "one is meant"),
+    // How a plan's row ended.
+    QT_TRANSLATE_NOOP("tarnwick::core", "not sent: the run stopped before this row"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "not sent: the request could not be sent"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "applied, but the rescan could not be sent"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "no answer within %1; the change may or may not have been applied"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "applied, but the rescan shows %1"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "applied, but the device did not answer the rescan within %1"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "already as planned: nothing sent"),
+};
+
+// Texts that end in another core text (a plan's column and its fault, a
+// row not sent and why): the last %n is translated by itself in turn.
+// Matched after the whole sentences above.
+constexpr const char* kNestedTexts[] = {
+    QT_TRANSLATE_NOOP("tarnwick::core", "column %1: %2"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "not sent: %1"),
 };
 
 // A pattern text as an expression: the text itself, each %n a group.
@@ -216,6 +291,20 @@ QString TranslateComposed(const QString& text) {
       case 2: return translated.arg(m.captured(1), m.captured(2));
       default: return translated.arg(m.captured(1), m.captured(2), m.captured(3));
     }
+  }
+  static const std::vector<QRegularExpression> nested = [] {
+    std::vector<QRegularExpression> all;
+    for (const char* source : kNestedTexts) all.push_back(PatternFor(source));
+    return all;
+  }();
+  for (std::size_t i = 0; i < nested.size(); ++i) {
+    const auto m = nested[i].match(text);
+    if (!m.hasMatch()) continue;
+    const char* source = kNestedTexts[i];
+    const QString translated = QCoreApplication::translate(kCoreContext, source);
+    const QString inner = TranslateComposed(m.captured(m.lastCapturedIndex()));
+    if (translated == QLatin1String(source) && inner == m.captured(m.lastCapturedIndex())) return text;
+    return m.lastCapturedIndex() == 1 ? translated.arg(inner) : translated.arg(m.captured(1), inner);
   }
   // "<text> : <code>" of a socket failure: the code stays as it is.
   static const QRegularExpression withCode(QStringLiteral("^(.*) : (-?\\d+)$"));
