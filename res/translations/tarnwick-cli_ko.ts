@@ -638,6 +638,273 @@ Commissioning:
         <source>cannot encode the request: %1</source>
         <translation>요청을 인코딩할 수 없습니다: %1</translation>
     </message>
+    <message>
+        <source>1 row</source>
+        <translation>1개 행</translation>
+    </message>
+    <message>
+        <source>%1 rows</source>
+        <translation>%1개 행</translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation>mode</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>mask</source>
+        <translation>mask</translation>
+    </message>
+    <message>
+        <source>gateway</source>
+        <translation>gateway</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>server</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>port</translation>
+    </message>
+    <message>
+        <source>(not found) -&gt; %1</source>
+        <translation>(찾을 수 없음) -&gt; %1</translation>
+    </message>
+    <message>
+        <source>already as planned</source>
+        <translation>이미 계획대로임</translation>
+    </message>
+    <message>
+        <source>no change</source>
+        <translation>변경 없음</translation>
+    </message>
+    <message>
+        <source>applied, confirmed by a rescan</source>
+        <translation>적용됨, 재검색으로 확인됨</translation>
+    </message>
+    <message>
+        <source>already as planned: nothing sent</source>
+        <translation>이미 계획대로임: 보내지 않음</translation>
+    </message>
+    <message>
+        <source>skipped: it has problems (see above)</source>
+        <translation>건너뜀: 문제가 있습니다 (위 참조)</translation>
+    </message>
+    <message>
+        <source>not sent: the run stopped</source>
+        <translation>보내지 않음: 실행이 중지됨</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
+                          [options]
+
+Gives the devices of a commissioning plan their planned addresses. PLAN.csv
+has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,
+any letter case) and one row per device; an empty cell keeps the device&apos;s
+current value. mac is six pairs of hex digits separated by colons or dashes;
+ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,
+CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the
+file is shown with its line, and nothing is sent.
+
+Scans once and shows, for each row, what it changes and what stands in its
+way: no device with the MAC, two hosts answering for it, a static setting
+that would leave the device unreachable (as set checks it), an address
+planned twice or kept by a device outside the plan, server values for a
+model without them. Any such problem stops it before anything is sent.
+Then it asks once for the password and changes the devices one at a time,
+each waiting for its answer and confirmed by a rescan. A device leaving an
+address goes before the device that takes it; a device that shows the
+planned values already is left alone. Ctrl-C stops after the device under
+way.
+
+  --dry-run              check and show; no password, nothing sent
+  --report FILE          write one CSV line per row: line, mac, before,
+                         planned, after, answer, confirmed, note (also after
+                         a dry run, a stop for problems, or Ctrl-C)
+  --skip-problems        apply the rows without problems and skip the others
+  --password-file F      the device password, as for set: the first line of
+                         F (- for stdin), else TARNWICK_PASSWORD, else asked
+                         without echo on a terminal. One for every device.
+  --timeout SEC          how long to wait for each device&apos;s answer (default 10)
+  --scan-timeout SEC     how long the scan before the run takes, and the
+                         longest wait for a device to show its new values
+                         (default 3)
+
+</source>
+        <translation>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
+                          [options]
+
+설치 계획의 장치들에 계획한 주소를 줍니다. PLAN.csv에는 머리글 행
+mac,ipType,ip,mask,gateway,serverIp,serverPort (순서와 대소문자는 자유)와
+장치마다 한 행이 있습니다. 빈 칸은 장치의 현재 값을 그대로 둡니다. mac은
+콜론이나 대시로 구분한 16진수 두 자리 여섯 쌍이고, ipType은 DHCP 또는
+STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 LF),
+바이트 순서 표시가 있거나 없는 UTF-8. 파일의 모든 오류를 줄 번호와 함께
+보여 주며, 아무것도 보내지 않습니다.
+
+한 번 검색한 뒤 각 행이 무엇을 바꾸는지, 무엇이 가로막는지 보여 줍니다:
+그 MAC의 장치가 없음, 두 호스트가 응답함, 장치에 연결할 수 없게 만드는
+고정 설정 (set과 같은 검사), 두 번 계획된 주소나 계획 밖 장치가 쓰는 주소,
+서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
+전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
+응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
+받을 장치보다 먼저 바뀌고, 이미 계획한 값을 가진 장치는 그대로 둡니다.
+Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
+
+  --dry-run              검사하고 보여 주기만 함; 비밀번호 없음, 보내지 않음
+  --report FILE          행마다 CSV 한 줄을 씀: line, mac, before, planned,
+                         after, answer, confirmed, note (시험 실행, 문제로
+                         멈춤, Ctrl-C 뒤에도)
+  --skip-problems        문제가 없는 행만 적용하고 나머지는 건너뜀
+  --password-file F      장치 비밀번호, set과 같음: F의 첫 줄 (- 는 표준
+                         입력), 없으면 TARNWICK_PASSWORD, 없으면 터미널에서
+                         화면에 보이지 않게 물음. 모든 장치에 하나.
+  --timeout SEC          장치마다 응답을 기다리는 시간 (기본값 10)
+  --scan-timeout SEC     실행 전 검색 시간이자 장치가 새 값을 보여 주기를
+                         기다리는 가장 긴 시간 (기본값 3)
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 every row&apos;s device has its planned values (with --dry-run:
+every row passes the checks), 1 socket failure, 2 usage error, a plan file
+with faults or a report that cannot be written, 8 rows have problems and
+nothing was sent, 9 not every row was applied (refused, no answer, not
+confirmed, or skipped), 10 stopped by Ctrl-C before every row was done.
+
+A plan:
+  mac,ipType,ip,mask,gateway,serverIp,serverPort
+  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100
+  00:1A:2B:00:00:02,DHCP,,,,,
+  00:1A:2B:00:00:03,,10.20.1.13,,,,
+
+Examples:
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
+</source>
+        <translation>
+종료 상태: 0 모든 행의 장치가 계획한 값을 가짐 (--dry-run이면: 모든 행이
+검사를 통과함), 1 소켓 실패, 2 사용법 오류, 오류가 있는 계획 파일이나 쓸 수
+없는 보고서, 8 문제가 있는 행이 있어 아무것도 보내지 않음, 9 적용되지 않은
+행이 있음 (거절, 응답 없음, 확인 안 됨, 건너뜀), 10 모든 행을 마치기 전에
+Ctrl-C로 중지됨.
+
+계획 예:
+  mac,ipType,ip,mask,gateway,serverIp,serverPort
+  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100
+  00:1A:2B:00:00:02,DHCP,,,,,
+  00:1A:2B:00:00:03,,10.20.1.13,,,,
+
+예:
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
+</translation>
+    </message>
+    <message>
+        <source>the plan file is missing</source>
+        <translation>계획 파일이 없습니다</translation>
+    </message>
+    <message>
+        <source>--report needs a file name</source>
+        <translation>--report에는 파일 이름이 필요합니다</translation>
+    </message>
+    <message>
+        <source>--report: cannot write &apos;%1&apos;: %2</source>
+        <translation>--report: &apos;%1&apos;에 쓸 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Dry run: nothing was sent.
+</source>
+        <translation>시험 실행: 아무것도 보내지 않았습니다.
+</translation>
+    </message>
+    <message>
+        <source>apply: rows with problems: %1 (shown above). Nothing was sent; --skip-problems applies the other rows.</source>
+        <translation>apply: 문제가 있는 행: %1 (위에 표시). 아무것도 보내지 않았습니다. --skip-problems를 쓰면 나머지 행을 적용합니다.</translation>
+    </message>
+    <message>
+        <source>cannot read the plan &apos;%1&apos;: %2</source>
+        <translation>계획 &apos;%1&apos;을(를) 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>the plan &apos;%1&apos; is larger than 16 MiB: not a plan</source>
+        <translation>계획 &apos;%1&apos;이(가) 16 MiB보다 큽니다: 계획 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>%1 line %2</source>
+        <translation>%1 %2번째 줄</translation>
+    </message>
+    <message>
+        <source>faults in the plan: %1 (shown above). Nothing was sent.</source>
+        <translation>계획의 오류: %1 (위에 표시). 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>apply: stopped by Ctrl-C during the scan. Nothing was sent.</source>
+        <translation>apply: 검색 중에 Ctrl-C로 중지되었습니다. 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC Address</translation>
+    </message>
+    <message>
+        <source>Current -&gt; planned</source>
+        <translation>Current -&gt; planned</translation>
+    </message>
+    <message>
+        <source>problem: %1</source>
+        <translation>문제: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 to change, %3 already as planned, %4 with problems.
+</source>
+        <translation>%1: 바꿀 행 %2, 이미 계획대로 %3, 문제 있음 %4.
+</translation>
+    </message>
+    <message>
+        <source>Ctrl-C: stopping after the device under way...
+</source>
+        <translation>Ctrl-C: 진행 중인 장치 다음에 멈추는 중...
+</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows have their planned values.</source>
+        <translation>%2개 행 중 %1개가 계획한 값을 갖습니다.</translation>
+    </message>
+    <message>
+        <source>%1 not sent: the run stopped.</source>
+        <translation>%1 보내지 않음: 실행이 중지되었습니다.</translation>
+    </message>
+    <message>
+        <source>%1 not applied (see above).</source>
+        <translation>%1 적용되지 않음 (위 참조).</translation>
+    </message>
+    <message>
+        <source>apply: the report &apos;%1&apos; could not be written: %2</source>
+        <translation>apply: 보고서 &apos;%1&apos;을(를) 쓸 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Report written to %1
+</source>
+        <translation>보고서를 %1에 썼습니다
+</translation>
+    </message>
+    <message>
+        <source>[%1/%2] %3 (line %4): %5
+</source>
+        <translation>[%1/%2] %3 (%4번째 줄): %5
+</translation>
+    </message>
 </context>
 <context>
     <name>tarnwick::core</name>

@@ -45,30 +45,29 @@ std::chrono::milliseconds Milliseconds(double seconds) {
   return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("tarnwick-cli", text); }
 
-QString RowsText(int count) { return count == 1 ? Tr("1 row") : Tr("%1 rows").arg(count); }
+QString RowsText(int count) { return count == 1 ? QCoreApplication::translate("tarnwick-cli", "1 row") : QCoreApplication::translate("tarnwick-cli", "%1 rows").arg(count); }
 
 // A device's text (or one the core made from it) for a terminal line.
 QString Shown(const std::string& text) { return Visible(FromWireText(text)); }
 
 // The names of the values a row changes, as the core gives them.
 QString FieldName(const std::string& field) {
-  if (field == "mode") return Tr("mode");
-  if (field == "IP") return Tr("IP");
-  if (field == "mask") return Tr("mask");
-  if (field == "gateway") return Tr("gateway");
-  if (field == "server") return Tr("server");
-  if (field == "port") return Tr("port");
+  if (field == "mode") return QCoreApplication::translate("tarnwick-cli", "mode");
+  if (field == "IP") return QCoreApplication::translate("tarnwick-cli", "IP");
+  if (field == "mask") return QCoreApplication::translate("tarnwick-cli", "mask");
+  if (field == "gateway") return QCoreApplication::translate("tarnwick-cli", "gateway");
+  if (field == "server") return QCoreApplication::translate("tarnwick-cli", "server");
+  if (field == "port") return QCoreApplication::translate("tarnwick-cli", "port");
   return QString::fromStdString(field);
 }
 
-QString ModeValue(const std::string& mode) { return mode == "DHCP" ? Tr("DHCP") : Tr("static"); }
+QString ModeValue(const std::string& mode) { return mode == "DHCP" ? QCoreApplication::translate("tarnwick-cli", "DHCP") : QCoreApplication::translate("tarnwick-cli", "static"); }
 
 // "IP 192.168.1.10 -> 10.20.1.10, mask ..." for the plan table.
 QString ChangesText(const PlannedChange& change) {
-  if (!change.device) return Tr("(not found) -> %1").arg(Shown(RowValuesText(change.row)));
-  if (change.bUnchanged) return Tr("already as planned");
+  if (!change.device) return QCoreApplication::translate("tarnwick-cli", "(not found) -> %1").arg(Shown(RowValuesText(change.row)));
+  if (change.bUnchanged) return QCoreApplication::translate("tarnwick-cli", "already as planned");
   QStringList parts;
   for (const ValueChange& value : ChangedValues(change)) {
     const bool bMode = value.field == "mode";
@@ -76,19 +75,19 @@ QString ChangesText(const PlannedChange& change) {
                  .arg(FieldName(value.field), bMode ? ModeValue(value.from) : Shown(value.from),
                       bMode ? ModeValue(value.to) : Shown(value.to));
   }
-  return parts.isEmpty() ? Tr("no change") : parts.join(QStringLiteral(", "));
+  return parts.isEmpty() ? QCoreApplication::translate("tarnwick-cli", "no change") : parts.join(QStringLiteral(", "));
 }
 
 QString OutcomeText(const RowOutcome& outcome) {
   switch (outcome.state) {
     case RowState::Confirmed:
-      return Tr("applied, confirmed by a rescan");
+      return QCoreApplication::translate("tarnwick-cli", "applied, confirmed by a rescan");
     case RowState::Unchanged:
-      return Tr("already as planned: nothing sent");
+      return QCoreApplication::translate("tarnwick-cli", "already as planned: nothing sent");
     case RowState::Skipped:
-      return Tr("skipped: it has problems (see above)");
+      return QCoreApplication::translate("tarnwick-cli", "skipped: it has problems (see above)");
     case RowState::Stopped:
-      return Tr("not sent: the run stopped");
+      return QCoreApplication::translate("tarnwick-cli", "not sent: the run stopped");
     default:
       return TranslateCoreText(VisibleText(outcome.note));
   }
@@ -106,7 +105,7 @@ ApplyCommand::~ApplyCommand() {
 }
 
 QString ApplyCommand::Help() {
-  return Tr("Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]\n"
+  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]\n"
             "                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]\n"
             "                          [options]\n"
             "\n"
@@ -143,7 +142,7 @@ QString ApplyCommand::Help() {
             "                         (default 3)\n"
             "\n") +
          CommonOptions::InterfaceHelp() + QLatin1Char('\n') + CommonOptions::SharedHelp() +
-         Tr("\n"
+         QCoreApplication::translate("tarnwick-cli", "\n"
             "Exit status: 0 every row's device has its planned values (with --dry-run:\n"
             "every row passes the checks), 1 socket failure, 2 usage error, a plan file\n"
             "with faults or a report that cannot be written, 8 rows have problems and\n"
@@ -172,7 +171,7 @@ int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   parser.addOption({kScanTimeout, QString(), QStringLiteral("SEC")});
   if (const int status = common.ParseOrFinish(args, Help(), 1); status >= 0) return status;
   const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return UsageError(m_console, kName, Tr("the plan file is missing"));
+  if (positional.isEmpty()) return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan file is missing"));
   options.planPath = positional.first();
   options.endpoints = common.Endpoints();
   options.cardChoice = common.CardChoice();
@@ -180,7 +179,7 @@ int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   options.bSkipProblems = parser.isSet(kSkipProblems);
   options.reportPath = parser.value(kReport);
   if (parser.isSet(kReport) && options.reportPath.isEmpty()) {
-    return UsageError(m_console, kName, Tr("--report needs a file name"));
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--report needs a file name"));
   }
   if (!common.ReadSeconds(kTimeout, options.answerTimeout) ||
       !common.ReadSeconds(kScanTimeout, options.scanTimeout)) {
@@ -205,7 +204,7 @@ int ApplyCommand::Run(const QStringList& args) {
     m_report = std::make_unique<QSaveFile>(m_options.reportPath);
     if (!m_report->open(QIODevice::WriteOnly)) {
       return UsageError(m_console, kName,
-                        Tr("--report: cannot write '%1': %2").arg(m_options.reportPath, m_report->errorString()));
+                        QCoreApplication::translate("tarnwick-cli", "--report: cannot write '%1': %2").arg(m_options.reportPath, m_report->errorString()));
     }
   }
   m_session = std::make_unique<TransportSession>(m_access.MakeTransport(m_options.endpoints), m_console);
@@ -226,11 +225,11 @@ int ApplyCommand::Run(const QStringList& args) {
   ShowPlan();
   const PlanCheck& check = m_runner->Check();
   if (m_options.bDryRun) {
-    m_console.Err(Tr("Dry run: nothing was sent.\n"));
+    m_console.Err(QCoreApplication::translate("tarnwick-cli", "Dry run: nothing was sent.\n"));
     return Finish(check.ProblemRows() > 0 ? kExitPlanProblems : kExitOk);
   }
   if (check.ProblemRows() > 0 && !m_options.bSkipProblems) {
-    m_console.Complain(Tr("apply: rows with problems: %1 (shown above). Nothing was sent; --skip-problems "
+    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: rows with problems: %1 (shown above). Nothing was sent; --skip-problems "
                           "applies the other rows.")
                            .arg(check.ProblemRows()));
     return Finish(kExitPlanProblems);
@@ -243,21 +242,21 @@ int ApplyCommand::Run(const QStringList& args) {
 int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
   QFile file(m_options.planPath);
   if (!file.open(QIODevice::ReadOnly)) {
-    return UsageError(m_console, kName, Tr("cannot read the plan '%1': %2").arg(m_options.planPath, file.errorString()));
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot read the plan '%1': %2").arg(m_options.planPath, file.errorString()));
   }
   const QByteArray content = file.read(kMaxPlanBytes + 1);
   if (content.size() > kMaxPlanBytes) {
-    return UsageError(m_console, kName, Tr("the plan '%1' is larger than 16 MiB: not a plan").arg(m_options.planPath));
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan '%1' is larger than 16 MiB: not a plan").arg(m_options.planPath));
   }
   PlanParse plan = ParsePlan(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
   if (!plan.ok()) {
     for (const PlanError& error : plan.errors) {
-      const QString where = error.line > 0 ? Tr("%1 line %2").arg(m_options.planPath).arg(error.line)
+      const QString where = error.line > 0 ? QCoreApplication::translate("tarnwick-cli", "%1 line %2").arg(m_options.planPath).arg(error.line)
                                            : m_options.planPath;
       m_console.Complain(QStringLiteral("apply: %1: %2").arg(where, TranslateCoreText(error.message)));
     }
     return UsageError(m_console, kName,
-                      Tr("faults in the plan: %1 (shown above). Nothing was sent.").arg(plan.errors.size()));
+                      QCoreApplication::translate("tarnwick-cli", "faults in the plan: %1 (shown above). Nothing was sent.").arg(plan.errors.size()));
   }
   rows = std::move(plan.rows);
   return -1;
@@ -280,7 +279,7 @@ int ApplyCommand::Survey() {
       });
   if (!ok || m_runner->CurrentPhase() != PlanRunner::Phase::Checked) {
     if (ok && m_console.InterruptRequested()) {
-      m_console.Complain(Tr("apply: stopped by Ctrl-C during the scan. Nothing was sent."));
+      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: stopped by Ctrl-C during the scan. Nothing was sent."));
       return kExitStopped;
     }
     m_console.Complain(m_session->ErrorText());
@@ -294,30 +293,30 @@ int ApplyCommand::Survey() {
 // its problems on the lines under it.
 void ApplyCommand::ShowPlan() const {
   const PlanCheck& check = m_runner->Check();
-  int lineWidth = static_cast<int>(Tr("Line").size());
+  int lineWidth = static_cast<int>(QCoreApplication::translate("tarnwick-cli", "Line").size());
   for (const PlannedChange& change : check.changes) {
     lineWidth = std::max(lineWidth, static_cast<int>(QString::number(change.row.line).size()));
   }
-  const int macWidth = std::max(17, static_cast<int>(Tr("MAC Address").size()));
+  const int macWidth = std::max(17, static_cast<int>(QCoreApplication::translate("tarnwick-cli", "MAC Address").size()));
   const auto row = [&](const QString& line, const QString& mac, const QString& changes) {
     return (line.leftJustified(lineWidth) + QStringLiteral("  ") + mac.leftJustified(macWidth) + QStringLiteral("  ") +
             changes)
                .trimmed() +
            QLatin1Char('\n');
   };
-  QString text = row(Tr("Line"), Tr("MAC Address"), Tr("Current -> planned"));
+  QString text = row(QCoreApplication::translate("tarnwick-cli", "Line"), QCoreApplication::translate("tarnwick-cli", "MAC Address"), QCoreApplication::translate("tarnwick-cli", "Current -> planned"));
   const QString indent(lineWidth + 2, QLatin1Char(' '));
   for (const PlannedChange& change : check.changes) {
     text += row(QString::number(change.row.line), QString::fromStdString(change.row.mac), ChangesText(change));
     for (const std::string& problem : change.problems) {
-      text += indent + Tr("problem: %1").arg(TranslateCoreText(VisibleText(problem))) + QLatin1Char('\n');
+      text += indent + QCoreApplication::translate("tarnwick-cli", "problem: %1").arg(TranslateCoreText(VisibleText(problem))) + QLatin1Char('\n');
     }
   }
   m_console.Out(text);
   const int rows = static_cast<int>(check.changes.size());
   const int unchanged = static_cast<int>(
       std::count_if(check.changes.begin(), check.changes.end(), [](const PlannedChange& c) { return c.bUnchanged; }));
-  m_console.Err(Tr("%1: %2 to change, %3 already as planned, %4 with problems.\n")
+  m_console.Err(QCoreApplication::translate("tarnwick-cli", "%1: %2 to change, %3 already as planned, %4 with problems.\n")
                     .arg(RowsText(rows))
                     .arg(check.RowsToSend())
                     .arg(unchanged)
@@ -328,7 +327,7 @@ void ApplyCommand::ShowPlan() const {
 int ApplyCommand::AskPassword() {
   if (!m_options.bAskPassword || m_runner->Check().RowsToSend() == 0) return -1;
   PasswordSource::Result typed = PasswordSource::Ask(m_console);
-  if (!typed.password) return UsageError(m_console, kName, typed.error + Tr(". Nothing was sent."));
+  if (!typed.password) return UsageError(m_console, kName, typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
   m_options.password = std::move(*typed.password);
   WipeSecret(*typed.password);
   return -1;
@@ -341,7 +340,7 @@ int ApplyCommand::ApplyRows() {
       [this] {
         if (m_console.InterruptRequested() && !m_runner->CancelRequested()) {
           m_runner->Cancel();
-          m_console.Err(Tr("Ctrl-C: stopping after the device under way...\n"));
+          m_console.Err(QCoreApplication::translate("tarnwick-cli", "Ctrl-C: stopping after the device under way...\n"));
         }
         m_runner->Poll();
       });
@@ -356,10 +355,10 @@ int ApplyCommand::ApplyRows() {
   const int applied = count([](const RowOutcome& o) { return IsApplied(o.state); });
   const int stopped = count([](const RowOutcome& o) { return o.state == RowState::Stopped; });
   const int total = static_cast<int>(outcomes.size());
-  QString summary = Tr("%1 of %2 rows have their planned values.").arg(applied).arg(total);
-  if (stopped > 0) summary += QLatin1Char(' ') + Tr("%1 not sent: the run stopped.").arg(RowsText(stopped));
+  QString summary = QCoreApplication::translate("tarnwick-cli", "%1 of %2 rows have their planned values.").arg(applied).arg(total);
+  if (stopped > 0) summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not sent: the run stopped.").arg(RowsText(stopped));
   if (total - applied - stopped > 0) {
-    summary += QLatin1Char(' ') + Tr("%1 not applied (see above).").arg(RowsText(total - applied - stopped));
+    summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not applied (see above).").arg(RowsText(total - applied - stopped));
   }
   m_console.Err(summary + QLatin1Char('\n'));
   if (stopped > 0) return Finish(kExitStopped);
@@ -372,11 +371,11 @@ int ApplyCommand::Finish(int status) {
   const std::string csv = PlanReportCsv(m_runner->Check(), m_runner->Outcomes());
   m_report->write(csv.data(), static_cast<qint64>(csv.size()));
   if (!m_report->commit()) {
-    m_console.Complain(Tr("apply: the report '%1' could not be written: %2")
+    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the report '%1' could not be written: %2")
                            .arg(m_options.reportPath, m_report->errorString()));
     return status == kExitOk ? kExitUsage : status;
   }
-  m_console.Err(Tr("Report written to %1\n").arg(m_options.reportPath));
+  m_console.Err(QCoreApplication::translate("tarnwick-cli", "Report written to %1\n").arg(m_options.reportPath));
   return status;
 }
 
@@ -389,7 +388,7 @@ void ApplyCommand::OnRowDone(int index) {
   const RowOutcome& outcome = m_runner->Outcomes()[static_cast<std::size_t>(index)];
   ++m_nShown;
   if (outcome.state != RowState::Stopped) {
-    m_console.Out(Tr("[%1/%2] %3 (line %4): %5\n")
+    m_console.Out(QCoreApplication::translate("tarnwick-cli", "[%1/%2] %3 (line %4): %5\n")
                       .arg(m_nShown)
                       .arg(m_runner->Check().changes.size())
                       .arg(QString::fromStdString(change.row.mac))
@@ -400,7 +399,7 @@ void ApplyCommand::OnRowDone(int index) {
   // that was under way and before the next goes out.
   if (m_console.InterruptRequested() && !m_runner->CancelRequested()) {
     m_runner->Cancel();
-    m_console.Err(Tr("Ctrl-C: stopping after the device under way...\n"));
+    m_console.Err(QCoreApplication::translate("tarnwick-cli", "Ctrl-C: stopping after the device under way...\n"));
   }
 }
 

@@ -76,7 +76,7 @@ QString OutcomeText(const PlannedChange& change, const RowOutcome& outcome) {
     case RowState::Refused:
       return TranslateCoreText(ChangeAnswerText(outcome.answer.value_or(0)));
     default:
-      return Shown(outcome.note);
+      return TranslateCoreText(VisibleText(outcome.note));
   }
 }
 
@@ -213,7 +213,7 @@ void CDlgApplyPlan::ShowFaults(const std::vector<PlanError>& errors) {
   for (int row = 0; row < m_table->rowCount(); ++row) {
     const PlanError& error = errors[static_cast<std::size_t>(row)];
     m_table->setItem(row, kPlanLine, Cell(error.line > 0 ? QString::number(error.line) : PlanTexts::WholeFile()));
-    m_table->setItem(row, kPlanResult, Cell(QString::fromStdString(error.message)));
+    m_table->setItem(row, kPlanResult, Cell(TranslateCoreText(VisibleText(error.message))));
   }
   m_table->resizeColumnToContents(kPlanLine);
   m_labelStatus->setText(PlanTexts::Faults(static_cast<int>(errors.size())));
