@@ -152,19 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("tarnwick-cli: bind() 실패! : CODE (UDP 포트 PORT을(를) 다른 프로그램이 사용하고 있습니다)")}},
         CoreTextCase{"faults of the plan's file", kDryRun,
                      kPlanHeader + "00:1A:2B:00:00:01,STATIC,10.0.0.300,,,,\n00:1A:2B:00:00:02,,,,\nzz,DHCP,,,,,\n", false,
-                     {QStringLiteral("tarnwick-cli: apply: PLAN line 2: 열 ip: '10.0.0.300'은(는) IPv4 주소가 아닙니다 (점으로 "
+                     {QStringLiteral("tarnwick-cli: apply: PLAN 2번째 줄: 열 ip: '10.0.0.300'은(는) IPv4 주소가 아닙니다 (점으로 "
                                      "나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)"),
-                      QStringLiteral("tarnwick-cli: apply: PLAN line 3: 머리글은 7칸인데 5칸입니다"),
-                      QStringLiteral("tarnwick-cli: apply: PLAN line 4: 열 mac: 'zz'은(는) MAC 주소가 아닙니다 (콜론이나 대시로 "
+                      QStringLiteral("tarnwick-cli: apply: PLAN 3번째 줄: 머리글은 7칸인데 5칸입니다"),
+                      QStringLiteral("tarnwick-cli: apply: PLAN 4번째 줄: 열 mac: 'zz'은(는) MAC 주소가 아닙니다 (콜론이나 대시로 "
                                      "나눈 16진수 두 자리 여섯 쌍, 예: 00:1A:2B:00:00:05)")}},
         CoreTextCase{"problems of the plan's rows", kDryRun,
                      kPlanHeader + "00:1A:2B:00:00:09,DHCP,,,,,\n00:1A:2B:00:00:05,DHCP,,,,,\n"
                                    "00:1A:2B:00:00:07,,10.0.0.8,,,,\n",
                      false,
-                     {QStringLiteral("      problem: 찾지 못함: 이 MAC 주소의 장치가 검색에 응답하지 않았습니다"),
-                      QStringLiteral("      problem: 이 MAC 주소에 여러 표기로 장치가 응답합니다 ('00:1A:2B:00:00:05', "
+                     {QStringLiteral("      문제: 찾지 못함: 이 MAC 주소의 장치가 검색에 응답하지 않았습니다"),
+                      QStringLiteral("      문제: 이 MAC 주소에 여러 표기로 장치가 응답합니다 ('00:1A:2B:00:00:05', "
                                      "'00:1a:2b:00:00:05'): 어느 것을 뜻하는지 알 수 없습니다"),
-                      QStringLiteral("      problem: 장치가 DHCP를 계속 쓰며, DHCP가 주소, 마스크, 게이트웨이를 줍니다: ip, mask, "
+                      QStringLiteral("      문제: 장치가 DHCP를 계속 쓰며, DHCP가 주소, 마스크, 게이트웨이를 줍니다: ip, mask, "
                                      "gateway를 비워 두거나 ipType에 STATIC을 쓰십시오")}}));
 
 TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
