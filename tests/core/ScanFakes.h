@@ -17,6 +17,7 @@
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
 #include "core/scan/WindowPorts.h"
+#include "support/FakeCardListing.h"
 
 namespace tarnwick::testing {
 
@@ -176,7 +177,7 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
 
 // Records what was sent and when; a send can be made to fail the way the
 // UDP transport reports it (through the sink).
-class FakeTransport : public ITransport {
+class FakeTransport : public test::FakeCardListing<ITransport> {
  public:
   explicit FakeTransport(FakeClock& clock) : m_clock(clock) {}
   void SetSink(ITransportSink* s) override { sink = s; }
@@ -211,25 +212,7 @@ class FakeTransport : public ITransport {
   }
   DevicePacket SentPacket(std::size_t i) const { return DecodePacket(sent.at(i)).packet; }
 
-  std::vector<NetworkCard> ListCards() override {
-    ++cardReads;
-    listed = cards;
-    return listed;
-  }
-  void ChooseCards(const std::vector<std::string>& names) override { choice = names; }
-  std::vector<NetworkCard> SendingCards() const override {
-    if (!byCards) return {};
-    return ChosenCards(listed, choice);
-  }
-  bool SendsByCards() const override { return byCards; }
-
-  // Network cards: what the system has, what the last read gave, the choice.
-  bool byCards = false;
-  std::vector<NetworkCard> cards;
-  std::vector<NetworkCard> listed;
-  std::vector<std::string> choice;
   std::vector<std::string> failingCards;  // by name: their sends fail
-  int cardReads = 0;
 
   ITransportSink* sink = nullptr;
   bool open = false;

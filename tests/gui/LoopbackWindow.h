@@ -15,6 +15,7 @@
 #include "core/protocol/Transport.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "net/UdpTransport.h"
+#include "support/FakeCardListing.h"
 #include "support/Loopback.h"
 
 namespace tarnwick::test {
@@ -46,7 +47,7 @@ inline std::unique_ptr<CTarnwickDlg> ShowLoopbackWindow(quint16 devicePort, quin
 
 // A transport without sockets: it records what the window sends, and a
 // test hands datagrams to the window as the event loop would.
-class FakeTransport : public ITransport {
+class FakeTransport : public FakeCardListing<ITransport> {
  public:
   void SetSink(ITransportSink* sink) override { m_pSink = sink; }
   bool OpenSockets() override {
@@ -80,22 +81,6 @@ class FakeTransport : public ITransport {
 
   ~FakeTransport() override { *m_alive = false; }
 
-  // Network cards, as the system would list them.
-  std::vector<NetworkCard> ListCards() override {
-    listed = cards;
-    return listed;
-  }
-  void ChooseCards(const std::vector<std::string>& names) override { choice = names; }
-  std::vector<NetworkCard> SendingCards() const override {
-    if (!byCards) return {};
-    return ChosenCards(listed, choice);
-  }
-  bool SendsByCards() const override { return byCards; }
-
-  bool byCards = false;
-  std::vector<NetworkCard> cards;
-  std::vector<NetworkCard> listed;
-  std::vector<std::string> choice;
 
   bool open = false;
   bool failOpen = false;

@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -199,6 +201,36 @@ TEST(TranslationTest, StartProblemsAreInTheOperatorsLanguage) {
   EXPECT_TRUE(korean.startsWith(QStringLiteral("Tarnwick을 시작하지 않습니다: "))) << qPrintable(korean);
   EXPECT_TRUE(korean.contains(QDir::toNativeSeparators(blocker.fileName()))) << qPrintable(korean);
   EXPECT_TRUE(korean.endsWith(QStringLiteral("Tarnwick을 다시 시작하십시오."))) << qPrintable(korean);
+}
+
+// The program's help and its command-line errors come before the window,
+// in the operator's language too.
+TEST(TranslationTest, HelpAndCommandLineErrorsFollowTheLocale) {
+  const auto run = [](const QString& lang, const QStringList& args) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("LC_ALL"), lang);
+    env.insert(QStringLiteral("LANG"), lang);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TARNWICK_BIN), args);
+    EXPECT_TRUE(program.waitForFinished(30000));
+    return std::make_pair(program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() +
+                                                                program.readAllStandardError()));
+  };
+  const QString help = QStringLiteral("--help");
+  const auto [koHelpCode, koHelp] = run(QStringLiteral("ko_KR.UTF-8"), {help});
+  EXPECT_EQ(koHelpCode, 0);
+  EXPECT_TRUE(koHelp.contains(QStringLiteral("로컬 네트워크의 출입 통제 패널을 찾고 주소 설정을 바꿉니다.")))
+      << qPrintable(koHelp);
+  const auto [koErrorCode, koError] = run(QStringLiteral("ko_KR.UTF-8"), {QStringLiteral("--port"), QStringLiteral("0")});
+  EXPECT_EQ(koErrorCode, 2);
+  EXPECT_TRUE(koError.contains(QStringLiteral("--port: '0'은(는) 포트 번호가 아닙니다 (1~65535)"))) << qPrintable(koError);
+  const auto [enHelpCode, enHelp] = run(QStringLiteral("C"), {help});
+  EXPECT_EQ(enHelpCode, 0);
+  EXPECT_TRUE(enHelp.contains(
+      QStringLiteral("Finds the access-control panels on the local network and sets their addressing.")))
+      << qPrintable(enHelp);
 }
 
 TEST(TranslationTest, CoreTextsStayEnglishWithoutATranslation) {

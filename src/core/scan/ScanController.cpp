@@ -287,7 +287,8 @@ const NetworkCard* ScanController::RowCard(int row) const {
 
 std::string ScanController::RowOutsideText(int row) const {
   const Impl& d = *m_pImpl;
-  if (d.cards.empty() || row < 0 || row >= d.table.RowCount() || RowCard(row) != nullptr) return {};
+  // The table keeps each row's card name from when the row came in.
+  if (d.cards.empty() || row < 0 || row >= d.table.RowCount() || !d.table.Interface(row).empty()) return {};
   return OutsideNetworksText(VisibleText(d.table.Row(row).ipAddress.str()), d.cards);
 }
 
