@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Puts Qt 6.4.2 for 64-bit Windows (MinGW-w64) into a cache folder and prints
+# the folder that CMake's CMAKE_PREFIX_PATH takes (…/qt6-mingw).
+#
+#   scripts/windows-qt.sh            unpack ../shared/windows/ (checksum
+#                                    checked), or else build it from Debian's
+#                                    qt6-base source (about an hour on 2 cores)
+#   scripts/windows-qt.sh --from-source   always build it from source
+#
+# The cache is $TARNWICK_CACHE (default ~/.cache/tarnwick); a Qt already
+# there is used as it is. The source build follows the recipe in
+# ../shared/windows/README.md step by step, so both ways give the same Qt.
+# Needs g++-mingw-w64-x86-64-posix, qt6-base-dev-tools, cmake and ninja-build
+# (./tarnwick.sh windows installs them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+VERSION=6.4.2
+CACHE=${TARNWICK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnwick}
+TARGET=$CACHE/qt6-mingw-$VERSION
+SHARED=${TARNWICK_SHARED:-$ROOT/../shared}/windows
+ARCHIVE=$SHARED/qt6-mingw-$VERSION.tar.xz
+
+say() { printf '%s\n' "windows-qt: $*" >&2; }
+
+from_source=false
+case "${1:-}" in
+  --from-source) from_source=true ;;
+  "") ;;
+  *) say "unknown option: $1 (see the top of $0)"; exit 2 ;;
+esac
+
+# A finished Qt has its CMake package; a half-unpacked one does not get
+# that far, because the folder is only renamed into place when complete.
+if [ -f "$TARGET/qt6-mingw/lib/cmake/Qt6/Qt6Config.cmake" ] && ! $from_source; then
+  echo "$TARGET/qt6-mingw"
+  exit 0
+fi
+mkdir -p "$CACHE"
+work=$(mktemp -d "$CACHE/.qt6-mingw.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+unpack_shared() {
+  [ -f "$ARCHIVE" ] && [ -f "$SHARED/SHA256SUMS" ] || return 1
+  if ! (cd "$SHARED" && sha256sum --quiet -c SHA256SUMS) >&2; then
+    say "the checksum of $ARCHIVE does not match $SHARED/SHA256SUMS: not using it"
+    return 1
+  fi
+  say "unpacking $ARCHIVE"
+  tar -xJf "$ARCHIVE" -C "$work"
+}
+
+build_from_source() {
+  say "building Qt $VERSION for Windows from Debian's qt6-base source (about an hour on 2 cores)"
+  local sources=/etc/apt/sources.list.d/tarnwick-qt6-src.sources
+  if ! apt-get source --download-only --print-uris qt6-base >/dev/null 2>&1; then
+    # Debian's own archive, as the deb lines name it, for the source too.
+    local uri
+    uri=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' | grep -m1 debian || true)
+    [ -n "$uri" ] || { say "no Debian archive found in apt's sources to fetch qt6-base's source from"; exit 1; }
+    printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\n' "$uri" >"$sources"
+    apt-get update -qq
+  fi
+  (cd "$work" && apt-get source --download-only "qt6-base=$VERSION+dfsg-10")
+  tar -xJf "$work/qt6-base_$VERSION+dfsg.orig.tar.xz" -C "$work"
+  local src=$work/qtbase-everywhere-src-$VERSION
+  # Qt 6.4.2 builds its Windows platform plugin only with OpenGL unless
+  # isSoftwareGl() asks for OpenGL as well as dynamicgl.
+  sed -i '2296s/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+    "$src/src/plugins/platforms/windows/qwindowswindow.cpp"
+  grep -q 'QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)' "$src/src/plugins/platforms/windows/qwindowswindow.cpp" ||
+    { say "the OpenGL guard in qwindowswindow.cpp was not where expected (line 2296)"; exit 1; }
+  cmake -S "$src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_INSTALL_PREFIX="$work/qt6-mingw" -DBUILD_SHARED_LIBS=ON \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF \
+    -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_testlib=ON -DINPUT_openssl=no -DFEATURE_tabletevent=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
+    -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_system_doubleconversion=OFF
+  cmake --build "$work/build" --parallel "${JOBS:-2}"
+  cmake --install "$work/build"
+}
+
+if $from_source || ! unpack_shared; then
+  $from_source || say "no usable $ARCHIVE"
+  build_from_source
+fi
+[ -f "$work/qt6-mingw/lib/cmake/Qt6/Qt6Config.cmake" ] || { say "no Qt CMake package in what was made"; exit 1; }
+rm -rf "$TARGET"
+mkdir -p "$TARGET"
+mv "$work/qt6-mingw" "$TARGET/qt6-mingw"
+echo "$TARGET/qt6-mingw"
