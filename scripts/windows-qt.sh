@@ -30,11 +30,25 @@ case "${1:-}" in
   *) say "unknown option: $1 (see the top of $0)"; exit 2 ;;
 esac
 
+# Every DLL must be a PE file the MinGW tools can read: a damaged one loads
+# under Windows or Wine only to crash while it starts.
+damaged_dlls() {  # qt6-mingw folder
+  local dll bad=()
+  while IFS= read -r -d '' dll; do
+    x86_64-w64-mingw32-objdump -p "$dll" >/dev/null 2>&1 || bad+=("${dll#"$1"/}")
+  done < <(find "$1/bin" "$1/plugins" -name '*.dll' -print0)
+  echo "${bad[*]}"
+}
+
 # A finished Qt has its CMake package; a half-unpacked one does not get
 # that far, because the folder is only renamed into place when complete.
 if [ -f "$TARGET/qt6-mingw/lib/cmake/Qt6/Qt6Config.cmake" ] && ! $from_source; then
-  echo "$TARGET/qt6-mingw"
-  exit 0
+  bad=$(damaged_dlls "$TARGET/qt6-mingw")
+  if [ -z "$bad" ]; then
+    echo "$TARGET/qt6-mingw"
+    exit 0
+  fi
+  say "the Qt in $TARGET has damaged DLLs ($bad): making it again"
 fi
 mkdir -p "$CACHE"
 work=$(mktemp -d "$CACHE/.qt6-mingw.XXXXXX")
@@ -48,17 +62,29 @@ unpack_shared() {
   fi
   say "unpacking $ARCHIVE"
   tar -xJf "$ARCHIVE" -C "$work"
+  local bad
+  bad=$(damaged_dlls "$work/qt6-mingw")
+  if [ -n "$bad" ]; then
+    say "$ARCHIVE matches its checksum but holds damaged DLLs ($bad): not using it"
+    rm -rf "$work/qt6-mingw"
+    return 1
+  fi
 }
 
 build_from_source() {
   say "building Qt $VERSION for Windows from Debian's qt6-base source (about an hour on 2 cores)"
   local sources=/etc/apt/sources.list.d/tarnwick-qt6-src.sources
-  if ! apt-get source --download-only --print-uris qt6-base >/dev/null 2>&1; then
+  if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
     # Debian's own archive, as the deb lines name it, for the source too.
     local uri
     uri=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' | grep -m1 debian || true)
     [ -n "$uri" ] || { say "no Debian archive found in apt's sources to fetch qt6-base's source from"; exit 1; }
-    printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\n' "$uri" >"$sources"
+    # apt refuses two entries for one archive that name different keys.
+    local key=/usr/share/keyrings/debian-archive-keyring.gpg
+    {
+      printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\n' "$uri"
+      [ ! -f "$key" ] || printf 'Signed-By: %s\n' "$key"
+    } >"$sources"
     apt-get update -qq
   fi
   (cd "$work" && apt-get source --download-only "qt6-base=$VERSION+dfsg-10")
@@ -91,6 +117,8 @@ if $from_source || ! unpack_shared; then
   build_from_source
 fi
 [ -f "$work/qt6-mingw/lib/cmake/Qt6/Qt6Config.cmake" ] || { say "no Qt CMake package in what was made"; exit 1; }
+bad=$(damaged_dlls "$work/qt6-mingw")
+[ -z "$bad" ] || { say "the Qt just made has DLLs the MinGW tools cannot read: $bad"; exit 1; }
 rm -rf "$TARGET"
 mkdir -p "$TARGET"
 mv "$work/qt6-mingw" "$TARGET/qt6-mingw"

@@ -6,6 +6,11 @@
 
 #ifdef _WIN32
 #include <QFileInfo>
+#include <QStringList>
+
+#include <aclapi.h>
+#include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,7 +39,60 @@ QString NotAFile(const QString& path, const QString& what) {
       .arg(path, what);
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// What an open handle is: a file on a disk, a pipe or a character device
+// (NUL, CON, a serial port).
+QString KindOfNonDiskHandle(HANDLE handle) {
+  switch (::GetFileType(handle)) {
+    case FILE_TYPE_DISK:
+      return QString();
+    case FILE_TYPE_PIPE:
+      return QCoreApplication::translate("tarnwick-cli", "a named pipe");
+    case FILE_TYPE_CHAR:
+      return QCoreApplication::translate("tarnwick-cli", "a device");
+    default:
+      return QCoreApplication::translate("tarnwick-cli", "not a plain file");
+  }
+}
+
+// The groups of other users that the file's access list lets read it:
+// Everyone, Authenticated Users, Users. A file with no access list at all
+// is open to everyone.
+QStringList OthersWhoMayRead(HANDLE handle) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetSecurityInfo(handle, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+    return {};
+  }
+  QStringList who;
+  if (dacl == nullptr) who << QStringLiteral("Everyone");
+  const struct {
+    WELL_KNOWN_SID_TYPE type;
+    const char* name;
+  } groups[] = {{WinWorldSid, "Everyone"}, {WinAuthenticatedUserSid, "Authenticated Users"}, {WinBuiltinUsersSid, "Users"}};
+  constexpr ACCESS_MASK kReads = FILE_READ_DATA | GENERIC_READ | GENERIC_ALL;
+  for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
+    void* entry = nullptr;
+    if (!::GetAce(dacl, i, &entry)) continue;
+    const auto* header = static_cast<const ACE_HEADER*>(entry);
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE) != 0) continue;
+    const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+    if ((allowed->Mask & kReads) == 0) continue;
+    PSID sid = const_cast<DWORD*>(&allowed->SidStart);
+    for (const auto& group : groups) {
+      BYTE buffer[SECURITY_MAX_SID_SIZE];
+      DWORD size = sizeof buffer;
+      if (::CreateWellKnownSid(group.type, nullptr, buffer, &size) && ::EqualSid(sid, buffer) &&
+          !who.contains(QLatin1String(group.name))) {
+        who << QLatin1String(group.name);
+      }
+    }
+  }
+  ::LocalFree(descriptor);
+  return who;
+}
+#else
 QString KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return QCoreApplication::translate("tarnwick-cli", "a directory");
   if (S_ISFIFO(mode)) return QCoreApplication::translate("tarnwick-cli", "a named pipe");
@@ -80,14 +138,21 @@ PasswordSource::Result PasswordSource::FromFile(const QString& path, Console& co
     content = file.read(kMaxFileSize + 1);
   } else {
 #ifdef _WIN32
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-      return {std::nullopt, NotAFile(path, info.isDir() ? QCoreApplication::translate("tarnwick-cli", "a directory") : QCoreApplication::translate("tarnwick-cli", "not a plain file"))};
+    if (QFileInfo(path).isDir()) {
+      return {std::nullopt, NotAFile(path, QCoreApplication::translate("tarnwick-cli", "a directory"))};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, Unreadable(path, file.errorString())};
+    // Checked on what was opened, as on POSIX: no other file can take its
+    // place in between.
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
+    if (const QString kind = KindOfNonDiskHandle(handle); !kind.isEmpty()) return {std::nullopt, NotAFile(path, kind)};
+    if (const QStringList others = OthersWhoMayRead(handle); !others.isEmpty()) {
+      console.Complain(QCoreApplication::translate("tarnwick-cli", "warning: the password file '%1' can be read by other users (%2); "
+                                                                   "leave only yourself in its Properties, Security tab")
+                           .arg(path, others.join(QLatin1String(", "))));
+    }
     content = file.read(kMaxFileSize + 1);
-    Q_UNUSED(console);
 #else
     // Opened first and checked after, on what was opened: no other file can
     // take its place in between. O_NONBLOCK keeps a named pipe without a

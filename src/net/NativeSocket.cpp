@@ -42,6 +42,14 @@ int NetworkUnreachableCode() {
 #endif
 }
 
+bool NothingWaiting(int code) {
+#ifdef _WIN32
+  return code == WSAEWOULDBLOCK;
+#else
+  return code == EAGAIN || code == EWOULDBLOCK;
+#endif
+}
+
 int CodeForSocketError(QAbstractSocket::SocketError error) {
 #ifdef _WIN32
   switch (error) {

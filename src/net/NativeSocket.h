@@ -24,6 +24,11 @@ int NoSocketErrorCode();
 // WSAENETUNREACH on Windows).
 int NetworkUnreachableCode();
 
+// Whether a failed read only found nothing waiting. Qt reports that as
+// TemporaryError on POSIX, but on Windows as NetworkError with
+// WSAEWOULDBLOCK as the system's code.
+bool NothingWaiting(int code);
+
 // A platform code that stands for a Qt error kind, for the rare path where
 // Qt failed without leaving the platform's code behind.
 int CodeForSocketError(QAbstractSocket::SocketError error);

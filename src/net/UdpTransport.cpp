@@ -325,6 +325,7 @@ void UdpTransport::OnSocketErrorOccurred(QAbstractSocket::SocketError error) {
   // "Nothing waiting" is not a failure.
   if (error == QAbstractSocket::TemporaryError) return;
   const int code = native::FailureCode(error);
+  if (native::NothingWaiting(code)) return;
   qCDebug(lcScan) << "receive socket error" << error << code;
   // Reported from the event loop, not from inside the socket's read.
   QMetaObject::invokeMethod(

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "cli/CommonOptions.h"
 #include "cli/ExitCode.h"
@@ -16,6 +15,7 @@
 #include "cli/ScanCommand.h"
 #include "cli/SetCommand.h"
 #include "support/AddressCases.h"
+#include "support/FileKinds.h"
 
 namespace tarnwick::test {
 namespace {
@@ -379,22 +379,17 @@ struct FileKindCase {
   friend void PrintTo(const FileKindCase& c, std::ostream* os) { *os << c.name; }
 };
 
-bool WriteFile(const QString& path, QFileDevice::Permissions permissions) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write("secret\n");
-  file.close();
-  return file.setPermissions(permissions);
-}
+bool WriteFile(const QString& path, Readers readers) { return WritePasswordFile(path, readers); }
 
-const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-const QFileDevice::Permissions kGroupReads = kOwnerOnly | QFileDevice::ReadGroup;
-const QFileDevice::Permissions kAllRead = kGroupReads | QFileDevice::ReadOther;
+constexpr Readers kOwnerOnly = Readers::Owner;
+constexpr Readers kGroupReads = Readers::Group;
+constexpr Readers kAllRead = Readers::Everyone;
 
 class PasswordFileKindTest : public ::testing::TestWithParam<FileKindCase> {};
 TEST_P(PasswordFileKindTest, RegularFilesOnlyAndAWarningWhenOthersMayRead) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  if (QByteArray(GetParam().name).startsWith("symlink") && *NoSymlinksReason()) GTEST_SKIP() << NoSymlinksReason();
   QString path;
   ASSERT_TRUE(GetParam().make(dir.path(), path));
   CapturedConsole console;
@@ -452,8 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true, ""},
         FileKindCase{"named pipe",
                      [](const QString& dir, QString& path) {
-                       path = dir + S("/fifo");
-                       return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+                       return MakeNamedPipe(dir, path);
                      },
                      false, "is a named pipe, not a regular file"},
         FileKindCase{"directory",
@@ -464,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false, "is a directory, not a regular file"},
         FileKindCase{"device",
                      [](const QString&, QString& path) {
-                       path = S("/dev/null");
+                       path = DeviceFilePath();
                        return true;
                      },
                      false, "is a device, not a regular file"}),

@@ -4,6 +4,12 @@
 // line, Ctrl-C) run for real. The test's event loop keeps running while it
 // waits, so hand-made devices on loopback keep answering.
 
+#ifdef _WIN32
+// Windows has no pseudo-terminals; its console is tried by hand under Wine
+// and on Windows (docs/windows.md).
+#define TARNWICK_SKIP_WITHOUT_PTY() GTEST_SKIP() << "needs a POSIX pseudo-terminal, which Windows does not have"
+#else
+#define TARNWICK_SKIP_WITHOUT_PTY() static_cast<void>(0)
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -162,3 +168,4 @@ class PtyProcess {
 };
 
 }  // namespace tarnwick::test
+#endif

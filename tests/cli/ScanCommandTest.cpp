@@ -405,6 +405,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, ScanLimitTest,
 // On a terminal a progress line counts the devices while the scan waits,
 // and is wiped before the list is printed.
 TEST_F(ScanCommandTest, OnATerminalAProgressLineCountsAndIsWipedBeforeTheList) {
+  TARNWICK_SKIP_WITHOUT_PTY();
+#ifndef _WIN32
   ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built";
   PtyProcess cli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1.5"),
                              QStringLiteral("--format"), QStringLiteral("csv")} +
@@ -425,6 +427,7 @@ TEST_F(ScanCommandTest, OnATerminalAProgressLineCountsAndIsWipedBeforeTheList) {
   // A device's control bytes never reach the terminal raw, in CSV either.
   EXPECT_TRUE(out.contains("\"caf\xC3\xA9\"\"q\\x5C\\x01\"")) << out.toStdString();
   EXPECT_FALSE(out.contains('\x01'));
+#endif
 }
 
 TEST_F(ScanCommandTest, BusyListenPortIsASocketFailure) {

@@ -5,12 +5,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sys/stat.h>
 
 #include "cli/CliHarness.h"
 #include "cli/FakeCards.h"
 #include "cli/InProcessCli.h"
 #include "cli/PtyProcess.h"
+#include "support/FileKinds.h"
 #include "support/SimProcess.h"
 
 namespace tarnwick::test {
@@ -719,8 +719,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SetPasswordFileTest,
     ::testing::Values(NotAFileCase{"named pipe",
                                    [](const QString& dir, QString& path) {
-                                     path = dir + QStringLiteral("/fifo");
-                                     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+                                     return MakeNamedPipe(dir, path);
                                    },
                                    "is a named pipe, not a regular file"},
                       NotAFileCase{"directory",
@@ -735,6 +734,8 @@ INSTANTIATE_TEST_SUITE_P(
 // typed password reaches the request and never the screen, and echo is
 // back afterwards.
 TEST_F(SetCommandTest, OnATerminalThePasswordIsAskedWithoutEchoAndNeverShown) {
+  TARNWICK_SKIP_WITHOUT_PTY();
+#ifndef _WIN32
   ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built";
   ChangeableDevice d(5);
   ASSERT_TRUE(d.device.IsReady());
@@ -756,11 +757,14 @@ TEST_F(SetCommandTest, OnATerminalThePasswordIsAskedWithoutEchoAndNeverShown) {
   EXPECT_EQ(request->TextAt(76, 20), QByteArray("typed secret 15"));
   EXPECT_FALSE(cli.Output().contains("typed secret")) << cli.Output().toStdString();
   EXPECT_TRUE(cli.Output().contains("Network settings applied.")) << cli.Output().toStdString();
+#endif
 }
 
 // Ctrl-C at the prompt ends the program as an interrupt would, sends
 // nothing, and does not leave the terminal without echo.
 TEST_F(SetCommandTest, CtrlCAtThePasswordPromptRestoresEchoAndSendsNothing) {
+  TARNWICK_SKIP_WITHOUT_PTY();
+#ifndef _WIN32
   ASSERT_FALSE(CliProgram().isEmpty()) << "tarnwick-cli was not built";
   ChangeableDevice d(5);
   ASSERT_TRUE(d.device.IsReady());
@@ -775,6 +779,7 @@ TEST_F(SetCommandTest, CtrlCAtThePasswordPromptRestoresEchoAndSendsNothing) {
   d.device.Collect();
   EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
   EXPECT_FALSE(cli.Output().contains("half"));
+#endif
 }
 
 // The program itself: arguments, environment, output streams and exit

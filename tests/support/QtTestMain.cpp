@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <gmock/gmock.h>
 
 namespace {
@@ -24,13 +23,11 @@ class ForgetWindowSettings : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  }
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Remembered settings go to a folder of this run, never the user's
   // (programs the tests start inherit it).
   QTemporaryDir config;
-  if (config.isValid()) setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+  if (config.isValid()) qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   ::testing::InitGoogleMock(&argc, argv);
   QApplication app(argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetWindowSettings);

@@ -2,6 +2,8 @@
 
 #if defined(__linux__)
 #include <sys/prctl.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 namespace tarnwick {
@@ -9,7 +11,19 @@ namespace tarnwick {
 namespace {
 
 int g_nHolders = 0;
+
+#if defined(__linux__)
 bool g_bWasDumpable = true;
+#elif defined(_WIN32)
+LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
+
+// A crash while a password is held ends the process at once: Windows Error
+// Reporting never gets to write a dump of its memory.
+LONG WINAPI EndWithoutDump(EXCEPTION_POINTERS*) {
+  ::TerminateProcess(::GetCurrentProcess(), 3);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+#endif
 
 }  // namespace
 
@@ -18,6 +32,8 @@ SecretGuard::SecretGuard() {
 #if defined(__linux__)
   g_bWasDumpable = prctl(PR_GET_DUMPABLE) == 1;
   prctl(PR_SET_DUMPABLE, 0);
+#elif defined(_WIN32)
+  g_previousFilter = ::SetUnhandledExceptionFilter(EndWithoutDump);
 #endif
 }
 
@@ -26,12 +42,19 @@ SecretGuard::~SecretGuard() {
 #if defined(__linux__)
   // The sanitizers' leak check needs a dumpable process at exit.
   if (g_bWasDumpable) prctl(PR_SET_DUMPABLE, 1);
+#elif defined(_WIN32)
+  ::SetUnhandledExceptionFilter(g_previousFilter);
 #endif
 }
 
 bool SecretGuard::ProcessDumpable() {
 #if defined(__linux__)
   return prctl(PR_GET_DUMPABLE) == 1;
+#elif defined(_WIN32)
+  // Windows has no call that only reads the filter: set it back at once.
+  const LPTOP_LEVEL_EXCEPTION_FILTER current = ::SetUnhandledExceptionFilter(nullptr);
+  ::SetUnhandledExceptionFilter(current);
+  return current != EndWithoutDump;
 #else
   return true;
 #endif
