@@ -141,4 +141,4 @@ tarnwick_windows_text(${PROJECT_BINARY_DIR}/dist/windows/licenses-README.txt lic
 
 # What scripts/windows-package.sh needs to know of this build.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/windows-package.env CONTENT
-  "TARNWICK_VERSION='@PROJECT_VERSION@'\nTARNWICK_WINDOWS_QT='@TARNWICK_WINDOWS_QT@'\n" @ONLY)
+  "TARNWICK_VERSION='@PROJECT_VERSION@'\n" @ONLY)
