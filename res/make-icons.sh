@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Draws the application icon (a panel with a signal mark) at 256 px with
-# ImageMagick and scales it to every size the program carries.
+# ImageMagick and scales it to every size the program carries, then joins
+# those sizes into tarnwick.ico for the Windows programs. The results are
+# committed, so a build needs no ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")"
 master=$(mktemp --suffix=.png)
@@ -22,3 +24,7 @@ convert -size 256x256 xc:none \
 for size in 16 24 32 48 64 128 256; do
   convert "$master" -filter Lanczos -resize ${size}x${size} -strip "tarnwick-${size}.png"
 done
+# Windows picks the size it needs from the one file; the 256 px image is
+# stored PNG-compressed, as Windows expects at that size.
+convert $(for size in 16 24 32 48 64 128 256; do echo "tarnwick-${size}.png"; done) \
+  -depth 8 tarnwick.ico
