@@ -7,6 +7,8 @@
 #   ./tarnwick.sh fuzz [SECONDS]  clang libFuzzer build, fuzz the datagram handling
 #   ./tarnwick.sh screenshot      the demo under Xvfb, pictures into docs/
 #   ./tarnwick.sh package         release build, Debian package into build/package/
+#   ./tarnwick.sh windows         Windows build (MinGW-w64): build/windows/Tarnwick/, installer, zip
+#   ./tarnwick.sh windows-test    the Windows build, then its tests and the installer under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -20,6 +22,11 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-
   iproute2 util-linux fonts-dejavu-core python3 help2man)
 # What `package` and the check of the installed package need besides.
 PACKAGE_TOOLS=(dpkg-dev file desktop-file-utils appstream bash-completion man-db zsh)
+
+# What the Windows build and its tests under Wine need besides.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis zip xz-utils
+  qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n cmake ninja-build ccache python3)
+WINDOWS_TEST_TOOLS=(xvfb xauth xdotool imagemagick iproute2 util-linux)
 
 say() { printf '%s\n' "tarnwick: $*" >&2; }
 
@@ -76,6 +83,47 @@ cmd_package() {
   ls build/package/tarnwick_*.deb
 }
 
+# The Windows programs, cross-built: Qt for Windows from the cache
+# (scripts/windows-qt.sh), then build/windows/Tarnwick/, the installer and
+# the zip (scripts/windows-package.sh).
+cmd_windows() {
+  install_missing "${WINDOWS_PACKAGES[@]}"
+  TARNWICK_WINDOWS_QT=$("$ROOT/scripts/windows-qt.sh")
+  export TARNWICK_WINDOWS_QT
+  configure_and_build windows
+  "$ROOT/scripts/windows-package.sh" build/windows
+}
+
+# Every Windows suite under Wine (one process a suite), the Windows programs
+# against the Linux simulator, and the installer. Where this user may make
+# a network namespace, the tests run in one with only loopback: whatever
+# Wine lists as network cards, nothing can leave the machine.
+cmd_windows_test() {
+  cmd_windows
+  install_missing "${PACKAGES[@]}" "${WINDOWS_TEST_TOOLS[@]}"
+  # The Linux simulator the Windows programs talk to.
+  "$ROOT/scripts/configure.sh" release
+  cmake --build --preset release --target tarnwick-sim -j "$JOBS"
+  export TARNWICK_HOST_SIM=$ROOT/build/release/src/tarnwick-sim
+  rm -f build/windows/ctest-junit.xml
+  local status run=(ctest --preset windows --output-junit "$ROOT/build/windows/ctest-junit.xml")
+  # A Wine server started outside the namespace would make the sockets
+  # there: end it, so the tests start their own inside.
+  WINEPREFIX=$ROOT/build/windows/wine /usr/lib/wine/wineserver -k 2>/dev/null || true
+  if unshare -n true 2>/dev/null; then
+    run=(unshare -n bash -c 'ip link set lo up && exec "$@"' bash "${run[@]}")
+  else
+    say "no network namespace here (needs root): the Windows tests run on this machine's loopback"
+  fi
+  xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}" && status=0 || status=$?
+  # Each skipped case under Wine, with its reason, from GoogleTest's output.
+  awk '/^\[ RUN +\]/ { why = "" } / Skipped$/ { grab = 1; next }
+       /^\[  SKIPPED \] .*\([0-9]+ ms\)$/ { sub(/ \([0-9]+ ms\)$/, ""); print "skipped under Wine: " $4 ": " why; grab = 0; next }
+       grab && NF { why = why (why == "" ? "" : " ") $0 }' build/windows/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
+  "$ROOT/scripts/check-windows-installer.sh" build/windows || status=$?
+  return "$status"
+}
+
 # run, bench and fuzz live in scripts/ to keep this file small.
 cmd_script() {
   local script=$1
@@ -88,6 +136,8 @@ case "${1:-}" in
   test) shift; cmd_test "$@" ;;
   build) shift; cmd_build "$@" ;;
   package) shift; cmd_package "$@" ;;
+  windows) shift; cmd_windows "$@" ;;
+  windows-test) shift; cmd_windows_test "$@" ;;
   run) shift; cmd_script run.sh "$@" ;;
   bench) shift; cmd_script bench.sh "$@" ;;
   fuzz) shift; cmd_script fuzz.sh "$@" ;;
@@ -97,7 +147,7 @@ case "${1:-}" in
     cmd_script screenshot.sh "$@"
     ;;
   *)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "${1:-}" ] || { say "unknown command: $1"; exit 2; }
     ;;
 esac
