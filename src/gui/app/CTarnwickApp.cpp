@@ -15,6 +15,7 @@
 #include "gui/app/AppIcon.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/app/InstancePlatform.h"
+#include "gui/app/ParentConsole.h"
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
 #include "net/UdpTransport.h"
@@ -216,6 +217,7 @@ bool CTarnwickApp::ProbeRunningInstance(const QString& key, int timeoutMs) {
 }
 
 int CTarnwickApp::ReadCommandLine(int argc, char** argv, StartOptions& options) {
+  platform::UseParentConsole();
   QCoreApplication parsing(argc, argv);
   DescribeApplication();
   // The help and the errors in the operator's language too.
