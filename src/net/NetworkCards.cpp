@@ -17,7 +17,14 @@ std::vector<NetworkCard> ReadNetworkCards() {
     for (const QNetworkAddressEntry& entry : card.addressEntries()) {
       if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol) continue;
       NetworkCard c;
+#ifdef Q_OS_WIN
+      // The names Windows itself shows ("Ethernet 2", "Wi-Fi"), in ipconfig
+      // and the Settings; Qt's name() there is an internal one
+      // ("ethernet_32769") no operator has seen.
+      c.name = card.humanReadableName().toStdString();
+#else
       c.name = card.name().toStdString();
+#endif
       c.address = entry.ip().toIPv4Address();
       c.prefixLength = entry.prefixLength();
       c.index = card.index();

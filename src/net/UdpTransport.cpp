@@ -60,7 +60,13 @@ std::string BindFailureDetail(QAbstractSocket::SocketError error, quint16 port) 
     case QAbstractSocket::AddressInUseError:
       return udpPort + " is in use by another program";
     case QAbstractSocket::SocketAccessError:
+#ifdef Q_OS_WIN
+      // Windows has no ports reserved for administrators: it refuses access
+      // when another program holds the port for itself (SO_EXCLUSIVEADDRUSE).
+      return udpPort + " is in use by another program";
+#else
       return udpPort + " needs administrator rights";
+#endif
     default:
       return udpPort + " could not be opened";
   }

@@ -1,7 +1,9 @@
 // tarnwick-cli apply: a commissioning plan against tarnwick-sim over
 // loopback, in process where the wiring is the point and as a process of
 // its own for the whole run, its exit status and Ctrl-C.
+#include "support/ProcessText.h"
 #include <QFile>
+#include <QSaveFile>
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -217,6 +219,9 @@ TEST(ApplyWithSimulatorTest, TwoHundredPanelsGetTheirPlannedAddresses) {
 // and rescan), no further request goes out, the report holds every row
 // and the status says the run was stopped.
 TEST(ApplyWithSimulatorTest, SigintStopsAfterTheDeviceUnderWay) {
+#ifndef Q_OS_UNIX
+  GTEST_SKIP() << "Windows sends Ctrl-C to another program only through a console both share";
+#endif
   ASSERT_FALSE(CliProgram().isEmpty());
   constexpr int kDevices = 20;
   PlanSite site(kDevices, {QStringLiteral("--answer-delay-ms"), QStringLiteral("500")});
@@ -239,13 +244,13 @@ TEST(ApplyWithSimulatorTest, SigintStopsAfterTheDeviceUnderWay) {
   while (site.ChangeRequests() < 2 && cli.state() == QProcess::Running && !deadline.hasExpired()) {
     site.Sim().Process().waitForReadyRead(20);
   }
-  ASSERT_EQ(site.ChangeRequests(), 2) << cli.readAllStandardError().toStdString();
+  ASSERT_EQ(site.ChangeRequests(), 2) << ::tarnwick::test::ProcessBytes(cli.readAllStandardError()).toStdString();
 #ifdef Q_OS_UNIX
   ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
 #endif
   ASSERT_TRUE(cli.waitForFinished(60000));
-  const QString out = QString::fromUtf8(cli.readAllStandardOutput());
-  const QString err = QString::fromUtf8(cli.readAllStandardError());
+  const QString out = ::tarnwick::test::ProcessText(cli.readAllStandardOutput());
+  const QString err = ::tarnwick::test::ProcessText(cli.readAllStandardError());
   EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(cli.exitCode(), 10) << err.toStdString();
   EXPECT_TRUE(err.contains(QStringLiteral("Ctrl-C: stopping after the device under way..."))) << err.toStdString();
@@ -377,8 +382,20 @@ TEST_P(ApplyRefusalTest, EndsWithStatus2AndSendsNothing) {
   options.replaceInStrings(QStringLiteral("DIR"), dir.path());
   const CliResult r = RunInProcess(QStringList{QStringLiteral("apply"), path} + options + device.Endpoints());
   EXPECT_EQ(r.exitCode, 2);
+  // The system's own words for a missing file or folder ("No such file or
+  // directory" on Linux, other words on Windows).
+  QFile missingPlan(dir.filePath(QStringLiteral("missing.csv")));
+  EXPECT_FALSE(missingPlan.open(QIODevice::ReadOnly));
+  QSaveFile missingFolder(dir.filePath(QStringLiteral("none/report.csv")));
+  EXPECT_FALSE(missingFolder.open(QIODevice::WriteOnly));
   QString expected;
-  for (QString line : c.messages) expected += line.replace(QStringLiteral("PLAN"), path).replace(QStringLiteral("DIR"), dir.path()) + QLatin1Char('\n');
+  for (QString line : c.messages) {
+    expected += line.replace(QStringLiteral("PLAN"), path)
+                    .replace(QStringLiteral("DIR"), dir.path())
+                    .replace(QStringLiteral("READ_ERROR"), missingPlan.errorString())
+                    .replace(QStringLiteral("WRITE_ERROR"), missingFolder.errorString()) +
+                QLatin1Char('\n');
+  }
   EXPECT_EQ(r.err, expected);
   device.Collect();
   EXPECT_TRUE(device.Requests().empty()) << "not even a scan";
@@ -405,13 +422,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"no plan file",
                     QString(),
                     {QStringLiteral("--dry-run")},
-                    {QStringLiteral("tarnwick-cli: apply: cannot read the plan 'PLAN': No such file or directory"),
+                    {QStringLiteral("tarnwick-cli: apply: cannot read the plan 'PLAN': READ_ERROR"),
                      QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
         RefusalCase{"a report in a folder that is not there",
                     kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),
                     {QStringLiteral("--dry-run"), QStringLiteral("--report"), QStringLiteral("DIR/none/report.csv")},
-                    {QStringLiteral("tarnwick-cli: apply: --report: cannot write 'DIR/none/report.csv': No such file "
-                                    "or directory"),
+                    {QStringLiteral("tarnwick-cli: apply: --report: cannot write 'DIR/none/report.csv': WRITE_ERROR"),
                      QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
         RefusalCase{"no password and no terminal",
                     kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),

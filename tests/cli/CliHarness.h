@@ -2,6 +2,7 @@
 // Drives the real tarnwick-cli over loopback: runs it with QProcess while
 // the test's own event loop keeps hand-made devices answering.
 
+#include "support/ProcessText.h"
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -71,8 +72,8 @@ inline CliResult RunCli(const QStringList& args, const QProcessEnvironment& extr
     result.finished = process.exitStatus() == QProcess::NormalExit;
   }
   result.exitCode = process.exitCode();
-  result.out = QString::fromUtf8(process.readAllStandardOutput());
-  result.err = QString::fromUtf8(process.readAllStandardError());
+  result.out = ::tarnwick::test::ProcessText(process.readAllStandardOutput());
+  result.err = ::tarnwick::test::ProcessText(process.readAllStandardError());
   return result;
 }
 

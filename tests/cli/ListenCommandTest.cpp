@@ -1,4 +1,5 @@
 // tarnwick-cli listen: every datagram printed as it arrives.
+#include "support/ProcessText.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -39,7 +40,7 @@ class Listener {
     QDeadlineTimer deadline(timeoutMs);
     while (!m_err.contains(text) && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
       m_process.waitForReadyRead(50);
-      m_err += QString::fromUtf8(m_process.readAllStandardError());
+      m_err += ::tarnwick::test::ProcessText(m_process.readAllStandardError());
     }
     return m_err.contains(text);
   }
@@ -50,7 +51,7 @@ class Listener {
     while (m_out.count(QLatin1Char('\n')) < count && !deadline.hasExpired() &&
            m_process.state() == QProcess::Running) {
       m_process.waitForReadyRead(50);
-      m_out += QString::fromUtf8(m_process.readAllStandardOutput());
+      m_out += ::tarnwick::test::ProcessText(m_process.readAllStandardOutput());
     }
     return m_out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
@@ -112,7 +113,7 @@ TEST(ListenCommandTest, JsonLinesShowEachDatagramAsItArrivesAndCtrlCEndsCleanly)
   EXPECT_EQ(listener.Process().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(listener.Process().exitCode(), 0);
   EXPECT_TRUE(listener.WaitForErr(QStringLiteral("3 datagrams received"), 1000) ||
-              QString::fromUtf8(listener.Process().readAllStandardError()).contains(QStringLiteral("3 datagrams received")));
+              ::tarnwick::test::ProcessText(listener.Process().readAllStandardError()).contains(QStringLiteral("3 datagrams received")));
 #endif
 }
 

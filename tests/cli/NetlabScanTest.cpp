@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
+#include "support/NetLab.h"
 #include "support/SimProcess.h"
 
 namespace tarnwick::test {
@@ -54,6 +55,7 @@ LabRun RunInLab(const QStringList& labOptions, const QStringList& cliArgs, const
 }
 
 TEST(NetlabScanTest, DefaultBroadcastPathFindsTheSimulatedDevices) {
+  TARNWICK_SKIP_ON_WINDOWS_LAB();
   ASSERT_FALSE(CliProgram().isEmpty());
   ASSERT_FALSE(SimProcess::DefaultProgram().isEmpty());
   QTemporaryDir dir;
@@ -73,6 +75,7 @@ TEST(NetlabScanTest, DefaultBroadcastPathFindsTheSimulatedDevices) {
 }
 
 TEST(NetlabScanTest, NoRouteToTheBroadcastIsASocketFailure) {
+  TARNWICK_SKIP_ON_WINDOWS_LAB();
   ASSERT_FALSE(CliProgram().isEmpty());
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -390,6 +390,7 @@ TEST_P(PasswordFileKindTest, RegularFilesOnlyAndAWarningWhenOthersMayRead) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   if (QByteArray(GetParam().name).startsWith("symlink") && *NoSymlinksReason()) GTEST_SKIP() << NoSymlinksReason();
+  if (QByteArray(GetParam().name) == "regular 0640" && *NoGroupReadersReason()) GTEST_SKIP() << NoGroupReadersReason();
   QString path;
   ASSERT_TRUE(GetParam().make(dir.path(), path));
   CapturedConsole console;

@@ -539,6 +539,7 @@ TEST(SetCardFailureTest, OneCardFailingIsAWarningAndTheChangeGoesOn) {
 // well: there is no telling which is the device, so nothing is sent.
 class SetConflictTest : public ::testing::TestWithParam<QStringList> {};
 TEST_P(SetConflictTest, TwoHostsAnsweringForTheMacAreNamedAndNothingIsSent) {
+  TARNWICK_NEEDS_SECOND_LOOPBACK_HOST();
   ChangeableDevice d(4);
   ASSERT_TRUE(d.device.IsReady());
   bool bSent = true;
@@ -581,6 +582,7 @@ struct AnswerSenderCase {
 
 class SetAnswerSenderTest : public ::testing::TestWithParam<AnswerSenderCase> {};
 TEST_P(SetAnswerSenderTest, OnlyTheDevicesAddressesSpeakForIt) {
+  TARNWICK_NEEDS_SECOND_LOOPBACK_HOST();
   const AnswerSenderCase& c = GetParam();
   ChangeableDevice d(4, c.deviceAnswers);
   ASSERT_TRUE(d.device.IsReady());

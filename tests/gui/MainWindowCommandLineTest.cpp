@@ -1,5 +1,6 @@
 // The desktop program's options: parsed values, defaults, and the exit
 // codes of the real program for help, version and refused values.
+#include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -122,8 +123,8 @@ TEST(MainWindowCommandLine, ProgramExitCodes) {
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TARNWICK_BIN), c.args);
     ASSERT_TRUE(process.waitForFinished(20000)) << c.args.join(' ').toStdString();
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const QString out = ::tarnwick::test::ProcessText(process.readAllStandardOutput());
+    const QString err = ::tarnwick::test::ProcessText(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), c.exitCode) << c.args.join(' ').toStdString() << err.toStdString();
     EXPECT_TRUE(out.contains(QLatin1String(c.stdoutHas))) << out.toStdString();
     EXPECT_TRUE(err.contains(QLatin1String(c.stderrHas))) << err.toStdString();

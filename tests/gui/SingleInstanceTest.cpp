@@ -1,6 +1,7 @@
 // One instance per user: two real tarnwick processes on the offscreen
 // platform, each pointed at loopback, sharing a private temporary folder
 // (where the lock and the local socket live).
+#include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -75,11 +76,11 @@ class SingleInstanceTest : public ::testing::Test {
     QDeadlineTimer deadline(timeoutMs);
     while (!log.contains(text)) {
       if (deadline.hasExpired() || process.state() == QProcess::NotRunning) {
-        log += process.readAllStandardError();
+        log += ::tarnwick::test::ProcessBytes(process.readAllStandardError());
         return log.contains(text);
       }
       process.waitForReadyRead(100);
-      log += process.readAllStandardError();
+      log += ::tarnwick::test::ProcessBytes(process.readAllStandardError());
     }
     return true;
   }
@@ -90,7 +91,7 @@ class SingleInstanceTest : public ::testing::Test {
     }
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    const QByteArray log = second.readAllStandardError();
+    const QByteArray log = ::tarnwick::test::ProcessBytes(second.readAllStandardError());
     EXPECT_TRUE(log.contains("another instance runs; its window answered")) << log.toStdString();
     // Every start here names its loopback endpoints: the second start says
     // they were not applied.

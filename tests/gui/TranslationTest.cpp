@@ -3,6 +3,7 @@
 // buttons, column titles and the core's status texts in Korean; English
 // again once the translators are removed, and for a locale without a
 // translation.
+#include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -215,8 +216,8 @@ TEST(TranslationTest, HelpAndCommandLineErrorsFollowTheLocale) {
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(TARNWICK_BIN), args);
     EXPECT_TRUE(program.waitForFinished(30000));
-    return std::make_pair(program.exitCode(), QString::fromUtf8(program.readAllStandardOutput() +
-                                                                program.readAllStandardError()));
+    return std::make_pair(program.exitCode(), QString::fromUtf8(::tarnwick::test::ProcessBytes(program.readAllStandardOutput()) +
+                                                                ::tarnwick::test::ProcessBytes(program.readAllStandardError())));
   };
   const QString help = QStringLiteral("--help");
   const auto [koHelpCode, koHelp] = run(QStringLiteral("ko_KR.UTF-8"), {help});

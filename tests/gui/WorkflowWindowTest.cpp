@@ -3,6 +3,7 @@
 // the clipboard, sorting on every column, columns shown on demand, the
 // scan's state, what is remembered between runs, and Set Network naming
 // its device, offering refused values again and selecting the changed one.
+#include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -647,8 +648,8 @@ QByteArray CliScan(const test::SimProcess& sim, quint16 listenPort, const char* 
              QLatin1String(format)});
   cli.closeWriteChannel();
   EXPECT_TRUE(cli.waitForFinished(60000));
-  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-  return cli.readAllStandardOutput();
+  EXPECT_EQ(cli.exitCode(), 0) << ::tarnwick::test::ProcessBytes(cli.readAllStandardError()).toStdString();
+  return ::tarnwick::test::ProcessBytes(cli.readAllStandardOutput());
 }
 
 // The window's saved list and tarnwick-cli's scan of the same simulated

@@ -1,3 +1,4 @@
+#include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -304,15 +305,15 @@ TEST(SimulatorProgram, BadOptionsEndWithStatus2AndAMessage) {
   p.start(SimProcess::DefaultProgram(), {QStringLiteral("--devices"), QStringLiteral("0")});
   ASSERT_TRUE(p.waitForFinished(10000));
   EXPECT_EQ(p.exitCode(), 2);
-  EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()),
+  EXPECT_EQ(::tarnwick::test::ProcessText(p.readAllStandardError()),
             QStringLiteral("tarnwick-sim: --devices must be a number from 1 to 50000, not '0'\n"
                            "Try 'tarnwick-sim --help'.\n"));
-  EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+  EXPECT_TRUE(::tarnwick::test::ProcessBytes(p.readAllStandardOutput()).isEmpty());
   QProcess help;
   help.start(SimProcess::DefaultProgram(), {QStringLiteral("--help")});
   ASSERT_TRUE(help.waitForFinished(10000));
   EXPECT_EQ(help.exitCode(), 0);
-  EXPECT_TRUE(help.readAllStandardOutput().contains("--set-answer"));
+  EXPECT_TRUE(::tarnwick::test::ProcessBytes(help.readAllStandardOutput()).contains("--set-answer"));
 }
 
 #ifdef Q_OS_UNIX

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "NetTestSupport.h"
+#include "net/NativeSocket.h"
 #include "net/UdpTransport.h"
 #include "support/Loopback.h"
 
@@ -149,7 +150,13 @@ TEST(UdpTransport, BindFailsWhenThePortIsHeldWithoutReuse) {
   EXPECT_FALSE(transport.OpenSockets());
   EXPECT_FALSE(transport.IsOpen());
   ASSERT_EQ(sink.errors.size(), 1u);
-  EXPECT_EQ(sink.errors[0], "bind() Failure! : " + std::to_string(EADDRINUSE));
+#ifdef _WIN32
+  // Qt holds a port for itself with SO_EXCLUSIVEADDRUSE there: WSAEACCES.
+  constexpr int kHeld = 10013;
+#else
+  constexpr int kHeld = EADDRINUSE;
+#endif
+  EXPECT_EQ(sink.errors[0], "bind() Failure! : " + std::to_string(kHeld));
   EXPECT_EQ(sink.details[0], "UDP port " + std::to_string(holder.localPort()) + " is in use by another program");
 }
 
@@ -183,7 +190,7 @@ TEST(UdpTransport, ClosingTwiceIsHarmlessAndLaterSendsReportTheFailure) {
   EXPECT_TRUE(sink.errors.empty());
   EXPECT_FALSE(transport.SendBytes(EncodePacket(BuildScanRequest()).bytes));
   ASSERT_EQ(sink.errors.size(), 1u);
-  EXPECT_EQ(sink.errors[0], std::string(kTextSendFailure) + " : " + std::to_string(EBADF));
+  EXPECT_EQ(sink.errors[0], std::string(kTextSendFailure) + " : " + std::to_string(native::NoSocketErrorCode()));
 }
 
 // A sink that closes the sockets while it handles a batch (as Exit does

@@ -102,10 +102,28 @@ inline bool MakeNamedPipe(const QString& dir, QString& path) {
 // A character device every system has.
 inline QString DeviceFilePath() {
 #ifdef _WIN32
-  return QStringLiteral("NUL");
+  return QStringLiteral("\\\\.\\NUL");
 #else
   return QStringLiteral("/dev/null");
 #endif
+}
+
+// Wine names itself through ntdll's wine_get_version.
+inline bool RunningUnderWine() {
+#ifdef _WIN32
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
+}
+
+// Why a file that the group Users may read cannot be made here, or empty
+// where it can.
+inline const char* NoGroupReadersReason() {
+  return RunningUnderWine() ? "Wine keeps a file's access list as Unix mode bits: an entry for Users set with "
+                              "SetNamedSecurityInfo does not come back from GetSecurityInfo"
+                            : "";
 }
 
 // Why symbolic-link cases cannot run here, or empty where they can.

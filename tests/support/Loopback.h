@@ -32,6 +32,32 @@ inline qint64 SendRaw(quint16 port, const QByteArray& bytes,
   return sock.writeDatagram(bytes, to, port);
 }
 
+// Whether a datagram sent from a socket bound to 127.0.0.2 arrives with
+// 127.0.0.2 as its sender, so that tests can play a second host on the
+// loopback device. Linux keeps it; Wine gives such datagrams 127.0.0.1.
+inline bool SecondLoopbackHostWorks() {
+  QUdpSocket receiver;
+  QUdpSocket other;
+  if (!receiver.bind(LoopbackAddress(), 0) || !other.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0)) return false;
+  if (other.writeDatagram(QByteArray("probe"), LoopbackAddress(), receiver.localPort()) != 5) return false;
+  if (!receiver.waitForReadyRead(2000)) return false;
+  QHostAddress sender;
+  char byte[8];
+  receiver.readDatagram(byte, sizeof byte, &sender);
+  return sender == QHostAddress(QStringLiteral("127.0.0.2"));
+}
+
+// Skips a test that needs a second host on the loopback device where this
+// system cannot play one; on Linux it must, so there it never skips.
+#ifdef _WIN32
+#define TARNWICK_NEEDS_SECOND_LOOPBACK_HOST()                                                     \
+  if (!::tarnwick::test::SecondLoopbackHostWorks())                                               \
+  GTEST_SKIP() << "datagrams from 127.0.0.2 arrive as from 127.0.0.1 here (Wine), so no second " \
+                  "host can be played on the loopback device"
+#else
+#define TARNWICK_NEEDS_SECOND_LOOPBACK_HOST() static_cast<void>(0)
+#endif
+
 struct Datagram {
   QByteArray data;
   QHostAddress sender;

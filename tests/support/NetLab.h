@@ -17,6 +17,13 @@ namespace tarnwick::test {
 
 inline constexpr int kLabSkip = 77;
 
+// The lab is made of Linux network namespaces (scripts/netlab.sh).
+#ifdef _WIN32
+#define TARNWICK_SKIP_ON_WINDOWS_LAB() GTEST_SKIP() << "the network lab is made of Linux network namespaces"
+#else
+#define TARNWICK_SKIP_ON_WINDOWS_LAB() static_cast<void>(0)
+#endif
+
 // True only inside a namespace made by the lab: the outer test marks the
 // environment, and the only interfaces are the lab's `interfaces`.
 inline bool InsideLabWith(const QStringList& interfaces) {
@@ -76,6 +83,7 @@ inline LabRun RunInLab(const QString& testName, LabMode mode) {
 // no lab can be made here, and passes when the inner case ran and passed.
 #define RUN_IN_LAB(name, mode)                                                                             \
   do {                                                                                                      \
+    TARNWICK_SKIP_ON_WINDOWS_LAB();                                                                         \
     const ::tarnwick::test::LabRun run = ::tarnwick::test::RunInLab(QStringLiteral(name), mode);            \
     if (run.exitCode == ::tarnwick::test::kLabSkip) GTEST_SKIP() << run.output.trimmed().toStdString();     \
     std::cout << run.output.toStdString();                                                                  \

@@ -14,6 +14,7 @@
 // On one device network of the two-subnet lab:
 //   SimProcess sim(SimProcess::Through{{TARNWICK_NETLAB, "--device", "a"}}, {"--allow-remote", ...});
 
+#include "support/ProcessText.h"
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -73,11 +74,11 @@ class SimProcess {
 
   // Everything the simulator has written to stdout / stderr so far.
   QString Stdout() {
-    m_stdout += m_process.readAllStandardOutput();
+    m_stdout += ::tarnwick::test::ProcessBytes(m_process.readAllStandardOutput());
     return QString::fromUtf8(m_stdout);
   }
   QString Stderr() {
-    m_stderr += m_process.readAllStandardError();
+    m_stderr += ::tarnwick::test::ProcessBytes(m_process.readAllStandardError());
     return QString::fromUtf8(m_stderr);
   }
 

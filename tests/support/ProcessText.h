@@ -1,0 +1,19 @@
+#pragma once
+// What a program of ours wrote to a pipe, as text. On Windows the C
+// runtime writes a line end as CRLF; tests compare lines as LF.
+
+#include <QByteArray>
+#include <QString>
+
+namespace tarnwick::test {
+
+inline QByteArray ProcessBytes(QByteArray bytes) {
+#ifdef _WIN32
+  bytes.replace("\r\n", "\n");
+#endif
+  return bytes;
+}
+
+inline QString ProcessText(const QByteArray& bytes) { return QString::fromUtf8(ProcessBytes(bytes)); }
+
+}  // namespace tarnwick::test
