@@ -2,6 +2,7 @@
 #include "cli/ConsolePlatform.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 
@@ -112,5 +113,14 @@ void CatchInterrupts() {
 }
 
 bool InterruptRequested() { return g_bInterrupted != 0; }
+
+void ShowUtf8OnConsole() {
+#ifdef _WIN32
+  static const UINT previous = GetConsoleOutputCP();
+  if (previous == 0 || previous == CP_UTF8) return;  // no console, or already UTF-8
+  SetConsoleOutputCP(CP_UTF8);
+  std::atexit([] { SetConsoleOutputCP(previous); });
+#endif
+}
 
 }  // namespace tarnwick::cli::platform

@@ -5,6 +5,7 @@
 #include "cli/CliApplication.h"
 #include "cli/CliTranslations.h"
 #include "cli/Console.h"
+#include "cli/ConsolePlatform.h"
 #include "tarnwick/Version.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   // The messages in the language of LANG / LC_ALL.
   tarnwick::cli::CliTranslations translations;
   translations.Load(QLocale::system());
+  tarnwick::cli::platform::ShowUtf8OnConsole();
   tarnwick::cli::ProcessConsole console;
   return tarnwick::cli::CliApplication(console).Run(QCoreApplication::arguments());
 }

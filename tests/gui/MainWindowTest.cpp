@@ -117,10 +117,17 @@ class MainWindowTest : public ::testing::Test {
     return texts;
   }
 
+  // A column right of the window's edge (wider fonts) is scrolled into
+  // view before the header is looked at.
+  void ScrollColumnIntoView(int section) {
+    if (Model().rowCount() > 0) List().scrollTo(Model().index(0, section), QAbstractItemView::EnsureVisible);
+  }
+
   // Whether the header shows the arrow on `section`: a light pixel that no
   // other line covers (the middle of the base pointing up, the start of the
   // light flank pointing down).
   bool HeaderShowsArrowOn(int section, bool ascending) {
+    ScrollColumnIntoView(section);
     const QImage image = Header().grab().toImage();
     const int left = Header().sectionViewportPosition(section);
     const HeaderRect item{left, 0, left + Header().sectionSize(section), Header().height()};
@@ -135,6 +142,7 @@ class MainWindowTest : public ::testing::Test {
   // Whether the header shows a filled arrow on `section`: pixels of the
   // header's text colour inside the arrow's lines, right of the title.
   bool HeaderShowsFilledArrowOn(int section) {
+    ScrollColumnIntoView(section);
     const QImage image = Header().grab().toImage();
     const int left = Header().sectionViewportPosition(section);
     const HeaderRect item{left, 0, left + Header().sectionSize(section), Header().height()};
@@ -192,7 +200,7 @@ TEST_F(MainWindowTest, BusyListenPortIsReportedOnceAndScanTriesAgain) {
   ASSERT_TRUE(device.bind(test::LoopbackAddress(), 0));
   OpenWindow(device.localPort(), port);
   EXPECT_EQ(MessageBoxes::Shown(),
-            QStringList{QStringLiteral("bind() Failure! : %1\nUDP port %2 is in use by another program").arg(EADDRINUSE).arg(port)});
+            QStringList{QStringLiteral("bind() Failure! : %1\nUDP port %2 is in use by another program").arg(test::PortHeldCode()).arg(port)});
   EXPECT_EQ(Status(), QStringLiteral("    No answers can be received. Press Scan to try again."));
   EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
   EXPECT_FALSE(m_dlg->Transport().IsOpen());

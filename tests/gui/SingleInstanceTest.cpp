@@ -57,6 +57,11 @@ class SingleInstanceTest : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TMPDIR"), m_tmp.path());
+    // Windows takes its temporary folder from TMP and TEMP, and a window
+    // program there logs to the debugger unless told to use stderr.
+    env.insert(QStringLiteral("TMP"), m_tmp.path());
+    env.insert(QStringLiteral("TEMP"), m_tmp.path());
+    env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // the lock goes to TMPDIR/tarnwick-<uid>
     env.insert(QStringLiteral("QT_LOGGING_RULES"),
                QStringLiteral("tarnwick.app.info=true;tarnwick.app.debug=true"));

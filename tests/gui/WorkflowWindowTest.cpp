@@ -3,6 +3,7 @@
 // the clipboard, sorting on every column, columns shown on demand, the
 // scan's state, what is remembered between runs, and Set Network naming
 // its device, offering refused values again and selecting the changed one.
+#include <QDir>
 #include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
@@ -670,7 +671,7 @@ TEST_F(WorkflowWindowTest, SavedListMatchesTheCliScanOfTheSameDevices) {
     ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 14; })) << Model().rowCount();
     ClickHeader(kColumnModel);  // the list's order is not the file's
     ASSERT_TRUE(m_dlg->ExportList(csvPath, CTarnwickDlg::ListFormat::Csv));
-    EXPECT_EQ(Status(), QStringLiteral("    14 devices saved to %1").arg(csvPath));
+    EXPECT_EQ(Status(), QStringLiteral("    14 devices saved to %1").arg(QDir::toNativeSeparators(csvPath)));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(m_dlg->ExportList(jsonPath, CTarnwickDlg::ListFormat::Json));
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
@@ -735,7 +736,7 @@ TEST_F(WorkflowWindowTest, SaveListAsWritesTheShownRowsInTheChosenType) {
   ASSERT_EQ(interfaces.size(), 2);
   EXPECT_EQ(interfaces[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("eth7"));
   EXPECT_EQ(interfaces[1].toObject().value(QStringLiteral("address")).toString(), QStringLiteral("10.0.0.7/8"));
-  EXPECT_EQ(Status(), QStringLiteral("    3 devices saved to %1").arg(path));
+  EXPECT_EQ(Status(), QStringLiteral("    3 devices saved to %1").arg(QDir::toNativeSeparators(path)));
 
   // A name typed with a suffix is written as that suffix says.
   QTest::keyClick(m_dlg.get(), Qt::Key_S, Qt::ControlModifier);
@@ -761,7 +762,7 @@ TEST_F(WorkflowWindowTest, AListThatCannotBeSavedIsSaidSo) {
   const QString path = QStringLiteral("/nonexistent-folder-of-tarnwick/list.csv");
   EXPECT_FALSE(m_dlg->ExportList(path, CTarnwickDlg::ListFormat::Csv));
   ASSERT_EQ(MessageBoxes::Shown().size(), 1);
-  EXPECT_TRUE(MessageBoxes::Shown()[0].startsWith(QStringLiteral("The list could not be saved to ") + path))
+  EXPECT_TRUE(MessageBoxes::Shown()[0].startsWith(QStringLiteral("The list could not be saved to ") + QDir::toNativeSeparators(path)))
       << MessageBoxes::Shown()[0].toStdString();
   EXPECT_EQ(Status(), QStringLiteral("    Scan 2 Items"));
 }

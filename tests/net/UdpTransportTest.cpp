@@ -150,13 +150,7 @@ TEST(UdpTransport, BindFailsWhenThePortIsHeldWithoutReuse) {
   EXPECT_FALSE(transport.OpenSockets());
   EXPECT_FALSE(transport.IsOpen());
   ASSERT_EQ(sink.errors.size(), 1u);
-#ifdef _WIN32
-  // Qt holds a port for itself with SO_EXCLUSIVEADDRUSE there: WSAEACCES.
-  constexpr int kHeld = 10013;
-#else
-  constexpr int kHeld = EADDRINUSE;
-#endif
-  EXPECT_EQ(sink.errors[0], "bind() Failure! : " + std::to_string(kHeld));
+  EXPECT_EQ(sink.errors[0], "bind() Failure! : " + std::to_string(test::PortHeldCode()));
   EXPECT_EQ(sink.details[0], "UDP port " + std::to_string(holder.localPort()) + " is in use by another program");
 }
 

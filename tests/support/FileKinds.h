@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUuid>
 
+#include "support/Wine.h"
+
 #ifdef _WIN32
 #include <aclapi.h>
 #include <windows.h>
@@ -105,16 +107,6 @@ inline QString DeviceFilePath() {
   return QStringLiteral("\\\\.\\NUL");
 #else
   return QStringLiteral("/dev/null");
-#endif
-}
-
-// Wine names itself through ntdll's wine_get_version.
-inline bool RunningUnderWine() {
-#ifdef _WIN32
-  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-#else
-  return false;
 #endif
 }
 

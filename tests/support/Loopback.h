@@ -2,6 +2,7 @@
 // Test helpers for plain UDP on the loopback device. Header-only; include as
 // "support/Loopback.h". Nothing here ever leaves 127.0.0.0/8.
 
+#include <cerrno>
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QHostAddress>
@@ -57,6 +58,17 @@ inline bool SecondLoopbackHostWorks() {
 #else
 #define TARNWICK_NEEDS_SECOND_LOOPBACK_HOST() static_cast<void>(0)
 #endif
+
+// The code a bind reports when another socket holds the port for itself
+// (Qt's DontShareAddress): EADDRINUSE on POSIX; WSAEACCES on Windows, where
+// Qt holds the port with SO_EXCLUSIVEADDRUSE.
+inline int PortHeldCode() {
+#ifdef _WIN32
+  return 10013;
+#else
+  return EADDRINUSE;
+#endif
+}
 
 struct Datagram {
   QByteArray data;

@@ -37,7 +37,7 @@ QByteArray EncodeProbe(quint32 value) {
 
 // Says `text` on stderr and in a box, and returns once the box is closed.
 void Complain(const QString& text) {
-  std::fprintf(stderr, "tarnwick: %s\n", qPrintable(text));
+  std::fprintf(stderr, "tarnwick: %s\n", qUtf8Printable(text));
   QEventLoop loop;
   bool closed = false;
   MessageBoxes::Warn(nullptr, text, [&] {
@@ -225,11 +225,11 @@ int CTarnwickApp::ReadCommandLine(int argc, char** argv, StartOptions& options) 
   translations.Load(QLocale::system());
   options = ParseCommandLine(QCoreApplication::arguments());
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "tarnwick: %s\n(see tarnwick --help)\n", qPrintable(options.error));
+    std::fprintf(stderr, "tarnwick: %s\n(see tarnwick --help)\n", qUtf8Printable(options.error));
     return 2;
   }
   if (options.showHelp) {
-    std::fputs(qPrintable(options.helpText), stdout);
+    std::fputs(qUtf8Printable(options.helpText), stdout);
     return 0;
   }
   if (options.showVersion) {
@@ -268,7 +268,7 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
       // (a script, the demo) must not believe they took effect.
       if (options.endpointsGiven) {
         std::fprintf(stderr, "tarnwick: %s\n",
-                     qPrintable(QCoreApplication::translate(
+                     qUtf8Printable(QCoreApplication::translate(
                          "CTarnwickApp",
                          "already running for this user; --broadcast, --port and --listen-port apply only to a "
                          "first start")));

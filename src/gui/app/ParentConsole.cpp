@@ -2,6 +2,7 @@
 
 #ifdef _WIN32
 #include <cstdio>
+#include <cstdlib>
 
 #include <windows.h>
 #endif
@@ -21,6 +22,11 @@ void UseParentConsole() {
   if ((bOut && bErr) || !::AttachConsole(ATTACH_PARENT_PROCESS)) return;
   if (!bOut) std::freopen("CONOUT$", "w", stdout);
   if (!bErr) std::freopen("CONOUT$", "w", stderr);
+  // The texts are written as UTF-8 (Korean too); the console shows them so
+  // while the program runs, then gets its own code page back.
+  static const UINT previous = ::GetConsoleOutputCP();
+  ::SetConsoleOutputCP(CP_UTF8);
+  std::atexit([] { ::SetConsoleOutputCP(previous); });
 #endif
 }
 
