@@ -58,8 +58,7 @@ install(FILES ${TARNWICK_MINGW_RUNTIME} DESTINATION ${TARNWICK_WINDOWS_BINDIR})
 # `cmake --install --strip` strips the programs; Debian's MinGW runtime DLLs
 # keep debug sections (libstdc++-6.dll is 23 MB with them, 4 MB without)
 # that only make the download bigger, so their copies lose those. Qt's DLLs
-# have little to lose, and binutils cannot read Qt6Widgets.dll's symbol
-# table, so they stay as they are.
+# have little to lose and stay as they are.
 set(mingw_runtime_names)
 foreach(dll ${TARNWICK_MINGW_RUNTIME})
   get_filename_component(name ${dll} NAME)

@@ -56,7 +56,7 @@ reg_query() {
 }
 folder_files() { (cd "$1" && find . -type f | LC_ALL=C sort); }
 # The DLLs a 64-bit program or DLL imports, read from its import directory
-# (binutils cannot read Qt6Widgets.dll's symbol table, so no objdump).
+# (a damaged DLL fails here with the address that is in no section).
 imported_dlls() {
   python3 - "$1" <<'PY'
 import struct, sys

@@ -33,7 +33,9 @@ fi
 
 work=$(mktemp -d)
 sim_pid=
+gui_pid=
 cleanup() {
+  [ -z "$gui_pid" ] || kill "$gui_pid" 2>/dev/null || true
   [ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -92,7 +94,7 @@ run_cli() {
 wait_window() {  # pattern seconds
   local id
   for _ in $(seq $(($2 * 2))); do
-    id=$(xdotool search --name "$1" 2>/dev/null | tail -1 || true)
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.5
   done
@@ -110,23 +112,38 @@ run_window() {
   csv_win="Z:$(printf '%s' "$csv" | tr / '\\')"
   say "window: tarnwick.exe ${endpoints[*]}"
   QT_QPA_PLATFORM=windows timeout 300 "$wine_run" "$exe" "${endpoints[@]}" >"$work/gui.log" 2>&1 &
-  local gui=$!
+  gui_pid=$!
   local main
-  main=$(wait_window '^Tarnwick' 90) || die "no Tarnwick window within 90 s: $(cat "$work/gui.log")"
+  main=$(wait_window 'Tarnwick$' 90) || die "no Tarnwick window within 90 s: $(cat "$work/gui.log")"
   # The window scans when it opens; the simulator answers at once.
   sleep 4
   [ -z "$shot" ] || { import -window root "$shot" && say "screenshot: $shot"; }
-  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+  # No window manager on the display: a click gives Wine's window the focus
+  # (on the status line at its bottom left, where a click changes nothing).
+  local height
+  height=$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^HEIGHT=//p')
+  focus_main() { xdotool mousemove --window "$main" 60 $((height - 22)) click 1; }
+  focus_main
+  sleep 0.5
   xdotool key --clearmodifiers ctrl+s
   local dialog
-  dialog=$(wait_window 'Save' 30) || die "Ctrl+S opened no save dialog"
+  dialog=$(wait_window 'Save List As' 30) || die "Ctrl+S opened no save dialog"
   sleep 1
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  xdotool key --clearmodifiers ctrl+a
+  # Wine's save dialog: a click in its file name box (above the Save
+  # button, at the bottom), and the suggested name goes key by key.
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$dialog" | grep -E '^(WIDTH|HEIGHT)=')"
+  xdotool mousemove --window "$dialog" $((WIDTH * 55 / 100)) $((HEIGHT - 43)) click 1
+  sleep 0.3
+  xdotool key End
+  xdotool key --repeat 80 --delay 5 BackSpace
   xdotool type --delay 20 "$csv_win"
   xdotool key Return
   for _ in $(seq 40); do [ -s "$csv" ] && break; sleep 0.5; done
-  kill "$gui" 2>/dev/null || true
+  # Escape ends the program as Exit does (a killed one leaves its lock).
+  focus_main
+  xdotool key --clearmodifiers Escape
+  for _ in $(seq 20); do kill -0 "$gui_pid" 2>/dev/null || break; sleep 0.5; done
   [ -s "$csv" ] || die "the list was not saved to $csv (the window's log: $(cat "$work/gui.log"))"
   rows=$(grep -c '^00:1A:2B:00:00:' "$csv" || true)
   [ "$rows" -eq 12 ] || die "the window listed $rows of 12 panels: $(cat "$csv")"

@@ -1,7 +1,6 @@
 // tarnwick-cli apply: a commissioning plan against tarnwick-sim over
 // loopback, in process where the wiring is the point and as a process of
 // its own for the whole run, its exit status and Ctrl-C.
-#include "support/ProcessText.h"
 #include <QFile>
 #include <QSaveFile>
 #include <QHash>
@@ -13,6 +12,7 @@
 #include "cli/CliHarness.h"
 #include "cli/InProcessCli.h"
 #include "support/CsvRecords.h"
+#include "support/ProcessText.h"
 #include "support/SimProcess.h"
 
 #ifdef Q_OS_UNIX

@@ -2,7 +2,6 @@
 // Drives the real tarnwick-cli over loopback: runs it with QProcess while
 // the test's own event loop keeps hand-made devices answering.
 
-#include "support/ProcessText.h"
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "support/Loopback.h"
+#include "support/ProcessText.h"
 
 namespace tarnwick::test {
 

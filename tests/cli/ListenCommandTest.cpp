@@ -1,5 +1,4 @@
 // tarnwick-cli listen: every datagram printed as it arrives.
-#include "support/ProcessText.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -7,6 +6,7 @@
 
 #include "cli/CliHarness.h"
 #include "cli/InProcessCli.h"
+#include "support/ProcessText.h"
 
 #ifdef Q_OS_UNIX
 #include <csignal>

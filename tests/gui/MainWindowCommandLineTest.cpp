@@ -1,6 +1,5 @@
 // The desktop program's options: parsed values, defaults, and the exit
 // codes of the real program for help, version and refused values.
-#include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -8,6 +7,7 @@
 
 #include "gui/app/CTarnwickApp.h"
 #include "support/AddressCases.h"
+#include "support/ProcessText.h"
 
 namespace tarnwick {
 namespace {

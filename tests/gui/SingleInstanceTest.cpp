@@ -1,7 +1,6 @@
 // One instance per user: two real tarnwick processes on the offscreen
 // platform, each pointed at loopback, sharing a private temporary folder
 // (where the lock and the local socket live).
-#include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -10,7 +9,10 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include "gui/app/InstancePlatform.h"
 #include "gui/common/MessageBoxes.h"
 #include "support/Loopback.h"
+#include "support/ProcessText.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -33,6 +36,33 @@ const QString kProgram = QStringLiteral(TARNWICK_BIN);
 #else
 const QString kProgram;
 #endif
+
+// Points the temporary folder at `path` for this process and the programs
+// it starts (TMPDIR on POSIX, TMP and TEMP on Windows), and back at the end.
+class TemporaryFolderOverride {
+ public:
+  explicit TemporaryFolderOverride(const QString& path) {
+    for (const char* name : kNames) {
+      m_old.push_back(qgetenv(name));
+      qputenv(name, path.toLocal8Bit());
+    }
+  }
+  ~TemporaryFolderOverride() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      if (m_old[i].isNull()) {
+        qunsetenv(kNames[i]);
+      } else {
+        qputenv(kNames[i], m_old[i]);
+      }
+    }
+  }
+  TemporaryFolderOverride(const TemporaryFolderOverride&) = delete;
+  TemporaryFolderOverride& operator=(const TemporaryFolderOverride&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"TMPDIR", "TMP", "TEMP"};
+  std::vector<QByteArray> m_old;
+};
 
 class SingleInstanceTest : public ::testing::Test {
  protected:
@@ -114,7 +144,8 @@ TEST_F(SingleInstanceTest, SecondStartEndsAndTheFirstComesToTheFront) {
   QProcess& first = Start();
   QByteArray firstLog;
   ASSERT_TRUE(WaitForLog(first, firstLog, kListening)) << firstLog.toStdString();
-  EXPECT_TRUE(firstLog.contains("requests go to 127.0.0.1 port")) << firstLog.toStdString();
+  // Logged just after; it may come in a read of its own.
+  EXPECT_TRUE(WaitForLog(first, firstLog, "requests go to 127.0.0.1 port")) << firstLog.toStdString();
 
   QProcess& second = Start();
   ExpectSecondStartEnds(second);
@@ -143,8 +174,7 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlock) {
 // The first instance runs in this process (so its window's state can be
 // read); the second start is a real process.
 TEST_F(SingleInstanceTest, MinimisedWindowIsRestoredBySecondStart) {
-  const QByteArray oldTmp = qgetenv("TMPDIR");
-  qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+  const TemporaryFolderOverride temporary(m_tmp.path());
   const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
   qunsetenv("XDG_RUNTIME_DIR");
   tarnwick::MessageBoxes::SetTestMode(true);
@@ -185,11 +215,6 @@ TEST_F(SingleInstanceTest, MinimisedWindowIsRestoredBySecondStart) {
   const int exitCode = app.InitInstance(options);
 
   tarnwick::MessageBoxes::SetTestMode(false);
-  if (oldTmp.isNull()) {
-    qunsetenv("TMPDIR");
-  } else {
-    qputenv("TMPDIR", oldTmp);
-  }
   if (!oldRuntime.isNull()) qputenv("XDG_RUNTIME_DIR", oldRuntime);
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(wasMinimised);
@@ -292,9 +317,8 @@ class InstanceRefusalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_tmp.isValid());
-    m_oldTmp = qgetenv("TMPDIR");
+    m_temporary.emplace(m_tmp.path());
     m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
     qunsetenv("XDG_RUNTIME_DIR");
     tarnwick::MessageBoxes::SetTestMode(true);
     m_options.endpoints.destination = tarnwick::test::LoopbackAddress();
@@ -303,16 +327,12 @@ class InstanceRefusalTest : public ::testing::Test {
   }
   void TearDown() override {
     tarnwick::MessageBoxes::SetTestMode(false);
-    if (m_oldTmp.isNull()) {
-      qunsetenv("TMPDIR");
-    } else {
-      qputenv("TMPDIR", m_oldTmp);
-    }
+    m_temporary.reset();
     if (!m_oldRuntime.isNull()) qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
   }
 
   QTemporaryDir m_tmp;
-  QByteArray m_oldTmp;
+  std::optional<TemporaryFolderOverride> m_temporary;
   QByteArray m_oldRuntime;
   tarnwick::StartOptions m_options;
 };

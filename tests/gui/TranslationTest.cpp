@@ -3,7 +3,6 @@
 // buttons, column titles and the core's status texts in Korean; English
 // again once the translators are removed, and for a locale without a
 // translation.
-#include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -27,6 +26,7 @@
 #include "gui/app/InstancePlatform.h"
 #include "gui/app/Translations.h"
 #include "gui/LoopbackWindow.h"
+#include "support/ProcessText.h"
 
 namespace tarnwick {
 namespace {

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "support/Wine.h"
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
@@ -25,6 +24,7 @@
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "support/Wine.h"
 
 namespace tarnwick {
 namespace {

@@ -3,14 +3,13 @@
 // the clipboard, sorting on every column, columns shown on demand, the
 // scan's state, what is remembered between runs, and Set Network naming
 // its device, offering refused values again and selecting the changed one.
-#include <QDir>
-#include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -44,6 +43,7 @@
 #include "net/DeviceRecords.h"
 #include "sim/SimDevices.h"
 #include "support/Loopback.h"
+#include "support/ProcessText.h"
 #include "support/SimProcess.h"
 #include "tarnwick/Version.h"
 

@@ -1,4 +1,3 @@
-#include "support/ProcessText.h"
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,6 +13,7 @@
 #include "sim/SimDevices.h"
 #include "sim/SimResponder.h"
 #include "support/Loopback.h"
+#include "support/ProcessText.h"
 #include "support/SimProcess.h"
 
 #ifdef Q_OS_UNIX

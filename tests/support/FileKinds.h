@@ -7,14 +7,14 @@
 #include <QString>
 #include <QUuid>
 
-#include "support/Wine.h"
-
 #ifdef _WIN32
 #include <aclapi.h>
 #include <windows.h>
 #else
 #include <sys/stat.h>
 #endif
+
+#include "support/Wine.h"
 
 namespace tarnwick::test {
 

@@ -14,7 +14,6 @@
 // On one device network of the two-subnet lab:
 //   SimProcess sim(SimProcess::Through{{TARNWICK_NETLAB, "--device", "a"}}, {"--allow-remote", ...});
 
-#include "support/ProcessText.h"
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -22,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 #include <utility>
+
+#include "support/ProcessText.h"
 
 namespace tarnwick::test {
 
