@@ -122,7 +122,9 @@ class SingleInstanceTest : public ::testing::Test {
 
   static void ExpectSecondStartEnds(QProcess& second) {
     if (second.state() != QProcess::NotRunning) {
-      ASSERT_TRUE(second.waitForFinished(20000)) << "the second start did not end";
+      // Generous: under Wine on a busy machine a start alone can take 10 s.
+      ASSERT_TRUE(second.waitForFinished(60000))
+          << "the second start did not end: " << ::tarnwick::test::ProcessBytes(second.readAllStandardError()).toStdString();
     }
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);

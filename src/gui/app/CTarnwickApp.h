@@ -57,7 +57,11 @@ class CTarnwickApp : public QObject {
 
  public:
   static constexpr const char* kInstanceName = "Tarnwick2.0-B9FC3E1B-4D58-44cb-A169-91D4A10623BD";
-  static constexpr int kProbeTimeoutMs = 200;
+  // How long a second start waits for the running window to answer. It
+  // returns as soon as the answer comes; the wait is only spent when none
+  // does (a crashed instance), and a busy or slow machine (a long scan,
+  // Windows under load) can take more than a fraction of a second.
+  static constexpr int kProbeTimeoutMs = 2000;
 
   CTarnwickApp();
   ~CTarnwickApp() override;
