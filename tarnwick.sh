@@ -26,7 +26,7 @@ PACKAGE_TOOLS=(dpkg-dev file desktop-file-utils appstream bash-completion man-db
 # What the Windows build and its tests under Wine need besides.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis zip xz-utils
   qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n cmake ninja-build ccache python3)
-WINDOWS_TEST_TOOLS=(xvfb xauth xdotool imagemagick iproute2 util-linux)
+WINDOWS_TEST_TOOLS=(xvfb xauth xdotool imagemagick iproute2 util-linux unzip)
 
 say() { printf '%s\n' "tarnwick: $*" >&2; }
 
