@@ -11,9 +11,7 @@ set(TARNWICK_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine)
 # The Qt this build found (…/qt6-mingw/lib/cmake/Qt6 → …/qt6-mingw).
 set(windows_qt "")
 if(TARNWICK_QT AND Qt6_DIR)
-  cmake_path(SET windows_qt NORMALIZE "${Qt6_DIR}/../../..")
-  cmake_path(REMOVE_FILENAME windows_qt)
-  string(REGEX REPLACE "/$" "" windows_qt "${windows_qt}")
+  get_filename_component(windows_qt "${Qt6_DIR}/../../.." ABSOLUTE)
 endif()
 set(TARNWICK_MINGW_RUNTIME_DIRS
   /usr/lib/gcc/x86_64-w64-mingw32/12-posix

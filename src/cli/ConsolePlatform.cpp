@@ -2,8 +2,8 @@
 #include "cli/ConsolePlatform.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #ifdef _WIN32

@@ -19,10 +19,10 @@ std::optional<std::string> ReadHiddenLine(const std::string& prompt);
 
 // Ctrl-C (SIGINT) and SIGTERM set a flag instead of ending the process.
 void CatchInterrupts();
+bool InterruptRequested();
 
 // On Windows a console shows the program's UTF-8 text as written while it
 // runs (its own code page comes back at exit); elsewhere nothing to do.
 void ShowUtf8OnConsole();
-bool InterruptRequested();
 
 }  // namespace tarnwick::cli::platform

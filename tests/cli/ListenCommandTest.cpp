@@ -40,7 +40,7 @@ class Listener {
     QDeadlineTimer deadline(timeoutMs);
     while (!m_err.contains(text) && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
       m_process.waitForReadyRead(50);
-      m_err += ::tarnwick::test::ProcessText(m_process.readAllStandardError());
+      ::tarnwick::test::AppendProcessOutput(m_err, m_process.readAllStandardError());
     }
     return m_err.contains(text);
   }
@@ -51,7 +51,7 @@ class Listener {
     while (m_out.count(QLatin1Char('\n')) < count && !deadline.hasExpired() &&
            m_process.state() == QProcess::Running) {
       m_process.waitForReadyRead(50);
-      m_out += ::tarnwick::test::ProcessText(m_process.readAllStandardOutput());
+      ::tarnwick::test::AppendProcessOutput(m_out, m_process.readAllStandardOutput());
     }
     return m_out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }

@@ -111,11 +111,11 @@ class SingleInstanceTest : public ::testing::Test {
     QDeadlineTimer deadline(timeoutMs);
     while (!log.contains(text)) {
       if (deadline.hasExpired() || process.state() == QProcess::NotRunning) {
-        log += ::tarnwick::test::ProcessBytes(process.readAllStandardError());
+        ::tarnwick::test::AppendProcessOutput(log, process.readAllStandardError());
         return log.contains(text);
       }
       process.waitForReadyRead(100);
-      log += ::tarnwick::test::ProcessBytes(process.readAllStandardError());
+      ::tarnwick::test::AppendProcessOutput(log, process.readAllStandardError());
     }
     return true;
   }

@@ -75,11 +75,11 @@ class SimProcess {
 
   // Everything the simulator has written to stdout / stderr so far.
   QString Stdout() {
-    m_stdout += ::tarnwick::test::ProcessBytes(m_process.readAllStandardOutput());
+    ::tarnwick::test::AppendProcessOutput(m_stdout, m_process.readAllStandardOutput());
     return QString::fromUtf8(m_stdout);
   }
   QString Stderr() {
-    m_stderr += ::tarnwick::test::ProcessBytes(m_process.readAllStandardError());
+    ::tarnwick::test::AppendProcessOutput(m_stderr, m_process.readAllStandardError());
     return QString::fromUtf8(m_stderr);
   }
 
