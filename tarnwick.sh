@@ -106,6 +106,10 @@ cmd_windows_test() {
   cmake --build --preset release --target tarnwick-sim -j "$JOBS"
   export TARNWICK_HOST_SIM=$ROOT/build/release/src/tarnwick-sim
   rm -f build/windows/ctest-junit.xml
+  # One suite at a time (the preset's jobs): under Wine every suite, and the
+  # programs it starts, share one registry, where the window keeps its
+  # settings, and a loaded machine slows Wine's starts past what the
+  # single-instance checks allow.
   local status run=(ctest --preset windows --output-junit "$ROOT/build/windows/ctest-junit.xml")
   # A Wine server started outside the namespace would make the sockets
   # there: end it, so the tests start their own inside.
