@@ -524,7 +524,10 @@ TEST(SetCardFailureTest, OneCardFailingIsAWarningAndTheChangeGoesOn) {
                                  d.device, console);
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_EQ(log->sends, 7) << "three scan requests, the change, three more for the rescan";
+  // Three scan requests, the change, and the rescan's requests until the
+  // device shows the new values (at least its first).
+  EXPECT_GE(log->sends, 5);
+  EXPECT_LE(log->sends, 7);
   const QString warning = QStringLiteral("tarnwick-cli: warning: Can't send a packet! Check a connection or network "
                                          "environment. : %1 (The request could not leave by network card twa "
                                          "10.77.1.1/24.)\n")
