@@ -164,6 +164,11 @@ int SetCommand::Run(const QStringList& args) {
   return Change(session, wanted, device, settings);
 }
 
+int SetCommand::DhcpAddressesError() {
+  return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--ip, --mask and --gateway go with --static: under "
+                                          "DHCP the DHCP server gives the device its address. Nothing was sent."));
+}
+
 // Returns -1 when every option is usable, else the exit status.
 int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
   CommonOptions options(kName, m_console);
@@ -209,6 +214,7 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
       !readAddress(kGateway, wanted.gateway) || !readAddress(kServerIp, wanted.serverIp)) {
     return UsageError(m_console, kName, error);
   }
+  if (!*wanted.bStatic && (wanted.ipAddress || wanted.subnetMask || wanted.gateway)) return DhcpAddressesError();
   if (parser.isSet(kServerPort)) {
     std::uint16_t port = 0;
     if (!ParsePort(kServerPort, parser.value(kServerPort), 0, port, error)) return UsageError(m_console, kName, error);
@@ -285,10 +291,7 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
                                             "--server-ip and --server-port cannot be used. Nothing was sent.")
                                  .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
   }
-  if (settings.bAddressesUnderDhcp) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--ip, --mask and --gateway go with --static: under "
-                                            "DHCP the DHCP server gives the device its address. Nothing was sent."));
-  }
+  if (settings.bAddressesUnderDhcp) return DhcpAddressesError();
   if (!settings.invalid.empty()) {
     return UsageError(m_console, kName, TranslateCoreText(settings.invalid) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
   }

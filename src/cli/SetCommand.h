@@ -57,6 +57,7 @@ class SetCommand {
   int BuildRequest(const Wanted& wanted, const FoundDevice& device, const std::vector<AnnouncedDevice>& announced,
                    const std::vector<NetworkCard>& sendingCards, SettingsRequest& settings);
   void NoteOutsideNetworks(const FoundDevice& device);
+  int DhcpAddressesError();
   // Sends the change and reports its answer and the confirming rescan.
   int Change(TransportSession& session, Wanted& wanted, const FoundDevice& device, SettingsRequest& settings);
 

@@ -330,6 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{kDhcp, QStringLiteral("--server-port"), QStringLiteral("-1")}, "pw", "--server-port: '-1'"},
         RefusedCase{{kDhcp, QStringLiteral("--timeout"), QStringLiteral("0")}, "pw", "--timeout: '0'"},
         RefusedCase{{kDhcp, kStatic}, "pw", "exactly one of --dhcp and --static"},
+        RefusedCase{{kDhcp, QStringLiteral("--gateway"), QStringLiteral("10.0.0.1")}, "pw",
+                    "--ip, --mask and --gateway go with --static"},
         RefusedCase{{}, "pw", "exactly one of --dhcp and --static"},
         RefusedCase{{kDhcp}, "twenty-characters-pw", "longer than 19 characters"},
         RefusedCase{{kDhcp}, nullptr, "no password"},
