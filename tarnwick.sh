@@ -21,7 +21,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   iproute2 util-linux fonts-dejavu-core python3 help2man)
 # What `package` and the check of the installed package need besides.
-PACKAGE_TOOLS=(dpkg-dev file desktop-file-utils appstream bash-completion man-db zsh)
+PACKAGE_TOOLS=(dpkg-dev file desktop-file-utils appstream bash-completion man-db zsh lintian)
 
 # What the Windows build and its tests under Wine need besides.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis zip xz-utils

@@ -6,7 +6,8 @@ if(CMAKE_INSTALL_DOCDIR STREQUAL "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAM
   set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tarnwick)
 endif()
 
-set(TARNWICK_APP_ID io.github.tarnwick.Tarnwick)
+# The AppStream id, in lower case; the desktop file is named after it.
+set(TARNWICK_APP_ID io.github.tarnwick.tarnwick)
 set(TARNWICK_HOMEPAGE "https://github.com/tarnwick/tarnwick"
   CACHE STRING "Home page named in the package and the AppStream file")
 set(TARNWICK_SCREENSHOT_URL "https://raw.githubusercontent.com/tarnwick/tarnwick/main/docs"
@@ -22,7 +23,7 @@ foreach(size 16 24 32 48 64 128 256)
     RENAME tarnwick.png)
 endforeach()
 
-install(FILES ${TARNWICK_DIST}/tarnwick.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TARNWICK_DIST}/${TARNWICK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${TARNWICK_DIST}/${TARNWICK_APP_ID}.metainfo.xml.in
   ${PROJECT_BINARY_DIR}/dist/${TARNWICK_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/dist/${TARNWICK_APP_ID}.metainfo.xml
@@ -38,13 +39,21 @@ install(FILES LICENSE README.md docs/cli.md docs/setnetwork.md docs/desktop.md
   docs/screenshot-main.png docs/screenshot-setnetwork.png
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${TARNWICK_DIST}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A package without a Debian revision is a native one: its changelog is
+# changelog.gz, compressed as dh_compress does (no name, no time stamp).
+find_program(GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/dist/changelog.gz
+  COMMAND ${GZIP} -9nc ${TARNWICK_DIST}/changelog > ${PROJECT_BINARY_DIR}/dist/changelog.gz
+  DEPENDS ${TARNWICK_DIST}/changelog
+  COMMENT "changelog.gz")
+add_custom_target(tarnwick_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/dist/changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/dist/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Manual pages, made at build time by help2man from each program's --help
 # and --version, with a hand-written part from dist/man/PROGRAM.h2m.
 option(TARNWICK_MANPAGES "Generate and install the manual pages (needs help2man)" ON)
 if(TARNWICK_MANPAGES)
   find_program(HELP2MAN help2man)
-  find_program(GZIP gzip)
   if(NOT HELP2MAN OR NOT GZIP)
     message(FATAL_ERROR "The manual pages need help2man and gzip; install them or set -DTARNWICK_MANPAGES=OFF")
   endif()
@@ -100,6 +109,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TARNWICK_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the window needs to look right and to open a device's page: a
+# browser starter, Qt's own texts in the languages shipped (the buttons of
+# its boxes), and a font with Hangul for the Korean translation.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n, fonts-nanum | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # The licence, Apache-2.0, is in /usr/share/doc/tarnwick/copyright and LICENSE.
 include(CPack)

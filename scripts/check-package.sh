@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the Debian package the way a user gets it: installs it with dpkg,
-# runs the installed programs and validates the installed files, then removes
-# the package again.
+# Checks the Debian package as Debian's own are checked (lintian: no error,
+# no warning) and the way a user gets it: installs it with dpkg, runs the
+# installed programs and validates the installed files, then removes the
+# package again.
 #
 #   scripts/check-package.sh              ./tarnwick.sh package, then the check
 #   scripts/check-package.sh --no-build   check build/package/tarnwick_*.deb as it is
@@ -54,6 +55,11 @@ dpkg-deb --field "$deb" Package Version Depends Section
 dpkg-deb --contents "$deb" | awk '{print $NF}' | grep -E 'tests|bench|fuzz' &&
   fail "the package holds test, benchmark or fuzz files"
 
+say "lintian $deb"
+# Checked as Debian's own packages are: no error and no warning (the
+# informational tags and the pedantic ones are printed, not failed on).
+lintian --info --fail-on error,warning "$deb" || fail "lintian found errors or warnings in $deb"
+
 # dpkg waits for no one: another apt run holding the lock is waited out.
 for i in $(seq 30); do
   dpkg -i "$deb" && break
@@ -96,10 +102,10 @@ wait "$SIM_PID" 2>/dev/null || true
 SIM_PID=
 
 step "desktop-file-validate"
-desktop-file-validate /usr/share/applications/tarnwick.desktop || fail "desktop-file-validate"
+desktop-file-validate /usr/share/applications/io.github.tarnwick.tarnwick.desktop || fail "desktop-file-validate"
 
 step "appstreamcli validate --no-net"
-appstreamcli validate --no-net /usr/share/metainfo/io.github.tarnwick.Tarnwick.metainfo.xml ||
+appstreamcli validate --no-net /usr/share/metainfo/io.github.tarnwick.tarnwick.metainfo.xml ||
   fail "appstreamcli validate"
 
 for page in tarnwick tarnwick-cli tarnwick-sim; do

@@ -16,6 +16,7 @@ const char* const kHelp =
     "Usage: tarnwick-sim [options]\n"
     "Simulates access-control panels that answer scans and change requests.\n"
     "\n"
+    "Options:\n"
     "  --devices N          number of devices (default 8, at most 50000)\n"
     "  --first-index N      number the devices from N, so that the MACs and model\n"
     "                       suffixes differ from another simulator's (default 0;\n"
@@ -27,7 +28,8 @@ const char* const kHelp =
     "  --port PORT          port requests arrive on (default 9000; 0 = any free port)\n"
     "  --reply-port PORT    port answers are sent to (default 9001)\n"
     "  --models LIST        comma-separated model codes to cycle (default 0,1,2,3,4,5,6,7)\n"
-    "  --password-file FILE read the password change requests must carry from\n"
+    "  --password-file FILE\n"
+    "                       read the password change requests must carry from\n"
     "                       the first line of FILE (- for standard input)\n"
     "  --password TEXT      the password on the command line (tests only: every\n"
     "                       user of this host can read it in the process list)\n"
@@ -37,11 +39,13 @@ const char* const kHelp =
     "  --set-answer ANSWER  answer every change request with ok, bad-password,\n"
     "                       port-mapping, router or a reply code 0-255\n"
     "  --jitter-ms MS       spread the answers to a scan over MS milliseconds\n"
-    "  --answer-delay-ms MS answer change requests after MS milliseconds\n"
+    "  --answer-delay-ms MS\n"
+    "                       answer change requests after MS milliseconds\n"
     "  --info               after a scan also send the first device's details\n"
     "  --allow-remote       answer requesters on other hosts too (labs only)\n"
     "  --quiet              no line per request\n"
     "  --help               this text\n"
+    "  --version            the version\n"
     "\n"
     "The password is the first of: --password-file, --password, the variable\n"
     "TARNWICK_SIM_PASSWORD, the default 1234.\n"
@@ -178,15 +182,20 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
   const QCommandLineOption answerDelay(QStringLiteral("answer-delay-ms"), QString(), QStringLiteral("MS"));
   const QCommandLineOption devicePasswords(QStringLiteral("device-passwords"), QString(), QStringLiteral("FILE"));
   const QCommandLineOption info(QStringLiteral("info"));
+  const QCommandLineOption version(QStringLiteral("version"));
   const QCommandLineOption allowRemote(QStringLiteral("allow-remote"));
   const QCommandLineOption quiet(QStringLiteral("quiet"));
   parser.addOptions({help, devices, firstIndex, firstIp, listen, port, replyPort, models, password, passwordFile,
                      setAnswer, jitter, info, allowRemote, quiet});
-  parser.addOptions({answerDelay, devicePasswords});
+  parser.addOptions({answerDelay, devicePasswords, version});
   // QCommandLineParser expects the program's name first.
   if (!parser.parse(QStringList{QStringLiteral("tarnwick-sim")} + args)) return fail(parser.errorText());
   if (parser.isSet(help)) {
     parsed.help = true;
+    return parsed;
+  }
+  if (parser.isSet(version)) {
+    parsed.version = true;
     return parsed;
   }
   if (!parser.positionalArguments().isEmpty()) {

@@ -46,6 +46,7 @@ inline constexpr int kMaxJitterMs = 60000;
 struct ParsedOptions {
   SimOptions options;
   bool help = false;
+  bool version = false;  // --version: print it and stop
   QString helpText;
   QString error;         // non-empty: a bad command line (exit status 2)
   QStringList warnings;  // for stderr; the run goes on

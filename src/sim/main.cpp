@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "sim/SimOptions.h"
+#include "tarnwick/Version.h"
 #include "sim/SimResponder.h"
 
 namespace {
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
       tarnwick::sim::ParseSimOptions(args, tarnwick::sim::SimInputs::FromProcess());
   if (parsed.help) {
     out << parsed.helpText << Qt::flush;
+    return 0;
+  }
+  if (parsed.version) {
+    out << "tarnwick-sim " TARNWICK_VERSION "\n" << Qt::flush;
     return 0;
   }
   if (!parsed.error.isEmpty()) {

@@ -1,6 +1,8 @@
 // tarnwick-sim's command line, read in the test's own process.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QFile>
 #include <QHostAddress>
 #include <QTemporaryDir>
@@ -365,6 +367,15 @@ TEST(SimOptionsTest, HelpNamesEveryOption) {
     EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
   }
   EXPECT_TRUE(help.contains(S("\"tarnwick-sim: listening on ADDR:PORT (N devices)\"")));
+  // Each option stands alone or two blanks before its text, under a heading,
+  // as manual-page tools (help2man) read a help text.
+  EXPECT_TRUE(help.contains(S("\nOptions:\n  --devices N")));
+  const QRegularExpression optionLine(S("^  (--[a-z-]+)( [A-Z]+)?(  +\\S.*)?$"));
+  for (const QString& line : help.split(QLatin1Char('\n'))) {
+    if (line.startsWith(S("  --"))) {
+      EXPECT_TRUE(optionLine.match(line).hasMatch()) << line.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/Loopback.h"
 #include "support/ProcessText.h"
 #include "support/SimProcess.h"
+#include "tarnwick/Version.h"
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -314,6 +315,12 @@ TEST(SimulatorProgram, BadOptionsEndWithStatus2AndAMessage) {
   ASSERT_TRUE(help.waitForFinished(10000));
   EXPECT_EQ(help.exitCode(), 0);
   EXPECT_TRUE(::tarnwick::test::ProcessBytes(help.readAllStandardOutput()).contains("--set-answer"));
+  QProcess version;
+  version.start(SimProcess::DefaultProgram(), {QStringLiteral("--version")});
+  ASSERT_TRUE(version.waitForFinished(10000));
+  EXPECT_EQ(version.exitCode(), 0);
+  EXPECT_EQ(::tarnwick::test::ProcessText(version.readAllStandardOutput()),
+            QStringLiteral("tarnwick-sim " TARNWICK_VERSION "\n"));
 }
 
 #ifdef Q_OS_UNIX

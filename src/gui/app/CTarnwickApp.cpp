@@ -280,6 +280,8 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
 
   ListenForProbes(key);
   QApplication::setWindowIcon(AppIcon());
+  // The desktop entry the window belongs to (its icon and name on Wayland).
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tarnwick.tarnwick"));
   // Which address is really used, for whoever wonders where the requests go
   // (QT_LOGGING_RULES="tarnwick.app.debug=true").
   qCDebug(lcApp).noquote() << "requests go to" << options.endpoints.destination.toString() << "port"
