@@ -9,6 +9,7 @@
 #include "core/listview/HeaderGeometry.h"
 #include "core/scan/DeviceTable.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 
 namespace tarnwick {

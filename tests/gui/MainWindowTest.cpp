@@ -30,6 +30,7 @@
 #include "gui/LoopbackWindow.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "support/Loopback.h"
 #include "sim/SimDevices.h"
@@ -88,7 +89,7 @@ class MainWindowTest : public ::testing::Test {
   // The device the window's logic holds as selected.
   QString Mac() const { return QString::fromStdString(m_dlg->Controller().SelectedDeviceMac()); }
   QPushButton* Button(const char* name) const { return m_dlg->findChild<QPushButton*>(QLatin1String(name)); }
-  DeviceTableModel& Model() const { return m_dlg->Model(); }
+  DeviceFilterModel& Model() const { return m_dlg->Model(); }
   CTarnwickListCtrl& List() const { return m_dlg->DeviceList(); }
   CTarnwickHeaderCtrl& Header() const { return List().Header(); }
   QString Cell(int row, int column) const { return Model().index(row, column).data().toString(); }

@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -42,6 +43,7 @@
 #include "gui/config/CDlgDeviceInfo.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "net/DeviceRecords.h"
 #include "gui/plan/CDlgApplyPlan.h"
@@ -102,8 +104,12 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
   m_controller = std::make_unique<ScanController>(
       ScanController::Services{*this, *m_timer, *m_clock, *m_debug, *m_transport});
   m_model = std::make_unique<DeviceTableModel>(m_controller->Table());
-  m_model->SetOutsideText([this](int row) { return m_controller->RowOutsideText(row); });
+  m_model->SetOutsideText(
+      [this](int row) { return m_controller->DeviceOutsideText(m_controller->Table().Row(row).macAddress.view()); });
   m_controller->Table().SetObserver(m_model.get());
+  m_shownRows = std::make_unique<DeviceFilterModel>();
+  m_shownRows->SetFilterColumns({kColumnMac, kColumnIp, kColumnModel, kColumnServerIp});
+  m_shownRows->setSourceModel(m_model.get());
 
   OnInitDialog();
 }
@@ -119,6 +125,7 @@ CTarnwickDlg::~CTarnwickDlg() {
   // list, so nothing is left to show when the model goes.
   OnDestroy();
   m_listDevices->setModel(nullptr);
+  m_shownRows->setSourceModel(nullptr);
   m_controller->Table().SetObserver(nullptr);
 }
 
@@ -218,13 +225,13 @@ void CTarnwickDlg::CreateControls() {
   connect(m_btnSetNetwork, &QPushButton::clicked, this, [this] { OnBnClickedSetNetwork(); });
   connect(m_btnExit, &QPushButton::clicked, this, &CTarnwickDlg::OnOK);
   connect(m_listDevices, &CTarnwickListCtrl::rowSelectionChanged, this, [this](int row) {
-    m_controller->OnItemChangedDeviceList(row);
+    m_controller->OnItemChangedDeviceList(MacOfRow(row));
     UpdateRowActions();
   });
   connect(m_listDevices, &CTarnwickListCtrl::rowClicked, this,
-          [this](int row) { m_controller->OnClickDeviceList(row); });
+          [this](int row) { m_controller->OnClickDeviceList(MacOfRow(row)); });
   connect(m_listDevices, &CTarnwickListCtrl::rowDoubleClicked, this,
-          [this](int row) { m_controller->OnDblClickDeviceList(row); });
+          [this](int row) { m_controller->OnDblClickDeviceList(MacOfRow(row)); });
   connect(&m_listDevices->Header(), &QHeaderView::sectionClicked, this,
           [this](int section) { m_controller->OnColumnClickDeviceList(section); });
   connect(m_listDevices, &QWidget::customContextMenuRequested, this,
@@ -348,7 +355,7 @@ int CTarnwickDlg::FittedColumnWidth(int column) const {
 }
 
 void CTarnwickDlg::InitDeviceColumns() {
-  m_listDevices->setModel(m_model.get());
+  m_listDevices->setModel(m_shownRows.get());
   int total = 0;
   for (int column = 0; column < kColumnCount; ++column) {
     const int width = FittedColumnWidth(column);
@@ -357,15 +364,15 @@ void CTarnwickDlg::InitDeviceColumns() {
     m_listDevices->horizontalHeader()->setSectionHidden(column, column >= kDefaultColumnCount);
     if (column < kDefaultColumnCount) total += width;
   }
-  // The filter follows the rows as they come, change and move.
-  connect(m_model.get(), &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int first, int last) { FilterRows(first, last); });
-  connect(m_model.get(), &QAbstractItemModel::dataChanged, this,
-          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-            FilterRows(topLeft.row(), bottomRight.row());
-          });
-  connect(m_model.get(), &QAbstractItemModel::layoutChanged, this, [this] { FilterAllRows(); });
+  // The count of shown rows follows the rows as they come and change.
+  connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { UpdateShownCount(); });
   connect(m_model.get(), &QAbstractItemModel::modelReset, this, [this] { UpdateShownCount(); });
+  connect(m_shownRows.get(), &QAbstractItemModel::layoutAboutToBeChanged, this,
+          [this] { m_macBeforeLayout = m_controller->SelectedDeviceMac(); });
+  connect(m_shownRows.get(), &QAbstractItemModel::layoutChanged, this, [this] {
+    DropHiddenSelection();
+    UpdateShownCount();
+  });
   // Wide enough at first for every column beside a vertical scroll bar,
   // but never larger than the screen: there the list scrolls sideways.
   const QMargins margins = layout()->contentsMargins();
@@ -450,10 +457,11 @@ void CTarnwickDlg::SelectAppliedDevice() {
   if (m_appliedMac.empty()) return;
   const int row = m_controller->Table().FindRow(m_appliedMac);
   if (row < 0) return;
-  if (m_listDevices->isRowHidden(row)) m_editFilter->clear();
-  m_listDevices->selectRow(row);
-  m_listDevices->scrollTo(m_model->index(row, kColumnMac));
-  m_controller->OnClickDeviceList(row);
+  if (m_shownRows->ShownRow(row) < 0) m_editFilter->clear();
+  const int shown = m_shownRows->ShownRow(row);
+  m_listDevices->selectRow(shown);
+  m_listDevices->scrollTo(m_shownRows->index(shown, kColumnMac));
+  m_controller->OnClickDeviceList(m_appliedMac);
   const QString mac = m_model->CellString(row, kColumnMac);
   m_appliedMac.clear();
   m_staticStatus->setText(QStringLiteral("    ") + texts::SettingsApplied(mac));
@@ -497,8 +505,8 @@ QString CTarnwickDlg::ListDocument(ListFormat format, const QDateTime& date) con
   // The rows as the list shows them, ordered as tarnwick-cli orders them.
   const DeviceTable& table = m_controller->Table();
   std::vector<FoundDevice> devices;
-  for (int row = 0; row < table.RowCount(); ++row) {
-    if (m_listDevices->isRowHidden(row)) continue;
+  for (int shown = 0; shown < m_shownRows->rowCount(); ++shown) {
+    const int row = m_shownRows->SourceRow(shown);
     devices.push_back({table.Row(row), QString::fromStdString(table.Sender(row))});
   }
   SortByIpAddress(devices);
@@ -526,8 +534,7 @@ bool CTarnwickDlg::ExportList(const QString& path, ListFormat format) {
     MessageBoxes::Warn(this, texts::CannotSaveList(QDir::toNativeSeparators(path), file.errorString()));
     return false;
   }
-  int devices = 0;
-  for (int row = 0; row < m_model->rowCount(); ++row) devices += m_listDevices->isRowHidden(row) ? 0 : 1;
+  const int devices = m_shownRows->rowCount();
   m_staticStatus->setText(QStringLiteral("    ") + texts::ListSaved(QDir::toNativeSeparators(path), devices));
   return true;
 }
@@ -673,74 +680,47 @@ bool CTarnwickDlg::eventFilter(QObject* watched, QEvent* event) {
 
 // --- The filter ----------------------------------------------------------------
 
-bool CTarnwickDlg::RowMatchesFilter(int row) const {
-  const QString wanted = m_editFilter->text().trimmed();
-  if (wanted.isEmpty()) return true;
-  for (const int column : {kColumnMac, kColumnIp, kColumnModel, kColumnServerIp}) {
-    if (m_model->CellString(row, column).contains(wanted, Qt::CaseInsensitive)) return true;
-  }
-  return false;
-}
-
-void CTarnwickDlg::FilterRows(int first, int last) {
-  const bool active = !m_editFilter->text().trimmed().isEmpty();
-  const int rows = m_model->rowCount();
-  bool selectedHidden = false;
-  for (int row = std::max(first, 0); active && row <= last && row < rows; ++row) {
-    const bool hide = !RowMatchesFilter(row);
-    if (m_listDevices->isRowHidden(row) == hide) continue;
-    m_listDevices->setRowHidden(row, hide);
-    selectedHidden = selectedHidden || (hide && m_listDevices->SelectedRow() == row);
-  }
-  if (selectedHidden) {
-    // The operator cannot act on a row they do not see.
-    m_listDevices->clearSelection();
-    m_controller->OnClickDeviceList(-1);
-  }
-  UpdateShownCount();
-}
-
-void CTarnwickDlg::FilterAllRows() {
-  if (m_editFilter->text().trimmed().isEmpty()) {
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-      if (m_listDevices->isRowHidden(row)) m_listDevices->setRowHidden(row, false);
-    }
-    UpdateShownCount();
-    return;
-  }
-  FilterRows(0, m_model->rowCount() - 1);
-}
-
 void CTarnwickDlg::OnFilterChanged() {
   // The rows being read stay in view: the selected one, else the top one.
-  const QModelIndex top = m_listDevices->indexAt(QPoint(0, 0));
-  FilterAllRows();
+  const QPersistentModelIndex top = m_shownRows->mapToSource(m_listDevices->indexAt(QPoint(0, 0)));
+  m_shownRows->SetFilter(m_editFilter->text());
   const int selected = m_listDevices->SelectedRow();
   if (selected >= 0) {
-    m_listDevices->scrollTo(m_model->index(selected, kColumnMac), QAbstractItemView::EnsureVisible);
-  } else if (top.isValid() && !m_listDevices->isRowHidden(top.row())) {
-    m_listDevices->scrollTo(m_model->index(top.row(), kColumnMac), QAbstractItemView::PositionAtTop);
+    m_listDevices->ShowRow(selected, QAbstractItemView::EnsureVisible);
+  } else if (const QModelIndex shownTop = m_shownRows->mapFromSource(top); shownTop.isValid()) {
+    m_listDevices->ShowRow(shownTop.row(), QAbstractItemView::PositionAtTop);
   }
 }
 
-int CTarnwickDlg::ShownRowCount() const {
-  int shown = 0;
-  for (int row = 0; row < m_model->rowCount(); ++row) {
-    if (!m_listDevices->isRowHidden(row)) ++shown;
-  }
-  return shown;
+// The operator cannot act on a row they do not see: a selected device that
+// the filter hides is no longer selected.
+void CTarnwickDlg::DropHiddenSelection() {
+  // The view may have let go of the hidden row already (and told the
+  // controller the selection changed): what counts is what was selected
+  // before the rows changed.
+  const std::string mac = std::exchange(m_macBeforeLayout, {});
+  if (mac.empty() || m_shownRows->ShownRow(m_controller->Table().FindRow(mac)) >= 0) return;
+  m_listDevices->clearSelection();
+  m_controller->OnClickDeviceList({});
 }
+
+int CTarnwickDlg::ShownRowCount() const { return m_shownRows->rowCount(); }
 
 void CTarnwickDlg::UpdateShownCount() {
-  const bool active = !m_editFilter->text().trimmed().isEmpty();
+  const bool active = m_shownRows->IsFiltering();
   m_staticShown->setVisible(active);
   if (active) m_staticShown->setText(texts::ShownOfTotal(ShownRowCount(), m_model->rowCount()));
+}
+
+std::string CTarnwickDlg::MacOfRow(int row) const {
+  const int source = m_shownRows->SourceRow(row);
+  return source < 0 ? std::string() : m_controller->Table().Row(source).macAddress.str();
 }
 
 // --- The selected row's actions ----------------------------------------------
 
 void CTarnwickDlg::CopyCells(const std::vector<int>& columns) {
-  const int row = m_listDevices->SelectedRow();
+  const int row = m_shownRows->SourceRow(m_listDevices->SelectedRow());
   if (row < 0) return;
   QStringList cells;
   for (const int column : columns) cells << m_model->CellString(row, column);
@@ -763,12 +743,12 @@ void CTarnwickDlg::CopyRow() {
 }
 
 void CTarnwickDlg::OpenSelectedWebPage() {
-  const int row = m_listDevices->SelectedRow();
-  if (row >= 0) m_controller->OnDblClickDeviceList(row);
+  const std::string mac = MacOfRow(m_listDevices->SelectedRow());
+  if (!mac.empty()) m_controller->OnDblClickDeviceList(mac);
 }
 
 void CTarnwickDlg::ShowSelectedDetails() {
-  const int row = m_listDevices->SelectedRow();
+  const int row = m_shownRows->SourceRow(m_listDevices->SelectedRow());
   if (row < 0) return;
   // The row's record in the Device Information dialog; only looking, so
   // the scan is not told and nothing is sent.
@@ -839,7 +819,9 @@ ITransport& CTarnwickDlg::Transport() const { return *m_transport; }
 
 CTarnwickListCtrl& CTarnwickDlg::DeviceList() const { return *m_listDevices; }
 
-DeviceTableModel& CTarnwickDlg::Model() const { return *m_model; }
+DeviceFilterModel& CTarnwickDlg::Model() const { return *m_shownRows; }
+
+DeviceTableModel& CTarnwickDlg::DeviceModel() const { return *m_model; }
 
 bool CTarnwickDlg::IsRefreshTimerActive() const { return m_timer->IsActive(SCAN_TIMER_ID); }
 

@@ -21,6 +21,7 @@ class QPushButton;
 namespace tarnwick {
 
 class CTarnwickListCtrl;
+class DeviceFilterModel;
 class DeviceTableModel;
 class ITransport;
 class LoggingDebugChannel;
@@ -35,10 +36,9 @@ class SteadyClock;
 // what the operator does. Boxes and dialogs open window-modal with open();
 // nothing here runs an event loop of its own.
 //
-// The filter hides rows of the list; it never takes a device out of the
-// table, so the list's rows stay the table's rows and the controller's row
-// numbers need no translation. A row that the filter hides is never the
-// selected one.
+// The list shows the device model through the filter's proxy; the window
+// tells the controller which device the operator acts on by its MAC, never
+// by a row number. A row that the filter hides is never the selected one.
 class CTarnwickDlg : public QDialog, public IScanView {
   Q_OBJECT
 
@@ -75,7 +75,10 @@ class CTarnwickDlg : public QDialog, public IScanView {
   ScanController& Controller() const;
   ITransport& Transport() const;
   CTarnwickListCtrl& DeviceList() const;
-  DeviceTableModel& Model() const;
+  // The list's model: the rows it shows, as it shows them.
+  DeviceFilterModel& Model() const;
+  // Every device, in the sort's order, whatever the filter shows.
+  DeviceTableModel& DeviceModel() const;
   bool IsRefreshTimerActive() const;
 
   // IScanView
@@ -135,10 +138,10 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void UpdateRowActions();
   void ShowColumnMenu(const QPoint& globalPos);
   void OnFilterChanged();
-  void FilterRows(int first, int last);
-  void FilterAllRows();
-  bool RowMatchesFilter(int row) const;
+  void DropHiddenSelection();
   void UpdateShownCount();
+  // The MAC of a row the list shows, or empty (-1, no such row).
+  std::string MacOfRow(int row) const;
   void CopyCells(const std::vector<int>& columns);
   void RestoreSettings();
   void SaveSettings() const;
@@ -176,6 +179,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
   std::map<std::string, TypedValues> m_sentValues;
   std::map<std::string, TypedValues> m_refusedValues;
   std::string m_appliedMac;
+  std::string m_macBeforeLayout;  // the selected device when the shown rows began to change
   ScanState m_scanState;
 
   std::unique_ptr<ITransport> m_transport;
@@ -185,6 +189,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
   std::unique_ptr<SteadyClock> m_clock;
   std::unique_ptr<ScanController> m_controller;
   std::unique_ptr<DeviceTableModel> m_model;
+  std::unique_ptr<DeviceFilterModel> m_shownRows;
 };
 
 }  // namespace tarnwick
