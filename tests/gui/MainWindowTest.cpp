@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/listview/HeaderGeometry.h"
+#include "gui/listview/HeaderGeometry.h"
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
 #include "gui/app/CTarnwickDlg.h"
@@ -140,20 +140,12 @@ class MainWindowTest : public ::testing::Test {
            Header().palette().color(QPalette::Light);
   }
 
-  // Whether the header shows a filled arrow on `section`: pixels of the
-  // header's text colour inside the arrow's lines, right of the title.
-  bool HeaderShowsFilledArrowOn(int section) {
-    ScrollColumnIntoView(section);
-    const QImage image = Header().grab().toImage();
-    const int left = Header().sectionViewportPosition(section);
-    const HeaderRect item{left, 0, left + Header().sectionSize(section), Header().height()};
-    const auto lines = HeaderArrowLines(item, Header().SortAscending());
-    // The middle of the triangle: between the three corners.
-    const int x = (lines[0].from.x + lines[1].from.x + lines[2].from.x) / 3;
-    const int y = (lines[0].from.y + lines[1].from.y + lines[2].from.y) / 3;
-    const qreal dpr = image.devicePixelRatio();
-    return image.pixelColor(QPoint(qRound(x * dpr), qRound(y * dpr))) ==
-           Header().palette().color(QPalette::ButtonText);
+  // Whether `section` carries Qt's own sort indicator, pointing as the
+  // sort goes, and is drawn by Qt (not owner-drawn).
+  bool HeaderShowsQtIndicatorOn(int section, bool ascending) {
+    return Header().isSortIndicatorShown() && Header().sortIndicatorSection() == section &&
+           Header().sortIndicatorOrder() == (ascending ? Qt::AscendingOrder : Qt::DescendingOrder) &&
+           !Header().IsOwnerDrawn(section);
   }
 
   test::FakeTransport* m_fake = nullptr;
@@ -400,20 +392,25 @@ TEST_F(MainWindowTest, HeaderClicksSortRenumberAndMoveTheArrow) {
   EXPECT_TRUE(Header().IsOwnerDrawn(kColumnIp));
 
   // Every other column sorts too, by its shown text (the models here:
-  // Dovrel-1, Fennick2, Kestin Client-1, Kestin-1, Morvath-1), with a
-  // filled arrow in the text colour and the rows renumbered.
+  // Dovrel-1, Fennick2, Kestin Client-1, Kestin-1, Morvath-1), with Qt's
+  // own sort indicator and the rows renumbered.
   ClickHeader(kColumnModel);
   EXPECT_EQ(Column(kColumnModel),
             (QStringList{"Dovrel-1", "Fennick2", "Kestin Client-1", "Kestin-1", "Morvath-1"}));
   EXPECT_EQ(Column(kColumnNo), numbers);
   EXPECT_EQ(Header().SortColumn(), kColumnModel);
-  EXPECT_TRUE(Header().IsOwnerDrawn(kColumnModel));
-  EXPECT_TRUE(HeaderShowsFilledArrowOn(kColumnModel));
+  EXPECT_TRUE(HeaderShowsQtIndicatorOn(kColumnModel, true));
   EXPECT_FALSE(HeaderShowsArrowOn(kColumnIp, true) || HeaderShowsArrowOn(kColumnIp, false));
   EXPECT_EQ(Mac(), selectedMac);
   ClickHeader(kColumnModel);
   EXPECT_EQ(Column(kColumnModel).first(), QStringLiteral("Morvath-1"));
-  EXPECT_TRUE(HeaderShowsFilledArrowOn(kColumnModel));
+  EXPECT_TRUE(HeaderShowsQtIndicatorOn(kColumnModel, false));
+  // Back on a key column, Qt's indicator goes and the drawn arrow comes back.
+  ClickHeader(kColumnIp);
+  EXPECT_FALSE(Header().isSortIndicatorShown());
+  EXPECT_TRUE(HeaderShowsArrowOn(kColumnIp, true));
+  ClickHeader(kColumnModel);
+  ClickHeader(kColumnModel);
 
   // Scan: the rows come back in the stored order.
   QTest::mouseClick(Button("scanButton"), Qt::LeftButton);

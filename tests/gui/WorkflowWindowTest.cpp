@@ -33,6 +33,7 @@
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/app/WindowSettings.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/config/CDlgAutoSet.h"
 #include "gui/config/CDlgDeviceInfo.h"
@@ -537,6 +538,40 @@ TEST_F(WorkflowWindowTest, SizeColumnsAndSortAreRememberedButNotTheFilter) {
   EXPECT_TRUE(m_dlg->Controller().Table().NumericIpOrder());
   EXPECT_TRUE(Filter().text().isEmpty());
   EXPECT_EQ(ShownMacs().size(), 4);
+}
+
+// Widths and shown columns as earlier versions saved them (by column
+// number) are read once; from then on the header's own state is kept.
+TEST_F(WorkflowWindowTest, ColumnSettingsOfEarlierVersionsAreReadOnce) {
+  {
+    const auto settings = OpenWindowSettings();
+    settings->remove(QLatin1String(kSettingHeaderState));
+    QStringList widths;
+    for (int column = 0; column < kColumnCount; ++column) widths << QStringLiteral("0");
+    widths[kColumnModel] = QStringLiteral("233");
+    settings->setValue(QLatin1String(kSettingColumnWidths), widths);
+    // The MAC column was left out by mistake: it is shown all the same.
+    settings->setValue(QLatin1String(kSettingShownColumns), QStringList{"0", "2", "4", "9"});
+  }
+  const auto expectColumns = [this] {
+    EXPECT_EQ(Header().sectionSize(kColumnModel), 233);
+    EXPECT_FALSE(Header().isSectionHidden(kColumnMac));
+    EXPECT_FALSE(Header().isSectionHidden(kColumnWebPort));
+    EXPECT_TRUE(Header().isSectionHidden(kColumnIpType));
+    EXPECT_TRUE(Header().isSectionHidden(kColumnServerIp));
+  };
+  OpenWithSimDevices(2);
+  expectColumns();
+  QTest::mouseClick(Button("exitButton"), Qt::LeftButton);
+  m_dlg.reset();
+  {
+    const auto settings = OpenWindowSettings();
+    EXPECT_FALSE(settings->contains(QLatin1String(kSettingColumnWidths)));
+    EXPECT_FALSE(settings->contains(QLatin1String(kSettingShownColumns)));
+    EXPECT_FALSE(settings->value(QLatin1String(kSettingHeaderState)).toByteArray().isEmpty());
+  }
+  OpenWithSimDevices(2);
+  expectColumns();
 }
 
 TEST_F(WorkflowWindowTest, AWindowRememberedOffTheScreenComesBackOnIt) {

@@ -546,18 +546,13 @@ void CTarnwickDlg::RestoreSettings() {
   const QByteArray geometry = settings->value(QLatin1String(kSettingGeometry)).toByteArray();
   // Qt puts a window that would be off every screen back on one.
   if (!geometry.isEmpty()) restoreGeometry(geometry);
-  QHeaderView& header = m_listDevices->Header();
-  const QStringList widths = settings->value(QLatin1String(kSettingColumnWidths)).toStringList();
-  for (int column = 0; column < kColumnCount && column < widths.size(); ++column) {
-    const int width = widths[column].toInt();
-    if (width > 0) header.resizeSection(column, width);
-  }
-  if (settings->contains(QLatin1String(kSettingShownColumns))) {
-    const QStringList shown = settings->value(QLatin1String(kSettingShownColumns)).toStringList();
-    for (int column = 0; column < kColumnCount; ++column) {
-      header.setSectionHidden(column, column != kColumnMac && !shown.contains(QString::number(column)));
-    }
-  }
+  CTarnwickHeaderCtrl& header = m_listDevices->Header();
+  const QByteArray state = settings->value(QLatin1String(kSettingHeaderState)).toByteArray();
+  if (state.isEmpty() || !header.restoreState(state)) RestoreEarlierColumnSettings(*settings);
+  // The MAC address names the device: it is always shown. The sort is kept
+  // on its own below, so the state's sort indicator does not count.
+  header.setSectionHidden(kColumnMac, false);
+  header.SetSortArrow(-1, true);
   m_controller->Table().SetNumericIpOrder(settings->value(QLatin1String(kSettingNumericIp), false).toBool());
   const int sortColumn = settings->value(QLatin1String(kSettingSortColumn), -1).toInt();
   if (sortColumn >= 0 && sortColumn < kColumnCount) {
@@ -565,19 +560,29 @@ void CTarnwickDlg::RestoreSettings() {
   }
 }
 
+// Widths and shown columns as earlier versions kept them, by column number.
+void CTarnwickDlg::RestoreEarlierColumnSettings(const QSettings& settings) {
+  QHeaderView& header = m_listDevices->Header();
+  const QStringList widths = settings.value(QLatin1String(kSettingColumnWidths)).toStringList();
+  for (int column = 0; column < kColumnCount && column < widths.size(); ++column) {
+    const int width = widths[column].toInt();
+    if (width > 0) header.resizeSection(column, width);
+  }
+  if (settings.contains(QLatin1String(kSettingShownColumns))) {
+    const QStringList shown = settings.value(QLatin1String(kSettingShownColumns)).toStringList();
+    for (int column = 0; column < kColumnCount; ++column) {
+      header.setSectionHidden(column, !shown.contains(QString::number(column)));
+    }
+  }
+}
+
 void CTarnwickDlg::SaveSettings() const {
   // The filter is not remembered: a new start shows every device.
   const auto settings = OpenWindowSettings();
   settings->setValue(QLatin1String(kSettingGeometry), saveGeometry());
-  const QHeaderView& header = m_listDevices->Header();
-  QStringList widths;
-  QStringList shown;
-  for (int column = 0; column < kColumnCount; ++column) {
-    widths << QString::number(header.sectionSize(column));
-    if (!header.isSectionHidden(column)) shown << QString::number(column);
-  }
-  settings->setValue(QLatin1String(kSettingColumnWidths), widths);
-  settings->setValue(QLatin1String(kSettingShownColumns), shown);
+  settings->setValue(QLatin1String(kSettingHeaderState), m_listDevices->Header().saveState());
+  settings->remove(QLatin1String(kSettingColumnWidths));
+  settings->remove(QLatin1String(kSettingShownColumns));
   int column = -1;
   bool ascending = true;
   m_controller->Table().GetSortState(column, ascending);

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSettings;
 
 namespace tarnwick {
 
@@ -144,6 +145,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
   std::string MacOfRow(int row) const;
   void CopyCells(const std::vector<int>& columns);
   void RestoreSettings();
+  void RestoreEarlierColumnSettings(const QSettings& settings);
   void SaveSettings() const;
   void SelectAppliedDevice();
   void OnSetNetworkFinished(const std::string& mac, const SetNetworkForm& typed, bool accepted);
