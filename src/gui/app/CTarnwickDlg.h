@@ -2,39 +2,41 @@
 
 #include <QDialog>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/config/SetNetworkForm.h"
 #include "core/scan/WindowPorts.h"
+#include "gui/app/WindowDialogs.h"
 
-class QAction;
 class QDateTime;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSettings;
 
 namespace tarnwick {
 
 class CTarnwickListCtrl;
 class DeviceFilterModel;
+class DeviceListMenus;
 class DeviceTableModel;
 class ITransport;
 class LoggingDebugChannel;
 class QtRefreshTimer;
+class ScanControls;
 class ScanController;
 class SteadyClock;
 
 // The main window: the filter, the device list, Scan, Set Network, Exit and
 // the status row (status line, shown count, scan state). The scan cycle,
 // reply handling, sorting and selection rules live in the ScanController;
-// this window builds the controls, is the controller's view and forwards
-// what the operator does. Boxes and dialogs open window-modal with open();
+// this window builds the controls, is the controller's view and hands the
+// work to its parts: the list and its menus (DeviceListMenus), the scan
+// controls (ScanControls), the dialogs it opens (WindowDialogs) and the
+// remembered settings (WindowSettings). Its public operations are the entry
+// points for all of them. Boxes and dialogs open window-modal with open();
 // nothing here runs an event loop of its own.
 //
 // The list shows the device model through the filter's proxy; the window
@@ -112,7 +114,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
   // Save List As (Ctrl+S): a file dialog, then ExportList by the chosen
   // file type.
   void SaveListAs();
-  enum class ListFormat { Csv, Json };
+  using ListFormat = WindowDialogs::ListFormat;
   // Writes the rows the list shows, in the records tarnwick-cli scan
   // writes (net/DeviceRecords): CSV as it is; JSON in an object that also
   // names the program, its version, the date and the network cards the
@@ -134,26 +136,10 @@ class CTarnwickDlg : public QDialog, public IScanView {
 
  private:
   void CreateControls();
-  void CreateMenus();
-  void ShowContextMenu(const QPoint& globalPos);
-  void UpdateRowActions();
-  void ShowColumnMenu(const QPoint& globalPos);
-  void OnFilterChanged();
-  void DropHiddenSelection();
-  void UpdateShownCount();
-  // The MAC of a row the list shows, or empty (-1, no such row).
-  std::string MacOfRow(int row) const;
-  void CopyCells(const std::vector<int>& columns);
-  void RestoreSettings();
-  void RestoreEarlierColumnSettings(const QSettings& settings);
-  void SaveSettings() const;
-  void SelectAppliedDevice();
-  void OnSetNetworkFinished(const std::string& mac, const SetNetworkForm& typed, bool accepted);
   void OnInitDialog();
-  void InitDeviceColumns();
-  int FittedColumnWidth(int column) const;
+  void FitFirstSize(int columnsWidth);
   void OnDestroy();
-  void OnCardChosen(int index);
+  void SelectAppliedDevice();
 
   // Controls, in the order of the dialog's template.
   QComboBox* m_comboCards = nullptr;
@@ -167,22 +153,11 @@ class CTarnwickDlg : public QDialog, public IScanView {
   QLabel* m_staticShown = nullptr;
   QLabel* m_staticScanState = nullptr;
   QMenu* m_menuColumns = nullptr;
-  std::vector<QAction*> m_rowActions;  // enabled only with a selected row
-  QAction* m_actionSetNetwork = nullptr;
-  QAction* m_actionNumericIp = nullptr;
 
-  // Set Network: the values last sent to each device, and those to offer
-  // again because the device refused them (with its answer). Never the
-  // password. The device whose change succeeded, until the rescan shows it.
-  struct TypedValues {
-    SetNetworkForm form;
-    std::string refusal;
-  };
-  std::map<std::string, TypedValues> m_sentValues;
-  std::map<std::string, TypedValues> m_refusedValues;
-  std::string m_appliedMac;
-  std::string m_macBeforeLayout;  // the selected device when the shown rows began to change
-  ScanState m_scanState;
+  // The window's parts (children of the window, made with the controller).
+  DeviceListMenus* m_list = nullptr;
+  ScanControls* m_scanControls = nullptr;
+  WindowDialogs* m_dialogs = nullptr;
 
   std::unique_ptr<ITransport> m_transport;
   std::function<bool(const std::string&)> m_openWebPage;

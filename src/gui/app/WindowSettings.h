@@ -3,11 +3,23 @@
 #include <QSettings>
 #include <memory>
 
+class QHeaderView;
+class QWidget;
+
 namespace tarnwick {
+
+class CTarnwickHeaderCtrl;
+class ScanController;
 
 // The desktop program's remembered choices, in the user's configuration
 // folder (~/.config/tarnwick/tarnwick.conf on Linux).
 std::unique_ptr<QSettings> OpenWindowSettings();
+
+// The main window's remembered choices: its place and size, the list's
+// columns (widths, order, shown ones), the sort and the IP order. Put back
+// when the window opens, kept when it closes. The filter is not kept.
+void RestoreWindowSettings(QWidget& window, CTarnwickHeaderCtrl& header, ScanController& controller);
+void SaveWindowSettings(const QWidget& window, const CTarnwickHeaderCtrl& header, const ScanController& controller);
 
 // Keys of the remembered choices.
 inline constexpr const char* kSettingNetworkCard = "network/card";  // a card's name; empty: all
