@@ -506,6 +506,30 @@ TEST_F(MainWindowTest, ModelStaysConsistentThroughScanSortAndRescan) {
     EXPECT_EQ(Cell(0, kColumnIp), QStringLiteral("192.168.1.21"));
     EXPECT_EQ(Cell(0, kColumnNo), QStringLiteral("  1"));
     EXPECT_EQ(Cell(11, kColumnIp), QStringLiteral("192.168.1.10"));
+    // The same through the filter: rows that arrive, sort and change while
+    // only some are shown, and a filter typed, changed and emptied.
+    const auto kestins = [this] {
+      QStringList ips;
+      const DeviceTableModel& devices = m_dlg->DeviceModel();
+      for (int row = 0; row < devices.rowCount(); ++row) {
+        if (devices.CellString(row, kColumnModel).contains(QStringLiteral("kestin"), Qt::CaseInsensitive)) {
+          ips << devices.CellString(row, kColumnIp);
+        }
+      }
+      return ips;
+    };
+    m_dlg->Filter().setText(QStringLiteral("kestin"));
+    ASSERT_FALSE(kestins().isEmpty());
+    EXPECT_EQ(Column(kColumnIp), kestins());
+    QTest::mouseClick(Button("scanButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return m_dlg->DeviceModel().rowCount() == 12; }));
+    EXPECT_EQ(Column(kColumnIp), kestins());
+    ClickHeader(kColumnIp);
+    EXPECT_EQ(Column(kColumnIp), kestins());
+    m_dlg->Filter().setText(QStringLiteral("192.168.1.1"));
+    EXPECT_EQ(Model().rowCount(), 10);  // .10 to .19
+    m_dlg->Filter().clear();
+    EXPECT_EQ(Model().rowCount(), 12);
   }
   qInstallMessageHandler(previous);
   EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();

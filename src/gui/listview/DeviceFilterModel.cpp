@@ -1,6 +1,7 @@
 #include "gui/listview/DeviceFilterModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarnwick {
 
@@ -23,8 +24,8 @@ void DeviceFilterModel::setSourceModel(QAbstractItemModel* source) {
     connect(source, &QAbstractItemModel::rowsInserted, this, &DeviceFilterModel::OnRowsInserted);
     // The device table removes rows only all at once (a reset); a removal
     // is still followed correctly, as a layout change.
-    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &DeviceFilterModel::OnLayoutAboutToBeChanged);
-    connect(source, &QAbstractItemModel::rowsRemoved, this, &DeviceFilterModel::OnLayoutChanged);
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { OnLayoutAboutToBeChanged(); });
+    connect(source, &QAbstractItemModel::rowsRemoved, this, [this] { OnLayoutChanged(); });
     connect(source, &QAbstractItemModel::dataChanged, this, &DeviceFilterModel::OnDataChanged);
     connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, &DeviceFilterModel::OnLayoutAboutToBeChanged);
     connect(source, &QAbstractItemModel::layoutChanged, this, &DeviceFilterModel::OnLayoutChanged);
@@ -168,8 +169,12 @@ void DeviceFilterModel::OnDataChanged(const QModelIndex& topLeft, const QModelIn
   if (first >= 0) emit dataChanged(index(first, topLeft.column()), index(last, bottomRight.column()), roles);
 }
 
-void DeviceFilterModel::OnLayoutAboutToBeChanged() {
-  emit layoutAboutToBeChanged();
+void DeviceFilterModel::OnLayoutAboutToBeChanged(const QList<QPersistentModelIndex>&, LayoutChangeHint hint) {
+  // Without a filter the source's hint holds for our rows too (a sort moves
+  // rows, never columns, and views can skip what it rules out); with one,
+  // rows may come and go.
+  m_layoutHint = IsFiltering() ? NoLayoutChangeHint : hint;
+  emit layoutAboutToBeChanged({}, m_layoutHint);
   SavePersistent();
 }
 
@@ -177,7 +182,7 @@ void DeviceFilterModel::OnLayoutChanged() {
   // Without a filter every row maps to itself: nothing to rebuild.
   RebuildShown();
   RestorePersistent();
-  emit layoutChanged();
+  emit layoutChanged({}, std::exchange(m_layoutHint, NoLayoutChangeHint));
 }
 
 // --- The model ---------------------------------------------------------------------

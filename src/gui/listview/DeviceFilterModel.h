@@ -55,7 +55,8 @@ class DeviceFilterModel : public QAbstractProxyModel {
   void OnRowsAboutToBeInserted(const QModelIndex& parent, int first, int last);
   void OnRowsInserted(const QModelIndex& parent, int first, int last);
   void OnDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
-  void OnLayoutAboutToBeChanged();
+  void OnLayoutAboutToBeChanged(const QList<QPersistentModelIndex>& parents = {},
+                                LayoutChangeHint hint = NoLayoutChangeHint);
   void OnLayoutChanged();
   void SavePersistent();
   void RestorePersistent();
@@ -72,6 +73,7 @@ class DeviceFilterModel : public QAbstractProxyModel {
   QModelIndexList m_savedProxy;
   QList<QPersistentModelIndex> m_savedSource;
   bool m_insertPassed = false;  // the source's insert is announced as ours
+  LayoutChangeHint m_layoutHint = NoLayoutChangeHint;  // of the layout change under way
 };
 
 }  // namespace tarnwick
