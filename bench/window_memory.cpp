@@ -18,6 +18,7 @@
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "net/UdpTransport.h"
 #include <QElapsedTimer>

@@ -26,6 +26,13 @@ namespace tarnwick::fuzz {
 
 namespace {
 
+// The MAC of the table's row, or empty for none: how the window names the
+// row the operator acted on.
+std::string MacAt(const ScanController& controller, int row) {
+  const DeviceTable& table = controller.Table();
+  return row >= 0 && row < table.RowCount() ? table.Row(row).macAddress.str() : std::string();
+}
+
 [[noreturn]] void Broken(const char* rule, const std::string& detail) {
   std::fprintf(stderr, "datagram fuzzer: broken rule: %s %s\n", rule, detail.c_str());
   std::abort();
@@ -574,8 +581,8 @@ void Rig::Step() {
       const int row = PickRow(input.byte());
       const bool click = input.byte() & 1;
       view.highlighted = row;
-      controller->OnItemChangedDeviceList(row);
-      if (click) controller->OnClickDeviceList(row);
+      controller->OnItemChangedDeviceList(MacAt(*controller, row));
+      if (click) controller->OnClickDeviceList(MacAt(*controller, row));
       break;
     }
     case kOpColumnClick: {
@@ -585,7 +592,7 @@ void Rig::Step() {
       break;
     }
     case kOpDoubleClick:
-      controller->OnDblClickDeviceList(PickRow(input.byte()));
+      controller->OnDblClickDeviceList(MacAt(*controller, PickRow(input.byte())));
       break;
     case kOpScan:
       controller->OnBnClickedScan();

@@ -436,7 +436,7 @@ TEST(DeviceTableEquivalenceTest, ControllerBatchesGiveWhatOneByOneGives) {
       } else if (action <= 5) {
         // The operator selects a row (or clicks beside the rows).
         const int rows = rig.table().RowCount();
-        rig.c().OnClickDeviceList(rows > 0 && random.Pick(2) ? static_cast<int>(random.Pick(rows)) : -1);
+        rig.c().OnClickDeviceList(MacAt(rig.c(), rows > 0 && random.Pick(2) ? static_cast<int>(random.Pick(rows)) : -1));
       } else {
         // Announcements, split by answers that are ignored (nothing awaited).
         std::vector<DevicePacket> batch = random.RandomBatch();

@@ -26,7 +26,7 @@ class ScanControllerTest : public ::testing::Test {
   // A change request for the device at `row`, as the Set Network dialog
   // sends it after the operator picked the row.
   void SendChangeRequest(int row = 0, const std::string& password = "pw") {
-    rig.c().SelectDeviceRow(row);
+    rig.c().SelectDevice(MacAt(rig.c(), row));
     ASSERT_TRUE(c.SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000,
                                         password}));
   }
@@ -142,31 +142,31 @@ TEST_F(ScanControllerCardsTest, RowsKnowTheirCardOrWhyTheyCannotBeReached) {
   rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.100"), Announcement("00:11:22:33:44:02", "172.16.7.1"),
                Announcement("00:11:22:33:44:03", "192.168.0.100"), Announcement("00:11:22:33:44:04", "10.0.0.x")});
   ASSERT_EQ(c.Table().RowCount(), 4);
-  ASSERT_NE(c.RowCard(0), nullptr);
-  EXPECT_EQ(c.RowCard(0)->Label(), "eth0 10.0.0.5/24");
-  ASSERT_NE(c.RowCard(1), nullptr);
-  EXPECT_EQ(c.RowCard(1)->Label(), "wlan0 172.16.4.20/22");
-  EXPECT_EQ(c.RowOutsideText(0), "");
-  EXPECT_EQ(c.RowCard(2), nullptr);
-  EXPECT_EQ(c.RowOutsideText(2),
+  ASSERT_NE(c.DeviceCard(MacAt(c, 0)), nullptr);
+  EXPECT_EQ(c.DeviceCard(MacAt(c, 0))->Label(), "eth0 10.0.0.5/24");
+  ASSERT_NE(c.DeviceCard(MacAt(c, 1)), nullptr);
+  EXPECT_EQ(c.DeviceCard(MacAt(c, 1))->Label(), "wlan0 172.16.4.20/22");
+  EXPECT_EQ(c.DeviceOutsideText(MacAt(c, 0)), "");
+  EXPECT_EQ(c.DeviceCard(MacAt(c, 2)), nullptr);
+  EXPECT_EQ(c.DeviceOutsideText(MacAt(c, 2)),
             "192.168.0.100 is outside this computer's networks (eth0 10.0.0.5/24, eth0 192.168.7.5/24, "
             "wlan0 172.16.4.20/22): its web page will not open until its address is changed with Set Network");
   // Not a plain address: no card holds it.
-  EXPECT_EQ(c.RowCard(3), nullptr);
-  EXPECT_EQ(c.RowCard(4), nullptr);
+  EXPECT_EQ(c.DeviceCard(MacAt(c, 3)), nullptr);
+  EXPECT_EQ(c.DeviceCard(MacAt(c, 4)), nullptr);
 
   // No card known at all: nothing is claimed about any row.
   rig.transport.cards.clear();
   c.OnScan();
   rig.Deliver({Announcement("00:11:22:33:44:03", "192.168.0.100")});
-  EXPECT_EQ(c.RowOutsideText(0), "");
+  EXPECT_EQ(c.DeviceOutsideText(MacAt(c, 0)), "");
 }
 
 TEST_F(ScanControllerCardsTest, DoubleClickOnAnOutsideRowOpensThePageAndSaysWhyItMayFail) {
   rig.transport.cards = {Card("eth0", Ip(10, 0, 0, 5), 24, 2)};
   c.OnScan();
   rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.100"), Announcement("00:11:22:33:44:02", "192.168.0.100")});
-  c.OnDblClickDeviceList(1);
+  c.OnDblClickDeviceList(MacAt(c, 1));
   ASSERT_EQ(rig.view->urls.size(), 1u);
   EXPECT_EQ(rig.view->urls[0], "http://192.168.0.100:80");
   EXPECT_EQ(rig.view->Status(),
@@ -174,7 +174,7 @@ TEST_F(ScanControllerCardsTest, DoubleClickOnAnOutsideRowOpensThePageAndSaysWhyI
             "open until its address is changed with Set Network");
 
   const std::size_t statuses = rig.view->statusTexts.size();
-  c.OnDblClickDeviceList(0);
+  c.OnDblClickDeviceList(MacAt(c, 0));
   EXPECT_EQ(rig.view->urls.size(), 2u);
   EXPECT_EQ(rig.view->statusTexts.size(), statuses) << "a reachable device's page opens without a word";
 }
@@ -196,7 +196,7 @@ TEST_F(ScanControllerCardsTest, ASendFailureOfOneCardIsShownOnceAScan) {
 TEST_F(ScanControllerTest, SelectionBeforeFirstTickStopsTheTimerWithCountZero) {
   c.OnScan();
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
-  c.SelectDeviceRow(0);
+  c.SelectDevice(MacAt(c, 0));
   rig.AdvanceTo(seconds(30));
   EXPECT_EQ(rig.transport.sent.size(), 1u);
   EXPECT_FALSE(rig.timer.running);
@@ -208,11 +208,11 @@ TEST_F(ScanControllerTest, ClickAfterFirstTickLeavesCountOneAndNextScanStopsAfte
   c.OnScan();
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
   rig.AdvanceTo(milliseconds(6000));
-  c.OnClickDeviceList(0);
+  c.OnClickDeviceList(MacAt(c, 0));
   EXPECT_FALSE(rig.timer.running);
   EXPECT_EQ(c.RefreshCount(), 1);
 
-  c.SelectDeviceRow(-1);
+  c.SelectDevice("");
   const std::size_t before = rig.transport.sent.size();
   c.OnScan();
   rig.AdvanceTo(seconds(60));
@@ -225,7 +225,7 @@ TEST_F(ScanControllerTest, ScanDuringRefreshEmptiesListAndFieldAndRestartsInterv
   c.OnScan();
   rig.AdvanceTo(milliseconds(6000));  // first tick at 5.5 s
   FillTwoDevices();
-  c.OnItemChangedDeviceList(1);
+  c.OnItemChangedDeviceList(MacAt(c, 1));
   rig.view->setNetworkEnabled = true;
   ASSERT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:02");
   c.OnScan();
@@ -342,7 +342,7 @@ TEST_F(ScanControllerTest, MacTextsDifferingInCaseAreTwoDevices) {
 
 TEST_F(ScanControllerTest, AnnouncementWhileARowIsSelectedIsDiscarded) {
   FillTwoDevices();
-  c.SelectDeviceRow(0);
+  c.SelectDevice(MacAt(c, 0));
   const auto statuses = rig.view->statusTexts.size();
   rig.Deliver({Announcement("00:11:22:33:44:01", "10.9.9.9"), Announcement("00:11:22:33:44:07", "1.1.1.1")});
   EXPECT_EQ(rig.table().RowCount(), 2);
@@ -478,7 +478,7 @@ TEST_F(ScanControllerTest, SocketFailureBoxesOpenWhateverIsOpen) {
 TEST_F(ScanControllerTest, ABatchIsHandledInArrivalOrderAroundItsAnswers) {
   FillTwoDevices();
   SendChangeRequest();
-  c.OnClickDeviceList(-1);  // announcements enter only while nothing is selected
+  c.OnClickDeviceList("");  // announcements enter only while nothing is selected
   const std::string a = "00:11:22:33:44:0A";
   rig.Deliver({Announcement(a, "192.168.5.1"), Answer(REPLY_BAD_PASSWORD), Announcement(a, "192.168.5.2"),
                Announcement("00:11:22:33:44:0B", "192.168.5.3")});
@@ -585,7 +585,7 @@ TEST_F(ScanControllerTest, PasswordNeverReachesTheDebugChannel) {
     reply.password.assign(secret);
     rig.Deliver(reply);
   }
-  c.SelectDeviceRow(0);
+  c.SelectDevice(MacAt(c, 0));
   DevicePacket announcement = Announcement("00:11:22:33:44:01", "10.0.0.1");
   announcement.password.assign(secret);
   rig.Deliver(announcement);
@@ -618,7 +618,7 @@ TEST_F(ScanControllerTest, ChangeAnswersCountByTheChangeEnginesRules) {
     ControllerRig r;
     std::vector<ReceivedPacket> announcement{{Announcement("00:11:22:33:44:01", "192.168.1.10"), "192.168.1.10", 9000}};
     r.c().OnPackets(announcement);
-    r.c().OnClickDeviceList(0);
+    r.c().OnClickDeviceList(MacAt(r.c(), 0));
     ASSERT_TRUE(r.c().SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "pw"}));
     DevicePacket answer = Answer(k.code);
     answer.macAddress.assign(k.mac);
@@ -638,14 +638,14 @@ TEST_F(ScanControllerTest, AMacAnnouncedByTwoHostsIsAConflictNamingBoth) {
   };
   deliverFrom("192.168.1.10", "192.168.1.10");
   deliverFrom("192.168.1.10", "192.168.1.10");  // the same host again: no conflict
-  c.SelectDeviceRow(0);
+  c.SelectDevice(MacAt(c, 0));
   EXPECT_EQ(rig.table().Sender(0), "192.168.1.10");
   EXPECT_EQ(rig.table().OtherSender(0), "");
   EXPECT_EQ(c.SelectedDeviceConflict(), "");
 
-  c.SelectDeviceRow(-1);
+  c.SelectDevice("");
   deliverFrom("192.168.1.66", "192.168.1.10");
-  c.SelectDeviceRow(0);
+  c.SelectDevice(MacAt(c, 0));
   EXPECT_EQ(rig.table().OtherSender(0), "192.168.1.66");
   EXPECT_EQ(c.SelectedDeviceConflict(),
             "The MAC address 00:11:22:33:44:01 is announced by two hosts, 192.168.1.10 and 192.168.1.66: one of them "
@@ -660,7 +660,7 @@ TEST_F(ScanControllerTest, AMacAnnouncedByTwoHostsIsAConflictNamingBoth) {
 
 TEST_F(ScanControllerTest, SetNetworkRequestCarriesTheSelectedMacAndTheValues) {
   rig.Deliver(Announcement("00:11:22:33:44:0f", "10.0.0.5"));
-  c.OnClickDeviceList(0);
+  c.OnClickDeviceList(MacAt(c, 0));
   ASSERT_TRUE(c.SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "abc"}));
   ASSERT_EQ(rig.transport.sent.size(), 1u);
   const PacketBytes& bytes = rig.transport.sent[0];
@@ -701,7 +701,7 @@ TEST_F(ScanControllerTest, SetNetworkRequestThatCannotBeBuiltSendsNothing) {
     c.ClearDeviceList();
     if (!k.mac.empty()) {
       rig.Deliver(Announcement(k.mac, "10.0.0.5"));
-      c.SelectDeviceRow(0);
+      c.SelectDevice(MacAt(c, 0));
     }
     EXPECT_FALSE(c.SendSetNetworkRequest(ChangeRequest{0, k.ip, "", "", "", 0, k.password}));
     ASSERT_EQ(rig.view->boxes.size(), 1u);
@@ -713,7 +713,7 @@ TEST_F(ScanControllerTest, SetNetworkRequestThatCannotBeBuiltSendsNothing) {
 
 TEST_F(ScanControllerTest, SetNetworkRequestSendFailureLeavesNothingOutstanding) {
   rig.Deliver(Announcement("00:11:22:33:44:0f", "10.0.0.5"));
-  c.SelectDeviceRow(0);
+  c.SelectDevice(MacAt(c, 0));
   rig.transport.failSends = true;
   EXPECT_FALSE(c.SendSetNetworkRequest(ChangeRequest{0, "", "", "", "", 0, "pw"}));
   EXPECT_FALSE(c.ChangeRequestOutstanding());
@@ -725,7 +725,7 @@ TEST_F(ScanControllerTest, SetNetworkRequestSendFailureLeavesNothingOutstanding)
 TEST_F(ScanControllerTest, ClickOnARowSelectsStopsTheTimerAndEnablesSetNetwork) {
   c.OnScan();
   FillTwoDevices();
-  c.OnClickDeviceList(1);
+  c.OnClickDeviceList(MacAt(c, 1));
   EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:02");
   EXPECT_FALSE(rig.timer.running);
   EXPECT_TRUE(rig.view->setNetworkEnabled);
@@ -734,13 +734,13 @@ TEST_F(ScanControllerTest, ClickOnARowSelectsStopsTheTimerAndEnablesSetNetwork) 
 TEST_F(ScanControllerTest, ClickBesideTheRowsDisablesSetNetworkAndDeselects) {
   c.OnScan();
   FillTwoDevices();
-  c.OnClickDeviceList(0);
+  c.OnClickDeviceList(MacAt(c, 0));
   rig.timer.running = true;
-  c.OnClickDeviceList(-1);
+  c.OnClickDeviceList("");
   EXPECT_FALSE(rig.view->setNetworkEnabled);
   EXPECT_EQ(c.SelectedDeviceMac(), "");
   EXPECT_TRUE(rig.timer.running);
-  c.OnClickDeviceList(7);  // past the last row: selects nothing
+  c.OnClickDeviceList("00:11:22:33:44:99");  // a MAC the list does not have: selects nothing
   EXPECT_FALSE(rig.view->setNetworkEnabled);
   EXPECT_EQ(c.SelectedDeviceMac(), "");
   // Announcements enter again once nothing is selected.
@@ -754,11 +754,11 @@ TEST_F(ScanControllerTest, SelectionChangeSetsTheSelectedDeviceOnly) {
   c.OnScan();
   FillTwoDevices();
   const int buttonCalls = rig.view->enableCalls;
-  c.OnItemChangedDeviceList(1);
+  c.OnItemChangedDeviceList(MacAt(c, 1));
   EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:02");
   EXPECT_TRUE(rig.timer.running);
   EXPECT_EQ(rig.view->enableCalls, buttonCalls);
-  c.OnItemChangedDeviceList(-1);
+  c.OnItemChangedDeviceList("");
   EXPECT_EQ(c.SelectedDeviceMac(), "");
 }
 
@@ -786,8 +786,8 @@ TEST_F(ScanControllerTest, DoubleClickOpensTheWebPageOnlyForADottedQuad) {
     DevicePacket p = Announcement("00:11:22:33:44:01", k.ip);
     p.httpPort = k.port;
     rig.Deliver(p);
-    c.OnDblClickDeviceList(-1);
-    c.OnDblClickDeviceList(0);
+    c.OnDblClickDeviceList("");
+    c.OnDblClickDeviceList(MacAt(c, 0));
     if (k.url) {
       EXPECT_EQ(rig.view->urls, std::vector<std::string>{k.url});
     } else {
@@ -815,7 +815,7 @@ TEST_F(ScanControllerTest, DoubleClickRefusesAddressesThatAreNoDevicesPage) {
     SCOPED_TRACE(k.ip);
     c.ClearDeviceList();
     rig.Deliver(Announcement("00:11:22:33:44:01", k.ip));
-    c.OnDblClickDeviceList(0);
+    c.OnDblClickDeviceList(MacAt(c, 0));
     EXPECT_TRUE(rig.view->urls.empty());
     EXPECT_EQ(rig.view->Status(), std::string("    Not opened: ") + k.why);
   }
@@ -826,7 +826,7 @@ TEST_F(ScanControllerTest, DoubleClickSaysSoWhenNoBrowserStarts) {
   p.httpPort = 8080;
   rig.Deliver(p);
   rig.view->browserStarts = false;
-  c.OnDblClickDeviceList(0);
+  c.OnDblClickDeviceList(MacAt(c, 0));
   EXPECT_EQ(rig.view->Status(), "    Cannot open http://10.0.0.7:8080: no web browser could be started.");
   EXPECT_TRUE(rig.view->boxes.empty());
 }
@@ -836,7 +836,7 @@ TEST_F(ScanControllerTest, DoubleClickSaysSoWhenNoBrowserStarts) {
 TEST_F(ScanControllerTest, ColumnClickSortsMarksAndKeepsTheSelectedDevice) {
   rig.Deliver({Announcement("00:11:22:33:44:03", "10.0.0.3"), Announcement("00:11:22:33:44:01", "10.0.0.1"),
                Announcement("00:11:22:33:44:02", "10.0.0.2")});
-  c.SelectDeviceRow(0);  // ...:03
+  c.SelectDevice(MacAt(c, 0));  // ...:03
   c.OnColumnClickDeviceList(kColumnIp);
   EXPECT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:01", "00:11:22:33:44:02",
                                                   "00:11:22:33:44:03"}));
@@ -849,7 +849,7 @@ TEST_F(ScanControllerTest, ColumnClickSortsMarksAndKeepsTheSelectedDevice) {
   c.OnColumnClickDeviceList(kColumnModel);
   EXPECT_EQ(rig.view->arrows.back(), (std::pair<int, bool>{kColumnModel, true}));
   EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:03");
-  c.SelectDeviceRow(-1);
+  c.SelectDevice("");
   rig.Deliver(Announcement("00:11:22:33:44:00", "10.0.0.0", 1, 1));  // Dovrel-1 before Fennick2
   EXPECT_EQ(rig.Macs().front(), "00:11:22:33:44:00");
 
@@ -884,12 +884,12 @@ TEST_F(ScanControllerTest, ScanStateFollowsTheRequestsAndTheDevices) {
   c.OnScan();
   EXPECT_EQ(c.State(), (ScanState{Phase::Running, 1, 3, 0, 0}));
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
-  c.OnClickDeviceList(0);  // the click stops the refresh at once
+  c.OnClickDeviceList(MacAt(c, 0));  // the click stops the refresh at once
   EXPECT_EQ(c.State(), (ScanState{Phase::Stopped, 1, 3, 1, 0}));
   EXPECT_EQ(rig.view->states.back(), c.State());
   c.OnScan();
   rig.Deliver(Announcement("00:11:22:33:44:02", "10.0.0.2"));
-  c.OnItemChangedDeviceList(0);  // selected without a click: the next tick stops
+  c.OnItemChangedDeviceList(MacAt(c, 0));  // selected without a click: the next tick stops
   EXPECT_EQ(c.State().phase, Phase::Running);
   c.OnTimer(SCAN_TIMER_ID);
   EXPECT_EQ(c.State(), (ScanState{Phase::Stopped, 1, 3, 1, 0}));

@@ -326,4 +326,12 @@ struct ControllerRig {
   ViewProxy m_viewProxy;
 };
 
+// The MAC of the device at `row` of the table (in the sort's order), or
+// empty for a row the table does not have: how the window names the row
+// the operator acted on.
+inline std::string MacAt(const ScanController& controller, int row) {
+  const DeviceTable& table = controller.Table();
+  return row >= 0 && row < table.RowCount() ? table.Row(row).macAddress.str() : std::string();
+}
+
 }  // namespace tarnwick::testing

@@ -24,6 +24,7 @@
 #include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/plan/CDlgApplyPlan.h"
 #include "support/CsvRecords.h"

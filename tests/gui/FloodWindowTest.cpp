@@ -15,6 +15,7 @@
 #include "core/scan/ScanController.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/LoopbackWindow.h"
 #include "support/Loopback.h"
@@ -111,7 +112,7 @@ TEST_F(FloodWindowTest, WithAChangeRequestOutstandingExactlyOneBoxAndTheStatusTe
   device.ipAddress.assign("192.168.0.20");
   ASSERT_EQ(test::SendRaw(test::Udp(*m_window).BoundListenPort(), Wire(device)), 120);
   ASSERT_TRUE(Pump([&] { return m_window->Model().rowCount() == 1; }));
-  m_window->Controller().OnClickDeviceList(0);
+  m_window->Controller().OnClickDeviceList("00:11:22:33:44:55");
   ASSERT_TRUE(m_window->Controller().SendSetNetworkRequest(
       ChangeRequest{1, "192.168.0.50", "255.255.255.0", "192.168.0.1", "0.0.0.0", 20000, "1234"}));
   ASSERT_TRUE(m_window->Controller().ChangeRequestOutstanding());

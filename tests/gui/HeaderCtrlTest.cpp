@@ -6,9 +6,10 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "core/listview/HeaderGeometry.h"
+#include "gui/listview/HeaderGeometry.h"
 #include "core/scan/DeviceTable.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 
 namespace tarnwick {

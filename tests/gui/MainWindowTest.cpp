@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/listview/HeaderGeometry.h"
+#include "gui/listview/HeaderGeometry.h"
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
 #include "gui/app/CTarnwickDlg.h"
@@ -30,6 +30,7 @@
 #include "gui/LoopbackWindow.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "support/Loopback.h"
 #include "sim/SimDevices.h"
@@ -88,7 +89,7 @@ class MainWindowTest : public ::testing::Test {
   // The device the window's logic holds as selected.
   QString Mac() const { return QString::fromStdString(m_dlg->Controller().SelectedDeviceMac()); }
   QPushButton* Button(const char* name) const { return m_dlg->findChild<QPushButton*>(QLatin1String(name)); }
-  DeviceTableModel& Model() const { return m_dlg->Model(); }
+  DeviceFilterModel& Model() const { return m_dlg->Model(); }
   CTarnwickListCtrl& List() const { return m_dlg->DeviceList(); }
   CTarnwickHeaderCtrl& Header() const { return List().Header(); }
   QString Cell(int row, int column) const { return Model().index(row, column).data().toString(); }
@@ -139,20 +140,12 @@ class MainWindowTest : public ::testing::Test {
            Header().palette().color(QPalette::Light);
   }
 
-  // Whether the header shows a filled arrow on `section`: pixels of the
-  // header's text colour inside the arrow's lines, right of the title.
-  bool HeaderShowsFilledArrowOn(int section) {
-    ScrollColumnIntoView(section);
-    const QImage image = Header().grab().toImage();
-    const int left = Header().sectionViewportPosition(section);
-    const HeaderRect item{left, 0, left + Header().sectionSize(section), Header().height()};
-    const auto lines = HeaderArrowLines(item, Header().SortAscending());
-    // The middle of the triangle: between the three corners.
-    const int x = (lines[0].from.x + lines[1].from.x + lines[2].from.x) / 3;
-    const int y = (lines[0].from.y + lines[1].from.y + lines[2].from.y) / 3;
-    const qreal dpr = image.devicePixelRatio();
-    return image.pixelColor(QPoint(qRound(x * dpr), qRound(y * dpr))) ==
-           Header().palette().color(QPalette::ButtonText);
+  // Whether `section` carries Qt's own sort indicator, pointing as the
+  // sort goes, and is drawn by Qt (not owner-drawn).
+  bool HeaderShowsQtIndicatorOn(int section, bool ascending) {
+    return Header().isSortIndicatorShown() && Header().sortIndicatorSection() == section &&
+           Header().sortIndicatorOrder() == (ascending ? Qt::AscendingOrder : Qt::DescendingOrder) &&
+           !Header().IsOwnerDrawn(section);
   }
 
   test::FakeTransport* m_fake = nullptr;
@@ -399,20 +392,25 @@ TEST_F(MainWindowTest, HeaderClicksSortRenumberAndMoveTheArrow) {
   EXPECT_TRUE(Header().IsOwnerDrawn(kColumnIp));
 
   // Every other column sorts too, by its shown text (the models here:
-  // Dovrel-1, Fennick2, Kestin Client-1, Kestin-1, Morvath-1), with a
-  // filled arrow in the text colour and the rows renumbered.
+  // Dovrel-1, Fennick2, Kestin Client-1, Kestin-1, Morvath-1), with Qt's
+  // own sort indicator and the rows renumbered.
   ClickHeader(kColumnModel);
   EXPECT_EQ(Column(kColumnModel),
             (QStringList{"Dovrel-1", "Fennick2", "Kestin Client-1", "Kestin-1", "Morvath-1"}));
   EXPECT_EQ(Column(kColumnNo), numbers);
   EXPECT_EQ(Header().SortColumn(), kColumnModel);
-  EXPECT_TRUE(Header().IsOwnerDrawn(kColumnModel));
-  EXPECT_TRUE(HeaderShowsFilledArrowOn(kColumnModel));
+  EXPECT_TRUE(HeaderShowsQtIndicatorOn(kColumnModel, true));
   EXPECT_FALSE(HeaderShowsArrowOn(kColumnIp, true) || HeaderShowsArrowOn(kColumnIp, false));
   EXPECT_EQ(Mac(), selectedMac);
   ClickHeader(kColumnModel);
   EXPECT_EQ(Column(kColumnModel).first(), QStringLiteral("Morvath-1"));
-  EXPECT_TRUE(HeaderShowsFilledArrowOn(kColumnModel));
+  EXPECT_TRUE(HeaderShowsQtIndicatorOn(kColumnModel, false));
+  // Back on a key column, Qt's indicator goes and the drawn arrow comes back.
+  ClickHeader(kColumnIp);
+  EXPECT_FALSE(Header().isSortIndicatorShown());
+  EXPECT_TRUE(HeaderShowsArrowOn(kColumnIp, true));
+  ClickHeader(kColumnModel);
+  ClickHeader(kColumnModel);
 
   // Scan: the rows come back in the stored order.
   QTest::mouseClick(Button("scanButton"), Qt::LeftButton);
@@ -508,6 +506,30 @@ TEST_F(MainWindowTest, ModelStaysConsistentThroughScanSortAndRescan) {
     EXPECT_EQ(Cell(0, kColumnIp), QStringLiteral("192.168.1.21"));
     EXPECT_EQ(Cell(0, kColumnNo), QStringLiteral("  1"));
     EXPECT_EQ(Cell(11, kColumnIp), QStringLiteral("192.168.1.10"));
+    // The same through the filter: rows that arrive, sort and change while
+    // only some are shown, and a filter typed, changed and emptied.
+    const auto kestins = [this] {
+      QStringList ips;
+      const DeviceTableModel& devices = m_dlg->DeviceModel();
+      for (int row = 0; row < devices.rowCount(); ++row) {
+        if (devices.CellString(row, kColumnModel).contains(QStringLiteral("kestin"), Qt::CaseInsensitive)) {
+          ips << devices.CellString(row, kColumnIp);
+        }
+      }
+      return ips;
+    };
+    m_dlg->Filter().setText(QStringLiteral("kestin"));
+    ASSERT_FALSE(kestins().isEmpty());
+    EXPECT_EQ(Column(kColumnIp), kestins());
+    QTest::mouseClick(Button("scanButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return m_dlg->DeviceModel().rowCount() == 12; }));
+    EXPECT_EQ(Column(kColumnIp), kestins());
+    ClickHeader(kColumnIp);
+    EXPECT_EQ(Column(kColumnIp), kestins());
+    m_dlg->Filter().setText(QStringLiteral("192.168.1.1"));
+    EXPECT_EQ(Model().rowCount(), 10);  // .10 to .19
+    m_dlg->Filter().clear();
+    EXPECT_EQ(Model().rowCount(), 12);
   }
   qInstallMessageHandler(previous);
   EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();

@@ -14,6 +14,7 @@
 
 #include "core/scan/ScanController.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "net/UdpTransport.h"
 #include "support/NetLab.h"
@@ -63,11 +64,11 @@ TEST(NetLabWindowInside, DISABLED_TwoCards) {
   EXPECT_EQ(items, (QStringList{QStringLiteral("twa \u2014 10.77.1.1/24"), QStringLiteral("twb \u2014 10.77.2.1/24")}));
 
   const ScanController& c = window.Controller();
-  const DeviceTableModel& model = window.Model();
+  const DeviceTableModel& model = window.DeviceModel();
   int rowB = -1;
   for (int row = 0; row < c.Table().RowCount(); ++row) {
     const std::string ip = c.Table().Row(row).ipAddress.str();
-    const NetworkCard* card = c.RowCard(row);
+    const NetworkCard* card = c.DeviceCard(c.Table().Row(row).macAddress.view());
     const bool marked = !model.data(model.index(row, kColumnNo), Qt::DecorationRole).value<QIcon>().isNull();
     SCOPED_TRACE(ip);
     if (ip == "192.168.0.100") {
@@ -94,7 +95,7 @@ TEST(NetLabWindowInside, DISABLED_TwoCards) {
   // A change of a device on network b: its answer comes back by twb, the
   // window scans again and the device's row shows its new address.
   const std::string mac = c.Table().Row(rowB).macAddress.str();
-  window.Controller().OnClickDeviceList(rowB);
+  window.Controller().OnClickDeviceList(mac);
   ASSERT_TRUE(window.Controller().SendSetNetworkRequest(
       ChangeRequest{1, "10.77.2.60", "255.255.255.0", "10.77.2.1", "10.77.2.1", 20000, "1234"}));
   ASSERT_TRUE(QTest::qWaitFor(
@@ -104,9 +105,8 @@ TEST(NetLabWindowInside, DISABLED_TwoCards) {
       },
       5000))
       << "status: " << Status(window).toStdString();
-  const int row = c.Table().FindRow(mac);
-  ASSERT_NE(c.RowCard(row), nullptr);
-  EXPECT_EQ(c.RowCard(row)->name, "twb");
+  ASSERT_NE(c.DeviceCard(mac), nullptr);
+  EXPECT_EQ(c.DeviceCard(mac)->name, "twb");
   EXPECT_TRUE(sims[2]->WaitForOutput(QStringLiteral("settings applied")));
   std::cout << "lab: window found " << c.Table().RowCount() << " devices by " << cards.count() - 1
             << " cards; " << mac << " changed to 10.77.2.60 on twb\n";

@@ -14,6 +14,7 @@
 #include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/app/WindowSettings.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "sim/SimDevices.h"
 
@@ -120,7 +121,7 @@ TEST_F(NetworkCardsWindowTest, ARowOutsideEveryCardIsMarkedAndSaysWhy) {
                                         return true;
                                       });
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->Model().rowCount() == 2; }, 5000));
-  const DeviceTableModel& model = window->Model();
+  const DeviceFilterModel& model = window->Model();
   EXPECT_TRUE(model.data(model.index(0, kColumnNo), Qt::DecorationRole).isNull());
   EXPECT_TRUE(model.data(model.index(0, kColumnIp), Qt::ToolTipRole).isNull());
   EXPECT_FALSE(model.data(model.index(1, kColumnNo), Qt::DecorationRole).value<QIcon>().isNull());
@@ -131,7 +132,7 @@ TEST_F(NetworkCardsWindowTest, ARowOutsideEveryCardIsMarkedAndSaysWhy) {
   EXPECT_EQ(model.data(model.index(1, kColumnModel), Qt::ToolTipRole).toString(), why);
 
   // A double click still tries the page, and the status line says why it may fail.
-  window->Controller().OnDblClickDeviceList(1);
+  window->Controller().OnDblClickDeviceList(window->Controller().Table().Row(1).macAddress.str());
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "http://192.168.0.100:80");
   EXPECT_EQ(Status(*window), QStringLiteral("    ") + why);

@@ -25,6 +25,7 @@
 #include "gui/config/CIpAddressEdit.h"
 #include "gui/config/ConfigTexts.h"
 #include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/LoopbackWindow.h"
 #include "support/Loopback.h"

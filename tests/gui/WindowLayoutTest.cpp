@@ -23,6 +23,7 @@
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "support/Wine.h"
 
@@ -67,7 +68,7 @@ class WindowLayoutTest : public ::testing::Test {
   }
 
   CTarnwickListCtrl& List() const { return m_window->DeviceList(); }
-  DeviceTableModel& Model() const { return m_window->Model(); }
+  DeviceFilterModel& Model() const { return m_window->Model(); }
   QString TopMac() const {
     return List().indexAt(QPoint(1, 1)).siblingAtColumn(kColumnMac).data().toString();
   }

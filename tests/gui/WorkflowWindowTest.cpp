@@ -33,12 +33,14 @@
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/app/WindowSettings.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/config/CDlgAutoSet.h"
 #include "gui/config/CDlgDeviceInfo.h"
 #include "gui/config/CIpAddressEdit.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "net/DeviceRecords.h"
 #include "sim/SimDevices.h"
@@ -97,7 +99,7 @@ class WorkflowWindowTest : public ::testing::Test {
   }
   void OpenWithSimDevices(int count) { Open(sim::MakeDevices(count, kAllModels)); }
 
-  DeviceTableModel& Model() const { return m_dlg->Model(); }
+  DeviceFilterModel& Model() const { return m_dlg->Model(); }
   CTarnwickListCtrl& List() const { return m_dlg->DeviceList(); }
   CTarnwickHeaderCtrl& Header() const { return List().Header(); }
   QLineEdit& Filter() const { return m_dlg->Filter(); }
@@ -113,9 +115,7 @@ class WorkflowWindowTest : public ::testing::Test {
   // The MACs of the rows the list shows, top to bottom.
   QStringList ShownMacs() const {
     QStringList macs;
-    for (int row = 0; row < Model().rowCount(); ++row) {
-      if (!List().isRowHidden(row)) macs << Cell(row, kColumnMac);
-    }
+    for (int row = 0; row < Model().rowCount(); ++row) macs << Cell(row, kColumnMac);
     return macs;
   }
   QStringList Column(int column) const {
@@ -234,15 +234,17 @@ TEST_F(WorkflowWindowTest, FilterKeepsTheSelectedRowInView) {
   OpenWithSimDevices(400);
   TypeFilter(QStringLiteral("kestin elevator"));  // every eighth row, 6 to 398
   ASSERT_EQ(ShownMacs().size(), 50);
-  List().scrollTo(Model().index(398, kColumnMac));
-  ClickRow(398);
-  const int selected = List().SelectedRow();
-  ASSERT_EQ(selected, 398);
+  List().scrollTo(Model().index(49, kColumnMac));  // the device of row 398
+  ClickRow(49);
+  ASSERT_EQ(List().SelectedRow(), 49);
+  const QString mac = Cell(49, kColumnMac);
   List().scrollToTop();
   Filter().setFocus();
   QTest::keyClick(&Filter(), Qt::Key_Escape);
   EXPECT_EQ(ShownMacs().size(), 400);
-  EXPECT_EQ(List().SelectedRow(), selected);
+  const int selected = List().SelectedRow();
+  EXPECT_EQ(selected, 398);
+  EXPECT_EQ(Cell(selected, kColumnMac), mac);
   EXPECT_TRUE(List().viewport()->rect().contains(List().visualRect(Model().index(selected, kColumnMac)).center()));
 }
 
@@ -262,10 +264,10 @@ TEST_F(WorkflowWindowTest, ActionsWorkOnTheShownRows) {
   EXPECT_TRUE(Button("setNetworkButton")->isEnabled());
 
   QTest::mouseDClick(List().viewport(), Qt::LeftButton, {},
-                     List().visualRect(Model().index(5, kColumnMac)).center());
+                     List().visualRect(Model().index(1, kColumnMac)).center());  // ...:05
   EXPECT_EQ(m_urls, std::vector<std::string>{"http://192.168.1.15:80"});
 
-  ClickRow(3);
+  ClickRow(0);  // ...:03
   QTest::mouseClick(Button("setNetworkButton"), Qt::LeftButton);
   auto* dialog = OpenDialog<CDlgAutoSet>("CDlgAutoSet");
   ASSERT_NE(dialog, nullptr);
@@ -336,8 +338,8 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
   EXPECT_EQ(details->findChild<CIpAddressEdit*>(QStringLiteral("m_ipAddress"))->AddressText(), QStringLiteral("192.168.1.14"));
   details->accept();
   // Only looking: no rescan, the row stays selected.
-  EXPECT_EQ(Model().rowCount(), 6);
-  EXPECT_EQ(List().SelectedRow(), 4);
+  EXPECT_EQ(m_dlg->Controller().Table().RowCount(), 6);
+  EXPECT_EQ(Cell(List().SelectedRow(), kColumnMac), QStringLiteral("00:1A:2B:00:00:04"));
 
   Action("setNetworkAction")->trigger();
   auto* dialog = OpenDialog<CDlgAutoSet>("CDlgAutoSet");
@@ -536,6 +538,40 @@ TEST_F(WorkflowWindowTest, SizeColumnsAndSortAreRememberedButNotTheFilter) {
   EXPECT_TRUE(m_dlg->Controller().Table().NumericIpOrder());
   EXPECT_TRUE(Filter().text().isEmpty());
   EXPECT_EQ(ShownMacs().size(), 4);
+}
+
+// Widths and shown columns as earlier versions saved them (by column
+// number) are read once; from then on the header's own state is kept.
+TEST_F(WorkflowWindowTest, ColumnSettingsOfEarlierVersionsAreReadOnce) {
+  {
+    const auto settings = OpenWindowSettings();
+    settings->remove(QLatin1String(kSettingHeaderState));
+    QStringList widths;
+    for (int column = 0; column < kColumnCount; ++column) widths << QStringLiteral("0");
+    widths[kColumnModel] = QStringLiteral("233");
+    settings->setValue(QLatin1String(kSettingColumnWidths), widths);
+    // The MAC column was left out by mistake: it is shown all the same.
+    settings->setValue(QLatin1String(kSettingShownColumns), QStringList{"0", "2", "4", "9"});
+  }
+  const auto expectColumns = [this] {
+    EXPECT_EQ(Header().sectionSize(kColumnModel), 233);
+    EXPECT_FALSE(Header().isSectionHidden(kColumnMac));
+    EXPECT_FALSE(Header().isSectionHidden(kColumnWebPort));
+    EXPECT_TRUE(Header().isSectionHidden(kColumnIpType));
+    EXPECT_TRUE(Header().isSectionHidden(kColumnServerIp));
+  };
+  OpenWithSimDevices(2);
+  expectColumns();
+  QTest::mouseClick(Button("exitButton"), Qt::LeftButton);
+  m_dlg.reset();
+  {
+    const auto settings = OpenWindowSettings();
+    EXPECT_FALSE(settings->contains(QLatin1String(kSettingColumnWidths)));
+    EXPECT_FALSE(settings->contains(QLatin1String(kSettingShownColumns)));
+    EXPECT_FALSE(settings->value(QLatin1String(kSettingHeaderState)).toByteArray().isEmpty());
+  }
+  OpenWithSimDevices(2);
+  expectColumns();
 }
 
 TEST_F(WorkflowWindowTest, AWindowRememberedOffTheScreenComesBackOnIt) {

@@ -260,16 +260,19 @@ void ScanController::ChooseCards(const std::vector<std::string>& names) {
   d.sendingCards = d.services.transport.SendingCards();
 }
 
-const NetworkCard* ScanController::RowCard(int row) const {
+const NetworkCard* ScanController::DeviceCard(std::string_view mac) const {
   const Impl& d = *m_pImpl;
-  if (row < 0 || row >= d.table.RowCount()) return nullptr;
+  const int row = d.table.FindRow(mac);
+  if (row < 0) return nullptr;
   return CardHolding(d.table.Row(row).ipAddress.view(), d.cards);
 }
 
-std::string ScanController::RowOutsideText(int row) const {
+std::string ScanController::DeviceOutsideText(std::string_view mac) const {
   const Impl& d = *m_pImpl;
+  if (d.cards.empty()) return {};
+  const int row = d.table.FindRow(mac);
   // The table keeps each row's card name from when the row came in.
-  if (d.cards.empty() || row < 0 || row >= d.table.RowCount() || !d.table.Interface(row).empty()) return {};
+  if (row < 0 || !d.table.Interface(row).empty()) return {};
   return OutsideNetworksText(VisibleText(d.table.Row(row).ipAddress.str()), d.cards);
 }
 
@@ -436,20 +439,20 @@ void ScanController::ResortDeviceList() {
   }
 }
 
-void ScanController::SelectDeviceRow(int row) {
+void ScanController::SelectDevice(const std::string& mac) {
   Impl& d = *m_pImpl;
-  if (row < 0 || row >= d.table.RowCount()) {
+  if (mac.empty() || d.table.FindRow(mac) < 0) {
     d.selectedMac.clear();
     return;
   }
-  d.selectedMac = d.table.Row(row).macAddress.str();
+  d.selectedMac = mac;
 }
 
-void ScanController::OnItemChangedDeviceList(int row) { SelectDeviceRow(row); }
+void ScanController::OnItemChangedDeviceList(const std::string& mac) { SelectDevice(mac); }
 
-void ScanController::OnClickDeviceList(int row) {
+void ScanController::OnClickDeviceList(const std::string& mac) {
   Impl& d = *m_pImpl;
-  SelectDeviceRow(row);
+  SelectDevice(mac);
   if (d.selectedMac.empty()) {
     d.view.EnableSetNetwork(false);
     return;
@@ -459,9 +462,10 @@ void ScanController::OnClickDeviceList(int row) {
   d.view.EnableSetNetwork(true);
 }
 
-void ScanController::OnDblClickDeviceList(int row) {
+void ScanController::OnDblClickDeviceList(const std::string& mac) {
   Impl& d = *m_pImpl;
-  if (row < 0 || row >= d.table.RowCount()) {
+  const int row = mac.empty() ? -1 : d.table.FindRow(mac);
+  if (row < 0) {
     return;
   }
   const DevicePacket& device = d.table.Row(row);
@@ -486,7 +490,7 @@ void ScanController::OnDblClickDeviceList(int row) {
   }
   // Tried all the same: a router may still lead there. If the page does
   // not open, the operator sees why.
-  if (const std::string outside = RowOutsideText(row); !outside.empty()) {
+  if (const std::string outside = DeviceOutsideText(mac); !outside.empty()) {
     SetStatusText(outside);
   }
 }

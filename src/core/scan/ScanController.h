@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/config/ISetNetworkHost.h"
@@ -83,11 +84,13 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   const std::vector<NetworkCard>& SendingCards() const;
   // Requests go out by these cards from now on (names; empty: all).
   void ChooseCards(const std::vector<std::string>& names);
-  // The card whose subnet holds the row's address, or nullptr.
-  const NetworkCard* RowCard(int row) const;
-  // Why the row's device may not be reached (its address is in no card's
-  // subnet), or empty: a card holds it, or no card is known at all.
-  std::string RowOutsideText(int row) const;
+  // The card whose subnet holds the device's address, or nullptr (also
+  // for a MAC the list does not have).
+  const NetworkCard* DeviceCard(std::string_view mac) const;
+  // Why the device may not be reached (its address is in no card's
+  // subnet), or empty: a card holds it, no card is known at all, or the
+  // list has no such device.
+  std::string DeviceOutsideText(std::string_view mac) const;
 
   // Scan cycle. The Scan button: opens the sockets again when their set-up
   // failed, shows every device's details again, then OnScan.
@@ -113,15 +116,16 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   void OnMessageBoxClosed();
   void OnDeviceInfoClosed(bool accepted);
 
-  // Sorting and selection. Rows are the list's rows at the time of the
-  // event, -1 for none.
+  // Sorting and selection. Devices are named by their MAC address; an
+  // empty MAC (or one the list does not have) means no device: a click
+  // beside the rows, or a selection that went away.
   void ResortDeviceList();
-  // Makes `row` the selected device (-1: none).
-  void SelectDeviceRow(int row);
-  // The list's selection is now `row` (by mouse, keyboard or program).
-  void OnItemChangedDeviceList(int row);
-  void OnClickDeviceList(int row);
-  void OnDblClickDeviceList(int row);
+  // Makes the device the selected one (none for a MAC the list lacks).
+  void SelectDevice(const std::string& mac);
+  // The list's selection is now this device (by mouse, keyboard or program).
+  void OnItemChangedDeviceList(const std::string& mac);
+  void OnClickDeviceList(const std::string& mac);
+  void OnDblClickDeviceList(const std::string& mac);
   void OnColumnClickDeviceList(int column);
   // Sorts as the operator last left it (a remembered column and direction).
   void SortDeviceList(int column, bool ascending);

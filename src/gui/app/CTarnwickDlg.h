@@ -2,15 +2,13 @@
 
 #include <QDialog>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/config/SetNetworkForm.h"
 #include "core/scan/WindowPorts.h"
+#include "gui/app/WindowDialogs.h"
 
-class QAction;
 class QDateTime;
 class QComboBox;
 class QLabel;
@@ -21,24 +19,29 @@ class QPushButton;
 namespace tarnwick {
 
 class CTarnwickListCtrl;
+class DeviceFilterModel;
+class DeviceListMenus;
 class DeviceTableModel;
 class ITransport;
 class LoggingDebugChannel;
 class QtRefreshTimer;
+class ScanControls;
 class ScanController;
 class SteadyClock;
 
 // The main window: the filter, the device list, Scan, Set Network, Exit and
 // the status row (status line, shown count, scan state). The scan cycle,
 // reply handling, sorting and selection rules live in the ScanController;
-// this window builds the controls, is the controller's view and forwards
-// what the operator does. Boxes and dialogs open window-modal with open();
+// this window builds the controls, is the controller's view and hands the
+// work to its parts: the list and its menus (DeviceListMenus), the scan
+// controls (ScanControls), the dialogs it opens (WindowDialogs) and the
+// remembered settings (WindowSettings). Its public operations are the entry
+// points for all of them. Boxes and dialogs open window-modal with open();
 // nothing here runs an event loop of its own.
 //
-// The filter hides rows of the list; it never takes a device out of the
-// table, so the list's rows stay the table's rows and the controller's row
-// numbers need no translation. A row that the filter hides is never the
-// selected one.
+// The list shows the device model through the filter's proxy; the window
+// tells the controller which device the operator acts on by its MAC, never
+// by a row number. A row that the filter hides is never the selected one.
 class CTarnwickDlg : public QDialog, public IScanView {
   Q_OBJECT
 
@@ -75,7 +78,10 @@ class CTarnwickDlg : public QDialog, public IScanView {
   ScanController& Controller() const;
   ITransport& Transport() const;
   CTarnwickListCtrl& DeviceList() const;
-  DeviceTableModel& Model() const;
+  // The list's model: the rows it shows, as it shows them.
+  DeviceFilterModel& Model() const;
+  // Every device, in the sort's order, whatever the filter shows.
+  DeviceTableModel& DeviceModel() const;
   bool IsRefreshTimerActive() const;
 
   // IScanView
@@ -108,7 +114,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
   // Save List As (Ctrl+S): a file dialog, then ExportList by the chosen
   // file type.
   void SaveListAs();
-  enum class ListFormat { Csv, Json };
+  using ListFormat = WindowDialogs::ListFormat;
   // Writes the rows the list shows, in the records tarnwick-cli scan
   // writes (net/DeviceRecords): CSV as it is; JSON in an object that also
   // names the program, its version, the date and the network cards the
@@ -130,25 +136,10 @@ class CTarnwickDlg : public QDialog, public IScanView {
 
  private:
   void CreateControls();
-  void CreateMenus();
-  void ShowContextMenu(const QPoint& globalPos);
-  void UpdateRowActions();
-  void ShowColumnMenu(const QPoint& globalPos);
-  void OnFilterChanged();
-  void FilterRows(int first, int last);
-  void FilterAllRows();
-  bool RowMatchesFilter(int row) const;
-  void UpdateShownCount();
-  void CopyCells(const std::vector<int>& columns);
-  void RestoreSettings();
-  void SaveSettings() const;
-  void SelectAppliedDevice();
-  void OnSetNetworkFinished(const std::string& mac, const SetNetworkForm& typed, bool accepted);
   void OnInitDialog();
-  void InitDeviceColumns();
-  int FittedColumnWidth(int column) const;
+  void FitFirstSize(int columnsWidth);
   void OnDestroy();
-  void OnCardChosen(int index);
+  void SelectAppliedDevice();
 
   // Controls, in the order of the dialog's template.
   QComboBox* m_comboCards = nullptr;
@@ -162,21 +153,11 @@ class CTarnwickDlg : public QDialog, public IScanView {
   QLabel* m_staticShown = nullptr;
   QLabel* m_staticScanState = nullptr;
   QMenu* m_menuColumns = nullptr;
-  std::vector<QAction*> m_rowActions;  // enabled only with a selected row
-  QAction* m_actionSetNetwork = nullptr;
-  QAction* m_actionNumericIp = nullptr;
 
-  // Set Network: the values last sent to each device, and those to offer
-  // again because the device refused them (with its answer). Never the
-  // password. The device whose change succeeded, until the rescan shows it.
-  struct TypedValues {
-    SetNetworkForm form;
-    std::string refusal;
-  };
-  std::map<std::string, TypedValues> m_sentValues;
-  std::map<std::string, TypedValues> m_refusedValues;
-  std::string m_appliedMac;
-  ScanState m_scanState;
+  // The window's parts (children of the window, made with the controller).
+  DeviceListMenus* m_list = nullptr;
+  ScanControls* m_scanControls = nullptr;
+  WindowDialogs* m_dialogs = nullptr;
 
   std::unique_ptr<ITransport> m_transport;
   std::function<bool(const std::string&)> m_openWebPage;
@@ -185,6 +166,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
   std::unique_ptr<SteadyClock> m_clock;
   std::unique_ptr<ScanController> m_controller;
   std::unique_ptr<DeviceTableModel> m_model;
+  std::unique_ptr<DeviceFilterModel> m_shownRows;
 };
 
 }  // namespace tarnwick

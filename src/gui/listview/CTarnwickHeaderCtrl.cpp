@@ -2,11 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPolygon>
 #include <cstdlib>
 #include <vector>
 
-#include "core/listview/HeaderGeometry.h"
+#include "gui/listview/HeaderGeometry.h"
 #include "core/scan/DeviceTable.h"
 
 namespace tarnwick {
@@ -73,7 +72,15 @@ CTarnwickHeaderCtrl::~CTarnwickHeaderCtrl() = default;
 void CTarnwickHeaderCtrl::SetSortArrow(int column, bool ascending) {
   m_nSortColumn = column;
   m_bSortAscending = ascending;
-  if (column != -1) m_ownerDrawn.insert(column);
+  if (IsKeyColumn(column)) {
+    m_ownerDrawn.insert(column);
+    setSortIndicatorShown(false);
+  } else if (column != -1) {
+    setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    setSortIndicatorShown(true);
+  } else {
+    setSortIndicatorShown(false);
+  }
   viewport()->update();
 }
 
@@ -116,16 +123,7 @@ void CTarnwickHeaderCtrl::DrawItem(QPainter& painter, const QRect& rect, int sec
                      shown);
   }
 
-  if (g.hasArrow && !IsKeyColumn(section)) {
-    // The columns beyond the two keys: the same triangle, filled in the
-    // text colour so that it reads at a glance on any theme.
-    QPolygon triangle;
-    for (const HeaderArrowLine& line : g.arrow) triangle << QPoint(line.from.x, line.from.y);
-    const QColor color = palette().color(QPalette::ButtonText);
-    painter.setPen(color);
-    painter.setBrush(color);
-    painter.drawPolygon(triangle);
-  } else if (g.hasArrow) {
+  if (g.hasArrow) {
     for (const HeaderArrowLine& line : g.arrow) {
       const QColor color = palette().color(line.pen == HeaderPen::Light ? QPalette::Light : QPalette::Dark);
       for (const QPoint& p : LinePixelsWithoutEnd(line.from, line.to)) {

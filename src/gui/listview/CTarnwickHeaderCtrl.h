@@ -3,17 +3,18 @@
 #include <QHeaderView>
 #include <QSet>
 
-#include "core/listview/HeaderGeometry.h"
+#include "gui/listview/HeaderGeometry.h"
 
 class QPainter;
 
 namespace tarnwick {
 
-// The device list's header. A section named once by SetSortArrow is drawn
-// by the header itself from then on (flat button face, title, and on the
-// sort column an arrow: of light and shadow lines on the key columns 1 and
-// 2, a triangle filled in the text colour on the others); every other
-// section is drawn by Qt as usual. Qt's own sort indicator is never used.
+// The device list's header. The two key columns (MAC Address, IP Address)
+// keep their own look: once sorted by, such a section is drawn by the header
+// itself from then on (flat button face, title, and while it is the sort
+// column an arrow of light and shadow lines). Every other section is drawn
+// by Qt as usual, and when it is the sort column it shows Qt's own sort
+// indicator.
 class CTarnwickHeaderCtrl : public QHeaderView {
   Q_OBJECT
 
@@ -21,7 +22,9 @@ class CTarnwickHeaderCtrl : public QHeaderView {
   explicit CTarnwickHeaderCtrl(QWidget* parent = nullptr);
   ~CTarnwickHeaderCtrl() override;
 
-  // Marks the section owner-drawn for good, stores the arrow and repaints.
+  // Stores the sort column and direction (-1: none) and repaints: a key
+  // column becomes owner-drawn for good and carries the drawn arrow, any
+  // other shows Qt's sort indicator.
   void SetSortArrow(int column, bool ascending);
 
   int SortColumn() const { return m_nSortColumn; }

@@ -78,27 +78,20 @@ void CTarnwickListCtrl::SavePlace() {
 }
 
 bool CTarnwickListCtrl::IsLastRowVisible() const {
-  const int last = LastShownRow();
+  const int last = LastRow();
   if (last < 0) return true;
   // The row at the bottom edge of the view; -1 when the rows end above it.
   const int bottom = rowAt(viewport()->height() - 1);
   return bottom < 0 || bottom >= last;
 }
 
-int CTarnwickListCtrl::FirstShownRow() const {
-  const int rows = model() != nullptr ? model()->rowCount() : 0;
-  for (int row = 0; row < rows; ++row) {
-    if (!isRowHidden(row)) return row;
-  }
-  return -1;
+void CTarnwickListCtrl::ShowRow(int row, ScrollHint hint) {
+  if (model() == nullptr || row < 0 || row > LastRow()) return;
+  updateGeometries();
+  scrollTo(model()->index(row, 1), hint);
 }
 
-int CTarnwickListCtrl::LastShownRow() const {
-  for (int row = (model() != nullptr ? model()->rowCount() : 0) - 1; row >= 0; --row) {
-    if (!isRowHidden(row)) return row;
-  }
-  return -1;
-}
+int CTarnwickListCtrl::LastRow() const { return (model() != nullptr ? model()->rowCount() : 0) - 1; }
 
 void CTarnwickListCtrl::OnSelectionChanged() { emit rowSelectionChanged(SelectedRow()); }
 
@@ -116,7 +109,7 @@ void CTarnwickListCtrl::MakeLastRowVisible() {
   const QPersistentModelIndex top = m_topRow;
   m_bPlaceSaved = false;
   m_topRow = QPersistentModelIndex();
-  const int last = LastShownRow();
+  const int last = LastRow();
   if (last < 0) return;
   // The scroll range follows the rows only at the next layout; scrolling
   // before it would stop at the old end.
@@ -184,9 +177,9 @@ void CTarnwickListCtrl::keyPressEvent(QKeyEvent* event) {
 }
 
 QModelIndex CTarnwickListCtrl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
-  if (FirstShownRow() >= 0 && (cursorAction == MoveHome || cursorAction == MoveEnd)) {
+  if (LastRow() >= 0 && (cursorAction == MoveHome || cursorAction == MoveEnd)) {
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
-    return model()->index(cursorAction == MoveHome ? FirstShownRow() : LastShownRow(), column);
+    return model()->index(cursorAction == MoveHome ? 0 : LastRow(), column);
   }
   return QTableView::moveCursor(cursorAction, modifiers);
 }

@@ -29,9 +29,9 @@ class CTarnwickListCtrl : public QTableView {
   // reading where they are, even when the sort moved new rows above them.
   void MakeLastRowVisible();
   bool IsLastRowVisible() const;
-  // The first and last rows the filter leaves shown, or -1.
-  int FirstShownRow() const;
-  int LastShownRow() const;
+  // Scrolls to the row (column 1) once the view knows how many rows it has
+  // now: right after the rows changed, the scroll range is still the old.
+  void ShowRow(int row, ScrollHint hint);
 
  signals:
   // A left click: the row under the mouse, or -1 beside the rows or when
@@ -56,6 +56,7 @@ class CTarnwickListCtrl : public QTableView {
  private:
   void OnSelectionChanged();
   void SavePlace();
+  int LastRow() const;  // -1 without rows
 
   CTarnwickHeaderCtrl* m_header;
   // The last press reported a row; its release reports -1 if that click

@@ -30,7 +30,7 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
   QString CellString(int row, int column) const;
 
   // Why a row's device may not be reached, or empty (see
-  // ScanController::RowOutsideText): such a row gets a mark in its first
+  // ScanController::DeviceOutsideText): such a row gets a mark in its first
   // column and the sentence as its tooltip.
   void SetOutsideText(std::function<std::string(int row)> outsideText);
 

@@ -1,4 +1,4 @@
-#include "core/listview/HeaderGeometry.h"
+#include "gui/listview/HeaderGeometry.h"
 
 namespace tarnwick {
 

@@ -1,0 +1,89 @@
+#include "gui/app/ScanControls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <utility>
+
+#include "core/scan/ScanController.h"
+#include "gui/app/GuiTexts.h"
+#include "gui/app/Translations.h"
+#include "gui/app/WindowSettings.h"
+
+namespace tarnwick {
+
+ScanControls::ScanControls(const Controls& controls, ScanController& controller, QObject* parent)
+    : QObject(parent), m_controls(controls), m_controller(controller) {
+  connect(&m_controls.cardChoice, &QComboBox::activated, this, &ScanControls::OnCardChosen);
+}
+
+ScanControls::~ScanControls() = default;
+
+void ScanControls::SetStatusText(const std::string& text) {
+  m_controls.status.setText(TranslateCoreText(text));
+  const QString state = m_controls.scanState.text();
+  m_controls.scanState.setVisible(!state.isEmpty() && state != m_controls.status.text().trimmed());
+}
+
+void ScanControls::ShowStatus(const QString& text) {
+  m_controls.status.setText(QStringLiteral("    ") + text);
+  m_controls.scanState.setVisible(!m_controls.scanState.text().isEmpty());
+}
+
+void ScanControls::EnableSetNetwork(bool enabled) { m_controls.setNetworkButton.setEnabled(enabled); }
+
+void ScanControls::ShowScanState(const ScanState& state) {
+  const QString text = texts::ScanStateText(state);
+  // Beside a status line that says the same already, nothing more.
+  m_controls.scanState.setText(text);
+  m_controls.scanState.setVisible(!text.isEmpty() && text != m_controls.status.text().trimmed());
+}
+
+void ScanControls::OnCardChosen(int index) {
+  // The operator's choice: requests go by it from the next send on, and
+  // the next start begins with it.
+  const QString name = m_controls.cardChoice.itemData(index).toString();
+  std::vector<std::string> names;
+  if (!name.isEmpty()) names.push_back(name.toStdString());
+  m_controller.ChooseCards(names);
+  OpenWindowSettings()->setValue(QLatin1String(kSettingNetworkCard), name);
+}
+
+void ScanControls::ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) {
+  QComboBox& combo = m_controls.cardChoice;
+  if (!byCards) {
+    combo.setEnabled(false);
+    combo.setToolTip(texts::FixedDestinationTip());
+    return;
+  }
+  // One item a card, its addresses together: "eth0 — 10.0.0.5/24".
+  std::vector<std::pair<QString, QString>> items;  // name, label
+  for (const NetworkCard& card : cards) {
+    const QString name = QString::fromStdString(card.name);
+    const QString address = QString::fromStdString(card.AddressText());
+    auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.first == name; });
+    if (it == items.end()) {
+      items.emplace_back(name, name + QStringLiteral(" \u2014 ") + address);
+    } else {
+      it->second += QStringLiteral(", ") + address;
+    }
+  }
+  // The choice stays when its card is still there; a card remembered from
+  // an earlier run is chosen again when it is back. Otherwise all cards.
+  QString wanted = combo.currentData().toString();
+  if (combo.count() <= 1) {
+    wanted = OpenWindowSettings()->value(QLatin1String(kSettingNetworkCard)).toString();
+  }
+  const QSignalBlocker blocker(&combo);
+  combo.clear();
+  combo.addItem(texts::AllNetworkCards(), QString());
+  for (const auto& [name, label] : items) combo.addItem(label, name);
+  const int found = wanted.isEmpty() ? 0 : combo.findData(wanted);
+  combo.setCurrentIndex(std::max(found, 0));
+  std::vector<std::string> names;
+  if (found > 0) names.push_back(wanted.toStdString());
+  m_controller.ChooseCards(names);
+}
+
+}  // namespace tarnwick

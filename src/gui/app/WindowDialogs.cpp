@@ -1,0 +1,204 @@
+#include "gui/app/WindowDialogs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+#include "core/scan/ScanController.h"
+#include "gui/app/CAboutDlg.h"
+#include "gui/app/GuiTexts.h"
+#include "gui/app/ScanControls.h"
+#include "gui/app/Translations.h"
+#include "gui/common/MessageBoxes.h"
+#include "gui/config/CDlgAutoSet.h"
+#include "gui/config/CDlgDeviceInfo.h"
+#include "gui/listview/DeviceListMenus.h"
+#include "gui/plan/CDlgApplyPlan.h"
+#include "gui/plan/PlanTexts.h"
+#include "net/DeviceRecords.h"
+#include "net/WireText.h"
+#include "tarnwick/Version.h"
+
+namespace tarnwick {
+
+WindowDialogs::WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport,
+                             DeviceListMenus& list, ScanControls& controls)
+    : QObject(&window),
+      m_window(window),
+      m_controller(controller),
+      m_transport(transport),
+      m_list(list),
+      m_controls(controls) {}
+
+WindowDialogs::~WindowDialogs() = default;
+
+void WindowDialogs::OpenAbout() {
+  auto* about = new CAboutDlg(&m_window);
+  about->setAttribute(Qt::WA_DeleteOnClose);
+  about->open();
+}
+
+void WindowDialogs::ShowMessageBox(const std::string& text) {
+  MessageBoxes::Warn(&m_window, TranslateCoreText(text), [this] { m_controller.OnMessageBoxClosed(); });
+}
+
+// --- Set Network -------------------------------------------------------------------
+
+bool WindowDialogs::OpenSetNetwork() {
+  // Nothing opens without a selected row. The dialog works on a copy of the
+  // row's record: a rescan while it is open empties the table, not the form.
+  const int row = m_controller.Table().FindRow(m_controller.SelectedDeviceMac());
+  if (row < 0) return false;
+  auto* dialog = new CDlgAutoSet(m_controller.Table().Row(row), m_controller, &m_window);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  const std::string mac = m_controller.SelectedDeviceMac();
+  // The device refused the values sent last time: the dialog starts from
+  // them (never from a password) so that one mistyped box is one fix.
+  if (const auto it = m_refusedValues.find(mac); it != m_refusedValues.end()) {
+    dialog->StartFromTypedValues(it->second.form, TranslateCoreText(it->second.refusal));
+  }
+  connect(dialog, &QDialog::finished, this, [this, dialog, mac](int result) {
+    OnSetNetworkFinished(mac, dialog->TypedValues(), result == QDialog::Accepted);
+  });
+  dialog->open();
+  return true;
+}
+
+void WindowDialogs::OnSetNetworkFinished(const std::string& mac, const SetNetworkForm& typed, bool accepted) {
+  // Accepted: the request went out with these values.
+  if (accepted) m_sentValues[mac] = TypedValues{typed, {}};
+}
+
+void WindowDialogs::ChangeAnswered(const std::string& mac, bool applied, const std::string& text) {
+  if (applied) {
+    m_refusedValues.erase(mac);
+    m_appliedMac = mac;
+    return;
+  }
+  const auto sent = m_sentValues.find(mac);
+  if (sent != m_sentValues.end()) m_refusedValues[mac] = TypedValues{sent->second.form, text};
+}
+
+std::string WindowDialogs::TakeAppliedMac() { return std::exchange(m_appliedMac, {}); }
+
+// --- Device Information ------------------------------------------------------------
+
+void WindowDialogs::OpenDeviceInfo(const DevicePacket& packet) {
+  auto* dialog = new CDlgDeviceInfo(
+      [this](const QString& text) { m_controller.SetStatusText(ToWireText(text)); }, &m_window);
+  dialog->SetPacket(packet);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::finished, this,
+          [this](int result) { m_controller.OnDeviceInfoClosed(result == QDialog::Accepted); });
+  dialog->open();
+}
+
+void WindowDialogs::ShowSelectedDetails() {
+  const int row = m_list.SelectedTableRow();
+  if (row < 0) return;
+  // The row's record in the Device Information dialog; only looking, so
+  // the scan is not told and nothing is sent.
+  auto* dialog = new CDlgDeviceInfo({}, &m_window);
+  dialog->SetPacket(m_controller.Table().Row(row));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
+}
+
+// --- Save List As -----------------------------------------------------------------
+
+void WindowDialogs::SaveListAs() {
+  auto* dialog = new QFileDialog(&m_window, texts::SaveListCaption());
+  dialog->setObjectName(QStringLiteral("saveListDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  const QString csv = texts::CsvFiles();
+  const QString json = texts::JsonFiles();
+  dialog->setNameFilters({csv, json});
+  // The name is offered without a suffix: the file type chosen adds its
+  // own (before the dialog asks about replacing a file). A name typed with
+  // .csv or .json keeps it and is written so.
+  dialog->setDefaultSuffix(QStringLiteral("csv"));
+  connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, json](const QString& filter) {
+    dialog->setDefaultSuffix(filter == json ? QStringLiteral("json") : QStringLiteral("csv"));
+  });
+  dialog->selectFile(QStringLiteral("tarnwick-devices-%1")
+                         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+  connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, json](const QString& chosen) {
+    QString path = chosen;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    bool asJson = dialog->selectedNameFilter() == json;
+    if (suffix == QLatin1String("json") || suffix == QLatin1String("csv")) {
+      asJson = suffix == QLatin1String("json");
+    } else {
+      path += asJson ? QStringLiteral(".json") : QStringLiteral(".csv");
+    }
+    ExportList(path, asJson ? ListFormat::Json : ListFormat::Csv);
+  });
+  dialog->open();
+}
+
+QString WindowDialogs::ListDocument(ListFormat format, const QDateTime& date) const {
+  // The rows as the list shows them, ordered as tarnwick-cli orders them.
+  const DeviceTable& table = m_controller.Table();
+  std::vector<FoundDevice> devices;
+  for (const int row : m_list.ShownTableRows()) {
+    devices.push_back({table.Row(row), QString::fromStdString(table.Sender(row))});
+  }
+  SortByIpAddress(devices);
+  const std::vector<NetworkCard>& cards = m_controller.Cards();
+  if (format == ListFormat::Csv) return FormatDeviceRecords(devices, RecordFormat::Csv, cards);
+  QStringList interfaces;
+  for (const NetworkCard& card : m_controller.SendingCards()) {
+    interfaces << QStringLiteral("{\"name\": %1, \"address\": %2}")
+                      .arg(JsonString(QString::fromStdString(card.name)),
+                           JsonString(QString::fromStdString(card.AddressText())));
+  }
+  return QStringLiteral("{\n  \"program\": %1,\n  \"version\": %2,\n  \"date\": %3,\n  \"interfaces\": [%4],\n"
+                        "  \"devices\": %5}\n")
+      .arg(JsonString(QStringLiteral("tarnwick")), JsonString(QStringLiteral(TARNWICK_VERSION)),
+           JsonString(date.toOffsetFromUtc(date.offsetFromUtc()).toString(Qt::ISODate)),
+           interfaces.join(QStringLiteral(", ")), FormatDeviceRecords(devices, RecordFormat::Json, cards));
+}
+
+bool WindowDialogs::ExportList(const QString& path, ListFormat format) {
+  const QString text = ListDocument(format, QDateTime::currentDateTime());
+  // Written whole or not at all: a failed save leaves an older file as it was.
+  QSaveFile file(path);
+  const QByteArray bytes = text.toUtf8();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    MessageBoxes::Warn(&m_window, texts::CannotSaveList(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+  }
+  m_controls.ShowStatus(texts::ListSaved(QDir::toNativeSeparators(path), m_list.ShownRowCount()));
+  return true;
+}
+
+// --- Apply Plan ---------------------------------------------------------------------
+
+void WindowDialogs::OnApplyPlan() {
+  auto* files = new QFileDialog(&m_window, PlanTexts::OpenCaption(), QString(), PlanTexts::CsvFilter());
+  files->setObjectName(QStringLiteral("planFileDialog"));
+  files->setAcceptMode(QFileDialog::AcceptOpen);
+  files->setFileMode(QFileDialog::ExistingFile);
+  files->setAttribute(Qt::WA_DeleteOnClose);
+  connect(files, &QFileDialog::fileSelected, this, &WindowDialogs::OpenPlan);
+  files->open();
+}
+
+void WindowDialogs::OpenPlan(const QString& path) {
+  auto* dialog = new CDlgApplyPlan(path, m_controller, m_transport, &m_window);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  if (dialog->Runner() != nullptr) {
+    // The plan's run changed devices, or its scan took the answers: the
+    // list is made anew.
+    connect(dialog, &QDialog::finished, this, [this] { m_controller.OnScan(); });
+  }
+  dialog->open();
+}
+
+}  // namespace tarnwick

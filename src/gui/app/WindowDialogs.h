@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <map>
+#include <string>
+
+#include "core/config/SetNetworkForm.h"
+#include "core/protocol/DevicePacket.h"
+
+class QDateTime;
+class QWidget;
+
+namespace tarnwick {
+
+class DeviceListMenus;
+class ITransport;
+class ScanController;
+class ScanControls;
+
+// The boxes and dialogs the main window opens, all window-modal with
+// open(): Set Network (remembering the values sent to each device and
+// offering refused ones again), the Device Information dialog, the about
+// box, Save List As and the plan dialog. A dialog's end comes back in a slot.
+class WindowDialogs : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class ListFormat { Csv, Json };
+
+  WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, DeviceListMenus& list,
+                ScanControls& controls);
+  ~WindowDialogs() override;
+
+  void OpenAbout();
+  void ShowMessageBox(const std::string& text);
+
+  // Set Network on the selected device; false when nothing opened.
+  bool OpenSetNetwork();
+  // The device `mac` answered a change request (see IScanView).
+  void ChangeAnswered(const std::string& mac, bool applied, const std::string& text);
+  // The device whose change took effect, until the rescan shows it; taken once.
+  std::string TakeAppliedMac();
+
+  // The Device Information dialog: for an answer (the controller is told
+  // when it closes), or on the selected row's record, only looking.
+  void OpenDeviceInfo(const DevicePacket& packet);
+  void ShowSelectedDetails();
+
+  void SaveListAs();
+  bool ExportList(const QString& path, ListFormat format);
+  QString ListDocument(ListFormat format, const QDateTime& date) const;
+
+  void OnApplyPlan();
+  void OpenPlan(const QString& path);
+
+ private:
+  void OnSetNetworkFinished(const std::string& mac, const SetNetworkForm& typed, bool accepted);
+
+  QWidget& m_window;
+  ScanController& m_controller;
+  ITransport& m_transport;
+  DeviceListMenus& m_list;
+  ScanControls& m_controls;
+  // Set Network: the values last sent to each device, and those to offer
+  // again because the device refused them (with its answer). Never the
+  // password. The device whose change succeeded, until the rescan shows it.
+  struct TypedValues {
+    SetNetworkForm form;
+    std::string refusal;
+  };
+  std::map<std::string, TypedValues> m_sentValues;
+  std::map<std::string, TypedValues> m_refusedValues;
+  std::string m_appliedMac;
+};
+
+}  // namespace tarnwick

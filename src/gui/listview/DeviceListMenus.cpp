@@ -1,0 +1,337 @@
+#include "gui/listview/DeviceListMenus.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <algorithm>
+#include <utility>
+
+#include "core/scan/ScanController.h"
+#include "gui/app/GuiTexts.h"
+#include "gui/listview/CTarnwickHeaderCtrl.h"
+#include "gui/listview/CTarnwickListCtrl.h"
+#include "gui/listview/DeviceFilterModel.h"
+#include "gui/listview/DeviceTableModel.h"
+
+namespace tarnwick {
+
+namespace {
+
+// The widest texts a column is expected to show: five-digit row numbers,
+// every model name with the longest suffix, full addresses.
+std::vector<std::string> WidestCellTexts(int column) {
+  switch (column) {
+    case kColumnNo:
+      return {RowNumberText(99998)};
+    case kColumnMac:
+      return {"DD:DD:DD:DD:DD:DD", "WW:WW:WW:WW:WW:WW"};
+    case kColumnIp:
+    case kColumnServerIp:
+    case kColumnSubnetMask:
+    case kColumnGateway:
+      return {"255.255.255.255"};
+    case kColumnServerPort:
+    case kColumnWebPort:
+      return {"65535"};
+    case kColumnInterface:
+      return {"enp0s31f6"};
+    case kColumnIpType:
+      return {IpTypeText(0), IpTypeText(1)};
+    case kColumnModel: {
+      std::vector<std::string> names;
+      for (std::uint16_t model = 0; model <= 8; ++model) names.push_back(ModelText(model, 65535));
+      return names;
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+DeviceListMenus::DeviceListMenus(const Controls& controls, ScanController& controller, DeviceTableModel& devices,
+                                 DeviceFilterModel& shownRows)
+    : QObject(&controls.window),
+      m_controls(controls),
+      m_controller(controller),
+      m_devices(devices),
+      m_shownRows(shownRows) {
+  m_shownRows.SetFilterColumns({kColumnMac, kColumnIp, kColumnModel, kColumnServerIp});
+  m_controls.list.setContextMenuPolicy(Qt::CustomContextMenu);
+  m_controls.list.Header().setContextMenuPolicy(Qt::CustomContextMenu);
+  ConnectList();
+}
+
+DeviceListMenus::~DeviceListMenus() = default;
+
+void DeviceListMenus::ConnectList() {
+  CTarnwickListCtrl& list = m_controls.list;
+  connect(&list, &CTarnwickListCtrl::rowSelectionChanged, this, [this](int row) {
+    m_controller.OnItemChangedDeviceList(MacOfRow(row));
+    UpdateRowActions();
+  });
+  connect(&list, &CTarnwickListCtrl::rowClicked, this,
+          [this](int row) { m_controller.OnClickDeviceList(MacOfRow(row)); });
+  connect(&list, &CTarnwickListCtrl::rowDoubleClicked, this,
+          [this](int row) { m_controller.OnDblClickDeviceList(MacOfRow(row)); });
+  connect(&list.Header(), &QHeaderView::sectionClicked, this,
+          [this](int section) { m_controller.OnColumnClickDeviceList(section); });
+  connect(&list, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { ShowRowMenu(m_controls.list.viewport()->mapToGlobal(pos)); });
+  connect(&list.Header(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { ShowColumnMenu(m_controls.list.Header().mapToGlobal(pos)); });
+  connect(&m_controls.filter, &QLineEdit::textChanged, this, &DeviceListMenus::OnFilterChanged);
+}
+
+void DeviceListMenus::CreateMenus(const Commands& commands) {
+  // The selected row's actions, in the window's context menu before the
+  // window's own items.
+  QMenu& menu = m_controls.rowMenu;
+  const auto add = [this, &menu](const QString& text, const char* name, auto slot) {
+    QAction* action = menu.addAction(text);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, slot);
+    m_rowActions.push_back(action);
+    return action;
+  };
+  add(texts::CopyMac(), "copyMacAction", &DeviceListMenus::CopyMacAddress);
+  add(texts::CopyIp(), "copyIpAction", &DeviceListMenus::CopyIpAddress);
+  QAction* copyRow = add(texts::CopyRow(), "copyRowAction", &DeviceListMenus::CopyRow);
+  // Ctrl+C copies the selected row while the list has the focus; in the
+  // filter box it copies text as usual.
+  copyRow->setShortcut(QKeySequence::Copy);
+  copyRow->setShortcutContext(Qt::WidgetShortcut);
+  m_controls.list.addAction(copyRow);
+  menu.addSeparator();
+  add(texts::OpenWebPage(), "openWebPageAction", &DeviceListMenus::OpenSelectedWebPage);
+  m_actionSetNetwork = add(texts::SetNetworkItem(), "setNetworkAction", commands.setNetwork);
+  add(texts::DeviceDetails(), "detailsAction", commands.showDetails);
+  UpdateRowActions();
+
+  // Ctrl+F goes to the filter from anywhere in the window.
+  auto* find = new QAction(&m_controls.window);
+  find->setObjectName(QStringLiteral("findAction"));
+  find->setShortcut(QKeySequence::Find);
+  find->setShortcutContext(Qt::WindowShortcut);
+  connect(find, &QAction::triggered, this, [this] {
+    m_controls.filter.setFocus(Qt::ShortcutFocusReason);
+    m_controls.filter.selectAll();
+  });
+  m_controls.window.addAction(find);
+
+  // The header's menu: which columns the list shows, and how addresses sort.
+  QMenu& columns = m_controls.columnMenu;
+  for (int column = 0; column < kColumnCount; ++column) {
+    QAction* action = columns.addAction(texts::ColumnTitle(column));
+    action->setObjectName(QStringLiteral("showColumn%1").arg(column));
+    action->setCheckable(true);
+    action->setChecked(column < kDefaultColumnCount);
+    // The MAC address names the device: it is always shown.
+    action->setEnabled(column != kColumnMac);
+    connect(action, &QAction::toggled, this, [this, column](bool shown) { ShowColumn(column, shown); });
+  }
+  columns.addSeparator();
+  QAction* defaults = columns.addAction(texts::DefaultColumns());
+  defaults->setObjectName(QStringLiteral("defaultColumnsAction"));
+  connect(defaults, &QAction::triggered, this, [this] {
+    for (int column = 0; column < kColumnCount; ++column) ShowColumn(column, column < kDefaultColumnCount);
+  });
+  m_actionNumericIp = columns.addAction(texts::NumericIpOrder());
+  m_actionNumericIp->setObjectName(QStringLiteral("numericIpAction"));
+  m_actionNumericIp->setCheckable(true);
+  connect(m_actionNumericIp, &QAction::toggled, this,
+          [this](bool numeric) { m_controller.Table().SetNumericIpOrder(numeric); });
+}
+
+// --- Columns ------------------------------------------------------------------------
+
+// The described widths were chosen for a small bitmap font; with the
+// desktop's font a full MAC or address would be cut off. A column is
+// therefore never narrower than its widest usual text needs.
+int DeviceListMenus::FittedColumnWidth(int column) const {
+  const CTarnwickListCtrl& list = m_controls.list;
+  const QFontMetrics metrics(list.font());
+  int widest = 0;
+  for (const std::string& text : WidestCellTexts(column)) {
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
+  }
+  int padding = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1) + 8;
+  // The first column may carry a mark (a device outside every card's subnet).
+  if (column == kColumnNo) padding += list.style()->pixelMetric(QStyle::PM_SmallIconSize) + 4;
+  // The title beside the sort arrow (about a header's height wide) stays whole too.
+  const QFontMetrics header(list.Header().font());
+  const int titled = header.horizontalAdvance(texts::ColumnTitle(column)) + 2 * header.height() + padding;
+  return std::max({texts::ColumnWidth(column), widest + padding, titled});
+}
+
+int DeviceListMenus::InitDeviceColumns() {
+  CTarnwickListCtrl& list = m_controls.list;
+  list.setModel(&m_shownRows);
+  int total = 0;
+  for (int column = 0; column < kColumnCount; ++column) {
+    const int width = FittedColumnWidth(column);
+    list.horizontalHeader()->resizeSection(column, width);
+    // The further columns are there for whoever asks for them.
+    list.horizontalHeader()->setSectionHidden(column, column >= kDefaultColumnCount);
+    if (column < kDefaultColumnCount) total += width;
+  }
+  // The count of shown rows follows the rows as they come and change.
+  connect(&m_devices, &QAbstractItemModel::rowsInserted, this, [this] { UpdateShownCount(); });
+  connect(&m_devices, &QAbstractItemModel::modelReset, this, [this] { UpdateShownCount(); });
+  connect(&m_shownRows, &QAbstractItemModel::layoutAboutToBeChanged, this,
+          [this] { m_macBeforeLayout = m_controller.SelectedDeviceMac(); });
+  connect(&m_shownRows, &QAbstractItemModel::layoutChanged, this, [this] {
+    DropHiddenSelection();
+    UpdateShownCount();
+  });
+  return total;
+}
+
+void DeviceListMenus::ShowColumn(int column, bool shown) {
+  if (column < 0 || column >= kColumnCount || column == kColumnMac) return;
+  QHeaderView& header = m_controls.list.Header();
+  if (header.isSectionHidden(column) == !shown) return;
+  header.setSectionHidden(column, !shown);
+  // A column shown for the first time gets a width that fits its texts.
+  if (shown && header.sectionSize(column) < FittedColumnWidth(column) / 2) {
+    header.resizeSection(column, FittedColumnWidth(column));
+  }
+}
+
+// --- Menus --------------------------------------------------------------------------
+
+void DeviceListMenus::ShowRowMenu(const QPoint& globalPos) {
+  UpdateRowActions();
+  m_controls.rowMenu.popup(globalPos);
+}
+
+void DeviceListMenus::UpdateRowActions() {
+  const bool row = m_controls.list.SelectedRow() >= 0;
+  for (QAction* action : m_rowActions) action->setEnabled(row);
+  if (m_actionSetNetwork != nullptr) m_actionSetNetwork->setEnabled(row && m_controls.setNetworkButton.isEnabled());
+}
+
+void DeviceListMenus::EnableSetNetwork(bool enabled) {
+  if (m_actionSetNetwork != nullptr) m_actionSetNetwork->setEnabled(enabled && m_controls.list.SelectedRow() >= 0);
+}
+
+void DeviceListMenus::ShowColumnMenu(const QPoint& globalPos) {
+  const QList<QAction*> actions = m_controls.columnMenu.actions();
+  for (int column = 0; column < kColumnCount; ++column) {
+    const QSignalBlocker blocker(actions[column]);
+    actions[column]->setChecked(!m_controls.list.isColumnHidden(column));
+  }
+  const QSignalBlocker blocker(m_actionNumericIp);
+  m_actionNumericIp->setChecked(m_controller.Table().NumericIpOrder());
+  m_controls.columnMenu.popup(globalPos);
+}
+
+// --- The filter ----------------------------------------------------------------------
+
+bool DeviceListMenus::FilterEscaped(QObject* watched, QEvent* event) {
+  // Escape in the filter empties it and never ends the window.
+  if (watched != &m_controls.filter || event->type() != QEvent::KeyPress ||
+      static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
+    return false;
+  }
+  m_controls.filter.clear();
+  m_controls.list.setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void DeviceListMenus::OnFilterChanged() {
+  // The rows being read stay in view: the selected one, else the top one.
+  CTarnwickListCtrl& list = m_controls.list;
+  const QPersistentModelIndex top = m_shownRows.mapToSource(list.indexAt(QPoint(0, 0)));
+  m_shownRows.SetFilter(m_controls.filter.text());
+  const int selected = list.SelectedRow();
+  if (selected >= 0) {
+    list.ShowRow(selected, QAbstractItemView::EnsureVisible);
+  } else if (const QModelIndex shownTop = m_shownRows.mapFromSource(top); shownTop.isValid()) {
+    list.ShowRow(shownTop.row(), QAbstractItemView::PositionAtTop);
+  }
+}
+
+// The operator cannot act on a row they do not see: a selected device that
+// the filter hides is no longer selected.
+void DeviceListMenus::DropHiddenSelection() {
+  // The view may have let go of the hidden row already (and told the
+  // controller the selection changed): what counts is what was selected
+  // before the rows changed.
+  const std::string mac = std::exchange(m_macBeforeLayout, {});
+  if (mac.empty() || m_shownRows.ShownRow(m_controller.Table().FindRow(mac)) >= 0) return;
+  m_controls.list.clearSelection();
+  m_controller.OnClickDeviceList({});
+}
+
+int DeviceListMenus::ShownRowCount() const { return m_shownRows.rowCount(); }
+
+std::vector<int> DeviceListMenus::ShownTableRows() const {
+  std::vector<int> rows;
+  rows.reserve(static_cast<std::size_t>(m_shownRows.rowCount()));
+  for (int shown = 0; shown < m_shownRows.rowCount(); ++shown) rows.push_back(m_shownRows.SourceRow(shown));
+  return rows;
+}
+
+int DeviceListMenus::SelectedTableRow() const { return m_shownRows.SourceRow(m_controls.list.SelectedRow()); }
+
+void DeviceListMenus::UpdateShownCount() {
+  const bool active = m_shownRows.IsFiltering();
+  m_controls.shownCount.setVisible(active);
+  if (active) m_controls.shownCount.setText(texts::ShownOfTotal(ShownRowCount(), m_devices.rowCount()));
+}
+
+std::string DeviceListMenus::MacOfRow(int row) const {
+  const int source = m_shownRows.SourceRow(row);
+  return source < 0 ? std::string() : m_controller.Table().Row(source).macAddress.str();
+}
+
+bool DeviceListMenus::SelectDevice(const std::string& mac) {
+  const int row = m_controller.Table().FindRow(mac);
+  if (row < 0) return false;
+  if (m_shownRows.ShownRow(row) < 0) m_controls.filter.clear();
+  const int shown = m_shownRows.ShownRow(row);
+  m_controls.list.selectRow(shown);
+  m_controls.list.scrollTo(m_shownRows.index(shown, kColumnMac));
+  m_controller.OnClickDeviceList(mac);
+  return true;
+}
+
+// --- The selected row's actions ------------------------------------------------------
+
+void DeviceListMenus::CopyCells(const std::vector<int>& columns) {
+  const int row = SelectedTableRow();
+  if (row < 0) return;
+  QStringList cells;
+  for (const int column : columns) cells << m_devices.CellString(row, column);
+  QGuiApplication::clipboard()->setText(cells.join(QLatin1Char('\t')));
+}
+
+void DeviceListMenus::CopyMacAddress() { CopyCells({kColumnMac}); }
+
+void DeviceListMenus::CopyIpAddress() { CopyCells({kColumnIp}); }
+
+void DeviceListMenus::CopyRow() {
+  // The columns as the operator sees them: shown ones, in their order.
+  const QHeaderView& header = m_controls.list.Header();
+  std::vector<int> columns;
+  for (int visual = 0; visual < header.count(); ++visual) {
+    const int column = header.logicalIndex(visual);
+    if (!header.isSectionHidden(column)) columns.push_back(column);
+  }
+  CopyCells(columns);
+}
+
+void DeviceListMenus::OpenSelectedWebPage() {
+  const std::string mac = MacOfRow(m_controls.list.SelectedRow());
+  if (!mac.empty()) m_controller.OnDblClickDeviceList(mac);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPoint;
+class QPushButton;
+class QWidget;
+
+namespace tarnwick {
+
+class CTarnwickListCtrl;
+class DeviceFilterModel;
+class DeviceTableModel;
+class ScanController;
+
+// The main window's device list at work: its columns, the filter above it,
+// the selected row's actions in the window's context menu, and the header's
+// menu of columns. It tells the controller which device the operator picks,
+// clicks or double-clicks, by MAC. The window owns the controls; this part
+// is made once they and the controller exist.
+class DeviceListMenus : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Controls {
+    QWidget& window;
+    CTarnwickListCtrl& list;
+    QLineEdit& filter;
+    QLabel& shownCount;
+    QPushButton& setNetworkButton;
+    QMenu& rowMenu;     // the window's context menu
+    QMenu& columnMenu;  // the header's menu
+  };
+  // What the row's menu does beyond the list: Set Network and the row's
+  // details open dialogs of the window.
+  struct Commands {
+    std::function<void()> setNetwork;
+    std::function<void()> showDetails;
+  };
+
+  DeviceListMenus(const Controls& controls, ScanController& controller, DeviceTableModel& devices,
+                  DeviceFilterModel& shownRows);
+  ~DeviceListMenus() override;
+
+  // The row actions (and Ctrl+F, Ctrl+C) and the header's menu.
+  void CreateMenus(const Commands& commands);
+  // Columns of fitted widths, the defaults shown; the width they take.
+  int InitDeviceColumns();
+  int FittedColumnWidth(int column) const;
+  void ShowColumn(int column, bool shown);
+
+  void ShowRowMenu(const QPoint& globalPos);
+  void UpdateRowActions();
+  // Set Network in the row's menu follows the button, with a selected row.
+  void EnableSetNetwork(bool enabled);
+
+  // Escape in the filter empties it; true when the event was that.
+  bool FilterEscaped(QObject* watched, QEvent* event);
+  int ShownRowCount() const;
+  // The table's rows the list shows, top to bottom.
+  std::vector<int> ShownTableRows() const;
+  // The table's row of the selected row, or -1.
+  int SelectedTableRow() const;
+  // Selects the device's row as a click would, emptying the filter when
+  // it hides the row; false when the list does not have the device.
+  bool SelectDevice(const std::string& mac);
+
+  void CopyMacAddress();
+  void CopyIpAddress();
+  void CopyRow();  // the shown columns, in their order, tab-separated
+  void OpenSelectedWebPage();
+
+ private:
+  void ConnectList();
+  void ShowColumnMenu(const QPoint& globalPos);
+  void OnFilterChanged();
+  void DropHiddenSelection();
+  void UpdateShownCount();
+  void CopyCells(const std::vector<int>& columns);
+  // The MAC of a row the list shows, or empty (-1, no such row).
+  std::string MacOfRow(int row) const;
+
+  Controls m_controls;
+  ScanController& m_controller;
+  DeviceTableModel& m_devices;
+  DeviceFilterModel& m_shownRows;
+  std::vector<QAction*> m_rowActions;  // enabled only with a selected row
+  QAction* m_actionSetNetwork = nullptr;
+  QAction* m_actionNumericIp = nullptr;
+  std::string m_macBeforeLayout;  // the selected device when the shown rows began to change
+};
+
+}  // namespace tarnwick
