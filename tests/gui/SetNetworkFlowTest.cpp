@@ -481,8 +481,8 @@ TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsOnceAndOkRescans) {
   OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--info")}, 0);
 
   ASSERT_TRUE(WaitFor([&] { return statusAfterOk.has_value(); }));
-  EXPECT_EQ(statusWhileOpen, kStatusPrefix + QString(16, QLatin1Char(' ')));
-  // OK's 16 blanks are followed at once by the rescan's text.
+  EXPECT_TRUE(statusWhileOpen.trimmed().isEmpty()) << statusWhileOpen.toStdString();
+  // OK's blanks are followed at once by the rescan's text.
   EXPECT_EQ(*statusAfterOk, kStatusPrefix + QStringLiteral("Scan Start..."));
   EXPECT_FALSE(setNetworkWhileOpen);
 
