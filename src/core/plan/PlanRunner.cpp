@@ -247,15 +247,6 @@ bool PlanRunner::StartSurvey() {
   return true;
 }
 
-std::vector<SurveyedDevice> PlanRunner::Surveyed() const {
-  const DeviceTable& survey = m_pImpl->survey;
-  std::vector<SurveyedDevice> devices;
-  for (int row = 0; row < survey.RowCount(); ++row) {
-    devices.push_back({survey.Row(row), survey.Sender(row), survey.OtherSender(row)});
-  }
-  return devices;
-}
-
 std::size_t PlanRunner::SurveyDropped() const { return m_pImpl->survey.Dropped(); }
 
 const PlanCheck& PlanRunner::Check() const { return m_pImpl->check; }

@@ -99,8 +99,7 @@ class PlanRunner : public IPacketConsumer {
   // Starts the scan before the run (also again, to check anew). False
   // while a run is on, or when the first request could not be sent.
   bool StartSurvey();
-  // The devices the scan saw, and how many further MACs a full list left out.
-  std::vector<SurveyedDevice> Surveyed() const;
+  // How many further MACs a full list left out of the scan.
   std::size_t SurveyDropped() const;
   // The check of the last finished scan.
   const PlanCheck& Check() const;
