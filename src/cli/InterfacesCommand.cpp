@@ -17,10 +17,7 @@ namespace {
 const QString kName = QStringLiteral("interfaces");
 const QString kFormat = QStringLiteral("format");
 
-QString Quad(std::uint32_t v) {
-  return QString::fromStdString(FormatDottedQuad({static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                                                  static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)}));
-}
+QString Quad(std::uint32_t v) { return QString::fromStdString(FormatDottedQuad(AddressOctets(v))); }
 
 // One card's fields for JSON and CSV, in the documented order.
 struct Field {

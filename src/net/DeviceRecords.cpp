@@ -13,19 +13,6 @@ namespace tarnwick {
 
 namespace {
 
-// The four numbers of a plain dotted quad ("a.b.c.d", each 0 to 255).
-std::optional<std::uint32_t> NumericAddress(std::string_view text) {
-  if (!IsStrictDottedQuad(text)) {
-    return std::nullopt;
-  }
-  const auto octets = ReadDottedQuad(text);
-  if (!octets) {
-    return std::nullopt;
-  }
-  return (std::uint32_t{(*octets)[0]} << 24) | (std::uint32_t{(*octets)[1]} << 16) |
-         (std::uint32_t{(*octets)[2]} << 8) | std::uint32_t{(*octets)[3]};
-}
-
 QString Number(unsigned value) { return QString::number(value); }
 
 // The fields of JSON and CSV, in the documented order.
@@ -175,8 +162,8 @@ QString CsvField(const QString& text) {
 
 void SortByIpAddress(std::vector<FoundDevice>& devices) {
   std::stable_sort(devices.begin(), devices.end(), [](const FoundDevice& a, const FoundDevice& b) {
-    const auto na = NumericAddress(a.packet.ipAddress.view());
-    const auto nb = NumericAddress(b.packet.ipAddress.view());
+    const auto na = StrictAddressValue(a.packet.ipAddress.view());
+    const auto nb = StrictAddressValue(b.packet.ipAddress.view());
     if (na.has_value() != nb.has_value()) return na.has_value();
     if (na && *na != *nb) return *na < *nb;
     if (!na && a.packet.ipAddress.view() != b.packet.ipAddress.view()) {

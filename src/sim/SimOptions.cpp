@@ -223,8 +223,7 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
     if (!octets) {
       return fail(QStringLiteral("--first-ip must be an IPv4 address, not '%1'").arg(parser.value(firstIp)));
     }
-    const quint32 first = (quint32{(*octets)[0]} << 24) | (quint32{(*octets)[1]} << 16) |
-                          (quint32{(*octets)[2]} << 8) | quint32{(*octets)[3]};
+    const quint32 first = AddressValue(*octets);
     // Addresses from the first to 255.255.255.255.
     const quint64 room = quint64{0xFFFFFFFFu} - first + 1;
     if (static_cast<quint64>(o.devices) > room) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScanFakes.h"
+#include "core/protocol/DottedQuad.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -87,8 +88,8 @@ TEST_F(ScanControllerTest, ScanWithAnswersEndsWithTheCountOfDevicesAndCards) {
 NetworkCard Card(std::string name, std::uint32_t address, int prefix, int index) {
   return NetworkCard{std::move(name), address, prefix, index};
 }
-constexpr std::uint32_t Ip(int a, int b, int c, int d) {
-  return static_cast<std::uint32_t>((a << 24) | (b << 16) | (c << 8) | d);
+constexpr std::uint32_t Ip(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+  return AddressValue({a, b, c, d});
 }
 
 class ScanControllerCardsTest : public ScanControllerTest {
