@@ -27,6 +27,7 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/LoopbackWindow.h"
+#include "support/EventLoop.h"
 #include "support/Loopback.h"
 #include "support/SimProcess.h"
 
@@ -36,17 +37,9 @@ namespace {
 using test::FreeUdpPort;
 using test::LoopbackReceiver;
 using test::SimProcess;
+using test::WaitFor;
 
 const QString kStatusPrefix(4, QLatin1Char(' '));
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return done();
-    QTest::qWait(10);
-  }
-  return true;
-}
 
 // Dialogs open window-modal from the event loop (a click, an answer from
 // the network), so a test meets them from a timer: every time a `Dialog`

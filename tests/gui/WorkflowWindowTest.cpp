@@ -24,7 +24,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +42,7 @@
 #include "gui/listview/DeviceTableModel.h"
 #include "net/DeviceRecords.h"
 #include "sim/SimDevices.h"
+#include "support/EventLoop.h"
 #include "support/Loopback.h"
 #include "support/ProcessText.h"
 #include "support/SimProcess.h"
@@ -51,14 +51,7 @@
 namespace tarnwick {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return done();
-    QTest::qWait(10);
-  }
-  return true;
-}
+using test::WaitFor;
 
 const std::vector<std::uint16_t> kAllModels{0, 1, 2, 3, 4, 5, 6, 7};
 
