@@ -512,7 +512,9 @@ TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordAndRescansWhenItCloses) {
     EXPECT_TRUE(IsScanRequest(r.transport.sent[0]));
     // OK blanks the status line before the rescan writes it; Escape does not.
     ASSERT_EQ(r.view->statusTexts.size(), ok ? 2u : 1u);
-    if (ok) EXPECT_TRUE(IsBlank(r.view->statusTexts.front())) << r.view->statusTexts.front();
+    if (ok) {
+      EXPECT_TRUE(IsBlank(r.view->statusTexts.front())) << r.view->statusTexts.front();
+    }
     EXPECT_EQ(r.view->statusTexts.back(), "    Scan Start...");
     r.c().OnDeviceInfoClosed(ok);  // a second close is not a second rescan
     EXPECT_EQ(r.transport.sent.size(), 1u);
