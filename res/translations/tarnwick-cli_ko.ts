@@ -142,6 +142,10 @@
         <translation>장치는 서버 설정이 없는 모델인 %1입니다: --server-ip와 --server-port를 쓸 수 없습니다. 아무것도 보내지 않았습니다.</translation>
     </message>
     <message>
+        <source>--ip, --mask and --gateway go with --static: under DHCP the DHCP server gives the device its address. Nothing was sent.</source>
+        <translation>--ip, --mask, --gateway는 --static과 함께 씁니다: DHCP에서는 DHCP 서버가 장치에 주소를 줍니다. 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
         <source> Nothing was sent.</source>
         <translation> 아무것도 보내지 않았습니다.</translation>
     </message>
@@ -528,8 +532,9 @@ port 20000. Every value is checked before anything is sent.
                          without echo on a terminal. Never on the command line.
   --timeout SEC          how long to wait for the device&apos;s answer (default 10)
   --scan-timeout SEC     how long to look for the device (default 3); the scan
-                         and the rescan after the change run all of it, to
-                         see every device and every host that answers
+                         runs all of it, to see every device and every host
+                         that answers; the rescan after the change ends as
+                         soon as the device shows the values sent
   --force                send a static setting even when it would leave the
                          device unreachable (address 0.0.0.0, the network or
                          broadcast address of its subnet, an address another
@@ -558,8 +563,9 @@ port 20000. Every value is checked before anything is sent.
                          명령줄에서는 받지 않습니다.
   --timeout SEC          장치의 응답을 기다리는 시간 (기본값 10)
   --scan-timeout SEC     장치를 찾는 시간 (기본값 3). 응답하는 모든 장치와
-                         호스트를 보기 위해 검색과 변경 뒤의 재검색은 이
-                         시간을 모두 씁니다
+                         호스트를 보기 위해 검색은 이 시간을 모두 쓰고,
+                         변경 뒤의 재검색은 장치가 보낸 값을 보이는 즉시
+                         끝납니다
   --force                장치에 연결할 수 없게 되는 고정 설정도 보냅니다
                          (주소 0.0.0.0, 서브넷의 네트워크 주소나 브로드캐스트
                          주소, 다른 장치가 알린 주소, 이상한 마스크, 요청을
@@ -1231,6 +1237,10 @@ Ctrl-C로 중지됨.
     <message>
         <source>no answer within %1; the change may or may not have been applied</source>
         <translation>%1 안에 응답이 없습니다. 변경이 적용되었는지 알 수 없습니다</translation>
+    </message>
+    <message>
+        <source>applied, but in the rescan only other hosts answer for the MAC address (%1)</source>
+        <translation>적용했지만 다시 검색에서는 다른 호스트만 이 MAC 주소로 응답합니다 (%1)</translation>
     </message>
     <message>
         <source>applied, but the rescan shows %1</source>

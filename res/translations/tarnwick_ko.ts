@@ -868,6 +868,10 @@ Please scan and select the device again.</source>
         <translation>%1 안에 응답이 없습니다. 변경이 적용되었는지 알 수 없습니다</translation>
     </message>
     <message>
+        <source>applied, but in the rescan only other hosts answer for the MAC address (%1)</source>
+        <translation>적용했지만 다시 검색에서는 다른 호스트만 이 MAC 주소로 응답합니다 (%1)</translation>
+    </message>
+    <message>
         <source>applied, but the rescan shows %1</source>
         <translation>적용했지만 다시 검색한 값은 %1입니다</translation>
     </message>

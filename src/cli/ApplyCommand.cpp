@@ -36,11 +36,6 @@ const QString kScanTimeout = QStringLiteral("scan-timeout");
 // A plan for a whole site is a few kilobytes; anything this big is the wrong file.
 constexpr qint64 kMaxPlanBytes = 16 * 1024 * 1024;
 
-class SteadyClock : public IClock {
- public:
-  std::chrono::steady_clock::time_point Now() const override { return std::chrono::steady_clock::now(); }
-};
-
 std::chrono::milliseconds Milliseconds(double seconds) {
   return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }

@@ -163,6 +163,7 @@ constexpr const char* kPatternTexts[] = {
     QT_TRANSLATE_NOOP("tarnwick::core", "no answer within %1; the change may or may not have been applied"),
     QT_TRANSLATE_NOOP("tarnwick::core", "applied, but the rescan shows %1"),
     QT_TRANSLATE_NOOP("tarnwick::core", "applied, but the device did not answer the rescan within %1"),
+    QT_TRANSLATE_NOOP("tarnwick::core", "applied, but in the rescan only other hosts answer for the MAC address (%1)"),
     QT_TRANSLATE_NOOP("tarnwick::core", "already as planned: nothing sent"),
 };
 

@@ -48,20 +48,7 @@ class FakeHost : public IPlanRunnerHost {
   std::function<void(int)> onRowDone;
 };
 
-DevicePacket Device(const std::string& mac, const std::string& ip) {
-  DevicePacket p;
-  InitDevicePacket(p);
-  p.command = REPLY_DEVICE;
-  p.macAddress.assign(mac);
-  p.ipType = 1;
-  p.ipAddress.assign(ip);
-  p.subnetMask.assign("255.255.255.0");
-  p.gateway.assign("192.168.1.1");
-  p.serverIp.assign("192.168.1.250");
-  p.serverPort = 20000;
-  p.model = 4;
-  return p;
-}
+DevicePacket Device(const std::string& mac, const std::string& ip) { return StaticDevice(mac, ip); }
 
 // The device as a change request leaves it.
 DevicePacket Changed(DevicePacket device, const DevicePacket& request) {
@@ -211,8 +198,11 @@ TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {
   EXPECT_EQ(requestB.serverPort, 20100);
   EXPECT_EQ(requestB.password.view(), "pw 19 characters..");
   Deliver(AnswerFor(b, REPLY_SET_OK));
-  // Under DHCP the device answers the rescan from an address of its new lease.
+  // Under DHCP the device answers the rescan from an address of its new
+  // lease: a single host there is taken to be it when the rescan ends.
   Deliver(Changed(b, requestB), "10.0.0.44");
+  EXPECT_EQ(runner->Outcomes()[1].state, RowState::Sending);
+  Advance(milliseconds(3000));
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Confirmed);
   EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
   EXPECT_TRUE(runner->AllApplied());
@@ -220,7 +210,8 @@ TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {
                                                    "run done"}));
 }
 
-// What one device can do with its request, and what the row becomes.
+// What one device does with its request, and what the row and its note
+// become (whose answers count is the change engine's, tested there).
 struct DeviceCase {
   const char* name;
   // Runs when the request is out; `runner` is driven through the fixture.
@@ -278,31 +269,6 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    RowState::NoAnswer, "no answer",
                    "no answer within 10 s; the change may or may not have been applied"},
-        DeviceCase{"another host says applied, from an address that is not the device's",
-                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
-                     t.Deliver(AnswerFor(a, REPLY_SET_OK), "127.0.0.9");
-                     t.Advance(milliseconds(10000));
-                   },
-                   RowState::NoAnswer, "no answer",
-                   "no answer within 10 s; the change may or may not have been applied"},
-        DeviceCase{"an answer naming another device is not this one's",
-                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
-                     DevicePacket late = AnswerFor(a, REPLY_BAD_PASSWORD);
-                     late.macAddress.assign(kMacC);
-                     t.Deliver(late);
-                     t.Deliver(AnswerFor(a, REPLY_SET_OK));
-                     t.Advance(milliseconds(3000));
-                   },
-                   RowState::NotConfirmed, "applied",
-                   "applied, but the device did not answer the rescan within 3 s"},
-        DeviceCase{"an answer without a MAC from the new address counts",
-                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket& request) {
-                     DevicePacket bare;
-                     bare.command = REPLY_SET_OK;
-                     t.Deliver(bare, "192.168.1.50");
-                     t.Deliver(Changed(a, request), "192.168.1.50");
-                   },
-                   RowState::Confirmed, "applied", ""},
         DeviceCase{"says applied, shows the old values",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));
@@ -314,14 +280,21 @@ INSTANTIATE_TEST_SUITE_P(
                    RowState::NotConfirmed, "applied",
                    "applied, but the rescan shows static, IP 192.168.1.10, mask 255.255.255.0, gateway "
                    "192.168.1.1, server 192.168.1.250 port 20000"},
-        DeviceCase{"the new values from a host that is not the device do not count",
+        DeviceCase{"says applied, and the rescan is silent",
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
+                     t.Deliver(AnswerFor(a, REPLY_SET_OK));
+                     t.Advance(milliseconds(3000));
+                   },
+                   RowState::NotConfirmed, "applied",
+                   "applied, but the device did not answer the rescan within 3 s"},
+        DeviceCase{"the new values come only from other hosts",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket& request) {
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));
                      t.Deliver(Changed(a, request), "127.0.0.9");
                      t.Advance(milliseconds(3000));
                    },
                    RowState::NotConfirmed, "applied",
-                   "applied, but the device did not answer the rescan within 3 s"}),
+                   "applied, but in the rescan only other hosts answer for the MAC address (127.0.0.9)"}),
     [](const ::testing::TestParamInfo<DeviceCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(PlanRunnerTest, TheRescanAsksThreeTimesOverTheScanTime) {
