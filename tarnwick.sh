@@ -62,9 +62,10 @@ configure_and_build() {  # preset
 cmd_test() {
   install_missing "${PACKAGES[@]}"
   configure_and_build debug-asan
-  # CI reads the counts from this JUnit file; an old one must not stand in
-  # for a run that did not happen.
-  rm -f build/debug-asan/ctest-junit.xml
+  # CI reads the counts from this JUnit file and from the GoogleTest XML of
+  # the suites that run in one process; old ones must not stand in for a
+  # run that did not happen.
+  rm -rf build/debug-asan/ctest-junit.xml build/debug-asan/gtest-xml
   ctest --preset debug-asan -j "$JOBS" --output-junit "$ROOT/build/debug-asan/ctest-junit.xml"
 }
 

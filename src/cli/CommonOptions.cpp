@@ -6,6 +6,7 @@
 #include "cli/Console.h"
 #include "cli/ExitCode.h"
 #include "cli/UsageError.h"
+#include "core/protocol/PortOption.h"
 #include "tarnwick/Version.h"
 
 namespace tarnwick::cli {
@@ -21,27 +22,18 @@ const QString kVersion = QStringLiteral("version");
 
 constexpr double kLongestWaitSeconds = 86400.0;
 
-bool IsAllDigits(const QString& text) {
-  if (text.isEmpty()) return false;
-  for (const QChar ch : text) {
-    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool ParsePort(const QString& option, const QString& text, int lowest, std::uint16_t& port,
                QString& error) {
-  bool ok = IsAllDigits(text) && text.size() <= 5;
-  const int value = ok ? text.toInt(&ok) : -1;
-  if (!ok || value < lowest || value > 65535) {
+  const auto read = ParsePortOption(text.toLatin1().toStdString(), static_cast<std::uint16_t>(lowest));
+  if (!read) {
     error = QCoreApplication::translate("tarnwick-cli", "--%1: '%2' is not a port number (a whole number %3 to 65535)")
                 .arg(option, text)
                 .arg(lowest);
     return false;
   }
-  port = static_cast<std::uint16_t>(value);
+  port = *read;
   return true;
 }
 

@@ -32,17 +32,13 @@ class CommonOptions {
   const QStringList& CardChoice() const { return m_cardChoice; }
 
   // Parses `args` (the words after the command's name). False with
-  // Error() set on any usage error; HelpRequested() tells about --help.
+  // Error() set on any usage error.
   bool Parse(const QStringList& args);
   // The prologue every command shares: parses `args`, answers --help with
   // `help` and --version, refuses more than `maxPositional` positional
   // words. Returns the exit status when the command ends here, -1 when it
   // goes on.
   int ParseOrFinish(const QStringList& args, const QString& help, int maxPositional);
-  bool HelpRequested() const { return m_bHelp; }
-  // --version (or -v) given: the command prints VersionText() and ends
-  // with success instead of running.
-  bool VersionRequested() const { return m_bVersion; }
   const QString& Error() const { return m_error; }
   // Sets the error (for the command's own checks) and returns false.
   bool Fail(const QString& message);

@@ -13,8 +13,6 @@ namespace tarnwick::cli {
 
 namespace {
 
-QString Number(unsigned value) { return QString::number(value); }
-
 // Bytes of a wrong-length datagram shown in hex.
 constexpr qsizetype kHexShown = 128;
 
@@ -115,20 +113,20 @@ QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format
   return {};
 }
 
-std::vector<PacketField> PacketFields(const DevicePacket& p) {
+Record PacketFields(const DevicePacket& p) {
   return {
-      {QStringLiteral("magic"), FromWireText(p.magic.view()), false},
-      {QStringLiteral("mac"), FromWireText(p.macAddress.view()), false},
-      {QStringLiteral("ipType"), Number(p.ipType), true},
-      {QStringLiteral("ip"), FromWireText(p.ipAddress.view()), false},
-      {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view()), false},
-      {QStringLiteral("gateway"), FromWireText(p.gateway.view()), false},
-      {QStringLiteral("password"), p.password.empty() ? QString() : QStringLiteral("(hidden)"), false},
-      {QStringLiteral("serverIp"), FromWireText(p.serverIp.view()), false},
-      {QStringLiteral("serverPort"), Number(p.serverPort), true},
-      {QStringLiteral("httpPort"), Number(p.httpPort), true},
-      {QStringLiteral("model"), Number(p.model), true},
-      {QStringLiteral("modelSuffix"), Number(p.modelSuffix), true},
+      {QStringLiteral("magic"), FromWireText(p.magic.view())},
+      {QStringLiteral("mac"), FromWireText(p.macAddress.view())},
+      NumberField(QStringLiteral("ipType"), p.ipType),
+      {QStringLiteral("ip"), FromWireText(p.ipAddress.view())},
+      {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view())},
+      {QStringLiteral("gateway"), FromWireText(p.gateway.view())},
+      {QStringLiteral("password"), p.password.empty() ? QString() : QStringLiteral("(hidden)")},
+      {QStringLiteral("serverIp"), FromWireText(p.serverIp.view())},
+      NumberField(QStringLiteral("serverPort"), p.serverPort),
+      NumberField(QStringLiteral("httpPort"), p.httpPort),
+      NumberField(QStringLiteral("model"), p.model),
+      NumberField(QStringLiteral("modelSuffix"), p.modelSuffix),
   };
 }
 
@@ -144,27 +142,23 @@ QString DatagramLine(const QByteArray& datagram, const QString& sender, const QS
                                                    static_cast<std::size_t>(datagram.size()));
   const DecodeResult decoded = DecodePacket(bytes);
   if (jsonLines) {
-    QString line = QStringLiteral("{\"time\": %1, \"sender\": %2, \"length\": %3")
-                       .arg(JsonString(time), JsonString(sender))
-                       .arg(datagram.size());
+    Record record = {{QStringLiteral("time"), time},
+                     {QStringLiteral("sender"), sender},
+                     NumberField(QStringLiteral("length"), datagram.size())};
     if (decoded.ok()) {
-      line += QStringLiteral(", \"code\": %1, \"codeName\": %2")
-                  .arg(decoded.packet.command)
-                  .arg(JsonString(CodeName(decoded.packet.command)));
-      for (const PacketField& field : PacketFields(decoded.packet)) {
-        line += QStringLiteral(", ") + JsonString(field.name) + QStringLiteral(": ") +
-                (field.bNumber ? field.value : JsonString(field.value));
-      }
+      record.push_back(NumberField(QStringLiteral("code"), decoded.packet.command));
+      record.push_back({QStringLiteral("codeName"), CodeName(decoded.packet.command)});
+      for (RecordField& field : PacketFields(decoded.packet)) record.push_back(std::move(field));
     } else {
-      line += QStringLiteral(", \"hex\": ") + JsonString(HexOf(datagram));
+      record.push_back({QStringLiteral("hex"), HexOf(datagram)});
     }
-    return line + QStringLiteral("}\n");
+    return JsonObject(record) + QLatin1Char('\n');
   }
   QString line = time + QStringLiteral("  ") + sender.leftJustified(21) + QStringLiteral("  ");
   if (decoded.ok()) {
     line += QString::number(decoded.packet.command).rightJustified(3) + QLatin1Char(' ') +
             CodeName(decoded.packet.command).leftJustified(24);
-    for (const PacketField& field : PacketFields(decoded.packet)) {
+    for (const RecordField& field : PacketFields(decoded.packet)) {
       line += QLatin1Char(' ') + field.name + QLatin1Char('=') + Visible(field.value);
     }
   } else {

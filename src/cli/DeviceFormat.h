@@ -19,13 +19,13 @@
 namespace tarnwick::cli {
 
 // The record forms are shared with the window (net/DeviceRecords.h).
-using tarnwick::CsvField;
 using tarnwick::FoundDevice;
 using tarnwick::JsonString;
 using tarnwick::Reach;
 using tarnwick::ReachOf;
+using tarnwick::Record;
+using tarnwick::RecordField;
 using tarnwick::SortByIpAddress;
-using tarnwick::SpreadsheetSafe;
 using tarnwick::Visible;
 
 enum class ScanFormat { Table, Json, Csv };
@@ -62,12 +62,7 @@ QString FormatDevices(const std::vector<FoundDevice>& devices, ScanFormat format
 
 // The record's fields in wire order, for `listen`. The password field is
 // never shown, only whether it is empty ("" or "(hidden)").
-struct PacketField {
-  QString name;
-  QString value;
-  bool bNumber = false;  // a number in JSON, else a string
-};
-std::vector<PacketField> PacketFields(const DevicePacket& packet);
+Record PacketFields(const DevicePacket& packet);
 
 // "address:port" of a datagram's sender, an IPv4-mapped address as IPv4.
 QString SenderText(const QHostAddress& sender, quint16 port);

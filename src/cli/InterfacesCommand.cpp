@@ -17,27 +17,24 @@ namespace {
 const QString kName = QStringLiteral("interfaces");
 const QString kFormat = QStringLiteral("format");
 
-QString Quad(std::uint32_t v) {
-  return QString::fromStdString(FormatDottedQuad({static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                                                  static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)}));
-}
+QString Quad(std::uint32_t v) { return QString::fromStdString(FormatDottedQuad(AddressOctets(v))); }
 
 // One card's fields for JSON and CSV, in the documented order.
-struct Field {
-  QString name;
-  QString value;
-  bool bNumber;
-};
-
-std::vector<Field> CardFields(const NetworkCard& card) {
+Record CardFields(const NetworkCard& card) {
   return {
-      {QStringLiteral("name"), QString::fromStdString(card.name), false},
-      {QStringLiteral("address"), Quad(card.address), false},
-      {QStringLiteral("prefixLength"), QString::number(card.prefixLength), true},
-      {QStringLiteral("netmask"), Quad(card.Netmask()), false},
-      {QStringLiteral("broadcast"), Quad(card.DirectedBroadcast()), false},
-      {QStringLiteral("index"), QString::number(card.index), true},
+      {QStringLiteral("name"), QString::fromStdString(card.name)},
+      {QStringLiteral("address"), Quad(card.address)},
+      NumberField(QStringLiteral("prefixLength"), card.prefixLength),
+      {QStringLiteral("netmask"), Quad(card.Netmask())},
+      {QStringLiteral("broadcast"), Quad(card.DirectedBroadcast())},
+      NumberField(QStringLiteral("index"), card.index),
   };
+}
+
+std::vector<Record> CardRecords(std::span<const NetworkCard> cards) {
+  std::vector<Record> records;
+  for (const NetworkCard& card : cards) records.push_back(CardFields(card));
+  return records;
 }
 
 QString FormatTable(std::span<const NetworkCard> cards) {
@@ -55,32 +52,6 @@ QString FormatTable(std::span<const NetworkCard> cards) {
   return AlignedTable(columns, static_cast<int>(cards.size()));
 }
 
-QString FormatJson(std::span<const NetworkCard> cards) {
-  if (cards.empty()) return QStringLiteral("[]\n");
-  QStringList objects;
-  for (const NetworkCard& card : cards) {
-    QStringList members;
-    for (const Field& f : CardFields(card)) {
-      members << JsonString(f.name) + QStringLiteral(": ") + (f.bNumber ? f.value : JsonString(f.value));
-    }
-    objects << QStringLiteral("  {") + members.join(QStringLiteral(", ")) + QLatin1Char('}');
-  }
-  return QStringLiteral("[\n") + objects.join(QStringLiteral(",\n")) + QStringLiteral("\n]\n");
-}
-
-QString FormatCsv(std::span<const NetworkCard> cards) {
-  static const QString kEnd = QStringLiteral("\r\n");
-  QStringList header;
-  for (const Field& f : CardFields(NetworkCard{})) header << f.name;
-  QString text = header.join(QLatin1Char(',')) + kEnd;
-  for (const NetworkCard& card : cards) {
-    QStringList cells;
-    for (const Field& f : CardFields(card)) cells << CsvField(SpreadsheetSafe(f.value));
-    text += cells.join(QLatin1Char(',')) + kEnd;
-  }
-  return text;
-}
-
 }  // namespace
 
 QString FormatCards(std::span<const NetworkCard> cards, ScanFormat format) {
@@ -88,9 +59,9 @@ QString FormatCards(std::span<const NetworkCard> cards, ScanFormat format) {
     case ScanFormat::Table:
       return FormatTable(cards);
     case ScanFormat::Json:
-      return FormatJson(cards);
+      return JsonArray(CardRecords(cards));
     case ScanFormat::Csv:
-      return FormatCsv(cards);
+      return CsvTable(CardFields(NetworkCard{}), CardRecords(cards));
   }
   return {};
 }

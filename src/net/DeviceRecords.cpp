@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/protocol/CsvField.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/VisibleText.h"
 #include "core/scan/DeviceTable.h"
@@ -13,31 +14,8 @@ namespace tarnwick {
 
 namespace {
 
-// The four numbers of a plain dotted quad ("a.b.c.d", each 0 to 255).
-std::optional<std::uint32_t> NumericAddress(std::string_view text) {
-  if (!IsStrictDottedQuad(text)) {
-    return std::nullopt;
-  }
-  const auto octets = ReadDottedQuad(text);
-  if (!octets) {
-    return std::nullopt;
-  }
-  return (std::uint32_t{(*octets)[0]} << 24) | (std::uint32_t{(*octets)[1]} << 16) |
-         (std::uint32_t{(*octets)[2]} << 8) | std::uint32_t{(*octets)[3]};
-}
-
-QString Number(unsigned value) { return QString::number(value); }
-
-// The fields of JSON and CSV, in the documented order.
-struct Record {
-  QString name;
-  QString value;  // the CSV cell; in JSON a string unless bNumber or json
-  bool bNumber;
-  QString json = {};  // when set: the JSON value as it is written (true, null)
-};
-
 // The interface and reachable fields: true/false, or unknown (null in JSON).
-std::vector<Record> CardRecord(const FoundDevice& device, std::span<const NetworkCard> cards) {
+Record CardRecord(const FoundDevice& device, std::span<const NetworkCard> cards) {
   const NetworkCard* holder = nullptr;
   const Reach reach = ReachOf(device, cards, &holder);
   const QString name = holder ? QString::fromStdString(holder->name) : QString();
@@ -45,59 +23,36 @@ std::vector<Record> CardRecord(const FoundDevice& device, std::span<const Networ
                             : reach == Reach::Yes   ? QStringLiteral("true")
                                                     : QStringLiteral("false");
   return {
-      {QStringLiteral("interface"), name, false, holder ? JsonString(name) : QStringLiteral("null")},
-      {QStringLiteral("reachable"), reachable, false, reach == Reach::Unknown ? QStringLiteral("null") : reachable},
+      {QStringLiteral("interface"), name, holder ? QString() : QStringLiteral("null")},
+      {QStringLiteral("reachable"), reachable, reach == Reach::Unknown ? QStringLiteral("null") : reachable},
   };
 }
 
-std::vector<Record> DeviceRecord(const FoundDevice& device, std::span<const NetworkCard> cards) {
+// The fields of JSON and CSV, in the documented order.
+Record DeviceRecord(const FoundDevice& device, std::span<const NetworkCard> cards) {
   const DevicePacket& p = device.packet;
-  std::vector<Record> record = {
-      {QStringLiteral("mac"), FromWireText(p.macAddress.view()), false},
-      {QStringLiteral("ip"), FromWireText(p.ipAddress.view()), false},
-      {QStringLiteral("ipType"), p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static"), false},
-      {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view()), false},
-      {QStringLiteral("gateway"), FromWireText(p.gateway.view()), false},
-      {QStringLiteral("serverIp"), FromWireText(p.serverIp.view()), false},
-      {QStringLiteral("serverPort"), Number(p.serverPort), true},
-      {QStringLiteral("httpPort"), Number(p.httpPort), true},
-      {QStringLiteral("model"), Number(p.model), true},
-      {QStringLiteral("modelSuffix"), Number(p.modelSuffix), true},
-      {QStringLiteral("modelName"), QString::fromStdString(ModelText(p.model, p.modelSuffix)), false},
-      {QStringLiteral("source"), device.source, false},
+  Record record = {
+      {QStringLiteral("mac"), FromWireText(p.macAddress.view())},
+      {QStringLiteral("ip"), FromWireText(p.ipAddress.view())},
+      {QStringLiteral("ipType"), p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static")},
+      {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view())},
+      {QStringLiteral("gateway"), FromWireText(p.gateway.view())},
+      {QStringLiteral("serverIp"), FromWireText(p.serverIp.view())},
+      NumberField(QStringLiteral("serverPort"), p.serverPort),
+      NumberField(QStringLiteral("httpPort"), p.httpPort),
+      NumberField(QStringLiteral("model"), p.model),
+      NumberField(QStringLiteral("modelSuffix"), p.modelSuffix),
+      {QStringLiteral("modelName"), QString::fromStdString(ModelText(p.model, p.modelSuffix))},
+      {QStringLiteral("source"), device.source},
   };
-  for (Record& r : CardRecord(device, cards)) record.push_back(std::move(r));
+  for (RecordField& f : CardRecord(device, cards)) record.push_back(std::move(f));
   return record;
 }
 
-QString FormatJson(const std::vector<FoundDevice>& devices, std::span<const NetworkCard> cards) {
-  if (devices.empty()) return QStringLiteral("[]\n");
-  QString text = QStringLiteral("[\n");
-  for (std::size_t i = 0; i < devices.size(); ++i) {
-    QStringList members;
-    for (const Record& r : DeviceRecord(devices[i], cards)) {
-      const QString value = !r.json.isEmpty() ? r.json : r.bNumber ? r.value : JsonString(r.value);
-      members << JsonString(r.name) + QStringLiteral(": ") + value;
-    }
-    text += QStringLiteral("  {") + members.join(QStringLiteral(", ")) + QLatin1Char('}');
-    text += i + 1 < devices.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
-  }
-  return text + QStringLiteral("]\n");
-}
-
-QString FormatCsv(const std::vector<FoundDevice>& devices, std::span<const NetworkCard> cards, bool forTerminal) {
-  static const QString kEnd = QStringLiteral("\r\n");
-  QStringList header;
-  for (const Record& r : DeviceRecord(FoundDevice{}, {})) header << r.name;
-  QString text = header.join(QLatin1Char(',')) + kEnd;
-  for (const FoundDevice& device : devices) {
-    QStringList fields;
-    for (const Record& r : DeviceRecord(device, cards)) {
-      fields << CsvField(forTerminal ? Visible(r.value) : SpreadsheetSafe(r.value));
-    }
-    text += fields.join(QLatin1Char(',')) + kEnd;
-  }
-  return text;
+// The cell of one CSV field by the core's rule (core/protocol/CsvField.h).
+QString CsvCell(const QString& value, bool forTerminal) {
+  const std::string utf8 = (forTerminal ? Visible(value) : value).toStdString();
+  return QString::fromStdString(CsvField(forTerminal ? utf8 : SpreadsheetSafe(utf8)));
 }
 
 }  // namespace
@@ -118,12 +73,6 @@ QString Visible(const QString& text) {
     out += QString::fromLatin1(VisibleText(std::string_view(&byte, 1)));
   }
   return out;
-}
-
-QString SpreadsheetSafe(const QString& text) {
-  static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
-  if (!text.isEmpty() && kFormulaStarts.contains(text.front())) return QLatin1Char('\'') + text;
-  return text;
 }
 
 QString JsonString(const QString& text) {
@@ -163,20 +112,43 @@ QString JsonString(const QString& text) {
   return out + QLatin1Char('"');
 }
 
-QString CsvField(const QString& text) {
-  const bool bQuote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-                      text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
-                      text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '));
-  if (!bQuote) return text;
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
+RecordField NumberField(const QString& name, qint64 value) {
+  const QString number = QString::number(value);
+  return {name, number, number};
+}
+
+QString JsonObject(const Record& record) {
+  QStringList members;
+  for (const RecordField& f : record) {
+    members << JsonString(f.name) + QStringLiteral(": ") + (f.json.isEmpty() ? JsonString(f.value) : f.json);
+  }
+  return QLatin1Char('{') + members.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+QString JsonArray(const std::vector<Record>& records) {
+  if (records.empty()) return QStringLiteral("[]\n");
+  QStringList objects;
+  for (const Record& record : records) objects << QStringLiteral("  ") + JsonObject(record);
+  return QStringLiteral("[\n") + objects.join(QStringLiteral(",\n")) + QStringLiteral("\n]\n");
+}
+
+QString CsvTable(const Record& columns, const std::vector<Record>& records, bool forTerminal) {
+  static const QString kEnd = QStringLiteral("\r\n");
+  QStringList titles;
+  for (const RecordField& f : columns) titles << f.name;
+  QString text = titles.join(QLatin1Char(',')) + kEnd;
+  for (const Record& record : records) {
+    QStringList cells;
+    for (const RecordField& f : record) cells << CsvCell(f.value, forTerminal);
+    text += cells.join(QLatin1Char(',')) + kEnd;
+  }
+  return text;
 }
 
 void SortByIpAddress(std::vector<FoundDevice>& devices) {
   std::stable_sort(devices.begin(), devices.end(), [](const FoundDevice& a, const FoundDevice& b) {
-    const auto na = NumericAddress(a.packet.ipAddress.view());
-    const auto nb = NumericAddress(b.packet.ipAddress.view());
+    const auto na = StrictAddressValue(a.packet.ipAddress.view());
+    const auto nb = StrictAddressValue(b.packet.ipAddress.view());
     if (na.has_value() != nb.has_value()) return na.has_value();
     if (na && *na != *nb) return *na < *nb;
     if (!na && a.packet.ipAddress.view() != b.packet.ipAddress.view()) {
@@ -210,7 +182,11 @@ QString ReachText(Reach reach) {
 
 QString FormatDeviceRecords(const std::vector<FoundDevice>& devices, RecordFormat format,
                             std::span<const NetworkCard> cards, bool forTerminal) {
-  return format == RecordFormat::Json ? FormatJson(devices, cards) : FormatCsv(devices, cards, forTerminal);
+  std::vector<Record> records;
+  records.reserve(devices.size());
+  for (const FoundDevice& device : devices) records.push_back(DeviceRecord(device, cards));
+  if (format == RecordFormat::Json) return JsonArray(records);
+  return CsvTable(DeviceRecord(FoundDevice{}, {}), records, forTerminal);
 }
 
 }  // namespace tarnwick

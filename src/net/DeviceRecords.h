@@ -25,17 +25,36 @@ struct FoundDevice {
 // make two different MACs look the same.
 QString Visible(const QString& text);
 
-// A CSV cell for a file: one that begins with = + - @, tab or CR gets a
-// leading apostrophe, so a spreadsheet shows it as text instead of running
-// it as a formula. Other cells are returned as they are.
-QString SpreadsheetSafe(const QString& text);
-
 // A JSON string literal, quotes included (RFC 8259 escaping).
 QString JsonString(const QString& text);
 
-// One RFC 4180 field: quoted when it holds a comma, quote, CR or LF, or
-// starts or ends with a blank; quotes inside are doubled.
-QString CsvField(const QString& text);
+// Records for JSON and CSV, the one writer of both for every program.
+// A field's name is its JSON key and its CSV column title; its value is
+// its CSV cell and, in JSON, a string, unless `json` is set: then that is
+// written as it is (a number, true, null).
+struct RecordField {
+  QString name;
+  QString value;
+  QString json = {};
+};
+using Record = std::vector<RecordField>;
+
+// A field whose value is a number in JSON as well.
+RecordField NumberField(const QString& name, qint64 value);
+
+// {"name": value, ...} on one line.
+QString JsonObject(const Record& record);
+
+// A JSON array of the records, one object a line; "[]" when there are
+// none; ends with a newline.
+QString JsonArray(const std::vector<Record>& records);
+
+// CSV: a header line of the names of `columns`, then a line per record,
+// each ending in CRLF as RFC 4180 asks. CSV has no escape of its own for
+// control characters: its cells carry the values as they are, made
+// spreadsheet-safe (core/protocol/CsvField.h), except `forTerminal`, where
+// they are shown as Visible() shows them.
+QString CsvTable(const Record& columns, const std::vector<Record>& records, bool forTerminal = false);
 
 // Numeric order of the IP address (10.0.0.9 before 10.0.0.10). Addresses
 // that are not plain dotted quads come after all others, in byte order;
@@ -55,11 +74,8 @@ QString ReachText(Reach reach);
 // ipType, subnetMask, gateway, serverIp, serverPort, httpPort, model,
 // modelSuffix, modelName, source, interface and reachable, in that order;
 // "[]" when there are none; ends with a newline.
-// CSV: a header line of those names, then a line per device, each ending in
-// CRLF as RFC 4180 asks. CSV has no escape of its own for control
-// characters: its fields carry a device's bytes as they are (made
-// SpreadsheetSafe), except `forTerminal`, where they are shown as Visible()
-// shows them (JSON escapes them).
+// CSV: a header line of those names, then a line per device, as CsvTable
+// writes it (`forTerminal` likewise; JSON escapes control characters).
 // The card whose subnet holds each device's announced address and whether
 // it is reachable come from ReachOf over `cards` (every usable card).
 enum class RecordFormat { Json, Csv };

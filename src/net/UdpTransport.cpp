@@ -18,7 +18,7 @@ namespace tarnwick {
 // Failure codes on Linux (errno stands in for the Winsock code):
 // - socket() Failure!: creating the send socket (done by Qt while it binds
 //   it to an ephemeral port) failed: EMFILE, ENFILE, EACCES...; also the
-//   receive socket when Qt cannot create it during step 8.
+//   receive socket when Qt cannot create it while binding it.
 // - setsockopt() Failure!: SO_BROADCAST refused on the send socket (the
 //   address reuse of the receive socket is set by Qt inside bind()).
 // - bind() Failure!: EADDRINUSE (98) when a socket without address reuse
@@ -32,7 +32,7 @@ namespace tarnwick {
 //   made.
 // - Socket failed with error: the errno of the failed receive.
 // There is no "WSAStartup() Failure!" on Linux: no socket library to start
-// (Qt starts Winsock itself on Windows), so that step is skipped. There is no
+// (Qt starts Winsock itself on Windows). There is no
 // "WSAAsyncSelect(FD_ACCEPT) Failure!" either: readiness comes as Qt's
 // readyRead signal, which cannot fail to be connected.
 
@@ -76,11 +76,10 @@ std::string BindFailureDetail(QAbstractSocket::SocketError error, quint16 port) 
 
 bool UdpTransport::OpenSockets() {
   if (IsOpen()) return true;
-  // Step 1 (starting the socket library) has no counterpart here.
 
-  // Step 2: the send socket. Qt creates the native socket lazily; binding it
-  // to port 0 creates it now, on whatever port the system gives, which is
-  // what the first send would do anyway.
+  // Qt creates the native send socket lazily; binding it to port 0 creates
+  // it now, on whatever port the system gives, which is what the first send
+  // would do anyway, so a failure shows here and not at the first scan.
   m_sockSend = std::make_unique<QUdpSocket>();
   native::ClearLastSocketError();
   if (!m_sockSend->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
@@ -90,17 +89,19 @@ bool UdpTransport::OpenSockets() {
     return false;
   }
 
-  // Step 3: the receive socket object (its native socket comes with bind).
+  // Its native socket comes with the bind below.
   m_sockRecv = std::make_unique<QUdpSocket>();
 
-  // Step 4: broadcast permission on the send socket.
+  // Broadcast permission set explicitly, so a refusal is reported here, as
+  // setsockopt's, and not as a failed send at the first scan.
   if (const int code = native::AllowBroadcast(m_sockSend->socketDescriptor()); code != 0) {
     Report(kTextSetsockoptFailure, code);
     CloseSockets();
     return false;
   }
 
-  // Steps 5 to 8: address reuse and bind of the receive socket, in one call.
+  // Address reuse and the bind in one call: Qt sets SO_REUSEADDR before it
+  // binds, so a second program may listen on the answer port too.
   native::ClearLastSocketError();
   if (!m_sockRecv->bind(QHostAddress(QHostAddress::AnyIPv4), m_endpoints.listenPort,
                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
@@ -117,7 +118,6 @@ bool UdpTransport::OpenSockets() {
   }
   RaiseReceiveBuffer();
 
-  // Step 9: readiness notification.
   connect(m_sockRecv.get(), &QUdpSocket::readyRead, this, &UdpTransport::OnReadyRead);
   connect(m_sockRecv.get(), &QUdpSocket::errorOccurred, this, &UdpTransport::OnSocketErrorOccurred);
   qCDebug(lcScan) << "sockets open: requests to" << m_endpoints.destination.toString() << "port"

@@ -14,16 +14,13 @@ std::string Format(const char* format, int a, int b, int c) {
   return text;
 }
 
-std::string AddressText(std::uint32_t v) {
-  return FormatDottedQuad({static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                           static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
-}
+std::string AddressText(std::uint32_t v) { return FormatDottedQuad(AddressOctets(v)); }
 
 // 192.168.(1 + position / 200).(10 + position % 200).
 std::uint32_t DefaultAddress(int position) {
   const auto subnet = static_cast<std::uint32_t>(1 + position / 200);
   const auto host = static_cast<std::uint32_t>(10 + position % 200);
-  return (192u << 24) | (168u << 16) | (subnet << 8) | host;
+  return AddressValue({192, 168, static_cast<std::uint8_t>(subnet), static_cast<std::uint8_t>(host)});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
+#include "core/protocol/PortOption.h"
 #include "sim/SimDevices.h"
 
 namespace tarnwick::sim {
@@ -232,8 +233,7 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
     if (!octets) {
       return fail(QStringLiteral("--first-ip must be an IPv4 address, not '%1'").arg(parser.value(firstIp)));
     }
-    const quint32 first = (quint32{(*octets)[0]} << 24) | (quint32{(*octets)[1]} << 16) |
-                          (quint32{(*octets)[2]} << 8) | quint32{(*octets)[3]};
+    const quint32 first = AddressValue(*octets);
     // Addresses from the first to 255.255.255.255.
     const quint64 room = quint64{0xFFFFFFFFu} - first + 1;
     if (static_cast<quint64>(o.devices) > room) {
@@ -252,17 +252,19 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
     o.listenAddress = QString::fromStdString(FormatDottedQuad(*octets));
   }
   if (parser.isSet(port)) {
-    if (!ToInt(parser.value(port), 0, 65535, number)) {
+    const auto read = ParsePortOption(parser.value(port).toLatin1().toStdString(), 0);
+    if (!read) {
       return fail(QStringLiteral("--port must be a number from 0 to 65535, not '%1'").arg(parser.value(port)));
     }
-    o.port = static_cast<quint16>(number);
+    o.port = *read;
   }
   if (parser.isSet(replyPort)) {
-    if (!ToInt(parser.value(replyPort), 1, 65535, number)) {
+    const auto read = ParsePortOption(parser.value(replyPort).toLatin1().toStdString(), 1);
+    if (!read) {
       return fail(
           QStringLiteral("--reply-port must be a number from 1 to 65535, not '%1'").arg(parser.value(replyPort)));
     }
-    o.replyPort = static_cast<quint16>(number);
+    o.replyPort = *read;
   }
   if (parser.isSet(models)) {
     const QString value = parser.value(models);

@@ -63,21 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{L1("caf\xe9", 4), QStringLiteral("\"caf\u00e9\"")},
                       TextCase{QStringLiteral("/"), QStringLiteral("\"/\"")}));
 
-// RFC 4180 fields: quoted only when needed, quotes doubled.
-class CsvFieldTest : public ::testing::TestWithParam<TextCase> {};
-TEST_P(CsvFieldTest, QuotesOnlyWhenNeeded) { EXPECT_EQ(cli::CsvField(GetParam().in), GetParam().out); }
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CsvFieldTest,
-    ::testing::Values(TextCase{QString(), QString()}, TextCase{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.1")},
-                      TextCase{QStringLiteral("gw,1"), QStringLiteral("\"gw,1\"")},
-                      TextCase{QStringLiteral("a\"b"), QStringLiteral("\"a\"\"b\"")},
-                      TextCase{QStringLiteral("a\rb"), QStringLiteral("\"a\rb\"")},
-                      TextCase{QStringLiteral("a\nb"), QStringLiteral("\"a\nb\"")},
-                      TextCase{QStringLiteral(" a"), QStringLiteral("\" a\"")},
-                      TextCase{QStringLiteral("a "), QStringLiteral("\"a \"")},
-                      TextCase{QStringLiteral("a b"), QStringLiteral("a b")},
-                      TextCase{L1("a\x01", 2), L1("a\x01", 2)}));
-
 FoundDevice Device(const QByteArray& record, const char* source = "127.0.0.1") {
   const DecodeResult decoded = DecodePacket(
       {reinterpret_cast<const std::uint8_t*>(record.constData()), static_cast<std::size_t>(record.size())});

@@ -23,10 +23,7 @@ inline NetworkCard Card(const char* name, const char* address, int prefixLength,
   NetworkCard card;
   card.name = name;
   const auto octets = ParseStrictDottedQuad(address);
-  if (octets) {
-    card.address = (std::uint32_t{(*octets)[0]} << 24) | (std::uint32_t{(*octets)[1]} << 16) |
-                   (std::uint32_t{(*octets)[2]} << 8) | std::uint32_t{(*octets)[3]};
-  }
+  if (octets) card.address = AddressValue(*octets);
   card.prefixLength = prefixLength;
   card.index = index;
   return card;

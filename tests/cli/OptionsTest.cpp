@@ -1,5 +1,6 @@
-// tarnwick-cli's option reading, called directly: value rules, each
-// command's options and where the password comes from.
+// tarnwick-cli's option reading, called directly: each command's options
+// and where the password comes from (the value rules themselves are the
+// core's: DottedQuadTest, PortOptionTest).
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,59 +22,6 @@ namespace tarnwick::test {
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-struct PortCase {
-  const char* text;
-  int lowest;
-  int port;  // -1: refused
-};
-
-TEST(OptionValueTest, PortIsAWholeNumberFromTheLowestTo65535) {
-  const PortCase cases[] = {{"1", 1, 1},       {"65535", 1, 65535}, {"0", 0, 0},     {"09001", 1, 9001},
-                            {"0", 1, -1},      {"65536", 1, -1},    {"-1", 0, -1},   {"", 1, -1},
-                            {"+80", 1, -1},    {" 80", 1, -1},      {"80 ", 1, -1},  {"8e1", 1, -1},
-                            {"000080", 1, -1}, {"0x50", 1, -1},     {"99999", 1, -1}};
-  for (const PortCase& c : cases) {
-    std::uint16_t port = 7;
-    QString error;
-    const bool ok = cli::ParsePort(S("port"), S(c.text), c.lowest, port, error);
-    EXPECT_EQ(ok, c.port >= 0) << c.text;
-    if (c.port >= 0) {
-      EXPECT_EQ(port, c.port) << c.text;
-      EXPECT_TRUE(error.isEmpty());
-    } else {
-      EXPECT_EQ(port, 7) << "left alone: " << c.text;
-      EXPECT_EQ(error, QStringLiteral("--port: '%1' is not a port number (a whole number %2 to 65535)")
-                           .arg(S(c.text))
-                           .arg(c.lowest));
-    }
-  }
-}
-
-struct AddressCase {
-  const char* text;
-  const char* read;  // nullptr: refused
-};
-
-TEST(OptionValueTest, AddressIsFourNumbers0To255) {
-  const AddressCase cases[] = {{"127.0.0.1", "127.0.0.1"},   {"0.0.0.0", "0.0.0.0"},   {"255.255.255.255", "255.255.255.255"},
-                               {"010.001.0.09", nullptr}  , {"256.1.1.1", nullptr},    {"1.2.3", nullptr},
-                               {"1.2.3.4.5", nullptr},       {"", nullptr},             {"localhost", nullptr},
-                               {"1.2.3.4 ", nullptr},        {"1..3.4", nullptr},       {"-1.2.3.4", nullptr},
-                               {"::1", nullptr},             {"1.2.3.4/24", nullptr}};
-  for (const AddressCase& c : cases) {
-    Octets octets{};
-    QString error;
-    const bool ok = cli::ParseAddress(S("broadcast"), S(c.text), octets, error);
-    EXPECT_EQ(ok, c.read != nullptr) << c.text;
-    if (c.read) {
-      EXPECT_EQ(FormatDottedQuad(octets), c.read);
-    } else {
-      EXPECT_EQ(error, QStringLiteral("--broadcast: '%1' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
-                           .arg(S(c.text)));
-    }
-  }
-}
 
 // Options every command shares, read by `scan`.
 struct ScanCase {
@@ -111,7 +59,7 @@ TEST(ScanOptionsTest, GoodValuesAreRead) {
 // The address rule the window and tarnwick-sim share, through the option
 // reading of a command: the address used, or status 2 naming the option.
 TEST(ScanOptionsTest, BroadcastFollowsTheSharedAddressRule) {
-  for (const AddressRuleCase& c : kAddressRuleCases) {
+  for (const AddressRuleCase& c : kAddressWiringCases) {
     SCOPED_TRACE(c.text);
     CapturedConsole console;
     cli::ScanCommand::Options options;

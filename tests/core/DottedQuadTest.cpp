@@ -48,6 +48,21 @@ TEST(DottedQuad, WritingRule) {
   EXPECT_EQ(ReadDottedQuad(FormatDottedQuad(octets)), octets);
 }
 
+// The number is the address read left to right: the first octet highest.
+TEST(DottedQuad, AddressAsNumber) {
+  EXPECT_EQ(AddressValue({10, 0, 0, 1}), 0x0A000001u);
+  EXPECT_EQ(AddressValue({192, 168, 1, 200}), 0xC0A801C8u);
+  EXPECT_EQ(AddressValue({255, 255, 255, 255}), 0xFFFFFFFFu);
+  EXPECT_EQ(AddressOctets(0xC0A801C8u), (Octets{192, 168, 1, 200}));
+  EXPECT_EQ(AddressOctets(AddressValue({1, 2, 3, 4})), (Octets{1, 2, 3, 4}));
+  // Only a text the strict check passes has a number.
+  EXPECT_EQ(StrictAddressValue("10.0.0.10"), 0x0A00000Au);
+  EXPECT_EQ(StrictAddressValue("010.000.000.001"), 0x0A000001u);
+  for (const char* text : {"", "10.0.0", "10.0.0.256", " 10.0.0.1", "10.0.0.1x", "1.2.3.-4"}) {
+    EXPECT_EQ(StrictAddressValue(text), std::nullopt) << '"' << text << '"';
+  }
+}
+
 TEST(DottedQuad, StrictCheck) {
   struct Case {
     const char* text;

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/protocol/DottedQuad.h"
+
 namespace tarnwick {
 namespace {
 
-constexpr std::uint32_t Ip(int a, int b, int c, int d) {
-  return static_cast<std::uint32_t>((a << 24) | (b << 16) | (c << 8) | d);
+constexpr std::uint32_t Ip(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+  return AddressValue({a, b, c, d});
 }
 
 struct SubnetCase {

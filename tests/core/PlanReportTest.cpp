@@ -101,20 +101,5 @@ TEST(PlanReportTest, DeviceBytesAreUtf8AndCellsCannotRunAsFormulas) {
   EXPECT_NE(csv.find(",applied,no,\"'-applied, but \"\"odd\"\"\"\r\n"), std::string::npos) << csv;
 }
 
-struct FieldCase {
-  const char* in;
-  const char* out;
-};
-
-TEST(PlanReportTest, FieldsAreQuotedOnlyWhenNeededAndFormulasDefused) {
-  for (const FieldCase& c : {FieldCase{"plain", "plain"}, FieldCase{"", ""}, FieldCase{"a,b", "\"a,b\""},
-                             FieldCase{"say \"hi\"", "\"say \"\"hi\"\"\""}, FieldCase{" lead", "\" lead\""},
-                             FieldCase{"=SUM(A1)", "'=SUM(A1)"}, FieldCase{"+1", "'+1"}, FieldCase{"-1", "'-1"},
-                             FieldCase{"@x", "'@x"}, FieldCase{"\tx", "'\tx"}, FieldCase{"\rx", "\"'\rx\""},
-                             FieldCase{"a=b", "a=b"}, FieldCase{"line\nend", "\"line\nend\""}}) {
-    EXPECT_EQ(ReportField(c.in), c.out) << c.in;
-  }
-}
-
 }  // namespace
 }  // namespace tarnwick

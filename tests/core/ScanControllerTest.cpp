@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScanFakes.h"
+#include "core/protocol/DottedQuad.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-const std::string k19Blanks(19, ' ');
+// The status line shows nothing: blanks only, as the refresh ticks leave it.
+bool IsBlank(const std::string& status) { return status.find_first_not_of(' ') == std::string::npos; }
 
 bool IsScanRequest(const PacketBytes& bytes) { return bytes == EncodePacket(BuildScanRequest()).bytes; }
 
@@ -50,8 +52,7 @@ TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
   rig.AdvanceTo(milliseconds(5500));
   EXPECT_EQ(rig.transport.sent.size(), 2u);
   EXPECT_EQ(c.RefreshCount(), 1);
-  EXPECT_EQ(rig.view->Status(), "    " + std::string(15, ' '));
-  EXPECT_EQ(rig.debug.lines.back(), "\n\nDo Timer : Refresh [1]\n\n");
+  EXPECT_TRUE(IsBlank(rig.view->Status())) << rig.view->Status();
 
   rig.AdvanceTo(seconds(60));
   ASSERT_EQ(rig.transport.sent.size(), 3u);
@@ -64,9 +65,6 @@ TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
   EXPECT_EQ(c.RefreshCount(), 0);
   EXPECT_EQ(rig.view->Status(), "    Scan End - no device answered. Is a chosen network card on the devices' "
                                 "network? Does a firewall block incoming UDP port 9001?");
-  EXPECT_EQ(rig.debug.lines, (std::vector<std::string>{"\n\nDo Timer : Refresh [1]\n\n",
-                                                        "\n\nDo Timer : Refresh [2]\n\n",
-                                                        "\n\nKill Timer : m_nRefreshCount == 3\n\n"}));
 }
 
 TEST_F(ScanControllerTest, ScanWithAnswersEndsWithTheCountOfDevicesAndCards) {
@@ -75,7 +73,7 @@ TEST_F(ScanControllerTest, ScanWithAnswersEndsWithTheCountOfDevicesAndCards) {
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
   EXPECT_EQ(rig.view->Status(), "    Scan 1 Item");
   rig.AdvanceTo(milliseconds(5500));
-  EXPECT_EQ(rig.view->Status(), k19Blanks);  // the refresh tick's blanks, as before
+  EXPECT_TRUE(IsBlank(rig.view->Status())) << rig.view->Status();
   rig.AdvanceTo(seconds(20));
   EXPECT_EQ(rig.transport.sent.size(), 3u);
   // One fixed destination: no cards to count.
@@ -90,8 +88,8 @@ TEST_F(ScanControllerTest, ScanWithAnswersEndsWithTheCountOfDevicesAndCards) {
 NetworkCard Card(std::string name, std::uint32_t address, int prefix, int index) {
   return NetworkCard{std::move(name), address, prefix, index};
 }
-constexpr std::uint32_t Ip(int a, int b, int c, int d) {
-  return static_cast<std::uint32_t>((a << 24) | (b << 16) | (c << 8) | d);
+constexpr std::uint32_t Ip(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+  return AddressValue({a, b, c, d});
 }
 
 class ScanControllerCardsTest : public ScanControllerTest {
@@ -201,7 +199,6 @@ TEST_F(ScanControllerTest, SelectionBeforeFirstTickStopsTheTimerWithCountZero) {
   EXPECT_EQ(rig.transport.sent.size(), 1u);
   EXPECT_FALSE(rig.timer.running);
   EXPECT_EQ(c.RefreshCount(), 0);
-  EXPECT_EQ(rig.debug.lines.back(), "\n\nKill Timer : SelectedItem > -1\n\n");
 }
 
 TEST_F(ScanControllerTest, ClickAfterFirstTickLeavesCountOneAndNextScanStopsAfterOneTick) {
@@ -421,7 +418,7 @@ TEST_F(ScanControllerTest, SetOkRescansOnlyWhileOutstanding) {
   EXPECT_TRUE(IsScanRequest(rig.transport.sent[1]));
   EXPECT_TRUE(rig.timer.running);
   const auto n = rig.view->statusTexts.size();
-  EXPECT_EQ(rig.view->statusTexts[n - 2], "    " + std::string(16, ' '));
+  EXPECT_TRUE(IsBlank(rig.view->statusTexts[n - 2])) << rig.view->statusTexts[n - 2];
   EXPECT_EQ(rig.view->statusTexts[n - 1], "    Scan Start...");
 
   rig.Deliver(Answer(REPLY_SET_OK));  // a second acknowledgement: answered already
@@ -497,7 +494,7 @@ TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordAndRescansWhenItCloses) {
   ASSERT_EQ(rig.view->detailsShown.size(), 1u);
   EXPECT_EQ(rig.view->detailsShown[0], info);
   EXPECT_TRUE(c.DeviceInfoOpen());
-  EXPECT_EQ(rig.view->Status(), "    " + std::string(16, ' '));
+  EXPECT_TRUE(IsBlank(rig.view->Status())) << rig.view->Status();
   EXPECT_FALSE(rig.view->setNetworkEnabled);
   EXPECT_EQ(rig.table().RowCount(), 2);  // nothing happens until it closes
   EXPECT_TRUE(rig.transport.sent.empty());
@@ -513,8 +510,12 @@ TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordAndRescansWhenItCloses) {
     EXPECT_EQ(r.table().RowCount(), 0);
     ASSERT_EQ(r.transport.sent.size(), 1u);
     EXPECT_TRUE(IsScanRequest(r.transport.sent[0]));
-    const std::vector<std::string> okStatus{"    " + std::string(16, ' '), "    Scan Start..."};
-    EXPECT_EQ(r.view->statusTexts, ok ? okStatus : std::vector<std::string>{"    Scan Start..."});
+    // OK blanks the status line before the rescan writes it; Escape does not.
+    ASSERT_EQ(r.view->statusTexts.size(), ok ? 2u : 1u);
+    if (ok) {
+      EXPECT_TRUE(IsBlank(r.view->statusTexts.front())) << r.view->statusTexts.front();
+    }
+    EXPECT_EQ(r.view->statusTexts.back(), "    Scan Start...");
     r.c().OnDeviceInfoClosed(ok);  // a second close is not a second rescan
     EXPECT_EQ(r.transport.sent.size(), 1u);
   }

@@ -17,7 +17,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <functional>
 #include <memory>
 
 #include "core/scan/ScanController.h"
@@ -28,6 +27,7 @@
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/plan/CDlgApplyPlan.h"
 #include "support/CsvRecords.h"
+#include "support/EventLoop.h"
 #include "support/Loopback.h"
 #include "support/SimProcess.h"
 
@@ -36,17 +36,9 @@ namespace {
 
 using test::FreeUdpPort;
 using test::SimProcess;
+using test::WaitFor;
 
 const QString kHeader = QStringLiteral("mac,ipType,ip,mask,gateway,serverIp,serverPort\n");
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return done();
-    QTest::qWait(10);
-  }
-  return true;
-}
 
 template <typename W>
 W* Child(const QWidget& parent, const char* name) {

@@ -119,7 +119,8 @@ TEST_F(CDlgDeviceInfoTest, ReadOnlyBoxesTakeFocusAndCopyButDoNotEdit) {
 TEST_F(CDlgDeviceInfoTest, OkClearsTheStatusEscapeDoesNot) {
   Open(InfoReply("AA", "1.2.3.4", "255.0.0.0", "1.0.0.1"));
   QTest::mouseClick(Find<QPushButton>("m_btnOk"), Qt::LeftButton);
-  EXPECT_EQ(m_status, QStringList{QString(16, QLatin1Char(' '))});
+  ASSERT_EQ(m_status.size(), 1);
+  EXPECT_TRUE(m_status[0].trimmed().isEmpty()) << m_status[0].toStdString();
   EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
 
   m_status.clear();

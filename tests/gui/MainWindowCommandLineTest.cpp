@@ -76,7 +76,7 @@ TEST(MainWindowCommandLine, RefusedValuesNameTheOption) {
 // --broadcast follows the address rule tarnwick-cli and tarnwick-sim
 // share: none of the C reader's octal, short or single-number forms.
 TEST(MainWindowCommandLine, BroadcastFollowsTheSharedAddressRule) {
-  for (const test::AddressRuleCase& c : test::kAddressRuleCases) {
+  for (const test::AddressRuleCase& c : test::kAddressWiringCases) {
     const StartOptions options = Parse({QStringLiteral("--broadcast=") + QLatin1String(c.text)});
     if (c.read != nullptr) {
       EXPECT_TRUE(options.error.isEmpty()) << c.text << ": " << options.error.toStdString();

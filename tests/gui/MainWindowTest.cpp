@@ -32,6 +32,7 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "support/EventLoop.h"
 #include "support/Loopback.h"
 #include "sim/SimDevices.h"
 #include "tarnwick/Version.h"
@@ -40,15 +41,7 @@ namespace tarnwick {
 namespace {
 
 using test::FreeUdpPort;
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return done();
-    QTest::qWait(10);
-  }
-  return true;
-}
+using test::WaitFor;
 
 // The texts of the rows tarnwick-sim announces for its first five devices.
 const char* const kSimRows[5][6] = {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/protocol/DottedQuad.h"
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
@@ -21,8 +22,8 @@
 namespace tarnwick {
 namespace {
 
-constexpr std::uint32_t Ip(int a, int b, int c, int d) {
-  return static_cast<std::uint32_t>((a << 24) | (b << 16) | (c << 8) | d);
+constexpr std::uint32_t Ip(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+  return AddressValue({a, b, c, d});
 }
 
 std::vector<NetworkCard> TwoCards() {

@@ -24,11 +24,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/protocol/DottedQuad.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
@@ -44,6 +44,7 @@
 #include "gui/listview/DeviceTableModel.h"
 #include "net/DeviceRecords.h"
 #include "sim/SimDevices.h"
+#include "support/EventLoop.h"
 #include "support/Loopback.h"
 #include "support/ProcessText.h"
 #include "support/SimProcess.h"
@@ -52,14 +53,7 @@
 namespace tarnwick {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return done();
-    QTest::qWait(10);
-  }
-  return true;
-}
+using test::WaitFor;
 
 const std::vector<std::uint16_t> kAllModels{0, 1, 2, 3, 4, 5, 6, 7};
 
@@ -429,7 +423,7 @@ TEST_F(WorkflowWindowTest, EveryColumnSortsFromItsHeader) {
 }
 
 TEST_F(WorkflowWindowTest, HeaderMenuShowsAndHidesColumns) {
-  const std::vector<NetworkCard> cards{{"eth7", (192u << 24) | (168u << 16) | (1u << 8) | 5u, 24, 2}};
+  const std::vector<NetworkCard> cards{{"eth7", AddressValue({192, 168, 1, 5}), 24, 2}};
   std::vector<DevicePacket> devices = sim::MakeDevices(2, {4});
   devices[1].ipAddress.assign("9.9.9.9");
   Open(devices, cards);
@@ -736,8 +730,8 @@ TEST_F(WorkflowWindowTest, SavedListMatchesTheCliScanOfTheSameDevices) {
 // dialog's type decides the format; the cards the requests went out by
 // are named.
 TEST_F(WorkflowWindowTest, SaveListAsWritesTheShownRowsInTheChosenType) {
-  const std::vector<NetworkCard> cards{{"eth7", (192u << 24) | (168u << 16) | (1u << 8) | 5u, 24, 2},
-                                       {"wlan0", (10u << 24) | 7u, 8, 3}};
+  const std::vector<NetworkCard> cards{{"eth7", AddressValue({192, 168, 1, 5}), 24, 2},
+                                       {"wlan0", AddressValue({10, 0, 0, 7}), 8, 3}};
   Open(sim::MakeDevices(8, kAllModels), cards);
   TypeFilter(QStringLiteral("kestin"));
   QTemporaryDir folder;

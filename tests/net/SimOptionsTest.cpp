@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --listen follows the address rule the window and tarnwick-cli share.
 TEST(SimOptionsTest, ListenFollowsTheSharedAddressRule) {
-  for (const test::AddressRuleCase& c : test::kAddressRuleCases) {
+  for (const test::AddressRuleCase& c : test::kAddressWiringCases) {
     const ParsedOptions parsed = ParseSimOptions({S("--listen=") + QString::fromLatin1(c.text)});
     if (c.read != nullptr) {
       EXPECT_TRUE(parsed.error.isEmpty()) << c.text << ": " << parsed.error.toStdString();
@@ -177,7 +177,7 @@ TEST(SimOptionsTest, ListenFollowsTheSharedAddressRule) {
 
 // So does --first-ip (one device, so that 255.255.255.255 leaves room).
 TEST(SimOptionsTest, FirstIpFollowsTheSharedAddressRule) {
-  for (const test::AddressRuleCase& c : test::kAddressRuleCases) {
+  for (const test::AddressRuleCase& c : test::kAddressWiringCases) {
     const ParsedOptions parsed = ParseSimOptions({S("--devices=1"), S("--first-ip=") + QString::fromLatin1(c.text)});
     if (c.read != nullptr) {
       EXPECT_TRUE(parsed.error.isEmpty()) << c.text << ": " << parsed.error.toStdString();

@@ -1,8 +1,10 @@
 #pragma once
 // Address texts for the one address rule of every program's command line
-// (ParseStrictDottedQuad): the window's --broadcast, tarnwick-cli's address
-// options and tarnwick-sim's --listen and --first-ip are checked against
-// the same table, so they cannot drift apart again.
+// (ParseStrictDottedQuad, tests/core/DottedQuadTest.cpp checks the whole
+// table). The window's --broadcast, tarnwick-cli's address options and
+// tarnwick-sim's --listen and --first-ip each read their values through
+// that rule; kAddressWiringCases shows that they do (a reader of their own,
+// or QHostAddress, would take the octal, short or padded forms).
 
 namespace tarnwick::test {
 
@@ -47,6 +49,15 @@ inline constexpr AddressRuleCase kAddressRuleCases[] = {
     {"1.2.3.-4", nullptr},
     {"1.2.3.4x", nullptr},
     {"1.2.3.4.", nullptr},
+};
+
+// An address each program takes and three that only a reader other than
+// the shared rule would take.
+inline constexpr AddressRuleCase kAddressWiringCases[] = {
+    {"127.255.255.255", "127.255.255.255"},
+    {"010.0.0.1", nullptr},
+    {"127.1", nullptr},
+    {"1.2.3.4 ", nullptr},
 };
 
 }  // namespace tarnwick::test

@@ -27,16 +27,6 @@ std::optional<std::uint16_t> ParsePort(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-std::uint32_t ToHost(const Octets& o) {
-  return (std::uint32_t{o[0]} << 24) | (std::uint32_t{o[1]} << 16) | (std::uint32_t{o[2]} << 8) |
-         std::uint32_t{o[3]};
-}
-
-Octets FromHost(std::uint32_t v) {
-  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-          static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-}
-
 // Contiguous: all one-bits first, then all zero-bits.
 bool IsContiguousMask(std::uint32_t mask) {
   const std::uint32_t inverted = ~mask;
@@ -142,9 +132,9 @@ std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request,
   const Octets address = ReadDottedQuad(request.ipAddress).value_or(kZeroOctets);
   const Octets mask = ReadDottedQuad(request.subnetMask).value_or(kZeroOctets);
   const Octets gateway = ReadDottedQuad(request.gateway).value_or(kZeroOctets);
-  const std::uint32_t a = ToHost(address);
-  const std::uint32_t m = ToHost(mask);
-  const std::uint32_t g = ToHost(gateway);
+  const std::uint32_t a = AddressValue(address);
+  const std::uint32_t m = AddressValue(mask);
+  const std::uint32_t g = AddressValue(gateway);
 
   if (a == 0) {
     reasons.push_back("The IP address 0.0.0.0 is not an address a device can be reached at.");
@@ -157,7 +147,7 @@ std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request,
                       " is a multicast address (224.0.0.0 to 239.255.255.255), not an address "
                       "a device can be reached at.");
   } else if (IsContiguousMask(m) && PrefixLength(m) <= 30 && ((a & ~m) == 0 || (a | m) == 0xFFFFFFFFu)) {
-    const std::string subnet = FormatDottedQuad(FromHost(a & m)) + "/" + std::to_string(PrefixLength(m));
+    const std::string subnet = FormatDottedQuad(AddressOctets(a & m)) + "/" + std::to_string(PrefixLength(m));
     reasons.push_back("The IP address " + FormatDottedQuad(address) + " is the " +
                       ((a & ~m) == 0 ? "network" : "broadcast") + " address of its subnet " +
                       subnet + ", not an address a device can be reached at.");
@@ -187,7 +177,7 @@ std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request,
   // on its own subnet, so it is not reported.
   if (contiguous && g != 0 && (g & m) != (a & m)) {
     reasons.push_back("The gateway " + FormatDottedQuad(gateway) + " is outside the subnet " +
-                      FormatDottedQuad(FromHost(a & m)) + "/" + std::to_string(PrefixLength(m)) +
+                      FormatDottedQuad(AddressOctets(a & m)) + "/" + std::to_string(PrefixLength(m)) +
                       " of the IP address " + FormatDottedQuad(address) + ".");
   }
   return reasons;

@@ -15,10 +15,6 @@ namespace tarnwick {
 
 namespace {
 
-std::uint32_t ToHost(const Octets& o) {
-  return (std::uint32_t{o[0]} << 24) | (std::uint32_t{o[1]} << 16) | (std::uint32_t{o[2]} << 8) | std::uint32_t{o[3]};
-}
-
 std::string Address(const std::optional<Octets>& octets) { return FormatDottedQuad(octets.value_or(Octets{})); }
 
 // Fills the request from the device's record and the row's cells.
@@ -43,9 +39,9 @@ std::optional<std::uint32_t> StaticTarget(const PlannedChange& change) {
   if (change.device) {
     if (change.request.ipType == 0) return std::nullopt;
     const auto octets = ReadDottedQuad(change.request.ipAddress);
-    return octets ? std::optional(ToHost(*octets)) : std::nullopt;
+    return octets ? std::optional(AddressValue(*octets)) : std::nullopt;
   }
-  if (change.row.bStatic.value_or(false) && change.row.ipAddress) return ToHost(*change.row.ipAddress);
+  if (change.row.bStatic.value_or(false) && change.row.ipAddress) return AddressValue(*change.row.ipAddress);
   return std::nullopt;
 }
 
@@ -56,10 +52,7 @@ void MarkSharedTargets(std::vector<PlannedChange>& changes) {
   }
   for (const auto& [target, rows] : byTarget) {
     if (rows.size() < 2) continue;
-    const std::string address = FormatDottedQuad({static_cast<std::uint8_t>(target >> 24),
-                                                  static_cast<std::uint8_t>(target >> 16),
-                                                  static_cast<std::uint8_t>(target >> 8),
-                                                  static_cast<std::uint8_t>(target)});
+    const std::string address = FormatDottedQuad(AddressOctets(target));
     for (const std::size_t i : rows) {
       std::string lines;
       for (const std::size_t other : rows) {
@@ -86,7 +79,7 @@ std::vector<int> ApplyOrder(const std::vector<PlannedChange>& changes) {
     const auto current = ReadDottedQuad(change.device->ipAddress.view());
     if (!current) continue;
     const auto target = StaticTarget(change);
-    if (!target || *target != ToHost(*current)) leaving.emplace(ToHost(*current), i);
+    if (!target || *target != AddressValue(*current)) leaving.emplace(AddressValue(*current), i);
   }
   std::vector<std::vector<int>> before(static_cast<std::size_t>(count));
   std::vector<int> waiting(static_cast<std::size_t>(count), 0);

@@ -1,17 +1,13 @@
 #include "core/plan/PlanReport.h"
 
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/CsvField.h"
 
 namespace tarnwick {
 
 namespace {
 
 constexpr const char* kHeader = "line,mac,before,planned,after,answer,confirmed,note";
-
-bool NeedsQuotes(std::string_view text) {
-  if (text.empty()) return false;
-  return text.find_first_of(",\"\r\n") != std::string_view::npos || text.front() == ' ' || text.back() == ' ';
-}
 
 std::string ConfirmedText(const RowOutcome& outcome) {
   switch (outcome.state) {
@@ -51,20 +47,6 @@ std::string Latin1ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string ReportField(std::string_view utf8) {
-  std::string text(utf8);
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
-    text.insert(text.begin(), '\'');
-  }
-  if (!NeedsQuotes(text)) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string AnswerText(const RowOutcome& outcome) {
   if (outcome.answer) return *outcome.answer == REPLY_SET_OK ? "applied" : ChangeAnswerText(*outcome.answer);
   return outcome.state == RowState::NoAnswer ? "no answer" : "";
@@ -87,7 +69,7 @@ std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> ou
     };
     for (std::size_t c = 0; c < std::size(cells); ++c) {
       if (c > 0) csv += ',';
-      csv += ReportField(cells[c]);
+      csv += CsvField(SpreadsheetSafe(cells[c]));
     }
     csv += "\r\n";
   }

@@ -37,10 +37,6 @@ std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> ou
 // The report's answer cell for an outcome.
 std::string AnswerText(const RowOutcome& outcome);
 
-// One CSV field as the report writes it: made spreadsheet-safe, quoted
-// when it holds a comma, quote, CR or LF or begins or ends with a blank.
-std::string ReportField(std::string_view utf8);
-
 // Single bytes read as Latin-1, written as UTF-8.
 std::string Latin1ToUtf8(std::string_view bytes);
 

@@ -74,6 +74,12 @@ bool IsStrictDottedQuad(std::string_view text) {
   return pos == text.size();
 }
 
+std::optional<std::uint32_t> StrictAddressValue(std::string_view text) {
+  if (!IsStrictDottedQuad(text)) return std::nullopt;
+  // The strict form always reads: four groups, each 0 to 255.
+  return AddressValue(*ReadDottedQuad(text));
+}
+
 std::optional<Octets> ParseStrictDottedQuad(std::string_view text) {
   Octets octets{};
   std::size_t pos = 0;

@@ -20,10 +20,25 @@ std::optional<Octets> ReadDottedQuad(std::string_view text);
 // Writing rule: "%d.%d.%d.%d" of the four octets.
 std::string FormatDottedQuad(const Octets& octets);
 
+// The address as one number, the first octet highest (10.0.0.1 is
+// 0x0A000001), as subnets and numeric order use it; and back.
+constexpr std::uint32_t AddressValue(const Octets& octets) {
+  return (std::uint32_t{octets[0]} << 24) | (std::uint32_t{octets[1]} << 16) | (std::uint32_t{octets[2]} << 8) |
+         std::uint32_t{octets[3]};
+}
+constexpr Octets AddressOctets(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+          static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+}
+
 // Strict check used before a browser start: exactly four groups of decimal
 // digits, each worth 0 to 255 (leading zeros allowed), separated by three
 // dots, nothing else.
 bool IsStrictDottedQuad(std::string_view text);
+
+// The number of an address text that passes IsStrictDottedQuad; empty for
+// any other text.
+std::optional<std::uint32_t> StrictAddressValue(std::string_view text);
 
 // The address rule of every program's command line (the window's
 // --broadcast, tarnwick-cli's address options, tarnwick-sim's --listen):

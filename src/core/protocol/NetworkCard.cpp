@@ -7,15 +7,6 @@
 
 namespace tarnwick {
 
-namespace {
-
-Octets ToOctets(std::uint32_t v) {
-  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-          static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-}
-
-}  // namespace
-
 std::uint32_t NetworkCard::Netmask() const {
   if (prefixLength <= 0) return 0;
   if (prefixLength >= 32) return 0xFFFFFFFFu;
@@ -30,19 +21,16 @@ std::uint32_t NetworkCard::DirectedBroadcast() const {
 bool NetworkCard::Holds(std::uint32_t ip) const { return (ip & Netmask()) == (address & Netmask()); }
 
 std::string NetworkCard::AddressText() const {
-  return FormatDottedQuad(ToOctets(address)) + "/" + std::to_string(prefixLength);
+  return FormatDottedQuad(AddressOctets(address)) + "/" + std::to_string(prefixLength);
 }
 
 std::string NetworkCard::Label() const { return name + " " + AddressText(); }
 
 const NetworkCard* CardHolding(std::string_view ipText, std::span<const NetworkCard> cards) {
-  if (!IsStrictDottedQuad(ipText)) return nullptr;
-  const auto octets = ReadDottedQuad(ipText);
-  if (!octets) return nullptr;
-  const std::uint32_t ip = (std::uint32_t{(*octets)[0]} << 24) | (std::uint32_t{(*octets)[1]} << 16) |
-                           (std::uint32_t{(*octets)[2]} << 8) | std::uint32_t{(*octets)[3]};
+  const auto ip = StrictAddressValue(ipText);
+  if (!ip) return nullptr;
   for (const NetworkCard& card : cards) {
-    if (card.Holds(ip)) return &card;
+    if (card.Holds(*ip)) return &card;
   }
   return nullptr;
 }
@@ -65,7 +53,7 @@ std::string CardsText(std::span<const NetworkCard> cards) {
 bool CardMatches(const NetworkCard& card, std::string_view choice) {
   if (choice == card.name) return true;
   const auto octets = ParseStrictDottedQuad(choice);
-  return octets && *octets == ToOctets(card.address);
+  return octets && *octets == AddressOctets(card.address);
 }
 
 std::vector<NetworkCard> ChosenCards(std::span<const NetworkCard> cards, std::span<const std::string> choice) {

@@ -31,14 +31,6 @@ ColumnOrder OrderOfColumn(int column) {
   }
 }
 
-std::optional<std::uint32_t> AddressNumber(std::string_view text) {
-  if (!IsStrictDottedQuad(text)) return std::nullopt;
-  const auto octets = ReadDottedQuad(text);
-  if (!octets) return std::nullopt;
-  return (std::uint32_t{(*octets)[0]} << 24) | (std::uint32_t{(*octets)[1]} << 16) |
-         (std::uint32_t{(*octets)[2]} << 8) | std::uint32_t{(*octets)[3]};
-}
-
 std::string RowNumberText(int row) { return "  " + std::to_string(row + 1); }
 
 std::string IpTypeText(std::uint8_t ipType) { return ipType == 0 ? "DHCP" : "Static"; }
@@ -111,8 +103,8 @@ int CompareValues(const T& a, const T& b) {
 
 // Addresses by number, then texts that are not addresses in byte order.
 int CompareAddresses(std::string_view a, std::string_view b) {
-  const auto na = AddressNumber(a);
-  const auto nb = AddressNumber(b);
+  const auto na = StrictAddressValue(a);
+  const auto nb = StrictAddressValue(b);
   if (na && nb) return CompareValues(*na, *nb);
   if (na.has_value() != nb.has_value()) return na ? -1 : 1;
   return CompareText(a, b);

@@ -46,8 +46,6 @@ std::string ServerIpText(const DevicePacket& packet);       // serverIp for mode
 std::string ServerPortText(const DevicePacket& packet);     // serverPort for models above 3
 // The text of a cell; the interface column is not in the record (empty here).
 std::string CellText(const DevicePacket& packet, int row, int column);
-// The number of a plain dotted quad ("a.b.c.d", each 0 to 255), or nothing.
-std::optional<std::uint32_t> AddressNumber(std::string_view text);
 
 // The device table behind the list: one row per MAC address (compared byte
 // for byte, letter case counts), rows in display order, the sort state of

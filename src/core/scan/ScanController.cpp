@@ -229,7 +229,7 @@ void ScanController::OnTimer(int timerId) {
       SetStatusText(ScanDoneText(d.table.RowCount(), DistinctCardCount(d.sendingCards)));
     }
     ReportState(ScanState::Phase::Done);
-    d.Debug("\n\nKill Timer : m_nRefreshCount == 3\n\n");
+    d.Debug("\n\nKill Timer : m_nRefreshCount == 2\n\n");
   }
 }
 

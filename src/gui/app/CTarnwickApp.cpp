@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "core/protocol/DottedQuad.h"
+#include "core/protocol/PortOption.h"
 #include "gui/app/AppIcon.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/app/InstancePlatform.h"
@@ -82,10 +83,7 @@ QString FolderProblem(const QString& folder, const platform::FolderStatus& statu
 }
 
 std::optional<quint16> ParsePort(const QString& text, bool allowZero) {
-  bool ok = false;
-  const uint value = text.trimmed().toUInt(&ok, 10);
-  if (!ok || value > 65535 || (value == 0 && !allowZero)) return std::nullopt;
-  return static_cast<quint16>(value);
+  return ParsePortOption(text.toLatin1().toStdString(), allowZero ? 0 : 1);
 }
 
 }  // namespace

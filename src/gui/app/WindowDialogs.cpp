@@ -154,9 +154,8 @@ QString WindowDialogs::ListDocument(ListFormat format, const QDateTime& date) co
   if (format == ListFormat::Csv) return FormatDeviceRecords(devices, RecordFormat::Csv, cards);
   QStringList interfaces;
   for (const NetworkCard& card : m_controller.SendingCards()) {
-    interfaces << QStringLiteral("{\"name\": %1, \"address\": %2}")
-                      .arg(JsonString(QString::fromStdString(card.name)),
-                           JsonString(QString::fromStdString(card.AddressText())));
+    interfaces << JsonObject({{QStringLiteral("name"), QString::fromStdString(card.name)},
+                              {QStringLiteral("address"), QString::fromStdString(card.AddressText())}});
   }
   return QStringLiteral("{\n  \"program\": %1,\n  \"version\": %2,\n  \"date\": %3,\n  \"interfaces\": [%4],\n"
                         "  \"devices\": %5}\n")

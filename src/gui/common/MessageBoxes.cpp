@@ -78,8 +78,6 @@ void MessageBoxes::SetTestMode(bool enabled) {
   State().shown.clear();
 }
 
-bool MessageBoxes::TestMode() { return State().enabled; }
-
 void MessageBoxes::QueueAnswer(bool yes) { State().answers.push_back(yes); }
 
 QStringList MessageBoxes::Shown() { return State().shown; }

@@ -24,7 +24,6 @@ class MessageBoxes {
 
   // Test hooks.
   static void SetTestMode(bool enabled);
-  static bool TestMode();
   static void QueueAnswer(bool yes);  // the next Ask's answer (default: No)
   static QStringList Shown();         // texts of every box since the last clear
   static void ClearShown();

@@ -37,7 +37,6 @@ class CDlgDeviceInfo : public QDialog {
 
   // Copies the record; call once before the dialog is shown.
   void SetPacket(const DevicePacket& packet);
-  const DevicePacket& Packet() const { return m_packet; }
 
   void ShowPacket(const DevicePacket& packet);
 

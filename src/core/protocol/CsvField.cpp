@@ -1,0 +1,25 @@
+#include "core/protocol/CsvField.h"
+
+namespace tarnwick {
+
+std::string SpreadsheetSafe(std::string_view cell) {
+  constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+  if (!cell.empty() && kFormulaStarts.find(cell.front()) != std::string_view::npos) {
+    return "'" + std::string(cell);
+  }
+  return std::string(cell);
+}
+
+std::string CsvField(std::string_view cell) {
+  const bool bQuote = cell.find_first_of(",\"\r\n") != std::string_view::npos ||
+                      (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
+  if (!bQuote) return std::string(cell);
+  std::string quoted = "\"";
+  for (const char c : cell) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace tarnwick

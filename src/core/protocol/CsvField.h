@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarnwick {
+
+// The CSV rules of every file Tarnwick writes (the device list, the cards,
+// the plan report). They look only at ASCII characters, so a cell may be
+// UTF-8 or single bytes alike.
+
+// A cell a spreadsheet would run as a formula (it begins with = + - @, a
+// tab or a carriage return) gets a leading apostrophe, so it shows as text.
+// Other cells are returned as they are.
+std::string SpreadsheetSafe(std::string_view cell);
+
+// One RFC 4180 field: quoted when it holds a comma, quote, CR or LF, or
+// starts or ends with a blank; quotes inside are doubled.
+std::string CsvField(std::string_view cell);
+
+}  // namespace tarnwick
