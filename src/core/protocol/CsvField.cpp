@@ -5,7 +5,11 @@ namespace tarnwick {
 std::string SpreadsheetSafe(std::string_view cell) {
   constexpr std::string_view kFormulaStarts = "=+-@\t\r";
   if (!cell.empty() && kFormulaStarts.find(cell.front()) != std::string_view::npos) {
-    return "'" + std::string(cell);
+    // Appended, not "'" + text: g++ 12 at -O3 warns (-Wrestrict) falsely
+    // about the insert at the front that the operator makes.
+    std::string safe(1, '\'');
+    safe.append(cell);
+    return safe;
   }
   return std::string(cell);
 }
