@@ -13,7 +13,7 @@
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/ChangeAnswer.h"
 #include "core/scan/DeviceTable.h"
-#include "net/CoreTexts.h"
+#include "net/MessageText.h"
 
 namespace tarnwick::cli {
 
@@ -298,12 +298,12 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   }
   CollectedRequest collected = CollectRequest(form);
   if (!collected.ok()) {
-    return UsageError(m_console, kName, TranslateCoreText(collected.error) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
+    return UsageError(m_console, kName, MessageText(*collected.error) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
   }
   if (wanted.bStatic && !wanted.bForce) {
     QStringList reasons;
-    for (const std::string& reason : ReachabilityWarnings(collected, record.macAddress.view(), announced)) {
-      reasons << TranslateCoreText(reason);
+    for (const Message& reason : ReachabilityWarnings(collected, record.macAddress.view(), announced)) {
+      reasons << MessageText(reason);
     }
     if (const QString outside = OutsideSendingCardsReason(collected, sendingCards); !outside.isEmpty()) {
       reasons << outside;
@@ -321,7 +321,7 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
     // Only the device's own MAC text can be too long here: the values were
     // checked already and the error names the field, never its content.
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
-                                 .arg(TranslateCoreText(build.error)));
+                                 .arg(MessageText(*build.error)));
   }
   request = build.packet;
   return -1;
@@ -368,7 +368,7 @@ int SetCommand::AwaitAnswer(TransportSession& session, const Wanted& wanted, con
     return kExitNoAnswer;
   }
   if (*answer != REPLY_SET_OK) {
-    m_console.Err(TranslateCoreText(ChangeAnswerText(*answer)) + QLatin1Char('\n'));
+    m_console.Err(MessageText(ChangeAnswerMessage(*answer)) + QLatin1Char('\n'));
     return kExitRefused;
   }
   m_console.Out(QString::fromLatin1(kTextApplied) + QLatin1Char('\n'));

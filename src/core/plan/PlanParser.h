@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/protocol/DottedQuad.h"
+#include "core/protocol/Message.h"
 
 namespace tarnwick {
 
@@ -52,7 +53,7 @@ struct PlanRow {
 // whole, e.g. an empty file).
 struct PlanError {
   int line = 0;
-  std::string message;
+  Message message;
 
   friend bool operator==(const PlanError&, const PlanError&) = default;
 };

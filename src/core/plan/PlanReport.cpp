@@ -30,7 +30,7 @@ std::string ConfirmedText(const RowOutcome& outcome) {
 std::string CheckNote(const PlannedChange& change) {
   if (change.bUnchanged) return "already as planned";
   std::string note;
-  for (const std::string& problem : change.problems) note += (note.empty() ? "" : "; ") + problem;
+  for (const Message& problem : change.problems) note += (note.empty() ? "" : "; ") + EnglishText(problem);
   return note;
 }
 
@@ -66,7 +66,7 @@ std::string ReportField(std::string_view utf8) {
 }
 
 std::string AnswerText(const RowOutcome& outcome) {
-  if (outcome.answer) return *outcome.answer == REPLY_SET_OK ? "applied" : ChangeAnswerText(*outcome.answer);
+  if (outcome.answer) return *outcome.answer == REPLY_SET_OK ? "applied" : EnglishText(ChangeAnswerMessage(*outcome.answer));
   return outcome.state == RowState::NoAnswer ? "no answer" : "";
 }
 

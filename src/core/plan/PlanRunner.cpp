@@ -142,12 +142,12 @@ struct PlanRunner::Impl {
     EncodeResult encoded;
     if (build.ok()) encoded = EncodePacket(build.packet);
     build.packet.password.assign("");
-    const std::string error = build.ok() ? encoded.error : build.error;
-    const bool sent = error.empty() && host.SendToDevices(encoded.bytes);
+    const std::optional<Message> error = build.ok() ? encoded.error : build.error;
+    const bool sent = !error && host.SendToDevices(encoded.bytes);
     std::fill(encoded.bytes.begin(), encoded.bytes.end(), std::uint8_t{0});
     if (!sent) {
       Outcome().state = RowState::NotSent;
-      Outcome().note = error.empty() ? "not sent: the request could not be sent" : "not sent: " + error;
+      Outcome().note = !error ? "not sent: the request could not be sent" : "not sent: " + EnglishText(*error);
       // A socket that failed once fails for every row.
       bCancel = true;
       return false;
@@ -174,7 +174,7 @@ struct PlanRunner::Impl {
     if (!answer.macAddress.empty() && answer.macAddress != change.device->macAddress) return;
     Outcome().answer = answer.command;
     if (answer.command != REPLY_SET_OK) {
-      EndRow(RowState::Refused, ChangeAnswerText(answer.command));
+      EndRow(RowState::Refused, EnglishText(ChangeAnswerMessage(answer.command)));
       return;
     }
     step = Step::Rescan;
@@ -276,7 +276,7 @@ bool PlanRunner::StartApply(std::string& password, bool skipProblemRows) {
       outcome.state = RowState::Skipped;
       outcome.note = "skipped: ";
       for (std::size_t p = 0; p < change.problems.size(); ++p) {
-        outcome.note += (p == 0 ? "" : "; ") + change.problems[p];
+        outcome.note += (p == 0 ? "" : "; ") + EnglishText(change.problems[p]);
       }
     } else if (change.bUnchanged) {
       outcome.state = RowState::Unchanged;

@@ -102,7 +102,10 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
   m_controller = std::make_unique<ScanController>(
       ScanController::Services{*this, *m_timer, *m_clock, *m_debug, *m_transport});
   m_model = std::make_unique<DeviceTableModel>(m_controller->Table());
-  m_model->SetOutsideText([this](int row) { return m_controller->RowOutsideText(row); });
+  m_model->SetOutsideText([this](int row) {
+    const auto outside = m_controller->RowOutsideMessage(row);
+    return outside ? MessageText(*outside) : QString();
+  });
   m_controller->Table().SetObserver(m_model.get());
 
   OnInitDialog();
@@ -410,7 +413,8 @@ void CTarnwickDlg::OnBnClickedSetNetwork() {
   // The device refused the values sent last time: the dialog starts from
   // them (never from a password) so that one mistyped box is one fix.
   if (const auto it = m_refusedValues.find(mac); it != m_refusedValues.end()) {
-    dialog->StartFromTypedValues(it->second.form, TranslateCoreText(it->second.refusal));
+    const auto& refusal = it->second.refusal;
+    dialog->StartFromTypedValues(it->second.form, refusal ? MessageText(*refusal) : QString());
   }
   connect(dialog, &QDialog::finished, this, [this, dialog, mac](int result) {
     OnSetNetworkFinished(mac, dialog->TypedValues(), result == QDialog::Accepted);
@@ -420,17 +424,17 @@ void CTarnwickDlg::OnBnClickedSetNetwork() {
 
 void CTarnwickDlg::OnSetNetworkFinished(const std::string& mac, const SetNetworkForm& typed, bool accepted) {
   // Accepted: the request went out with these values.
-  if (accepted) m_sentValues[mac] = TypedValues{typed, {}};
+  if (accepted) m_sentValues[mac] = TypedValues{typed, std::nullopt};
 }
 
-void CTarnwickDlg::ChangeAnswered(const std::string& mac, bool applied, const std::string& text) {
+void CTarnwickDlg::ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) {
   if (applied) {
     m_refusedValues.erase(mac);
     m_appliedMac = mac;
     return;
   }
   const auto sent = m_sentValues.find(mac);
-  if (sent != m_sentValues.end()) m_refusedValues[mac] = TypedValues{sent->second.form, text};
+  if (sent != m_sentValues.end()) m_refusedValues[mac] = TypedValues{sent->second.form, error};
 }
 
 void CTarnwickDlg::ShowScanState(const ScanState& state) {
@@ -845,8 +849,10 @@ bool CTarnwickDlg::IsRefreshTimerActive() const { return m_timer->IsActive(SCAN_
 
 // --- The controller's view ---------------------------------------------------
 
-void CTarnwickDlg::SetStatusText(const std::string& text) {
-  m_staticStatus->setText(TranslateCoreText(text));
+void CTarnwickDlg::SetStatusText(const Message& text) { ShowStatusLine(MessageText(text)); }
+
+void CTarnwickDlg::ShowStatusLine(const QString& text) {
+  m_staticStatus->setText(QStringLiteral("    ") + text);
   const QString state = m_staticScanState->text();
   m_staticScanState->setVisible(!state.isEmpty() && state != m_staticStatus->text().trimmed());
 }
@@ -862,13 +868,13 @@ void CTarnwickDlg::SetSortArrow(int column, bool ascending) {
 
 void CTarnwickDlg::KeepLastRowInView() { m_listDevices->MakeLastRowVisible(); }
 
-void CTarnwickDlg::ShowMessageBox(const std::string& text) {
-  MessageBoxes::Warn(this, TranslateCoreText(text), [this] { m_controller->OnMessageBoxClosed(); });
+void CTarnwickDlg::ShowMessageBox(const Message& text) {
+  MessageBoxes::Warn(this, MessageText(text), [this] { m_controller->OnMessageBoxClosed(); });
 }
 
 void CTarnwickDlg::OpenDeviceInfo(const DevicePacket& packet) {
   auto* dialog = new CDlgDeviceInfo(
-      [this](const QString& text) { m_controller->SetStatusText(ToWireText(text)); }, this);
+      [this](const QString& text) { ShowStatusLine(text); }, this);
   dialog->SetPacket(packet);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::finished, this,
