@@ -10,6 +10,7 @@
 
 #include "ScanFakes.h"
 #include "core/plan/PlanReport.h"
+#include "support/EnglishMessages.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -152,9 +153,9 @@ TEST_F(PlanRunnerTest, TheSurveySendsThreeScanRequestsAndChecksThePlanWhenItsTim
   EXPECT_TRUE(check.changes[0].ok());
   EXPECT_EQ(check.changes[0].sender, "127.0.0.1");
   ASSERT_EQ(check.changes[1].problems.size(), 1u);
-  EXPECT_NE(check.changes[1].problems[0].find("announced by two hosts, 192.168.1.11 and 192.168.1.77"),
+  EXPECT_NE(EnglishText(check.changes[1].problems[0]).find("announced by two hosts, 192.168.1.11 and 192.168.1.77"),
             std::string::npos);
-  EXPECT_EQ(check.changes[2].problems,
+  EXPECT_EQ(English(check.changes[2].problems),
             std::vector<std::string>{"not found: no device with this MAC address answered the scan"});
   EXPECT_FALSE(Apply()) << "rows with problems stop the run";
   EXPECT_EQ(host.sent.size(), 3u);
@@ -165,7 +166,7 @@ TEST_F(PlanRunnerTest, TheCheckKnowsTheCardsRequestsGoOutBy) {
   host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
   Survey({Device(kMacA, "192.168.1.10")});
   ASSERT_EQ(runner->Check().changes[0].problems.size(), 1u);
-  EXPECT_EQ(runner->Check().changes[0].problems[0], OutsideCardsText("10.0.0.5", host.cards));
+  EXPECT_EQ(runner->Check().changes[0].problems[0], OutsideCardsMessage("10.0.0.5", host.cards));
 }
 
 TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {
