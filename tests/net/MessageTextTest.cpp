@@ -41,6 +41,16 @@ TEST(MessageTextTest, EveryMessageReadsAsTheCoresEnglishWithoutATranslation) {
   }
 }
 
+// A device's MAC may hold "%2%1": it is shown as it came, not filled in turn.
+TEST(MessageTextTest, AValueIsPutInOnceAndNeverReadAgain) {
+  const Message message{MessageId::IpAnnouncedByDevice, {"10.0.0.9", "%2%1"}};
+  const char* english =
+      "The IP address 10.0.0.9 is already announced by the device %2%1; two devices on one address cannot both be "
+      "reached.";
+  EXPECT_EQ(EnglishText(message), english);
+  EXPECT_EQ(MessageText(message), QString::fromLatin1(english));
+}
+
 TEST(MessageTextTest, CountsReadAsTheEnglishHasAlwaysShownThem) {
   struct Case {
     Message message;
