@@ -545,6 +545,10 @@ Please scan and select the device again.</source>
         <source>already as planned: nothing sent</source>
         <translation>이미 계획대로임: 아무것도 보내지 않았습니다</translation>
     </message>
+    <message>
+        <source>skipped: %1</source>
+        <translation>건너뜀: %1</translation>
+    </message>
 </context>
 <context>
     <name>PlanTexts</name>

@@ -201,6 +201,11 @@ QString MessageTexts::Text(const Message& message) {
     case MessageId::RescanShows: text = tr("applied, but the rescan shows %1"); break;
     case MessageId::RescanNoAnswer: text = tr("applied, but the device did not answer the rescan within %1"); break;
     case MessageId::AlreadyAsPlanned: text = tr("already as planned: nothing sent"); break;
+    case MessageId::Skipped: {
+      QStringList problems;
+      for (const Message& part : message.parts) problems << Text(part);
+      return tr("skipped: %1").arg(problems.join(QStringLiteral("; ")));
+    }
   }
   if (IsSocketFailure(message.id)) {
     // "%s : %d": the code as it is, then each cause on a line of its own.

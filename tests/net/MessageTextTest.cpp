@@ -16,7 +16,7 @@
 namespace tarnwick {
 namespace {
 
-constexpr MessageId kLastId = MessageId::AlreadyAsPlanned;
+constexpr MessageId kLastId = MessageId::Skipped;
 
 // How many values the message's English takes (%1, %2, %3).
 std::size_t ValueCount(MessageId id) {
@@ -84,6 +84,12 @@ TEST(MessageTextTest, NestedMessagesAndTheLinesUnderASocketFailure) {
 
   const Message notSent{MessageId::NotSent, {}, {}, {Message{MessageId::PasswordFieldTooLong, {"19"}}}};
   EXPECT_EQ(MessageText(notSent), QStringLiteral("not sent: password is longer than 19 characters"));
+
+  const Message skipped{MessageId::Skipped, {}, {}, {Message{MessageId::NotFound}, Message{MessageId::DhcpStays}}};
+  EXPECT_EQ(EnglishText(skipped),
+            "skipped: not found: no device with this MAC address answered the scan; the device stays on DHCP, which "
+            "gives it its address, mask and gateway: leave ip, mask and gateway empty, or write STATIC in ipType");
+  EXPECT_EQ(MessageText(skipped), FromWireText(EnglishText(skipped)));
 
   const Message failure = SocketErrorMessage(MessageId::SendFailure, 101, Message{MessageId::NoUsableCard});
   EXPECT_EQ(MessageText(failure),

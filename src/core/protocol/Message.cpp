@@ -135,6 +135,7 @@ const char* EnglishPattern(MessageId id) {
     case MessageId::RescanShows: return "applied, but the rescan shows %1";
     case MessageId::RescanNoAnswer: return "applied, but the device did not answer the rescan within %1";
     case MessageId::AlreadyAsPlanned: return "already as planned: nothing sent";
+    case MessageId::Skipped: return "skipped: %1";
   }
   return "";
 }
@@ -161,6 +162,11 @@ std::string EnglishText(const Message& message) {
     case MessageId::ScanDone:
       if (message.parts.size() < 2) return "Scan done: " + (message.parts.empty() ? "" : EnglishText(message.parts[0]));
       break;
+    case MessageId::Skipped: {
+      std::string problems;
+      for (const Message& part : message.parts) problems += (problems.empty() ? "" : "; ") + EnglishText(part);
+      return "skipped: " + problems;
+    }
     default: break;
   }
   // One pass: a value may hold a "%2" of its own.

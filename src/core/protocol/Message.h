@@ -120,6 +120,7 @@ enum class MessageId {
   RescanShows,         // %1 the values
   RescanNoAnswer,      // %1 the time
   AlreadyAsPlanned,
+  Skipped,             // "skipped: %1": the row's problems (parts), joined by "; "
 };
 
 // A message and its values. `args` are shown as they are (addresses, MACs,
