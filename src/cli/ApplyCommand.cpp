@@ -18,7 +18,6 @@
 #include "cli/UsageError.h"
 #include "core/plan/PlanReport.h"
 #include "core/protocol/VisibleText.h"
-#include "net/CoreTexts.h"
 #include "net/MessageText.h"
 #include "net/WireText.h"
 
@@ -36,11 +35,6 @@ const QString kScanTimeout = QStringLiteral("scan-timeout");
 
 // A plan for a whole site is a few kilobytes; anything this big is the wrong file.
 constexpr qint64 kMaxPlanBytes = 16 * 1024 * 1024;
-
-class SteadyClock : public IClock {
- public:
-  std::chrono::steady_clock::time_point Now() const override { return std::chrono::steady_clock::now(); }
-};
 
 std::chrono::milliseconds Milliseconds(double seconds) {
   return std::chrono::milliseconds(std::llround(seconds * 1000.0));
@@ -90,7 +84,7 @@ QString OutcomeText(const RowOutcome& outcome) {
     case RowState::Stopped:
       return QCoreApplication::translate("tarnwick-cli", "not sent: the run stopped");
     default:
-      return TranslateCoreText(VisibleText(outcome.note));
+      return outcome.note ? MessageText(WithVisibleValues(*outcome.note)) : QString();
   }
 }
 

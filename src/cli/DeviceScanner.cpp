@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
+
+#include "core/scan/ScanSchedule.h"
 
 namespace tarnwick::cli {
 
@@ -22,12 +25,15 @@ bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const P
   const qint64 timeoutMs = static_cast<qint64>(timeoutSeconds * 1000.0);
   QElapsedTimer clock;
   clock.start();
-  int sent = 0;
+  ScanSchedule schedule;
+  schedule.Start(ScanSchedule::Clock::now(), std::chrono::milliseconds(timeoutMs));
+  bool bSendFailed = false;
   auto sendDue = [&] {
-    // Request k goes out at k/3 of the timeout.
-    while (sent < kRequestCount && clock.elapsed() * kRequestCount >= timeoutMs * sent) {
-      if (!m_session.Send(BuildScanRequest())) return;
-      ++sent;
+    for (int due = bSendFailed ? 0 : schedule.TakeDue(ScanSchedule::Clock::now()); due > 0; --due) {
+      if (!m_session.Send(BuildScanRequest())) {
+        bSendFailed = true;  // the session holds the failure and ends the wait
+        return;
+      }
     }
   };
   sendDue();

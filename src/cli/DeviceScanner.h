@@ -14,8 +14,8 @@
 
 namespace tarnwick::cli {
 
-// One scan: the request goes out at once and twice more, spread evenly over
-// the timeout (3 s: at 0, 1 and 2 s); every REPLY_DEVICE enters the device
+// One scan: the requests go out as ScanSchedule spreads them over the
+// timeout (3 s: at 0, 1 and 2 s); every REPLY_DEVICE enters the device
 // table, one row per MAC (byte for byte, the newest announcement wins), at
 // most `rowLimit` rows as in the window's list. Who sent each MAC is kept
 // too: any host can announce any MAC, and `set` must see when two do.
@@ -25,7 +25,6 @@ class DeviceScanner {
   // Ends the scan early when true for the latest announcement.
   using StopWhen = std::function<bool(const FoundDevice&)>;
 
-  static constexpr int kRequestCount = 3;
   // Senders kept per MAC: two already show a conflict, a few more name it
   // well enough, and hosts sending from many addresses cannot grow it.
   static constexpr std::size_t kMaxSendersPerMac = 4;

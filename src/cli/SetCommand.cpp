@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <chrono>
+#include <cstdint>
 
 #include "cli/CommonOptions.h"
 #include "cli/Console.h"
@@ -10,7 +12,9 @@
 #include "cli/PasswordSource.h"
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
+#include "core/change/ChangeEngine.h"
 #include "core/config/SetNetworkForm.h"
+#include "core/plan/PlanCheck.h"
 #include "core/protocol/ChangeAnswer.h"
 #include "core/scan/DeviceTable.h"
 #include "net/MessageText.h"
@@ -42,39 +46,39 @@ QString Seconds(double seconds) {
 
 QString Text(const auto& field) { return Visible(FromWireText(field.view())); }
 
-// The addressing a record carries, as one line's worth of text.
-QString Settings(const DevicePacket& p) {
-  const QString mode = p.ipType == 0 ? QCoreApplication::translate("tarnwick-cli", "DHCP")
-                                     : QCoreApplication::translate("tarnwick-cli", "static");
+// Addressing as one line's worth of text.
+QString Settings(std::uint8_t ipType, const QString& ip, const QString& mask, const QString& gateway,
+                 const QString& serverIp, std::uint16_t serverPort) {
+  const QString mode = ipType == 0 ? QCoreApplication::translate("tarnwick-cli", "DHCP")
+                                   : QCoreApplication::translate("tarnwick-cli", "static");
   return QCoreApplication::translate("tarnwick-cli", "%1, IP %2, mask %3, gateway %4, server %5 port %6")
-      .arg(mode, Text(p.ipAddress), Text(p.subnetMask), Text(p.gateway), Text(p.serverIp))
-      .arg(p.serverPort);
+      .arg(mode, ip, mask, gateway, serverIp)
+      .arg(serverPort);
 }
 
-QString Describe(const DevicePacket& request) {
-  return QCoreApplication::translate("tarnwick-cli", "Changing %1: %2\n").arg(Visible(DeviceMac(request)), Settings(request));
+QString Settings(const DevicePacket& p) {
+  return Settings(p.ipType, Text(p.ipAddress), Text(p.subnetMask), Text(p.gateway), Text(p.serverIp), p.serverPort);
 }
 
-// Whether the device's record shows what the request asked for: the mode;
-// for a static setting the address, mask and gateway (DHCP ones are the
-// server's to choose); the server where the model has one.
-bool ShowsRequest(const DevicePacket& record, const DevicePacket& request, bool bServerSettings) {
-  if ((record.ipType == 0) != (request.ipType == 0)) return false;
-  if (request.ipType != 0 &&
-      (record.ipAddress.view() != request.ipAddress.view() || record.subnetMask.view() != request.subnetMask.view() ||
-       record.gateway.view() != request.gateway.view())) {
-    return false;
+QString Settings(const ChangeRequest& r) {
+  const auto text = [](const std::string& value) { return Visible(QString::fromLatin1(value)); };
+  return Settings(r.ipType, text(r.ipAddress), text(r.subnetMask), text(r.gateway), text(r.serverIp), r.serverPort);
+}
+
+// Sends by the session; tells of "applied" as soon as it comes, before the
+// rescan that confirms it.
+class SessionChangeHost : public IChangeHost {
+ public:
+  SessionChangeHost(TransportSession& session, Console& console) : m_session(session), m_console(console) {}
+  bool SendToDevices(const PacketBytes& bytes) override { return m_session.SendBytes(bytes); }
+  void OnChangeAnswered(std::uint8_t code) override {
+    if (code == REPLY_SET_OK) m_console.Out(QString::fromLatin1(kTextApplied) + QLatin1Char('\n'));
   }
-  return !bServerSettings ||
-         (record.serverIp.view() == request.serverIp.view() && record.serverPort == request.serverPort);
-}
 
-// The addresses whose answers count for the device: the one that announced
-// it, and for a static setting the one it is asked to take.
-bool IsTrusted(const QString& sender, const FoundDevice& device, const DevicePacket& request) {
-  return sender == device.source ||
-         (request.ipType != 0 && sender == QString::fromStdString(request.ipAddress.str()));
-}
+ private:
+  TransportSession& m_session;
+  Console& m_console;
+};
 
 }  // namespace
 
@@ -101,8 +105,9 @@ QString SetCommand::Help() {
              "                         without echo on a terminal. Never on the command line.\n"
              "  --timeout SEC          how long to wait for the device's answer (default 10)\n"
              "  --scan-timeout SEC     how long to look for the device (default 3); the scan\n"
-             "                         and the rescan after the change run all of it, to\n"
-             "                         see every device and every host that answers\n"
+             "                         runs all of it, to see every device and every host\n"
+             "                         that answers; the rescan after the change ends as\n"
+             "                         soon as the device shows the values sent\n"
              "  --force                send a static setting even when it would leave the\n"
              "                         device unreachable (address 0.0.0.0, the network or\n"
              "                         broadcast address of its subnet, an address another\n"
@@ -144,23 +149,24 @@ int SetCommand::Run(const QStringList& args) {
   if (const int status = FindDevice(session, wanted, device, announced); status >= 0) return status;
   NoteOutsideNetworks(device);
   const std::vector<NetworkCard> sendingCards = session.SendingCards();
-  DevicePacket request;
-  if (const int status = BuildRequest(wanted, device, announced, sendingCards, request); status >= 0) return status;
+  SettingsRequest settings;
+  if (const int status = BuildRequest(wanted, device, announced, sendingCards, settings); status >= 0) return status;
 
   // What goes out is shown before the password is typed, so that the person
   // knows what the password is for.
-  m_console.Err(Describe(request));
+  m_console.Err(QCoreApplication::translate("tarnwick-cli", "Changing %1: %2\n")
+                    .arg(Visible(DeviceMac(device.packet)), Settings(settings.request)));
   if (wanted.bAskPassword) {
     PasswordSource::Result typed = PasswordSource::Ask(m_console);
     if (!typed.password) return UsageError(m_console, kName, typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
     wanted.password = std::move(*typed.password);
-    if (const int status = BuildRequest(wanted, device, announced, sendingCards, request); status >= 0) return status;
   }
-  if (!session.Send(request)) {
-    m_console.Complain(session.ErrorText());
-    return kExitSocketFailure;
-  }
-  return AwaitAnswer(session, wanted, device, request);
+  return Change(session, wanted, device, settings);
+}
+
+int SetCommand::DhcpAddressesError() {
+  return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--ip, --mask and --gateway go with --static: under "
+                                          "DHCP the DHCP server gives the device its address. Nothing was sent."));
 }
 
 // Returns -1 when every option is usable, else the exit status.
@@ -208,6 +214,7 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
       !readAddress(kGateway, wanted.gateway) || !readAddress(kServerIp, wanted.serverIp)) {
     return UsageError(m_console, kName, error);
   }
+  if (!*wanted.bStatic && (wanted.ipAddress || wanted.subnetMask || wanted.gateway)) return DhcpAddressesError();
   if (parser.isSet(kServerPort)) {
     std::uint16_t port = 0;
     if (!ParsePort(kServerPort, parser.value(kServerPort), 0, port, error)) return UsageError(m_console, kName, error);
@@ -273,40 +280,31 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
   return kExitNoAnswer;
 }
 
-// Returns -1 with the request built, else the exit status.
+// Returns -1 with the request built (no password yet), else the exit status.
 int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
                              const std::vector<AnnouncedDevice>& announced,
-                             const std::vector<NetworkCard>& sendingCards, DevicePacket& request) {
+                             const std::vector<NetworkCard>& sendingCards, SettingsRequest& settings) {
   const DevicePacket& record = device.packet;
-  SetNetworkForm form = InitSetNetworkForm(record);
-  if (wanted.bStatic) {
-    ChooseStatic(form);
-  } else {
-    ChooseDhcp(form);
+  settings = RequestForDevice(record, wanted);
+  if (settings.bServerUnsupported) {
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the device is a %1, a model without server settings: "
+                                            "--server-ip and --server-port cannot be used. Nothing was sent.")
+                                 .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
   }
-  if (wanted.ipAddress) form.ipAddress = wanted.ipAddress;
-  if (wanted.subnetMask) form.subnetMask = wanted.subnetMask;
-  if (wanted.gateway) form.gateway = wanted.gateway;
-  if (wanted.serverIp || wanted.serverPort) {
-    if (!form.serverBoxesEnabled) {
-      return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the device is a %1, a model without server settings: "
-                                              "--server-ip and --server-port cannot be used. Nothing was sent.")
-                                   .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
-    }
-    if (wanted.serverIp) form.serverIp = wanted.serverIp;
-    if (wanted.serverPort) form.serverPortText = std::to_string(*wanted.serverPort);
+  if (settings.bAddressesUnderDhcp) return DhcpAddressesError();
+  if (settings.invalid) {
+    return UsageError(m_console, kName, MessageText(*settings.invalid) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
   }
-  CollectedRequest collected = CollectRequest(form);
-  if (!collected.ok()) {
-    return UsageError(m_console, kName, MessageText(*collected.error) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
-  }
-  if (wanted.bStatic && !wanted.bForce) {
+  const ChangeRequest& request = settings.request;
+  if (request.ipType != 0 && !wanted.bForce) {
+    CollectedRequest collected;
+    static_cast<ChangeRequest&>(collected) = request;
     QStringList reasons;
     for (const Message& reason : ReachabilityWarnings(collected, record.macAddress.view(), announced)) {
       reasons << MessageText(reason);
     }
-    if (const QString outside = OutsideSendingCardsReason(collected, sendingCards); !outside.isEmpty()) {
-      reasons << outside;
+    if (!sendingCards.empty() && CardHolding(request.ipAddress, sendingCards) == nullptr) {
+      reasons << MessageText(OutsideCardsMessage(request.ipAddress, sendingCards));
     }
     if (!reasons.isEmpty()) {
       for (const QString& reason : reasons) m_console.Complain(QStringLiteral("set: ") + reason);
@@ -314,16 +312,13 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
                                               "--force sends it anyway. Nothing was sent."));
     }
   }
-  ChangeRequest change = collected;
-  change.password = wanted.password;  // empty until a typed one is known
-  const RequestBuild build = BuildSetNetworkRequest(record.macAddress.view(), change);
+  const RequestBuild build = BuildSetNetworkRequest(record.macAddress.view(), request);
   if (!build.ok()) {
     // Only the device's own MAC text can be too long here: the values were
     // checked already and the error names the field, never its content.
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
                                  .arg(MessageText(*build.error)));
   }
-  request = build.packet;
   return -1;
 }
 
@@ -338,87 +333,76 @@ void SetCommand::NoteOutsideNetworks(const FoundDevice& device) {
                          .arg(Text(device.packet.ipAddress), QString::fromStdString(CardsText(cards))));
 }
 
-QString OutsideSendingCardsReason(const ChangeRequest& request, std::span<const NetworkCard> sendingCards) {
-  if (request.ipType == 0 || sendingCards.empty() || CardHolding(request.ipAddress, sendingCards)) return {};
-  return QCoreApplication::translate("tarnwick-cli", "The IP address %1 is outside the networks of the cards the "
-                                     "request goes out by (%2): this computer could not reach the device there.")
-      .arg(QString::fromStdString(request.ipAddress), QString::fromStdString(CardsText(sendingCards)));
-}
-
-int SetCommand::AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device,
-                            const DevicePacket& request) {
-  std::optional<std::uint8_t> answer;
-  session.SetHandler([&](const ReceivedPacket& received) {
-    if (answer || !IsChangeAnswer(received.packet.command)) return;
-    // Any host can send "applied" or "refused"; only the device's own
-    // address, or the one it is asked to take, speaks for it.
-    if (!IsTrusted(QString::fromStdString(received.senderAddress), device, request)) return;
-    answer = received.packet.command;
-  });
-  const bool ok = session.Wait(QDeadlineTimer(static_cast<qint64>(wanted.answerTimeout * 1000.0), Qt::PreciseTimer),
-                               [&] { return answer.has_value(); });
+int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDevice& device,
+                       SettingsRequest& settings) {
+  SessionChangeHost host(session, m_console);
+  SteadyClock clock;
+  const auto milliseconds = [](double seconds) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0));
+  };
+  ChangeEngine engine(host, clock, {.answerTime = milliseconds(wanted.answerTimeout),
+                                    .scanTime = milliseconds(wanted.scanTimeout),
+                                    .bConfirm = true});
+  session.SetHandler([&](const ReceivedPacket& received) { engine.OnPacket(received); });
+  ChangeRequest request = settings.request;
+  request.password = wanted.password;
+  WipeSecret(wanted.password);
+  bool ok = engine.Start({device.packet.macAddress.str(), device.source.toStdString(), settings.bServerSettings}, request);
+  if (ok) {
+    // The engine ends its own waits; the deadline only bounds a clock that
+    // stopped.
+    const double longest = wanted.answerTimeout + wanted.scanTimeout + 1.0;
+    ok = session.Wait(QDeadlineTimer(static_cast<qint64>(longest * 1000.0), Qt::PreciseTimer),
+                      [&] { return engine.Done(); }, [&] { engine.Poll(); });
+  }
   session.SetHandler({});
-  if (!ok) {
-    m_console.Complain(session.ErrorText());
-    return kExitSocketFailure;
-  }
-  if (!answer) {
-    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: no answer from %1 within %2; the change may or may not have been applied.")
-                 .arg(Visible(DeviceMac(device.packet)), Seconds(wanted.answerTimeout)));
-    return kExitNoAnswer;
-  }
-  if (*answer != REPLY_SET_OK) {
-    m_console.Err(MessageText(ChangeAnswerMessage(*answer)) + QLatin1Char('\n'));
-    return kExitRefused;
-  }
-  m_console.Out(QString::fromLatin1(kTextApplied) + QLatin1Char('\n'));
-  return Confirm(session, wanted, device, request);
-}
-
-// After "applied": scans again, prints the device's new line and checks that
-// it shows what was sent.
-int SetCommand::Confirm(TransportSession& session, const Wanted& wanted, const FoundDevice& device,
-                        const DevicePacket& request) {
-  DeviceScanner scanner(session);
-  if (!scanner.Run(wanted.scanTimeout)) {
-    m_console.Complain(session.ErrorText());
-    return kExitSocketFailure;
-  }
-  const std::vector<FoundDevice> claims = scanner.Announcements(request.macAddress.str());
-  // The answers that count come from the device's addresses. Under DHCP its
-  // new address is not known: a single host answering for the MAC is taken
-  // to be the device.
-  std::vector<FoundDevice> counted;
-  for (const FoundDevice& claim : claims) {
-    if (IsTrusted(claim.source, device, request)) counted.push_back(claim);
-  }
-  if (counted.empty() && claims.size() == 1) counted = claims;
-  if (counted.empty()) {
-    if (claims.empty()) {
-      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: the device did not answer the rescan within %1; the new settings are "
-                                        "not confirmed.")
-                             .arg(Seconds(wanted.scanTimeout)));
-    } else {
-      QStringList senders;
-      for (const FoundDevice& claim : claims) senders << claim.source;
-      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: in the rescan, hosts other than the device answer for %1 (%2); the new "
-                                        "settings are not confirmed.")
-                             .arg(Visible(DeviceMac(request)), senders.join(QStringLiteral(" and "))));
+  if (!ok || engine.RescanNotSent() || engine.Outcome() == ChangeOutcome::NotSent) {
+    if (engine.BuildError()) {
+      return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
+                                   .arg(MessageText(*engine.BuildError())));
     }
+    m_console.Complain(session.ErrorText());
+    return kExitSocketFailure;
+  }
+  const QString mac = Visible(DeviceMac(device.packet));
+  switch (engine.Outcome()) {
+    case ChangeOutcome::Refused:
+      m_console.Err(MessageText(ChangeAnswerMessage(*engine.Answer())) + QLatin1Char('\n'));
+      return kExitRefused;
+    case ChangeOutcome::Confirmed:
+    case ChangeOutcome::NotConfirmed:
+      break;
+    default:
+      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: no answer from %1 within %2; the change may or may not have been applied.")
+                             .arg(mac, Seconds(wanted.answerTimeout)));
+      return kExitNoAnswer;
+  }
+  const std::optional<DevicePacket>& after = engine.After();
+  if (after) {
+    const QString sender = QString::fromStdString(engine.AfterSender());
+    m_console.Out(FormatDevices({FoundDevice{*after, sender}}, ScanFormat::Table, m_access.Cards()));
+    if (engine.Outcome() == ChangeOutcome::Confirmed) {
+      m_console.Err(QCoreApplication::translate("tarnwick-cli", "Confirmed by a rescan: the device reports the new settings.\n"));
+      return kExitOk;
+    }
+    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: the device answered that the change was applied, but the rescan shows "
+                                      "otherwise: %1 reports %2 (from %3).")
+                           .arg(mac, Settings(*after), sender));
     return kExitNotConfirmed;
   }
-  m_console.Out(FormatDevices({counted.front()}, ScanFormat::Table, m_access.Cards()));
-  const bool bServerSettings = InitSetNetworkForm(device.packet).serverBoxesEnabled;
-  for (const FoundDevice& claim : counted) {
-    if (!ShowsRequest(claim.packet, request, bServerSettings)) {
-      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: the device answered that the change was applied, but the rescan shows "
-                                        "otherwise: %1 reports %2 (from %3).")
-                             .arg(Visible(DeviceMac(request)), Settings(claim.packet), claim.source));
-      return kExitNotConfirmed;
-    }
+  const std::vector<std::string> others = engine.OtherHosts();
+  if (others.empty()) {
+    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: the device did not answer the rescan within %1; the new settings are "
+                                      "not confirmed.")
+                           .arg(Seconds(wanted.scanTimeout)));
+  } else {
+    QStringList senders;
+    for (const std::string& other : others) senders << QString::fromStdString(other);
+    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: in the rescan, hosts other than the device answer for %1 (%2); the new "
+                                      "settings are not confirmed.")
+                           .arg(mac, senders.join(QStringLiteral(" and "))));
   }
-  m_console.Err(QCoreApplication::translate("tarnwick-cli", "Confirmed by a rescan: the device reports the new settings.\n"));
-  return kExitOk;
+  return kExitNotConfirmed;
 }
 
 }  // namespace tarnwick::cli

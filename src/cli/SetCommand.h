@@ -8,6 +8,7 @@
 
 #include "cli/DeviceFormat.h"
 #include "cli/NetworkAccess.h"
+#include "core/change/WantedSettings.h"
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
@@ -22,19 +23,16 @@ class TransportSession;
 // request from the options and the device's current record (as the Set
 // Network dialog would fill it), sends it and reports the device's answer.
 // Any host on the segment can answer for any MAC, so the scan runs its whole
-// time and two hosts announcing the MAC stop it; a change answer counts only
-// from the device's own address or the one asked for; and an applied change
-// is confirmed by a rescan.
+// time and two hosts announcing the MAC stop it. The change itself, whose
+// answers count and the confirming rescan, is the ChangeEngine's.
 class SetCommand {
  public:
   // What the options ask for, checked before anything is sent.
-  struct Wanted {
+  // The values asked for: bStatic is always set (--dhcp or --static).
+  struct Wanted : WantedSettings {
     UdpEndpoints endpoints;
     QStringList cardChoice;  // --interface values; empty: every card
     QString mac;
-    bool bStatic = false;
-    std::optional<Octets> ipAddress, subnetMask, gateway, serverIp;
-    std::optional<std::uint16_t> serverPort;
     double answerTimeout = 10.0;
     double scanTimeout = 3.0;
     bool bForce = false;
@@ -57,20 +55,14 @@ class SetCommand {
   int FindDevice(TransportSession& session, const Wanted& wanted, FoundDevice& device,
                  std::vector<AnnouncedDevice>& announced);
   int BuildRequest(const Wanted& wanted, const FoundDevice& device, const std::vector<AnnouncedDevice>& announced,
-                   const std::vector<NetworkCard>& sendingCards, DevicePacket& request);
+                   const std::vector<NetworkCard>& sendingCards, SettingsRequest& settings);
   void NoteOutsideNetworks(const FoundDevice& device);
-  int AwaitAnswer(TransportSession& session, const Wanted& wanted, const FoundDevice& device,
-                  const DevicePacket& request);
-  int Confirm(TransportSession& session, const Wanted& wanted, const FoundDevice& device, const DevicePacket& request);
+  int DhcpAddressesError();
+  // Sends the change and reports its answer and the confirming rescan.
+  int Change(TransportSession& session, Wanted& wanted, const FoundDevice& device, SettingsRequest& settings);
 
   Console& m_console;
   NetworkAccess m_access;
 };
-
-// The reason behind --force for a static address that none of the cards
-// the request goes out by holds in its subnet; empty when one does, when
-// the setting is DHCP, or when the request goes to a fixed address
-// (`sendingCards` empty).
-QString OutsideSendingCardsReason(const ChangeRequest& request, std::span<const NetworkCard> sendingCards);
 
 }  // namespace tarnwick::cli

@@ -200,6 +200,9 @@ QString MessageTexts::Text(const Message& message) {
     case MessageId::NoAnswerWithin: text = tr("no answer within %1; the change may or may not have been applied"); break;
     case MessageId::RescanShows: text = tr("applied, but the rescan shows %1"); break;
     case MessageId::RescanNoAnswer: text = tr("applied, but the device did not answer the rescan within %1"); break;
+    case MessageId::RescanOtherHosts:
+      text = tr("applied, but in the rescan only other hosts answer for the MAC address (%1)");
+      break;
     case MessageId::AlreadyAsPlanned: text = tr("already as planned: nothing sent"); break;
     case MessageId::Skipped: {
       QStringList problems;

@@ -280,7 +280,7 @@ TEST(SetOptionsTest, GoodValuesAreReadWithTheDefaultsForTheRest) {
   ASSERT_EQ(cli::SetCommand(console).ReadOptions({S("00:1A:2B:00:00:01"), S("--dhcp")}, wanted), -1)
       << console.err.toStdString();
   EXPECT_EQ(wanted.mac, S("00:1A:2B:00:00:01"));
-  EXPECT_FALSE(wanted.bStatic);
+  EXPECT_EQ(wanted.bStatic, std::optional<bool>(false));
   EXPECT_FALSE(wanted.bForce);
   EXPECT_FALSE(wanted.ipAddress || wanted.subnetMask || wanted.gateway || wanted.serverIp || wanted.serverPort);
   EXPECT_EQ(wanted.answerTimeout, 10.0);
@@ -297,7 +297,7 @@ TEST(SetOptionsTest, GoodValuesAreReadWithTheDefaultsForTheRest) {
             -1)
       << console.err.toStdString();
   EXPECT_EQ(wanted.mac, S("aa:bb")) << "any spelling: the scan decides";
-  EXPECT_TRUE(wanted.bStatic);
+  EXPECT_EQ(wanted.bStatic, std::optional<bool>(true));
   EXPECT_TRUE(wanted.bForce);
   EXPECT_EQ(FormatDottedQuad(*wanted.ipAddress), "10.1.2.3");
   EXPECT_EQ(FormatDottedQuad(*wanted.subnetMask), "255.255.0.0");

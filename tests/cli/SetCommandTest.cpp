@@ -330,6 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{kDhcp, QStringLiteral("--server-port"), QStringLiteral("-1")}, "pw", "--server-port: '-1'"},
         RefusedCase{{kDhcp, QStringLiteral("--timeout"), QStringLiteral("0")}, "pw", "--timeout: '0'"},
         RefusedCase{{kDhcp, kStatic}, "pw", "exactly one of --dhcp and --static"},
+        RefusedCase{{kDhcp, QStringLiteral("--gateway"), QStringLiteral("10.0.0.1")}, "pw",
+                    "--ip, --mask and --gateway go with --static"},
         RefusedCase{{}, "pw", "exactly one of --dhcp and --static"},
         RefusedCase{{kDhcp}, "twenty-characters-pw", "longer than 19 characters"},
         RefusedCase{{kDhcp}, nullptr, "no password"},
@@ -524,7 +526,10 @@ TEST(SetCardFailureTest, OneCardFailingIsAWarningAndTheChangeGoesOn) {
                                  d.device, console);
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_EQ(log->sends, 7) << "three scan requests, the change, three more for the rescan";
+  // Three scan requests, the change, and the rescan's requests until the
+  // device shows the new values (at least its first).
+  EXPECT_GE(log->sends, 5);
+  EXPECT_LE(log->sends, 7);
   const QString warning = QStringLiteral("tarnwick-cli: warning: Can't send a packet! Check a connection or network "
                                          "environment. : %1 (The request could not leave by network card twa "
                                          "10.77.1.1/24.)\n")

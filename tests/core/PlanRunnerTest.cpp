@@ -49,20 +49,7 @@ class FakeHost : public IPlanRunnerHost {
   std::function<void(int)> onRowDone;
 };
 
-DevicePacket Device(const std::string& mac, const std::string& ip) {
-  DevicePacket p;
-  InitDevicePacket(p);
-  p.command = REPLY_DEVICE;
-  p.macAddress.assign(mac);
-  p.ipType = 1;
-  p.ipAddress.assign(ip);
-  p.subnetMask.assign("255.255.255.0");
-  p.gateway.assign("192.168.1.1");
-  p.serverIp.assign("192.168.1.250");
-  p.serverPort = 20000;
-  p.model = 4;
-  return p;
-}
+DevicePacket Device(const std::string& mac, const std::string& ip) { return StaticDevice(mac, ip); }
 
 // The device as a change request leaves it.
 DevicePacket Changed(DevicePacket device, const DevicePacket& request) {
@@ -212,8 +199,11 @@ TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {
   EXPECT_EQ(requestB.serverPort, 20100);
   EXPECT_EQ(requestB.password.view(), "pw 19 characters..");
   Deliver(AnswerFor(b, REPLY_SET_OK));
-  // Under DHCP the device answers the rescan from an address of its new lease.
+  // Under DHCP the device answers the rescan from an address of its new
+  // lease: a single host there is taken to be it when the rescan ends.
   Deliver(Changed(b, requestB), "10.0.0.44");
+  EXPECT_EQ(runner->Outcomes()[1].state, RowState::Sending);
+  Advance(milliseconds(3000));
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Confirmed);
   EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
   EXPECT_TRUE(runner->AllApplied());
@@ -221,7 +211,8 @@ TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {
                                                    "run done"}));
 }
 
-// What one device can do with its request, and what the row becomes.
+// What one device does with its request, and what the row and its note
+// become (whose answers count is the change engine's, tested there).
 struct DeviceCase {
   const char* name;
   // Runs when the request is out; `runner` is driven through the fixture.
@@ -246,7 +237,7 @@ TEST_P(PlanRunnerDeviceTest, EndsTheRowAsTheDeviceAnswers) {
   const RowOutcome& outcome = runner->Outcomes()[0];
   EXPECT_EQ(outcome.state, c.state);
   EXPECT_EQ(AnswerText(outcome), c.answer);
-  EXPECT_EQ(outcome.note, c.note);
+  EXPECT_EQ(English(outcome.note), c.note);
   // Whatever A did, B's request follows, once.
   EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 2u);
   EXPECT_EQ(host.Sent(CMD_SET_NETWORK).back().macAddress.view(), kMacB);
@@ -279,31 +270,6 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    RowState::NoAnswer, "no answer",
                    "no answer within 10 s; the change may or may not have been applied"},
-        DeviceCase{"another host says applied, from an address that is not the device's",
-                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
-                     t.Deliver(AnswerFor(a, REPLY_SET_OK), "127.0.0.9");
-                     t.Advance(milliseconds(10000));
-                   },
-                   RowState::NoAnswer, "no answer",
-                   "no answer within 10 s; the change may or may not have been applied"},
-        DeviceCase{"an answer naming another device is not this one's",
-                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
-                     DevicePacket late = AnswerFor(a, REPLY_BAD_PASSWORD);
-                     late.macAddress.assign(kMacC);
-                     t.Deliver(late);
-                     t.Deliver(AnswerFor(a, REPLY_SET_OK));
-                     t.Advance(milliseconds(3000));
-                   },
-                   RowState::NotConfirmed, "applied",
-                   "applied, but the device did not answer the rescan within 3 s"},
-        DeviceCase{"an answer without a MAC from the new address counts",
-                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket& request) {
-                     DevicePacket bare;
-                     bare.command = REPLY_SET_OK;
-                     t.Deliver(bare, "192.168.1.50");
-                     t.Deliver(Changed(a, request), "192.168.1.50");
-                   },
-                   RowState::Confirmed, "applied", ""},
         DeviceCase{"says applied, shows the old values",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));
@@ -315,14 +281,21 @@ INSTANTIATE_TEST_SUITE_P(
                    RowState::NotConfirmed, "applied",
                    "applied, but the rescan shows static, IP 192.168.1.10, mask 255.255.255.0, gateway "
                    "192.168.1.1, server 192.168.1.250 port 20000"},
-        DeviceCase{"the new values from a host that is not the device do not count",
+        DeviceCase{"says applied, and the rescan is silent",
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
+                     t.Deliver(AnswerFor(a, REPLY_SET_OK));
+                     t.Advance(milliseconds(3000));
+                   },
+                   RowState::NotConfirmed, "applied",
+                   "applied, but the device did not answer the rescan within 3 s"},
+        DeviceCase{"the new values come only from other hosts",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket& request) {
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));
                      t.Deliver(Changed(a, request), "127.0.0.9");
                      t.Advance(milliseconds(3000));
                    },
                    RowState::NotConfirmed, "applied",
-                   "applied, but the device did not answer the rescan within 3 s"}),
+                   "applied, but in the rescan only other hosts answer for the MAC address (127.0.0.9)"}),
     [](const ::testing::TestParamInfo<DeviceCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(PlanRunnerTest, TheRescanAsksThreeTimesOverTheScanTime) {
@@ -360,7 +333,7 @@ TEST_F(PlanRunnerTest, CancelStopsAfterTheDeviceUnderWay) {
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::Confirmed);
   for (int row : {1, 2}) {
     EXPECT_EQ(runner->Outcomes()[row].state, RowState::Stopped);
-    EXPECT_EQ(runner->Outcomes()[row].note, "not sent: the run stopped before this row");
+    EXPECT_EQ(English(runner->Outcomes()[row].note), "not sent: the run stopped before this row");
   }
   EXPECT_FALSE(runner->AllApplied());
   EXPECT_EQ(runner->RowsDone(), 3);
@@ -395,7 +368,7 @@ TEST_F(PlanRunnerTest, SkippingProblemRowsSendsTheOthersAndNothingForUnchangedOn
   ASSERT_EQ(host.sent.size(), 1u) << "only C has something to change";
   EXPECT_EQ(host.sent[0].macAddress.view(), kMacC);
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::Skipped);
-  EXPECT_EQ(runner->Outcomes()[0].note,
+  EXPECT_EQ(English(runner->Outcomes()[0].note),
             "skipped: The IP address 192.168.1.0 is the network address of its subnet 192.168.1.0/24, not an "
             "address a device can be reached at.");
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Unchanged);
@@ -415,7 +388,7 @@ TEST_F(PlanRunnerTest, ASendFailureEndsTheRun) {
   ASSERT_TRUE(Apply());
   EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::NotSent);
-  EXPECT_EQ(runner->Outcomes()[0].note, "not sent: the request could not be sent");
+  EXPECT_EQ(English(runner->Outcomes()[0].note), "not sent: the request could not be sent");
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Stopped);
 }
 
@@ -426,7 +399,7 @@ TEST_F(PlanRunnerTest, ATooLongPasswordIsNotSentAndNamedWithoutItsText) {
   ASSERT_TRUE(Apply("twenty characters!!!"));
   EXPECT_TRUE(host.sent.empty());
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::NotSent);
-  EXPECT_EQ(runner->Outcomes()[0].note, "not sent: password is longer than 19 characters");
+  EXPECT_EQ(English(runner->Outcomes()[0].note), "not sent: password is longer than 19 characters");
 }
 
 TEST_F(PlanRunnerTest, ApplyIsRefusedBeforeTheCheckAndWhileARunIsOn) {

@@ -596,32 +596,37 @@ TEST_F(ScanControllerTest, PasswordNeverReachesTheDebugChannel) {
 
 // --- Who may answer ------------------------------------------------------------
 
-// Any host can send a 22 or a 33: a change answer counts only from the
-// address that announced the device or the address the request gives it.
-TEST_F(ScanControllerTest, ChangeAnswersCountOnlyFromTheDeviceOrItsNewAddress) {
+// Set Network takes its answer by the change engine's rules: only from the
+// address that announced the device or the one the request gives it, only
+// an answer's code, and not one naming another device.
+TEST_F(ScanControllerTest, ChangeAnswersCountByTheChangeEnginesRules) {
   const struct {
     const char* sender;
+    std::uint8_t code;
+    const char* mac;
     bool counts;
   } cases[] = {
-      {"192.168.1.10", true},   // announced the device
-      {"10.0.0.9", true},       // the address the request asks for
-      {"192.168.1.66", false},  // another host
-      {"127.0.0.1", false},
+      {"192.168.1.10", REPLY_BAD_PASSWORD, "", true},                   // announced the device
+      {"10.0.0.9", REPLY_BAD_PASSWORD, "00:11:22:33:44:01", true},      // the address the request asks for
+      {"192.168.1.66", REPLY_BAD_PASSWORD, "", false},                  // another host
+      {"127.0.0.1", REPLY_BAD_PASSWORD, "", false},
+      {"192.168.1.10", CMD_SCAN, "", false},                            // a request is no answer
+      {"192.168.1.10", CMD_SET_NETWORK, "", false},
+      {"192.168.1.10", REPLY_BAD_PASSWORD, "00:11:22:33:44:02", false},  // another device's answer
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(k.sender);
+    SCOPED_TRACE(std::string(k.sender) + " code " + std::to_string(k.code) + " " + k.mac);
     ControllerRig r;
     std::vector<ReceivedPacket> announcement{{Announcement("00:11:22:33:44:01", "192.168.1.10"), "192.168.1.10", 9000}};
     r.c().OnPackets(announcement);
     r.c().OnClickDeviceList(0);
     ASSERT_TRUE(r.c().SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "pw"}));
-    std::vector<ReceivedPacket> answer{{Answer(REPLY_BAD_PASSWORD), k.sender, 9000}};
-    r.c().OnPackets(answer);
+    DevicePacket answer = Answer(k.code);
+    answer.macAddress.assign(k.mac);
+    std::vector<ReceivedPacket> batch{{answer, k.sender, 9000}};
+    r.c().OnPackets(batch);
     EXPECT_EQ(r.view->boxes.size(), k.counts ? 1u : 0u);
     EXPECT_EQ(r.c().ChangeRequestOutstanding(), !k.counts);
-    if (!k.counts) {
-      EXPECT_TRUE(r.debug.Contains(std::string("from ") + k.sender + ": not the device's address"));
-    }
   }
 }
 

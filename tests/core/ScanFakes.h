@@ -242,6 +242,22 @@ inline DevicePacket Announcement(std::string_view mac, std::string_view ip,
   return p;
 }
 
+// A model 4 device on a static address in 192.168.1.0/24, announcing itself.
+inline DevicePacket StaticDevice(const std::string& mac, const std::string& ip) {
+  DevicePacket p;
+  InitDevicePacket(p);
+  p.command = REPLY_DEVICE;
+  p.macAddress.assign(mac);
+  p.ipType = 1;
+  p.ipAddress.assign(ip);
+  p.subnetMask.assign("255.255.255.0");
+  p.gateway.assign("192.168.1.1");
+  p.serverIp.assign("192.168.1.250");
+  p.serverPort = 20000;
+  p.model = 4;
+  return p;
+}
+
 inline DevicePacket Answer(std::uint8_t code) {
   DevicePacket p;
   p.command = code;

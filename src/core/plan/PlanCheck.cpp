@@ -23,35 +23,17 @@ std::string Address(const std::optional<Octets>& octets) { return FormatDottedQu
 
 // Fills the request from the device's record and the row's cells.
 void Merge(const PlanRow& row, const DevicePacket& record, PlannedChange& change) {
-  SetNetworkForm form = InitSetNetworkForm(record);
-  if (row.bStatic) {
-    if (*row.bStatic) {
-      ChooseStatic(form);
-    } else {
-      ChooseDhcp(form);
-    }
-  }
-  // Under DHCP the addresses are the DHCP server's to give: a row that
-  // names them for a device that is (or stays) on DHCP is a mistake.
-  if (!form.m_bStatic && (row.ipAddress || row.subnetMask || row.gateway)) {
+  const SettingsRequest settings = RequestForDevice(record, row);
+  if (settings.bAddressesUnderDhcp) {
     change.problems.push_back({row.bStatic ? MessageId::DhcpToUse : MessageId::DhcpStays});
   }
-  if (row.ipAddress) form.ipAddress = row.ipAddress;
-  if (row.subnetMask) form.subnetMask = row.subnetMask;
-  if (row.gateway) form.gateway = row.gateway;
-  if (row.serverIp || row.serverPort) {
-    if (form.serverBoxesEnabled) {
-      if (row.serverIp) form.serverIp = row.serverIp;
-      if (row.serverPort) form.serverPortText = std::to_string(*row.serverPort);
-    } else {
-      change.problems.push_back(
-          {MessageId::ModelWithoutServer, {VisibleText(ModelText(record.model, record.modelSuffix))}});
-    }
+  if (settings.bServerUnsupported) {
+    change.problems.push_back(
+        {MessageId::ModelWithoutServer, {VisibleText(ModelText(record.model, record.modelSuffix))}});
   }
-  const CollectedRequest collected = CollectRequest(form);
-  if (collected.error) change.problems.push_back(*collected.error);
-  change.request = collected;
-  change.bServerSettings = form.serverBoxesEnabled;
+  if (settings.invalid) change.problems.push_back(*settings.invalid);
+  change.request = settings.request;
+  change.bServerSettings = settings.bServerSettings;
 }
 
 // The static address the row gives its device, when it gives one.
@@ -211,16 +193,6 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
   }
   check.order = ApplyOrder(check.changes);
   return check;
-}
-
-bool RecordShowsChange(const DevicePacket& record, const ChangeRequest& request, bool bServerSettings) {
-  if ((record.ipType == 0) != (request.ipType == 0)) return false;
-  if (request.ipType != 0 &&
-      (record.ipAddress.view() != request.ipAddress || record.subnetMask.view() != request.subnetMask ||
-       record.gateway.view() != request.gateway)) {
-    return false;
-  }
-  return !bServerSettings || (record.serverIp.view() == request.serverIp && record.serverPort == request.serverPort);
 }
 
 std::vector<ValueChange> ChangedValues(const PlannedChange& change) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/change/WantedSettings.h"
 #include "core/plan/PlanParser.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/Message.h"
@@ -70,11 +71,6 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
 // Why a static address in no network of the cards requests go out by
 // leaves the device out of this computer's reach, as `set` says it.
 Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> sendingCards);
-
-// Whether an announcement shows what `request` asked for: the mode; for a
-// static setting the address, mask and gateway (a DHCP server chooses
-// those); the server's address and port when the model has them.
-bool RecordShowsChange(const DevicePacket& record, const ChangeRequest& request, bool bServerSettings);
 
 // One value a change sets anew: its name ("mode", "IP", "mask", "gateway",
 // "server", "port") and the device's value before and after (device bytes

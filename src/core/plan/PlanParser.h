@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/change/WantedSettings.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/Message.h"
 
@@ -35,16 +36,10 @@ inline constexpr const char* kPlanColumns[kPlanColumnCount] = {"mac",     "ipTyp
 inline constexpr std::size_t kMaxPlanRows = 100000;
 
 // What one row asks of its device. An empty value keeps the device's own.
-struct PlanRow {
+struct PlanRow : WantedSettings {
   int line = 0;            // the file line the row starts on, from 1
   std::string mac;         // as written, blanks around it removed
   std::string macKey;      // the same MAC as "00:1A:2B:00:00:05" (see MacKey)
-  std::optional<bool> bStatic;
-  std::optional<Octets> ipAddress;
-  std::optional<Octets> subnetMask;
-  std::optional<Octets> gateway;
-  std::optional<Octets> serverIp;
-  std::optional<std::uint16_t> serverPort;
 
   friend bool operator==(const PlanRow&, const PlanRow&) = default;
 };

@@ -83,7 +83,7 @@ std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> ou
         outcome && outcome->after ? Latin1ToUtf8(SettingsText(*outcome->after)) : std::string(),
         outcome ? AnswerText(*outcome) : std::string(),
         outcome ? ConfirmedText(*outcome) : std::string(),
-        outcome && !outcome->note.empty() ? Latin1ToUtf8(outcome->note) : Latin1ToUtf8(CheckNote(change)),
+        outcome && outcome->note ? Latin1ToUtf8(EnglishText(*outcome->note)) : Latin1ToUtf8(CheckNote(change)),
     };
     for (std::size_t c = 0; c < std::size(cells); ++c) {
       if (c > 0) csv += ',';

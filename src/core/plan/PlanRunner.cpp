@@ -1,7 +1,6 @@
 #include "core/plan/PlanRunner.h"
 
 #include <algorithm>
-#include <set>
 
 #include "core/protocol/ChangeAnswer.h"
 #include "core/scan/DeviceTable.h"
@@ -9,12 +8,6 @@
 namespace tarnwick {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The scan requests of one scan: at once and at a third and two thirds of
-// its time, so one lost datagram does not hide a device.
-constexpr int kScanRequests = 3;
 
 std::string Seconds(std::chrono::milliseconds time) {
   const long long ms = time.count();
@@ -27,71 +20,44 @@ std::string Seconds(std::chrono::milliseconds time) {
   return text + " s";
 }
 
-// Scan requests spread over a time: SendDue sends those whose moment has come.
-class ScanSchedule {
- public:
-  void Start(Clock::time_point now, std::chrono::milliseconds length) {
-    m_start = now;
-    m_length = length;
-    m_nSent = 0;
-  }
-  // False when a request could not be sent.
-  bool SendDue(Clock::time_point now, IPlanRunnerHost& host) {
-    while (m_nSent < kScanRequests && (now - m_start) * kScanRequests >= m_length * m_nSent) {
-      const EncodeResult encoded = EncodePacket(BuildScanRequest());
-      ++m_nSent;
-      if (!host.SendToDevices(encoded.bytes)) return false;
-    }
-    return true;
-  }
-  bool Over(Clock::time_point now) const { return now - m_start >= m_length; }
-
- private:
-  Clock::time_point m_start{};
-  std::chrono::milliseconds m_length{0};
-  int m_nSent = kScanRequests;
-};
-
 }  // namespace
-
-void WipeSecret(std::string& secret) {
-  std::fill(secret.begin(), secret.end(), '\0');
-  secret.clear();
-}
 
 bool IsApplied(RowState state) { return state == RowState::Confirmed || state == RowState::Unchanged; }
 
 struct PlanRunner::Impl {
   Impl(std::vector<PlanRow> r, IPlanRunnerHost& h, IClock& c, Timing t)
-      : rows(std::move(r)), host(h), clock(c), timing(t), outcomes(rows.size()) {}
-
-  // The row under way and what it waits for.
-  enum class Step { None, Answer, Rescan };
+      : rows(std::move(r)),
+        host(h),
+        clock(c),
+        timing(t),
+        engine(h, c, {.answerTime = t.answerTime, .scanTime = t.scanTime, .bConfirm = true}),
+        outcomes(rows.size()) {}
 
   std::vector<PlanRow> rows;
   IPlanRunnerHost& host;
   IClock& clock;
   Timing timing;
+  ChangeEngine engine;
   Phase phase = Phase::Idle;
   DeviceTable survey;
+  ScanSchedule schedule;  // the scan before the run
   PlanCheck check;
   std::vector<RowOutcome> outcomes;
   std::string password;
   bool bCancel = false;
   std::size_t next = 0;  // position in check.order
-  int current = -1;
-  Step step = Step::None;
-  Clock::time_point deadline{};
-  ScanSchedule schedule;
-  std::set<std::string> rescanSenders;
+  int current = -1;      // the row whose change is under way, or -1
 
   PlannedChange& Change() { return check.changes[static_cast<std::size_t>(current)]; }
   RowOutcome& Outcome() { return outcomes[static_cast<std::size_t>(current)]; }
 
-  // The addresses that speak for the row's device.
-  bool Trusted(const std::string& sender) {
-    const PlannedChange& change = Change();
-    return sender == change.sender || (change.request.ipType != 0 && sender == change.request.ipAddress);
+  // False when a scan request could not be sent.
+  bool SendSurveyDue() {
+    for (int due = schedule.TakeDue(clock.Now()); due > 0; --due) {
+      const EncodeResult encoded = EncodePacket(BuildScanRequest());
+      if (!host.SendToDevices(encoded.bytes)) return false;
+    }
+    return true;
   }
 
   void FinishSurvey() {
@@ -120,7 +86,7 @@ struct PlanRunner::Impl {
     for (RowOutcome& outcome : outcomes) {
       if (outcome.state == RowState::Waiting) {
         outcome.state = RowState::Stopped;
-        outcome.note = "not sent: the run stopped before this row";
+        outcome.note = Message{MessageId::NotSentStopped};
       }
     }
     while (next < check.order.size()) {
@@ -137,92 +103,75 @@ struct PlanRunner::Impl {
     host.OnRowStarted(current);
     ChangeRequest request = change.request;
     request.password = password;
-    RequestBuild build = BuildSetNetworkRequest(change.device->macAddress.view(), request);
-    WipeSecret(request.password);
-    EncodeResult encoded;
-    if (build.ok()) encoded = EncodePacket(build.packet);
-    build.packet.password.assign("");
-    const std::optional<Message> error = build.ok() ? encoded.error : build.error;
-    const bool sent = !error && host.SendToDevices(encoded.bytes);
-    std::fill(encoded.bytes.begin(), encoded.bytes.end(), std::uint8_t{0});
+    const bool sent = engine.Start({change.device->macAddress.str(), change.sender, change.bServerSettings}, request);
     if (!sent) {
-      Outcome().state = RowState::NotSent;
-      Outcome().note = !error ? "not sent: the request could not be sent" : "not sent: " + EnglishText(*error);
-      // A socket that failed once fails for every row.
-      bCancel = true;
+      Record();  // NotSent; Advance goes on with the next row
       return false;
     }
     Outcome().state = RowState::Sending;
-    step = Step::Answer;
-    deadline = clock.Now() + timing.answerTime;
     return true;
   }
 
-  void EndRow(RowState state, std::string note = {}) {
-    Outcome().state = state;
-    Outcome().note = std::move(note);
-    step = Step::None;
+  // The current row's outcome, from the engine.
+  void Record() {
+    RowOutcome& outcome = Outcome();
+    outcome.answer = engine.Answer();
+    outcome.after = engine.After();
+    switch (engine.Outcome()) {
+      case ChangeOutcome::Pending:
+        break;
+      case ChangeOutcome::NotSent: {
+        const std::optional<Message>& error = engine.BuildError();
+        outcome.state = RowState::NotSent;
+        outcome.note = error ? Message{MessageId::NotSent, {}, {}, {*error}} : Message{MessageId::NotSentUnsent};
+        // A socket that failed once fails for every row.
+        bCancel = true;
+        break;
+      }
+      case ChangeOutcome::NoAnswer:
+        outcome.state = RowState::NoAnswer;
+        outcome.note = Message{MessageId::NoAnswerWithin, {Seconds(timing.answerTime)}};
+        break;
+      case ChangeOutcome::Refused:
+        outcome.state = RowState::Refused;
+        outcome.note = ChangeAnswerMessage(*engine.Answer());
+        break;
+      case ChangeOutcome::Applied:
+      case ChangeOutcome::Confirmed:
+        outcome.state = RowState::Confirmed;
+        outcome.note.reset();
+        break;
+      case ChangeOutcome::NotConfirmed:
+        outcome.state = RowState::NotConfirmed;
+        outcome.note = NotConfirmedNote();
+        if (engine.RescanNotSent()) bCancel = true;
+        break;
+    }
+  }
+
+  // Ends the current row once its change is done, and goes on.
+  void EndRowIfDone() {
+    if (current < 0 || !engine.Done()) return;
+    Record();
     ++next;
     host.OnRowDone(current);
     Advance();
   }
 
-  void OnAnswer(const ReceivedPacket& received) {
-    const DevicePacket& answer = received.packet;
-    const PlannedChange& change = Change();
-    if (!IsChangeAnswer(answer.command) || !Trusted(received.senderAddress)) return;
-    if (!answer.macAddress.empty() && answer.macAddress != change.device->macAddress) return;
-    Outcome().answer = answer.command;
-    if (answer.command != REPLY_SET_OK) {
-      EndRow(RowState::Refused, EnglishText(ChangeAnswerMessage(answer.command)));
-      return;
+  Message NotConfirmedNote() const {
+    if (engine.RescanNotSent()) return {MessageId::RescanNotSent};
+    if (const auto& after = engine.After()) return {MessageId::RescanShows, {SettingsText(*after)}};
+    const std::vector<std::string> others = engine.OtherHosts();
+    if (!others.empty()) {
+      std::string hosts;
+      for (const std::string& host : others) hosts += (hosts.empty() ? "" : " and ") + host;
+      return {MessageId::RescanOtherHosts, {hosts}};
     }
-    step = Step::Rescan;
-    rescanSenders.clear();
-    schedule.Start(clock.Now(), timing.scanTime);
-    if (!schedule.SendDue(clock.Now(), host)) {
-      bCancel = true;
-      EndRow(RowState::NotConfirmed, "applied, but the rescan could not be sent");
-    }
-  }
-
-  void OnRescan(const ReceivedPacket& received) {
-    const DevicePacket& record = received.packet;
-    PlannedChange& change = Change();
-    if (record.command != REPLY_DEVICE || record.macAddress != change.device->macAddress) return;
-    rescanSenders.insert(received.senderAddress);
-    // Under DHCP the new address is not known: one host alone is taken
-    // to be the device.
-    const bool bTrusted =
-        Trusted(received.senderAddress) || (change.request.ipType == 0 && rescanSenders.size() == 1);
-    if (!bTrusted) return;
-    Outcome().after = record;
-    if (RecordShowsChange(record, change.request, change.bServerSettings)) EndRow(RowState::Confirmed);
-  }
-
-  void PollRow() {
-    const Clock::time_point now = clock.Now();
-    if (step == Step::Answer && now >= deadline) {
-      EndRow(RowState::NoAnswer,
-             "no answer within " + Seconds(timing.answerTime) + "; the change may or may not have been applied");
-      return;
-    }
-    if (step != Step::Rescan) return;
-    if (!schedule.SendDue(now, host)) {
-      bCancel = true;
-      EndRow(RowState::NotConfirmed, "applied, but the rescan could not be sent");
-      return;
-    }
-    if (!schedule.Over(now)) return;
-    const std::optional<DevicePacket>& after = Outcome().after;
-    EndRow(RowState::NotConfirmed,
-           after ? "applied, but the rescan shows " + SettingsText(*after)
-                 : "applied, but the device did not answer the rescan within " + Seconds(timing.scanTime));
+    return {MessageId::RescanNoAnswer, {Seconds(timing.scanTime)}};
   }
 
   void Finish() {
     phase = Phase::Done;
-    step = Step::None;
     current = -1;
     WipeSecret(password);
     host.OnRunDone();
@@ -240,20 +189,11 @@ bool PlanRunner::StartSurvey() {
   d.survey.Clear();
   d.phase = Phase::Surveying;
   d.schedule.Start(d.clock.Now(), d.timing.scanTime);
-  if (!d.schedule.SendDue(d.clock.Now(), d.host)) {
+  if (!d.SendSurveyDue()) {
     d.phase = Phase::Idle;
     return false;
   }
   return true;
-}
-
-std::vector<SurveyedDevice> PlanRunner::Surveyed() const {
-  const DeviceTable& survey = m_pImpl->survey;
-  std::vector<SurveyedDevice> devices;
-  for (int row = 0; row < survey.RowCount(); ++row) {
-    devices.push_back({survey.Row(row), survey.Sender(row), survey.OtherSender(row)});
-  }
-  return devices;
 }
 
 std::size_t PlanRunner::SurveyDropped() const { return m_pImpl->survey.Dropped(); }
@@ -274,13 +214,10 @@ bool PlanRunner::StartApply(std::string& password, bool skipProblemRows) {
     RowOutcome& outcome = d.outcomes[i];
     if (!change.ok()) {
       outcome.state = RowState::Skipped;
-      outcome.note = "skipped: ";
-      for (std::size_t p = 0; p < change.problems.size(); ++p) {
-        outcome.note += (p == 0 ? "" : "; ") + EnglishText(change.problems[p]);
-      }
+      outcome.note = Message{MessageId::Skipped, {}, {}, change.problems};
     } else if (change.bUnchanged) {
       outcome.state = RowState::Unchanged;
-      outcome.note = "already as planned: nothing sent";
+      outcome.note = Message{MessageId::AlreadyAsPlanned};
     }
   }
   d.phase = Phase::Applying;
@@ -305,15 +242,17 @@ bool PlanRunner::CancelRequested() const { return m_pImpl->bCancel; }
 void PlanRunner::Poll() {
   Impl& d = *m_pImpl;
   if (d.phase == Phase::Surveying) {
-    const auto now = d.clock.Now();
-    if (!d.schedule.SendDue(now, d.host)) {
+    if (!d.SendSurveyDue()) {
       d.phase = Phase::Idle;
       return;
     }
-    if (d.schedule.Over(now)) d.FinishSurvey();
+    if (d.schedule.Over(d.clock.Now())) d.FinishSurvey();
     return;
   }
-  if (d.phase == Phase::Applying) d.PollRow();
+  if (d.phase == Phase::Applying) {
+    d.engine.Poll();
+    d.EndRowIfDone();
+  }
 }
 
 void PlanRunner::OnPackets(std::span<const ReceivedPacket> packets) {
@@ -323,10 +262,8 @@ void PlanRunner::OnPackets(std::span<const ReceivedPacket> packets) {
       if (received.packet.command != REPLY_DEVICE) continue;
       const std::string sender = received.senderAddress;
       d.survey.Enter(std::span<const DevicePacket>(&received.packet, 1), std::span<const std::string>(&sender, 1));
-    } else if (d.phase == Phase::Applying && d.step == Impl::Step::Answer) {
-      d.OnAnswer(received);
-    } else if (d.phase == Phase::Applying && d.step == Impl::Step::Rescan) {
-      d.OnRescan(received);
+    } else if (d.phase == Phase::Applying && d.current >= 0 && d.engine.OnPacket(received)) {
+      d.EndRowIfDone();
     }
   }
 }

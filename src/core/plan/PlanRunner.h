@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/change/ChangeEngine.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanParser.h"
 #include "core/protocol/PacketCodec.h"
@@ -38,17 +39,14 @@ struct RowOutcome {
   RowState state = RowState::Waiting;
   std::optional<std::uint8_t> answer;  // the device's answer code
   std::optional<DevicePacket> after;   // its announcement in the rescan
-  std::string note;                    // why, when it is not applied
+  std::optional<Message> note;         // why, when it is not applied
 };
 
 // What the runner needs of the program that drives it (tarnwick-cli's
 // command, the window's plan dialog) and what it tells it.
-class IPlanRunnerHost {
+// Requests go out by SendToDevices (IChangeHost).
+class IPlanRunnerHost : public IChangeHost {
  public:
-  virtual ~IPlanRunnerHost() = default;
-  // Sends one request to the devices. False when it did not go out; the
-  // host has told the operator why.
-  virtual bool SendToDevices(const PacketBytes& bytes) = 0;
   // The network cards requests go out by, read when the scan ends (for
   // the check); empty when they go to one fixed address.
   virtual std::vector<NetworkCard> SendingCards() const { return {}; }
@@ -63,19 +61,12 @@ class IPlanRunnerHost {
 };
 
 // Runs a plan: a scan to see the devices, the check, then the changes one
-// device at a time. Each request waits for its device's answer; after
-// "applied" the devices are scanned again until the device announces the
-// planned values. Nothing in here waits: the program that drives it hands
-// it the datagrams that arrive (OnPackets) and calls Poll every few tens of
-// milliseconds from its own event loop, so the window's loop and the
-// command line's both drive it without a loop of its own.
-//
-// An answer to a change counts only from the address that announced the
-// device or the static address it is asked to take, and not when it names
-// another device's MAC: a late answer of the previous device is not taken
-// for this one's. The rescan counts the device's announcements from those
-// addresses; under DHCP the new address is not known, so a single host
-// announcing the MAC is taken to be the device.
+// device at a time, each by a ChangeEngine (its answer and its confirming
+// rescan follow the engine's rules). Nothing in here waits: the program
+// that drives it hands it the datagrams that arrive (OnPackets) and calls
+// Poll every few tens of milliseconds from its own event loop, so the
+// window's loop and the command line's both drive it without a loop of
+// their own.
 //
 // The password is held from StartApply to the end of the run and is
 // overwritten then; requests are wiped as soon as they are sent.
@@ -99,8 +90,7 @@ class PlanRunner : public IPacketConsumer {
   // Starts the scan before the run (also again, to check anew). False
   // while a run is on, or when the first request could not be sent.
   bool StartSurvey();
-  // The devices the scan saw, and how many further MACs a full list left out.
-  std::vector<SurveyedDevice> Surveyed() const;
+  // How many further MACs the scan's full list left out.
   std::size_t SurveyDropped() const;
   // The check of the last finished scan.
   const PlanCheck& Check() const;
@@ -129,8 +119,5 @@ class PlanRunner : public IPacketConsumer {
   struct Impl;
   std::unique_ptr<Impl> m_pImpl;
 };
-
-// Overwrites a secret's bytes before it is emptied.
-void WipeSecret(std::string& secret);
 
 }  // namespace tarnwick

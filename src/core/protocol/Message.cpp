@@ -134,6 +134,8 @@ const char* EnglishPattern(MessageId id) {
     case MessageId::NoAnswerWithin: return "no answer within %1; the change may or may not have been applied";
     case MessageId::RescanShows: return "applied, but the rescan shows %1";
     case MessageId::RescanNoAnswer: return "applied, but the device did not answer the rescan within %1";
+    case MessageId::RescanOtherHosts:
+      return "applied, but in the rescan only other hosts answer for the MAC address (%1)";
     case MessageId::AlreadyAsPlanned: return "already as planned: nothing sent";
     case MessageId::Skipped: return "skipped: %1";
   }

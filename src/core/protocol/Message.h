@@ -119,6 +119,7 @@ enum class MessageId {
   NoAnswerWithin,      // %1 the time
   RescanShows,         // %1 the values
   RescanNoAnswer,      // %1 the time
+  RescanOtherHosts,    // %1 the hosts
   AlreadyAsPlanned,
   Skipped,             // "skipped: %1": the row's problems (parts), joined by "; "
 };

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/change/ChangeEngine.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/VisibleText.h"
@@ -38,8 +39,13 @@ Message ScanDoneMessage(int devices, int cards) {
   return message;
 }
 
-struct ScanController::Impl {
-  explicit Impl(const Services& s) : services(s), view(s.view) {}
+struct ScanController::Impl : IChangeHost {
+  explicit Impl(const Services& s)
+      : services(s),
+        view(s.view),
+        change(*this, s.clock, {.answerTime = kChangeAnswerWindow, .bConfirm = false}) {}
+
+  bool SendToDevices(const PacketBytes& bytes) override { return services.transport.SendBytes(bytes); }
 
   Services services;
   IScanView& view;
@@ -47,11 +53,9 @@ struct ScanController::Impl {
   int m_nRefreshCount = 0;
   // The selected device, by MAC: it stays selected wherever a sort moves it.
   std::string selectedMac;
-  // The change request awaiting its answer, if any: when it was sent, and
-  // the addresses its answer may come from (the one that announced the
-  // device, and the one the request gives it). Any host can send a 22.
-  std::optional<std::chrono::steady_clock::time_point> changeSentAt;
-  std::vector<std::string> answerSenders;
+  // The change request of Set Network: which answer counts and when its
+  // time is over. "applied" starts a new scan, which shows the new values.
+  ChangeEngine change;
   int m_nBoxesOpen = 0;
   bool m_bDeviceInfoOpen = false;
   std::string deviceInfoMac;  // whose details the open dialog shows
@@ -68,8 +72,6 @@ struct ScanController::Impl {
   // Send failures of one card shown during this scan: a card that is
   // gone fails at every request, and one box a scan says it.
   std::set<std::string> cardFailuresShown;
-  // The device the outstanding change request goes to.
-  std::string changeMac;
   ScanState state;
   // A plan run that takes the datagrams, or nullptr.
   IPacketConsumer* packetConsumer = nullptr;
@@ -131,38 +133,17 @@ void ScanController::SendScanRequest() {
 
 bool ScanController::SendSetNetworkRequest(const ChangeRequest& request) {
   Impl& d = *m_pImpl;
-  std::optional<Message> error;
-  RequestBuild build;
   if (d.selectedMac.empty()) {
-    error = Message{MessageId::NoDeviceSelected};
-  } else {
-    build = BuildSetNetworkRequest(d.selectedMac, request);
-    error = build.error;
-  }
-  EncodeResult encoded;
-  if (!error) {
-    encoded = EncodePacket(build.packet);
-    error = encoded.error;
-  }
-  if (error) {
-    ShowBox(*error);
+    ShowBox({MessageId::NoDeviceSelected});
     return false;
   }
-  const bool sent = d.services.transport.SendBytes(encoded.bytes);
-  // The password has done its job: no copy of it stays in memory.
-  std::fill(encoded.bytes.begin(), encoded.bytes.end(), std::uint8_t{0});
-  build.packet.password.assign("");
-  if (!sent) {
-    return false;  // the transport has reported the failure
-  }
-  d.changeSentAt = d.services.clock.Now();
-  d.changeMac = d.selectedMac;
-  d.answerSenders.clear();
-  if (const int row = d.table.FindRow(d.selectedMac); row >= 0) {
-    d.answerSenders.push_back(d.table.Sender(row));
-  }
-  if (request.ipType != 0) d.answerSenders.push_back(request.ipAddress);
-  return true;
+  const int row = d.table.FindRow(d.selectedMac);
+  ChangeRequest sent = request;
+  if (d.change.Start({d.selectedMac, row >= 0 ? d.table.Sender(row) : std::string()}, sent)) return true;
+  // A text too long for its field is named in a box; a send failure the
+  // transport has reported.
+  if (d.change.BuildError()) ShowBox(*d.change.BuildError());
+  return false;
 }
 
 // --- Scan cycle ------------------------------------------------------------
@@ -312,10 +293,7 @@ std::optional<Message> ScanController::SelectedDeviceConflict() const {
 
 // --- Reply handling --------------------------------------------------------
 
-bool ScanController::ChangeRequestOutstanding() const {
-  const Impl& d = *m_pImpl;
-  return d.changeSentAt && d.services.clock.Now() - *d.changeSentAt < kChangeAnswerWindow;
-}
+bool ScanController::ChangeRequestOutstanding() const { return m_pImpl->change.AwaitingAnswer(); }
 
 void ScanController::OnSocketError(MessageId failure, int code, const std::optional<Message>& detail) {
   Impl& d = *m_pImpl;
@@ -410,21 +388,20 @@ void ScanController::HandleAnswer(const DevicePacket& packet, const std::string&
     d.Debug("Ignored " + ReplyName(code) + ": no change request is awaiting an answer");
     return;
   }
-  if (std::find(d.answerSenders.begin(), d.answerSenders.end(), sender) == d.answerSenders.end()) {
-    d.Debug("Ignored " + ReplyName(code) + " from " + sender + ": not the device's address");
+  if (!d.change.OnPacket({packet, sender})) {
+    d.Debug("Ignored " + ReplyName(code) + " from " + sender + ": not an answer of the device's");
     return;
   }
-  d.changeSentAt.reset();  // the first answer ends the request
-  if (code == REPLY_SET_OK) {
+  if (d.change.Outcome() == ChangeOutcome::Applied) {
     d.view.EnableSetNetwork(false);
     SetStatusText(Blanks(16));
-    d.view.ChangeAnswered(d.changeMac, true, std::nullopt);
+    d.view.ChangeAnswered(d.change.Device().mac, true, std::nullopt);
     OnScan();
     return;
   }
   const Message text = ChangeAnswerMessage(code);
   SetStatusText(text);
-  d.view.ChangeAnswered(d.changeMac, false, text);
+  d.view.ChangeAnswered(d.change.Device().mac, false, text);
   if (d.m_nBoxesOpen > 0) {
     d.Debug("No box for " + ReplyName(code) + ": a message box is already open");
     return;

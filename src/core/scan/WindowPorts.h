@@ -92,6 +92,12 @@ class IClock {
   virtual std::chrono::steady_clock::time_point Now() const = 0;
 };
 
+// The clock of the programs; tests pass a clock of their own.
+class SteadyClock : public IClock {
+ public:
+  std::chrono::steady_clock::time_point Now() const override { return std::chrono::steady_clock::now(); }
+};
+
 // How the device table changed, for the model that shows it. Each change is
 // announced before (so a view can save selection and scroll state) and after.
 struct TableChange {

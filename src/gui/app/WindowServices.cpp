@@ -37,6 +37,4 @@ void LoggingDebugChannel::Write(const std::string& text) {
   qCDebug(lcScan).noquote() << QString::fromStdString(text).trimmed();
 }
 
-std::chrono::steady_clock::time_point SteadyClock::Now() const { return std::chrono::steady_clock::now(); }
-
 }  // namespace tarnwick

@@ -37,9 +37,4 @@ class LoggingDebugChannel : public IDebugChannel {
   void Write(const std::string& text) override;
 };
 
-class SteadyClock : public IClock {
- public:
-  std::chrono::steady_clock::time_point Now() const override;
-};
-
 }  // namespace tarnwick

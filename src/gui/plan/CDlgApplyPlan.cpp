@@ -25,7 +25,6 @@
 #include "core/protocol/VisibleText.h"
 #include "core/scan/ScanController.h"
 #include "gui/app/Translations.h"
-#include "net/CoreTexts.h"
 #include "gui/app/WindowServices.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
@@ -77,7 +76,7 @@ QString OutcomeText(const PlannedChange& change, const RowOutcome& outcome) {
     case RowState::Refused:
       return MessageText(ChangeAnswerMessage(outcome.answer.value_or(0)));
     default:
-      return TranslateCoreText(VisibleText(outcome.note));
+      return outcome.note ? MessageText(WithVisibleValues(*outcome.note)) : QString();
   }
 }
 

@@ -1,0 +1,166 @@
+#include "core/change/ChangeEngine.h"
+
+#include <algorithm>
+
+#include "core/protocol/ChangeAnswer.h"
+
+namespace tarnwick {
+
+namespace {
+
+// Other hosts kept per rescan: two already make a conflict, a few more name
+// it well enough, and a host sending from many addresses cannot grow it.
+constexpr std::size_t kMaxOtherHosts = 4;
+
+}  // namespace
+
+void WipeSecret(std::string& secret) {
+  std::fill(secret.begin(), secret.end(), '\0');
+  secret.clear();
+}
+
+ChangeEngine::ChangeEngine(IChangeHost& host, IClock& clock, Timing timing)
+    : m_host(host), m_clock(clock), m_timing(timing) {}
+
+bool ChangeEngine::Start(const Target& target, ChangeRequest& request) {
+  m_target = target;
+  m_answer.reset();
+  m_after.reset();
+  m_afterSender.clear();
+  m_others.clear();
+  m_bRescanNotSent = false;
+  m_outcome = ChangeOutcome::Pending;
+  m_step = Step::Idle;
+
+  RequestBuild build = BuildSetNetworkRequest(target.mac, request);
+  WipeSecret(request.password);
+  m_request = request;
+  EncodeResult encoded;
+  if (build.ok()) encoded = EncodePacket(build.packet);
+  build.packet.password.assign("");
+  m_buildError = build.ok() ? encoded.error : build.error;
+  const bool sent = !m_buildError && m_host.SendToDevices(encoded.bytes);
+  // The password has done its job: no copy of it stays in memory.
+  std::fill(encoded.bytes.begin(), encoded.bytes.end(), std::uint8_t{0});
+  if (!sent) {
+    Finish(ChangeOutcome::NotSent);
+    return false;
+  }
+  m_step = Step::Answer;
+  m_deadline = m_clock.Now() + m_timing.answerTime;
+  return true;
+}
+
+bool ChangeEngine::Trusted(const std::string& sender) const {
+  return sender == m_target.sender || (m_request.ipType != 0 && sender == m_request.ipAddress);
+}
+
+bool ChangeEngine::AwaitingAnswer() const { return m_step == Step::Answer && m_clock.Now() < m_deadline; }
+
+bool ChangeEngine::Done() const { return m_step == Step::Done; }
+
+bool ChangeEngine::OnPacket(const ReceivedPacket& received) {
+  Poll();
+  const DevicePacket& packet = received.packet;
+  if (m_step == Step::Answer) {
+    if (!IsChangeAnswer(packet.command) || !Trusted(received.senderAddress)) return false;
+    if (!packet.macAddress.empty() && packet.macAddress.view() != m_target.mac) return false;
+    TakeAnswer(packet.command);
+    return true;
+  }
+  if (m_step == Step::Rescan) {
+    if (packet.command != REPLY_DEVICE || packet.macAddress.view() != m_target.mac) return false;
+    TakeAnnouncement(received);
+    return true;
+  }
+  return false;
+}
+
+void ChangeEngine::TakeAnswer(std::uint8_t code) {
+  m_answer = code;
+  m_host.OnChangeAnswered(code);
+  if (m_step != Step::Answer) return;  // the host stopped the change
+  if (code != REPLY_SET_OK) {
+    Finish(ChangeOutcome::Refused);
+    return;
+  }
+  if (!m_timing.bConfirm) {
+    Finish(ChangeOutcome::Applied);
+    return;
+  }
+  m_step = Step::Rescan;
+  const Clock::time_point now = m_clock.Now();
+  m_schedule.Start(now, m_timing.scanTime);
+  SendRescanDue(now);
+}
+
+void ChangeEngine::TakeAnnouncement(const ReceivedPacket& received) {
+  if (Trusted(received.senderAddress)) {
+    m_after = received.packet;
+    m_afterSender = received.senderAddress;
+    if (RecordShowsChange(received.packet, m_request, m_target.bServerSettings)) Finish(ChangeOutcome::Confirmed);
+    return;
+  }
+  const auto known = std::find_if(m_others.begin(), m_others.end(),
+                                  [&](const auto& other) { return other.first == received.senderAddress; });
+  if (known != m_others.end()) {
+    known->second = received.packet;
+  } else if (m_others.size() < kMaxOtherHosts) {
+    m_others.emplace_back(received.senderAddress, received.packet);
+  }
+}
+
+// The rescan's time has passed without a trusted address showing the values.
+void ChangeEngine::EndRescan() {
+  if (!m_after && m_request.ipType == 0 && m_others.size() == 1) {
+    // Under DHCP the device may have a new address: one host alone is it.
+    m_after = m_others.front().second;
+    m_afterSender = m_others.front().first;
+    m_others.clear();
+    if (RecordShowsChange(*m_after, m_request, m_target.bServerSettings)) {
+      Finish(ChangeOutcome::Confirmed);
+      return;
+    }
+  }
+  Finish(ChangeOutcome::NotConfirmed);
+}
+
+bool ChangeEngine::SendRescanDue(Clock::time_point now) {
+  for (int due = m_schedule.TakeDue(now); due > 0; --due) {
+    const EncodeResult encoded = EncodePacket(BuildScanRequest());
+    if (!m_host.SendToDevices(encoded.bytes)) {
+      m_bRescanNotSent = true;
+      Finish(ChangeOutcome::NotConfirmed);
+      return false;
+    }
+  }
+  return true;
+}
+
+void ChangeEngine::Poll() {
+  const Clock::time_point now = m_clock.Now();
+  if (m_step == Step::Answer && now >= m_deadline) {
+    Finish(ChangeOutcome::NoAnswer);
+    return;
+  }
+  if (m_step != Step::Rescan || !SendRescanDue(now)) return;
+  if (m_schedule.Over(now)) EndRescan();
+}
+
+void ChangeEngine::Stop() {
+  if (m_step == Step::Answer) Finish(ChangeOutcome::NoAnswer);
+  if (m_step == Step::Rescan) Finish(ChangeOutcome::NotConfirmed);
+}
+
+std::vector<std::string> ChangeEngine::OtherHosts() const {
+  std::vector<std::string> hosts;
+  for (const auto& [sender, record] : m_others) hosts.push_back(sender);
+  return hosts;
+}
+
+void ChangeEngine::Finish(ChangeOutcome outcome) {
+  m_outcome = outcome;
+  m_step = Step::Done;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,47 @@
+#include "core/change/WantedSettings.h"
+
+#include "core/config/SetNetworkForm.h"
+
+namespace tarnwick {
+
+SettingsRequest RequestForDevice(const DevicePacket& record, const WantedSettings& wanted) {
+  SettingsRequest result;
+  SetNetworkForm form = InitSetNetworkForm(record);
+  if (wanted.bStatic) {
+    if (*wanted.bStatic) {
+      ChooseStatic(form);
+    } else {
+      ChooseDhcp(form);
+    }
+  }
+  // Under DHCP the addresses are the DHCP server's to give.
+  result.bAddressesUnderDhcp = !form.m_bStatic && (wanted.ipAddress || wanted.subnetMask || wanted.gateway);
+  if (wanted.ipAddress) form.ipAddress = wanted.ipAddress;
+  if (wanted.subnetMask) form.subnetMask = wanted.subnetMask;
+  if (wanted.gateway) form.gateway = wanted.gateway;
+  if (wanted.serverIp || wanted.serverPort) {
+    if (form.serverBoxesEnabled) {
+      if (wanted.serverIp) form.serverIp = wanted.serverIp;
+      if (wanted.serverPort) form.serverPortText = std::to_string(*wanted.serverPort);
+    } else {
+      result.bServerUnsupported = true;
+    }
+  }
+  const CollectedRequest collected = CollectRequest(form);
+  result.invalid = collected.error;
+  result.request = collected;
+  result.bServerSettings = form.serverBoxesEnabled;
+  return result;
+}
+
+bool RecordShowsChange(const DevicePacket& record, const ChangeRequest& request, bool bServerSettings) {
+  if ((record.ipType == 0) != (request.ipType == 0)) return false;
+  if (request.ipType != 0 &&
+      (record.ipAddress.view() != request.ipAddress || record.subnetMask.view() != request.subnetMask ||
+       record.gateway.view() != request.gateway)) {
+    return false;
+  }
+  return !bServerSettings || (record.serverIp.view() == request.serverIp && record.serverPort == request.serverPort);
+}
+
+}  // namespace tarnwick

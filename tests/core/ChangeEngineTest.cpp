@@ -1,0 +1,287 @@
+#include "core/change/ChangeEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ScanFakes.h"
+#include "support/EnglishMessages.h"
+
+namespace tarnwick::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+const std::string kMac = "00:1A:2B:00:00:0A";
+const std::string kDeviceAt = "192.168.1.10";  // where the device announced itself
+const std::string kNewAt = "192.168.1.50";     // the static address it is asked to take
+const std::string kOtherHost = "192.168.1.77";
+
+class RecordingHost : public IChangeHost {
+ public:
+  bool SendToDevices(const PacketBytes& bytes) override {
+    if (failSendsFrom >= 0 && static_cast<int>(sent.size()) >= failSendsFrom) return false;
+    sent.push_back(DecodePacket(bytes).packet);
+    return true;
+  }
+  void OnChangeAnswered(std::uint8_t code) override { answered.push_back(code); }
+
+  int Scans() const {
+    int count = 0;
+    for (const DevicePacket& p : sent) count += p.command == CMD_SCAN ? 1 : 0;
+    return count;
+  }
+
+  int failSendsFrom = -1;  // the first send that fails; -1: none
+  std::vector<DevicePacket> sent;
+  std::vector<std::uint8_t> answered;
+};
+
+DevicePacket Device() { return StaticDevice(kMac, kDeviceAt); }
+
+ChangeRequest StaticRequest() {
+  return {.ipType = 1,
+          .ipAddress = kNewAt,
+          .subnetMask = "255.255.255.0",
+          .gateway = "192.168.1.1",
+          .serverIp = "192.168.1.250",
+          .serverPort = 20000,
+          .password = "s3cret"};
+}
+
+ChangeRequest DhcpRequest() {
+  ChangeRequest request = StaticRequest();
+  request.ipType = 0;
+  request.ipAddress = kDeviceAt;
+  return request;
+}
+
+// The device as the request leaves it.
+DevicePacket Shows(const ChangeRequest& r) {
+  DevicePacket p = Device();
+  p.ipType = r.ipType;
+  p.ipAddress.assign(r.ipAddress);
+  p.subnetMask.assign(r.subnetMask);
+  p.gateway.assign(r.gateway);
+  p.serverIp.assign(r.serverIp);
+  p.serverPort = r.serverPort;
+  return p;
+}
+
+DevicePacket Reply(std::uint8_t code, const std::string& mac = kMac) {
+  DevicePacket p;
+  InitDevicePacket(p);
+  p.command = code;
+  p.macAddress.assign(mac);
+  return p;
+}
+
+class ChangeEngineTest : public ::testing::Test {
+ public:
+  bool Start(ChangeRequest request, ChangeEngine::Timing timing = {}) {
+    engine = std::make_unique<ChangeEngine>(host, clock, timing);
+    m_request = request;
+    const bool started = engine->Start({kMac, kDeviceAt, true}, request);
+    EXPECT_TRUE(request.password.empty()) << "the caller's password is wiped";
+    return started;
+  }
+  bool Deliver(const DevicePacket& packet, const std::string& sender) {
+    return engine->OnPacket({packet, sender, kDevicePort});
+  }
+  void Advance(int ms) {
+    clock.Advance(milliseconds(ms));
+    engine->Poll();
+  }
+  const ChangeRequest& Request() const { return m_request; }
+
+  FakeClock clock;
+  RecordingHost host;
+  std::unique_ptr<ChangeEngine> engine;
+
+ private:
+  ChangeRequest m_request;
+};
+
+TEST_F(ChangeEngineTest, SendsOneRequestThenScansUntilTheDeviceShowsTheValues) {
+  ASSERT_TRUE(Start(StaticRequest()));
+  ASSERT_EQ(host.sent.size(), 1u);
+  const DevicePacket& request = host.sent[0];
+  EXPECT_EQ(request.command, CMD_SET_NETWORK);
+  EXPECT_EQ(request.macAddress.view(), kMac);
+  EXPECT_EQ(request.ipAddress.view(), kNewAt);
+  EXPECT_EQ(request.password.view(), "s3cret");
+  EXPECT_TRUE(engine->AwaitingAnswer());
+  Advance(9999);
+  EXPECT_TRUE(engine->AwaitingAnswer());
+  EXPECT_EQ(host.sent.size(), 1u) << "nothing more until the answer";
+
+  EXPECT_TRUE(Deliver(Reply(REPLY_SET_OK), kDeviceAt));
+  EXPECT_EQ(host.answered, std::vector<std::uint8_t>{REPLY_SET_OK});
+  EXPECT_FALSE(engine->AwaitingAnswer());
+  EXPECT_EQ(host.Scans(), 1) << "the rescan's first request goes out at once";
+  Advance(1000);
+  EXPECT_EQ(host.Scans(), 2);
+  EXPECT_TRUE(Deliver(Device(), kDeviceAt)) << "an announcement from before the change";
+  EXPECT_FALSE(engine->Done());
+  EXPECT_TRUE(Deliver(Shows(Request()), kNewAt));
+  EXPECT_TRUE(engine->Done());
+  EXPECT_EQ(engine->Outcome(), ChangeOutcome::Confirmed);
+  EXPECT_EQ(engine->AfterSender(), kNewAt);
+  Advance(5000);
+  EXPECT_EQ(host.Scans(), 2) << "a confirmed change scans no more";
+}
+
+// One change, one device, and what the segment does: the outcome the rules give.
+struct RuleCase {
+  const char* name;
+  bool bStatic;
+  std::function<void(ChangeEngineTest&)> segment;
+  ChangeOutcome outcome;
+  std::optional<std::uint8_t> answer;
+  std::string afterSender;                // empty: no announcement counted
+  std::vector<std::string> otherHosts;
+  friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChangeEngineRuleTest : public ChangeEngineTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(ChangeEngineRuleTest, TheOutcomeFollowsTheRules) {
+  const RuleCase& c = GetParam();
+  ASSERT_TRUE(Start(c.bStatic ? StaticRequest() : DhcpRequest()));
+  c.segment(*this);
+  Advance(20000);  // whatever is still awaited ends
+  EXPECT_TRUE(engine->Done());
+  EXPECT_EQ(engine->Outcome(), c.outcome);
+  EXPECT_EQ(engine->Answer(), c.answer);
+  EXPECT_EQ(engine->After().has_value(), !c.afterSender.empty());
+  EXPECT_EQ(engine->AfterSender(), c.afterSender);
+  EXPECT_EQ(engine->OtherHosts(), c.otherHosts);
+}
+
+void AppliedThen(ChangeEngineTest& t, const std::string& sender, const DevicePacket& announcement) {
+  ASSERT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt));
+  t.Deliver(announcement, sender);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Segment, ChangeEngineRuleTest,
+    ::testing::Values(
+        RuleCase{"silent", true, [](ChangeEngineTest&) {}, ChangeOutcome::NoAnswer, std::nullopt, "", {}},
+        RuleCase{"refused", true,
+                 [](ChangeEngineTest& t) { EXPECT_TRUE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kDeviceAt)); },
+                 ChangeOutcome::Refused, REPLY_BAD_PASSWORD, "", {}},
+        RuleCase{"an unknown code is a refusal", true,
+                 [](ChangeEngineTest& t) { EXPECT_TRUE(t.Deliver(Reply(99), kDeviceAt)); }, ChangeOutcome::Refused,
+                 99, "", {}},
+        RuleCase{"another host's answer does not count", true,
+                 [](ChangeEngineTest& t) {
+                   EXPECT_FALSE(t.Deliver(Reply(REPLY_SET_OK), kOtherHost));
+                   EXPECT_FALSE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kOtherHost));
+                 },
+                 ChangeOutcome::NoAnswer, std::nullopt, "", {}},
+        RuleCase{"requests, announcements and details from the device are no answer", true,
+                 [](ChangeEngineTest& t) {
+                   for (const std::uint8_t code : {CMD_SCAN, CMD_SET_NETWORK, REPLY_DEVICE, REPLY_DEVICE_INFO}) {
+                     EXPECT_FALSE(t.Deliver(Reply(code), kDeviceAt)) << int{code};
+                   }
+                 },
+                 ChangeOutcome::NoAnswer, std::nullopt, "", {}},
+        RuleCase{"an answer naming another MAC is another device's", true,
+                 [](ChangeEngineTest& t) {
+                   EXPECT_FALSE(t.Deliver(Reply(REPLY_BAD_PASSWORD, "00:1A:2B:00:00:0B"), kDeviceAt));
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt));
+                   t.Deliver(Shows(t.Request()), kNewAt);
+                 },
+                 ChangeOutcome::Confirmed, REPLY_SET_OK, kNewAt, {}},
+        RuleCase{"an answer without a MAC from the address asked for counts", true,
+                 [](ChangeEngineTest& t) {
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK, ""), kNewAt));
+                   t.Deliver(Shows(t.Request()), kNewAt);
+                 },
+                 ChangeOutcome::Confirmed, REPLY_SET_OK, kNewAt, {}},
+        RuleCase{"applied, but the device shows its old values", true,
+                 [](ChangeEngineTest& t) { AppliedThen(t, kDeviceAt, Device()); }, ChangeOutcome::NotConfirmed,
+                 REPLY_SET_OK, kDeviceAt, {}},
+        RuleCase{"applied, and the rescan is silent", true, [](ChangeEngineTest& t) { EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt)); },
+                 ChangeOutcome::NotConfirmed, REPLY_SET_OK, "", {}},
+        RuleCase{"the new values from another host do not count", true,
+                 [](ChangeEngineTest& t) { AppliedThen(t, kOtherHost, Shows(t.Request())); },
+                 ChangeOutcome::NotConfirmed, REPLY_SET_OK, "", {kOtherHost}},
+        RuleCase{"another device's announcement is not this one's", true,
+                 [](ChangeEngineTest& t) {
+                   DevicePacket other = Shows(t.Request());
+                   other.macAddress.assign("00:1A:2B:00:00:0B");
+                   AppliedThen(t, kNewAt, other);
+                 },
+                 ChangeOutcome::NotConfirmed, REPLY_SET_OK, "", {}},
+        RuleCase{"DHCP: the device keeps its address", false,
+                 [](ChangeEngineTest& t) { AppliedThen(t, kDeviceAt, Shows(t.Request())); }, ChangeOutcome::Confirmed,
+                 REPLY_SET_OK, kDeviceAt, {}},
+        RuleCase{"DHCP: one host at a new address is the device", false,
+                 [](ChangeEngineTest& t) { AppliedThen(t, "10.0.0.44", Shows(t.Request())); },
+                 ChangeOutcome::Confirmed, REPLY_SET_OK, "10.0.0.44", {}},
+        RuleCase{"DHCP: two hosts at new addresses confirm nothing", false,
+                 [](ChangeEngineTest& t) {
+                   AppliedThen(t, "10.0.0.44", Shows(t.Request()));
+                   t.Advance(1500);
+                   t.Deliver(Shows(t.Request()), "10.0.0.45");
+                 },
+                 ChangeOutcome::NotConfirmed, REPLY_SET_OK, "", (std::vector<std::string>{"10.0.0.44", "10.0.0.45"})},
+        RuleCase{"DHCP: one host at a new address with other values", false,
+                 [](ChangeEngineTest& t) { AppliedThen(t, "10.0.0.44", Device()); }, ChangeOutcome::NotConfirmed,
+                 REPLY_SET_OK, "10.0.0.44", {}}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(ChangeEngineTest, UnderDhcpAHostAtANewAddressIsTakenOnlyAtTheEndOfTheRescan) {
+  ASSERT_TRUE(Start(DhcpRequest()));
+  ASSERT_TRUE(Deliver(Reply(REPLY_SET_OK), kDeviceAt));
+  Deliver(Shows(Request()), "10.0.0.44");
+  Advance(2999);
+  EXPECT_FALSE(engine->Done()) << "a second host may still answer for the MAC";
+  Advance(1);
+  EXPECT_EQ(engine->Outcome(), ChangeOutcome::Confirmed);
+}
+
+TEST_F(ChangeEngineTest, WithoutConfirmingAppliedEndsTheChange) {
+  ASSERT_TRUE(Start(StaticRequest(), {.answerTime = milliseconds(30000), .bConfirm = false}));
+  Advance(29000);
+  EXPECT_TRUE(engine->AwaitingAnswer());
+  ASSERT_TRUE(Deliver(Reply(REPLY_SET_OK), kNewAt));
+  EXPECT_EQ(engine->Outcome(), ChangeOutcome::Applied);
+  EXPECT_EQ(host.Scans(), 0) << "the window scans by itself";
+}
+
+TEST_F(ChangeEngineTest, TheAnswerTimeEndsTheWaitWithoutAPoll) {
+  ASSERT_TRUE(Start(StaticRequest(), {.answerTime = milliseconds(30000), .bConfirm = false}));
+  clock.Advance(milliseconds(30000));
+  EXPECT_FALSE(engine->AwaitingAnswer());
+  EXPECT_FALSE(Deliver(Reply(REPLY_SET_OK), kDeviceAt)) << "too late";
+  EXPECT_EQ(engine->Outcome(), ChangeOutcome::NoAnswer);
+}
+
+TEST_F(ChangeEngineTest, WhatCannotBeSent) {
+  ChangeRequest tooLong = StaticRequest();
+  tooLong.password = std::string(20, 'x');
+  ASSERT_FALSE(Start(tooLong));
+  EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotSent);
+  EXPECT_EQ(English(engine->BuildError()).find("xxxx"), std::string::npos) << "never the password itself";
+  EXPECT_NE(English(engine->BuildError()).find("password"), std::string::npos);
+  EXPECT_TRUE(host.sent.empty());
+
+  host.failSendsFrom = 0;
+  ASSERT_FALSE(Start(StaticRequest()));
+  EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotSent);
+  EXPECT_EQ(engine->BuildError(), std::nullopt) << "the host reported the send failure";
+
+  host.failSendsFrom = 1;  // the request goes, the rescan does not
+  ASSERT_TRUE(Start(StaticRequest()));
+  ASSERT_TRUE(Deliver(Reply(REPLY_SET_OK), kDeviceAt));
+  EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotConfirmed);
+  EXPECT_TRUE(engine->RescanNotSent());
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
