@@ -18,7 +18,7 @@
 #include "cli/UsageError.h"
 #include "core/plan/PlanReport.h"
 #include "core/protocol/VisibleText.h"
-#include "net/CoreTexts.h"
+#include "net/MessageText.h"
 #include "net/WireText.h"
 
 namespace tarnwick::cli {
@@ -84,7 +84,7 @@ QString OutcomeText(const RowOutcome& outcome) {
     case RowState::Stopped:
       return QCoreApplication::translate("tarnwick-cli", "not sent: the run stopped");
     default:
-      return TranslateCoreText(VisibleText(outcome.note));
+      return outcome.note ? MessageText(WithVisibleValues(*outcome.note)) : QString();
   }
 }
 
@@ -248,7 +248,7 @@ int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
     for (const PlanError& error : plan.errors) {
       const QString where = error.line > 0 ? QCoreApplication::translate("tarnwick-cli", "%1 line %2").arg(m_options.planPath).arg(error.line)
                                            : m_options.planPath;
-      m_console.Complain(QStringLiteral("apply: %1: %2").arg(where, TranslateCoreText(error.message)));
+      m_console.Complain(QStringLiteral("apply: %1: %2").arg(where, MessageText(error.message)));
     }
     return UsageError(m_console, kName,
                       QCoreApplication::translate("tarnwick-cli", "faults in the plan: %1 (shown above). Nothing was sent.").arg(plan.errors.size()));
@@ -303,8 +303,8 @@ void ApplyCommand::ShowPlan() const {
   const QString indent(lineWidth + 2, QLatin1Char(' '));
   for (const PlannedChange& change : check.changes) {
     text += row(QString::number(change.row.line), QString::fromStdString(change.row.mac), ChangesText(change));
-    for (const std::string& problem : change.problems) {
-      text += indent + QCoreApplication::translate("tarnwick-cli", "problem: %1").arg(TranslateCoreText(VisibleText(problem))) + QLatin1Char('\n');
+    for (const Message& problem : change.problems) {
+      text += indent + QCoreApplication::translate("tarnwick-cli", "problem: %1").arg(MessageText(problem)) + QLatin1Char('\n');
     }
   }
   m_console.Out(text);

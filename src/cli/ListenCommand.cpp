@@ -16,7 +16,7 @@
 #include "cli/UsageError.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
-#include "net/CoreTexts.h"
+#include "net/MessageText.h"
 #include "net/NativeSocket.h"
 
 namespace tarnwick::cli {
@@ -78,7 +78,7 @@ int ListenCommand::Run(const QStringList& args) {
   if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), port,
                    QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
     const int code = native::FailureCode(socket.error());
-    m_console.Complain(TranslateCoreText(FormatSocketError(kTextBindFailure, code)));
+    m_console.Complain(MessageText(SocketErrorMessage(MessageId::BindFailure, code)));
     return kExitSocketFailure;
   }
   m_console.CatchInterrupts();
@@ -104,7 +104,7 @@ int ListenCommand::Run(const QStringList& args) {
       if (n < 0) {
         if (socket.error() == QAbstractSocket::TemporaryError) break;
         const int code = native::FailureCode(socket.error());
-        failure = TranslateCoreText(FormatSocketError(kTextNotificationError, code));
+        failure = MessageText(SocketErrorMessage(MessageId::SocketNotificationError, code));
         loop.quit();
         return;
       }

@@ -17,7 +17,7 @@
 #include "core/plan/PlanCheck.h"
 #include "core/protocol/ChangeAnswer.h"
 #include "core/scan/DeviceTable.h"
-#include "net/CoreTexts.h"
+#include "net/MessageText.h"
 
 namespace tarnwick::cli {
 
@@ -292,19 +292,19 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
                                  .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
   }
   if (settings.bAddressesUnderDhcp) return DhcpAddressesError();
-  if (!settings.invalid.empty()) {
-    return UsageError(m_console, kName, TranslateCoreText(settings.invalid) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
+  if (settings.invalid) {
+    return UsageError(m_console, kName, MessageText(*settings.invalid) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
   }
   const ChangeRequest& request = settings.request;
   if (request.ipType != 0 && !wanted.bForce) {
     CollectedRequest collected;
     static_cast<ChangeRequest&>(collected) = request;
     QStringList reasons;
-    for (const std::string& reason : ReachabilityWarnings(collected, record.macAddress.view(), announced)) {
-      reasons << TranslateCoreText(reason);
+    for (const Message& reason : ReachabilityWarnings(collected, record.macAddress.view(), announced)) {
+      reasons << MessageText(reason);
     }
     if (!sendingCards.empty() && CardHolding(request.ipAddress, sendingCards) == nullptr) {
-      reasons << TranslateCoreText(OutsideCardsText(request.ipAddress, sendingCards));
+      reasons << MessageText(OutsideCardsMessage(request.ipAddress, sendingCards));
     }
     if (!reasons.isEmpty()) {
       for (const QString& reason : reasons) m_console.Complain(QStringLiteral("set: ") + reason);
@@ -317,7 +317,7 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
     // Only the device's own MAC text can be too long here: the values were
     // checked already and the error names the field, never its content.
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
-                                 .arg(TranslateCoreText(build.error)));
+                                 .arg(MessageText(*build.error)));
   }
   return -1;
 }
@@ -357,9 +357,9 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
   }
   session.SetHandler({});
   if (!ok || engine.RescanNotSent() || engine.Outcome() == ChangeOutcome::NotSent) {
-    if (!engine.BuildError().empty()) {
+    if (engine.BuildError()) {
       return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
-                                   .arg(TranslateCoreText(engine.BuildError())));
+                                   .arg(MessageText(*engine.BuildError())));
     }
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
@@ -367,7 +367,7 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
   const QString mac = Visible(DeviceMac(device.packet));
   switch (engine.Outcome()) {
     case ChangeOutcome::Refused:
-      m_console.Err(TranslateCoreText(ChangeAnswerText(*engine.Answer())) + QLatin1Char('\n'));
+      m_console.Err(MessageText(ChangeAnswerMessage(*engine.Answer())) + QLatin1Char('\n'));
       return kExitRefused;
     case ChangeOutcome::Confirmed:
     case ChangeOutcome::NotConfirmed:

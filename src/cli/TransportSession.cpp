@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "cli/Console.h"
-#include "net/CoreTexts.h"
+#include "net/MessageText.h"
 
 namespace tarnwick::cli {
 
@@ -16,9 +16,9 @@ constexpr int kTickMs = 20;
 
 // The failure and its cause, each in the operator's language; a card's
 // name in the cause stays as it is.
-QString FailureText(const std::string& text, int code, const std::string& detail) {
-  QString failure = TranslateCoreText(FormatSocketError(text, code));
-  if (!detail.empty()) failure += QStringLiteral(" (%1)").arg(TranslateCoreText(detail));
+QString FailureText(MessageId text, int code, const std::optional<Message>& detail) {
+  QString failure = MessageText(SocketErrorMessage(text, code));
+  if (detail) failure += QStringLiteral(" (%1)").arg(MessageText(*detail));
   return failure;
 }
 
@@ -49,7 +49,7 @@ bool TransportSession::Send(const DevicePacket& packet) {
   if (!encoded.ok()) {
     // Callers build requests that fit; this is a programming error.
     m_error = QCoreApplication::translate("tarnwick-cli", "cannot encode the request: %1")
-                  .arg(TranslateCoreText(encoded.error));
+                  .arg(MessageText(*encoded.error));
     return false;
   }
   return SendBytes(encoded.bytes);
@@ -67,7 +67,7 @@ bool TransportSession::SendBytes(const PacketBytes& bytes) {
     return !Failed();
   }
   if (!Failed()) {
-    m_error = failures.isEmpty() ? TranslateCoreText(FormatSocketError(kTextSendFailure, 0)) : failures.first();
+    m_error = failures.isEmpty() ? MessageText(SocketErrorMessage(MessageId::SendFailure, 0)) : failures.first();
   }
   // Every card failed: the first failure is the error, the others are
   // shown too, so that each card is named.
@@ -97,7 +97,7 @@ bool TransportSession::Wait(QDeadlineTimer deadline, const std::function<bool()>
   return !Failed();
 }
 
-void TransportSession::OnSocketError(const std::string& text, int code, const std::string& detail) {
+void TransportSession::OnSocketError(MessageId text, int code, const std::optional<Message>& detail) {
   if (m_bSending) {
     m_sendFailures << FailureText(text, code, detail);
     return;

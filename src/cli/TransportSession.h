@@ -56,7 +56,7 @@ class TransportSession : public ITransportSink {
   const QString& ErrorText() const { return m_error; }
 
   // ITransportSink
-  void OnSocketError(const std::string& text, int code, const std::string& detail = {}) override;
+  void OnSocketError(MessageId text, int code, const std::optional<Message>& detail = std::nullopt) override;
   void OnPackets(std::span<const ReceivedPacket> packets) override;
 
  private:

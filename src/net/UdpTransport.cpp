@@ -26,8 +26,8 @@ namespace tarnwick {
 // - Can't send a packet!...: the errno of sendmsg(), e.g. ENETUNREACH (101)
 //   when no route leads to the destination; EBADF (9) when the sockets are
 //   not open. By cards, one report per card whose send failed, with
-//   CardSendFailureDetail naming the card (ENETUNREACH for a card that is
-//   down); and ENETUNREACH with kTextNoUsableCard when no chosen card is
+//   CardSendFailureMessage naming the card (ENETUNREACH for a card that is
+//   down); and ENETUNREACH with NoUsableCard when no chosen card is
 //   there to send by (none read, or the choice matches none), no sendmsg()
 //   made.
 // - Socket failed with error: the errno of the failed receive.
@@ -47,28 +47,28 @@ bool UdpTransport::IsOpen() const { return m_sockSend && m_sockRecv; }
 
 quint16 UdpTransport::BoundListenPort() const { return m_sockRecv ? m_sockRecv->localPort() : 0; }
 
-void UdpTransport::Report(const char* text, int code, const std::string& detail) {
-  if (m_pSink) m_pSink->OnSocketError(text, code, detail);
+void UdpTransport::Report(MessageId failure, int code, const std::optional<Message>& detail) {
+  if (m_pSink) m_pSink->OnSocketError(failure, code, detail);
 }
 
 namespace {
 
 // The likely cause of a failed bind of the listen port, in the operator's words.
-std::string BindFailureDetail(QAbstractSocket::SocketError error, quint16 port) {
-  const std::string udpPort = "UDP port " + std::to_string(port);
+Message BindFailureDetail(QAbstractSocket::SocketError error, quint16 port) {
+  const std::vector<std::string> udpPort{std::to_string(port)};
   switch (error) {
     case QAbstractSocket::AddressInUseError:
-      return udpPort + " is in use by another program";
+      return {MessageId::PortInUse, udpPort};
     case QAbstractSocket::SocketAccessError:
 #ifdef Q_OS_WIN
       // Windows has no ports reserved for administrators: it refuses access
       // when another program holds the port for itself (SO_EXCLUSIVEADDRUSE).
-      return udpPort + " is in use by another program";
+      return {MessageId::PortInUse, udpPort};
 #else
-      return udpPort + " needs administrator rights";
+      return {MessageId::PortNeedsAdmin, udpPort};
 #endif
     default:
-      return udpPort + " could not be opened";
+      return {MessageId::PortNotOpened, udpPort};
   }
 }
 
@@ -84,7 +84,7 @@ bool UdpTransport::OpenSockets() {
   native::ClearLastSocketError();
   if (!m_sockSend->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
     const int code = native::FailureCode(m_sockSend->error());
-    Report(kTextSocketFailure, code);
+    Report(MessageId::SocketFailure, code);
     m_sockSend.reset();
     return false;
   }
@@ -95,7 +95,7 @@ bool UdpTransport::OpenSockets() {
   // Broadcast permission set explicitly, so a refusal is reported here, as
   // setsockopt's, and not as a failed send at the first scan.
   if (const int code = native::AllowBroadcast(m_sockSend->socketDescriptor()); code != 0) {
-    Report(kTextSetsockoptFailure, code);
+    Report(MessageId::SetsockoptFailure, code);
     CloseSockets();
     return false;
   }
@@ -111,8 +111,8 @@ bool UdpTransport::OpenSockets() {
                          error == QAbstractSocket::UnsupportedSocketOperationError;
     qCDebug(lcScan) << "binding port" << m_endpoints.listenPort << "failed:" << m_sockRecv->errorString();
     // Reported first, then closed; the code was taken before either.
-    Report(bCreate ? kTextSocketFailure : kTextBindFailure, code,
-           bCreate ? std::string() : BindFailureDetail(error, m_endpoints.listenPort));
+    Report(bCreate ? MessageId::SocketFailure : MessageId::BindFailure, code,
+           bCreate ? std::nullopt : std::optional(BindFailureDetail(error, m_endpoints.listenPort)));
     CloseSockets();
     return false;
   }
@@ -149,7 +149,7 @@ void UdpTransport::CloseSockets() {
 bool UdpTransport::SendBytes(const PacketBytes& bytes) {
   constexpr qint64 kSize = static_cast<qint64>(wire::kPacketSize);
   if (!m_sockSend) {
-    Report(kTextSendFailure, native::NoSocketErrorCode());
+    Report(MessageId::SendFailure, native::NoSocketErrorCode());
     return false;
   }
   if (m_endpoints.ByCards()) return SendByCards(bytes);
@@ -160,7 +160,7 @@ bool UdpTransport::SendBytes(const PacketBytes& bytes) {
   const int code = native::FailureCode(m_sockSend->error());
   qCDebug(lcScan) << "send to" << m_endpoints.destination.toString() << "gave" << sent << ":"
                   << m_sockSend->errorString();
-  Report(kTextSendFailure, code);
+  Report(MessageId::SendFailure, code);
   return false;
 }
 
@@ -204,7 +204,7 @@ bool UdpTransport::SendByCards(const PacketBytes& bytes) {
   if (cards.empty()) {
     qCDebug(lcScan) << "no chosen network card to send by; cards:"
                     << QString::fromStdString(CardsText(m_cards));
-    Report(kTextSendFailure, native::NetworkUnreachableCode(), kTextNoUsableCard);
+    Report(MessageId::SendFailure, native::NetworkUnreachableCode(), Message{MessageId::NoUsableCard});
     return false;
   }
   // One send per interface and destination: two addresses of one card
@@ -234,7 +234,7 @@ bool UdpTransport::SendByCard(const QNetworkDatagram& datagram, const NetworkCar
   const int code = native::FailureCode(m_sockSend->error());
   qCDebug(lcScan) << "send by card" << label << "to" << datagram.destinationAddress().toString() << "gave" << sent
                   << ":" << m_sockSend->errorString();
-  Report(kTextSendFailure, code, CardSendFailureDetail(card));
+  Report(MessageId::SendFailure, code, CardSendFailureMessage(card));
   return false;
 }
 
@@ -335,7 +335,7 @@ void UdpTransport::OnSocketErrorOccurred(QAbstractSocket::SocketError error) {
   qCDebug(lcScan) << "receive socket error" << error << code;
   // Reported from the event loop, not from inside the socket's read.
   QMetaObject::invokeMethod(
-      this, [this, code] { Report(kTextNotificationError, code); }, Qt::QueuedConnection);
+      this, [this, code] { Report(MessageId::SocketNotificationError, code); }, Qt::QueuedConnection);
 }
 
 }  // namespace tarnwick

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ class UdpTransport : public QObject, public ITransport {
  private:
   void OnReadyRead();
   void OnSocketErrorOccurred(QAbstractSocket::SocketError error);
-  void Report(const char* text, int code, const std::string& detail = {});
+  void Report(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt);
   void RaiseReceiveBuffer();
   void DrainInto(std::deque<ReceivedPacket>& batch);
   void PostDelivery();

@@ -167,7 +167,7 @@ void SimResponder::HandleSetNetwork(const DevicePacket& request, const QHostAddr
 void SimResponder::Queue(const DevicePacket& packet, const QHostAddress& to, qint64 delayMs) {
   const EncodeResult encoded = EncodePacket(packet);
   if (!encoded.ok()) {
-    Say(QStringLiteral("cannot encode an answer: %1").arg(QString::fromStdString(encoded.error)));
+    Say(QStringLiteral("cannot encode an answer: %1").arg(QString::fromStdString(EnglishText(*encoded.error))));
     return;
   }
   if (m_outgoing.size() >= m_options.maxQueuedAnswers) {

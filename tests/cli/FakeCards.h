@@ -69,7 +69,7 @@ class CardsTransport : public ITransport {
   bool SendBytes(const PacketBytes& bytes) override {
     ++m_log->sends;
     for (const NetworkCard& card : m_setup.failing) {
-      if (m_pSink) m_pSink->OnSocketError(kTextSendFailure, ENETDOWN, CardSendFailureDetail(card));
+      if (m_pSink) m_pSink->OnSocketError(MessageId::SendFailure, ENETDOWN, CardSendFailureMessage(card));
     }
     if (m_setup.bNoneSent) return false;
     // Never anywhere but loopback, whatever a test passes.

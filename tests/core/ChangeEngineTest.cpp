@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ScanFakes.h"
+#include "support/EnglishMessages.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -266,14 +267,14 @@ TEST_F(ChangeEngineTest, WhatCannotBeSent) {
   tooLong.password = std::string(20, 'x');
   ASSERT_FALSE(Start(tooLong));
   EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotSent);
-  EXPECT_EQ(engine->BuildError().find("xxxx"), std::string::npos) << "never the password itself";
-  EXPECT_NE(engine->BuildError().find("password"), std::string::npos);
+  EXPECT_EQ(English(engine->BuildError()).find("xxxx"), std::string::npos) << "never the password itself";
+  EXPECT_NE(English(engine->BuildError()).find("password"), std::string::npos);
   EXPECT_TRUE(host.sent.empty());
 
   host.failSendsFrom = 0;
   ASSERT_FALSE(Start(StaticRequest()));
   EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotSent);
-  EXPECT_TRUE(engine->BuildError().empty()) << "the host reported the send failure";
+  EXPECT_EQ(engine->BuildError(), std::nullopt) << "the host reported the send failure";
 
   host.failSendsFrom = 1;  // the request goes, the rescan does not
   ASSERT_TRUE(Start(StaticRequest()));

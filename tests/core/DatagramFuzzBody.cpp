@@ -125,11 +125,11 @@ std::optional<DevicePacket> CheckCodec(std::span<const std::uint8_t> raw) {
 
   const EncodeResult encoded = EncodePacket(p);
   if (!FitsRequest(p)) {
-    Require(!encoded.ok() && !encoded.error.empty(), "an unterminated field is refused");
+    Require(!encoded.ok() && encoded.error.has_value(), "an unterminated field is refused");
     for (std::uint8_t b : encoded.bytes) Require(b == 0, "a refused encode leaves no bytes");
     return p;
   }
-  Require(encoded.ok(), "a packet whose texts fit encodes", encoded.error);
+  Require(encoded.ok(), "a packet whose texts fit encodes", encoded.error ? EnglishText(*encoded.error) : std::string());
   const PacketBytes& out = encoded.bytes;
   CheckEncodedText(out, kMagicOffset, p.magic, "magic");
   CheckEncodedText(out, kMacOffset, p.macAddress, "macAddress");
@@ -226,7 +226,7 @@ class Transport : public ITransport {
   bool OpenSockets() override {
     if (openFails) {
       // As a busy listen port is reported: through the sink, then false.
-      if (sink) sink->OnSocketError(kTextBindFailure, 98, "The UDP port is in use.");
+      if (sink) sink->OnSocketError(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}});
       return open = false;
     }
     return open = true;
@@ -242,7 +242,7 @@ class Transport : public ITransport {
     Require(open, "nothing goes out while the sockets are closed");
     if (sent.packet.command == CMD_SCAN) ++scansSent;
     if (failSends) {
-      if (sink) sink->OnSocketError(kTextSendFailure, 101);
+      if (sink) sink->OnSocketError(MessageId::SendFailure, 101);
       return false;
     }
     if (sent.packet.command == CMD_SET_NETWORK) changeSentAt = m_clock.now;
@@ -264,9 +264,9 @@ class Transport : public ITransport {
   Clock& m_clock;
 };
 
-bool IsAnswerText(const std::string& text) {
-  return text == kTextInvalidPassword || text == kTextPortMappingError || text == kTextRouterError ||
-         text == kTextError;
+bool IsAnswer(const Message& message) {
+  return message.id == MessageId::InvalidPassword || message.id == MessageId::PortMappingError ||
+         message.id == MessageId::RouterConnectError || message.id == MessageId::Error;
 }
 
 // The main window as the controller sees it: what it shows, which boxes and
@@ -279,10 +279,10 @@ class View : public IScanView, public IDeviceTableObserver {
   // The table is the controller's, and the controller is made with its view.
   void Attach(const DeviceTable& table) { m_table = &table; }
 
-  void SetStatusText(const std::string& text) override {
-    Require(text.rfind("    ", 0) == 0, "status texts start with four blanks", text);
+  void SetStatusText(const Message& message) override {
+    const std::string text = "    " + EnglishText(message);
     status = text;
-    if (IsAnswerText(text.substr(4))) AnswerActs(text);
+    if (IsAnswer(message)) AnswerActs(text);
   }
   void EnableSetNetwork(bool enabled) override { setNetworkEnabled = enabled; }
   void SetSortArrow(int column, bool ascending) override {
@@ -291,8 +291,9 @@ class View : public IScanView, public IDeviceTableObserver {
     arrowAscending = ascending;
   }
   void KeepLastRowInView() override {}
-  void ShowMessageBox(const std::string& text) override {
-    if (IsAnswerText(text)) {
+  void ShowMessageBox(const Message& message) override {
+    const std::string text = EnglishText(message);
+    if (IsAnswer(message)) {
       Require(boxes.empty(), "answer boxes never stack", text);
       // The answer acted on the status line just before; the box repeats it.
       Require(status == "    " + text, "an answer box repeats the status line", text);
@@ -615,7 +616,7 @@ void Rig::Step() {
     case kOpSocket:
       if (input.byte() & 1) {
         const std::size_t before = view.boxes.size();
-        controller->OnSocketError(kTextNotificationError, 10054);
+        controller->OnSocketError(MessageId::SocketNotificationError, 10054);
         // Socket failures are shown whatever box is open already.
         Require(view.boxes.size() == before + 1, "a socket error opens its box");
       } else {

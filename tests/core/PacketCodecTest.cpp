@@ -6,6 +6,7 @@
 
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/PacketCodec.h"
+#include "support/EnglishMessages.h"
 
 namespace tarnwick {
 namespace {
@@ -26,7 +27,7 @@ std::string Padded(std::string text, std::size_t width) {
 
 TEST(PacketCodec, ScanRequestIsExactlyTheDocumentedBytes) {
   const EncodeResult encoded = EncodePacket(BuildScanRequest());
-  ASSERT_TRUE(encoded.ok()) << encoded.error;
+  ASSERT_TRUE(encoded.ok()) << English(encoded.error);
 
   Bytes expected(120, 0x00);
   const char* stamp = "korvane";
@@ -67,9 +68,9 @@ ChangeRequest DhcpFields() {
 
 TEST(PacketCodec, ChangeRequestGoldenFields) {
   const RequestBuild build = BuildSetNetworkRequest(kMac, DhcpFields());
-  ASSERT_TRUE(build.ok()) << build.error;
+  ASSERT_TRUE(build.ok()) << English(build.error);
   const EncodeResult encoded = EncodePacket(build.packet);
-  ASSERT_TRUE(encoded.ok()) << encoded.error;
+  ASSERT_TRUE(encoded.ok()) << English(encoded.error);
   const PacketBytes& b = encoded.bytes;
 
   struct Field {
@@ -126,14 +127,14 @@ TEST(PacketCodec, BuilderRefusesTextsThatDoNotFit) {
     c.change(mac, f);
     const RequestBuild build = BuildSetNetworkRequest(mac, f);
     EXPECT_FALSE(build.ok()) << c.name;
-    EXPECT_NE(build.error.find(c.errorMentions), std::string::npos) << c.name << ": " << build.error;
+    EXPECT_NE(English(build.error).find(c.errorMentions), std::string::npos) << c.name << ": " << English(build.error);
   }
   // The longest texts that fit are accepted, whole.
   ChangeRequest f = DhcpFields();
   f.password = "abcdefghijklmnopqrs";  // 19
   f.ipAddress = "255.255.255.255";     // 15
   const RequestBuild build = BuildSetNetworkRequest(kMac, f);
-  ASSERT_TRUE(build.ok()) << build.error;
+  ASSERT_TRUE(build.ok()) << English(build.error);
   EXPECT_EQ(build.packet.password, "abcdefghijklmnopqrs");
   const EncodeResult encoded = EncodePacket(build.packet);
   ASSERT_TRUE(encoded.ok());
@@ -145,7 +146,7 @@ TEST(PacketCodec, EncoderRefusesFieldWithoutRoomForItsNul) {
   ASSERT_TRUE(p.password.assign("abcdefghijklmnopqrst"));  // 20: fills the field, no NUL
   const EncodeResult encoded = EncodePacket(p);
   EXPECT_EQ(encoded.status, EncodeStatus::TextTooLong);
-  EXPECT_NE(encoded.error.find("password"), std::string::npos) << encoded.error;
+  EXPECT_NE(English(encoded.error).find("password"), std::string::npos) << English(encoded.error);
 }
 
 PacketBytes ReplyBytes() {
@@ -200,7 +201,7 @@ TEST(PacketCodec, DecodeOfEncodeGivesTheSameRecord) {
   p.model = 7;
   p.modelSuffix = 65535;
   const EncodeResult encoded = EncodePacket(p);
-  ASSERT_TRUE(encoded.ok()) << encoded.error;
+  ASSERT_TRUE(encoded.ok()) << English(encoded.error);
   const DecodeResult decoded = DecodePacket(encoded.bytes);
   ASSERT_TRUE(decoded.ok());
   EXPECT_EQ(decoded.packet, p);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "support/EnglishMessages.h"
 
 namespace tarnwick {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 // Plan rows from the lines after the header.
 std::vector<PlanRow> Rows(const std::string& lines) {
   const PlanParse plan = ParsePlan("mac,ipType,ip,mask,gateway,serverIp,serverPort\n" + lines);
-  EXPECT_TRUE(plan.ok()) << (plan.ok() ? "" : plan.errors.front().message);
+  EXPECT_TRUE(plan.ok()) << (plan.ok() ? "" : EnglishText(plan.errors.front().message));
   return plan.rows;
 }
 
@@ -44,7 +45,7 @@ TEST(PlanCheckTest, EmptyCellsKeepTheDevicesValuesAndTheRequestUsesItsSpelling) 
                                     devices);
   ASSERT_EQ(check.changes.size(), 3u);
   for (const PlannedChange& change : check.changes) {
-    EXPECT_TRUE(change.ok()) << change.row.mac << ": " << change.problems.front();
+    EXPECT_TRUE(change.ok()) << change.row.mac << ": " << EnglishText(change.problems.front());
     EXPECT_FALSE(change.bUnchanged);
     ASSERT_TRUE(change.device.has_value());
   }
@@ -94,7 +95,7 @@ TEST_P(PlanProblemTest, IsFoundBeforeAnythingIsSent) {
   ASSERT_EQ(check.changes.size(), c.problems.size());
   int withProblems = 0;
   for (std::size_t i = 0; i < c.problems.size(); ++i) {
-    EXPECT_EQ(check.changes[i].problems, c.problems[i]) << "row " << i;
+    EXPECT_EQ(English(check.changes[i].problems), c.problems[i]) << "row " << i;
     withProblems += c.problems[i].empty() ? 0 : 1;
   }
   EXPECT_EQ(check.ProblemRows(), withProblems);
@@ -273,7 +274,7 @@ TEST(PlanCheckTest, AStaticAddressOutsideTheSendingCardsIsAProblem) {
                                          "00:1A:2B:00:00:07,DHCP,,,,,\n");
   const std::vector<NetworkCard> cards = {{"eth0", 0xC0A80105u, 24, 2}};
   const PlanCheck check = CheckPlan(rows, devices, cards);
-  EXPECT_EQ(check.changes[0].problems,
+  EXPECT_EQ(English(check.changes[0].problems),
             std::vector<std::string>{"The IP address 10.0.0.5 is outside the networks of the cards the request goes "
                                      "out by (eth0 192.168.1.5/24): this computer could not reach the device there."});
   EXPECT_TRUE(check.changes[1].ok());

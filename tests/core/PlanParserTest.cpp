@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "support/EnglishMessages.h"
 
 namespace tarnwick {
 namespace {
@@ -15,7 +16,7 @@ TEST(PlanParserTest, ReadsEveryCellAndKeepsEmptyOnesEmpty) {
                                    "00:1A:2B:00:00:05,STATIC,10.20.0.5,255.255.0.0,10.20.0.1,10.20.0.250,20100\n"
                                    "00-1a-2b-00-00-06,dhcp,,,,,\n"
                                    "00:1a:2B:00:00:07,,10.20.0.7,,,,0\n");
-  ASSERT_TRUE(plan.ok()) << plan.errors.front().message;
+  ASSERT_TRUE(plan.ok()) << EnglishText(plan.errors.front().message);
   ASSERT_EQ(plan.rows.size(), 3u);
 
   const PlanRow& full = plan.rows[0];
@@ -54,7 +55,7 @@ TEST_P(PlanSpellingTest, GivesTheSameRows) {
   const PlanParse reference = ParsePlan(kHeader + "00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,\n");
   ASSERT_TRUE(reference.ok());
   const PlanParse plan = ParsePlan(GetParam().text);
-  ASSERT_TRUE(plan.ok()) << plan.errors.front().line << ": " << plan.errors.front().message;
+  ASSERT_TRUE(plan.ok()) << plan.errors.front().line << ": " << EnglishText(plan.errors.front().message);
   ASSERT_EQ(plan.rows.size(), 1u);
   PlanRow row = plan.rows[0];
   row.line = reference.rows[0].line;
@@ -84,11 +85,25 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A fault as the operator reads it: its line and its English.
+struct ShownError {
+  int line = 0;
+  std::string message;
+  friend bool operator==(const ShownError&, const ShownError&) = default;
+  friend void PrintTo(const ShownError& e, std::ostream* os) { *os << e.line << ": " << e.message; }
+};
+
+std::vector<ShownError> Shown(const std::vector<PlanError>& errors) {
+  std::vector<ShownError> shown;
+  for (const PlanError& error : errors) shown.push_back({error.line, EnglishText(error.message)});
+  return shown;
+}
+
 // Every fault a plan file can have, with the line and message it gives.
 struct ErrorCase {
   const char* name;
   std::string text;
-  std::vector<PlanError> errors;
+  std::vector<ShownError> errors;
   friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -97,7 +112,7 @@ class PlanErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(PlanErrorTest, IsReportedWithItsLine) {
   const PlanParse plan = ParsePlan(GetParam().text);
   EXPECT_FALSE(plan.ok());
-  EXPECT_EQ(plan.errors, GetParam().errors);
+  EXPECT_EQ(Shown(plan.errors), GetParam().errors);
 }
 
 const std::string kRow5 = "00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,\n";
@@ -225,8 +240,8 @@ TEST(PlanParserTest, QuotedCellsMayHoldCommasQuotesAndLineEnds) {
   // Such a cell is no good value here, but it must not split the row.
   const PlanParse plan = ParsePlan(kHeader + "00:1A:2B:00:00:05,\"a,\"\"b\"\"\r\nc\",,,,,\n");
   ASSERT_EQ(plan.errors.size(), 1u);
-  EXPECT_EQ(plan.errors[0],
-            (PlanError{2, "column ipType: 'a,\"b\"\\x0D\\x0Ac' is not an addressing mode (DHCP or STATIC, or empty "
+  EXPECT_EQ(Shown(plan.errors)[0],
+            (ShownError{2, "column ipType: 'a,\"b\"\\x0D\\x0Ac' is not an addressing mode (DHCP or STATIC, or empty "
                           "to keep the device's own)"}));
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "support/EnglishMessages.h"
 
 namespace tarnwick {
 namespace {
@@ -48,13 +49,13 @@ TEST(PlanReportTest, OneLinePerRowInPlanOrderWithWhatBecameOfIt) {
   outcomes[0].after = after;
   outcomes[1].state = RowState::Refused;
   outcomes[1].answer = REPLY_BAD_PASSWORD;
-  outcomes[1].note = "Invalid Password!";
+  outcomes[1].note = Message{MessageId::InvalidPassword};
   outcomes[2].state = RowState::Skipped;
-  outcomes[2].note = "skipped: not found: no device with this MAC address answered the scan";
+  outcomes[2].note = Message{MessageId::Skipped, {}, {}, {Message{MessageId::NotFound}}};
   outcomes[3].state = RowState::Stopped;
-  outcomes[3].note = "not sent: the run stopped before this row";
+  outcomes[3].note = Message{MessageId::NotSentStopped};
   outcomes[4].state = RowState::Unchanged;
-  outcomes[4].note = "already as planned: nothing sent";
+  outcomes[4].note = Message{MessageId::AlreadyAsPlanned};
 
   const std::string before15 = "\"static, IP 192.168.1.15, mask 255.255.255.0, gateway 192.168.1.1, server "
                                "192.168.1.250 port 20000\"";
@@ -95,10 +96,13 @@ TEST(PlanReportTest, DeviceBytesAreUtf8AndCellsCannotRunAsFormulas) {
   std::vector<RowOutcome> outcomes(1);
   outcomes[0].state = RowState::NotConfirmed;
   outcomes[0].answer = REPLY_SET_OK;
-  outcomes[0].note = "-applied, but \"odd\"";
+  // A note that begins with a value of its own.
+  outcomes[0].note = Message{MessageId::OutsideNetworks, {"-\"odd\"", "eth0 10.0.0.5/24"}};
   const std::string csv = PlanReportCsv(check, outcomes);
   EXPECT_NE(csv.find("gateway =1+1\xC3\xA9,"), std::string::npos) << "Latin-1 é as UTF-8: " << csv;
-  EXPECT_NE(csv.find(",applied,no,\"'-applied, but \"\"odd\"\"\"\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",applied,no,\"'-\"\"odd\"\" is outside this computer's networks (eth0 10.0.0.5/24)"),
+            std::string::npos)
+      << csv;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "ScanFakes.h"
 #include "core/plan/PlanReport.h"
+#include "support/EnglishMessages.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -139,9 +140,9 @@ TEST_F(PlanRunnerTest, TheSurveySendsThreeScanRequestsAndChecksThePlanWhenItsTim
   EXPECT_TRUE(check.changes[0].ok());
   EXPECT_EQ(check.changes[0].sender, "127.0.0.1");
   ASSERT_EQ(check.changes[1].problems.size(), 1u);
-  EXPECT_NE(check.changes[1].problems[0].find("announced by two hosts, 192.168.1.11 and 192.168.1.77"),
+  EXPECT_NE(EnglishText(check.changes[1].problems[0]).find("announced by two hosts, 192.168.1.11 and 192.168.1.77"),
             std::string::npos);
-  EXPECT_EQ(check.changes[2].problems,
+  EXPECT_EQ(English(check.changes[2].problems),
             std::vector<std::string>{"not found: no device with this MAC address answered the scan"});
   EXPECT_FALSE(Apply()) << "rows with problems stop the run";
   EXPECT_EQ(host.sent.size(), 3u);
@@ -152,7 +153,7 @@ TEST_F(PlanRunnerTest, TheCheckKnowsTheCardsRequestsGoOutBy) {
   host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
   Survey({Device(kMacA, "192.168.1.10")});
   ASSERT_EQ(runner->Check().changes[0].problems.size(), 1u);
-  EXPECT_EQ(runner->Check().changes[0].problems[0], OutsideCardsText("10.0.0.5", host.cards));
+  EXPECT_EQ(runner->Check().changes[0].problems[0], OutsideCardsMessage("10.0.0.5", host.cards));
 }
 
 TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {
@@ -236,7 +237,7 @@ TEST_P(PlanRunnerDeviceTest, EndsTheRowAsTheDeviceAnswers) {
   const RowOutcome& outcome = runner->Outcomes()[0];
   EXPECT_EQ(outcome.state, c.state);
   EXPECT_EQ(AnswerText(outcome), c.answer);
-  EXPECT_EQ(outcome.note, c.note);
+  EXPECT_EQ(English(outcome.note), c.note);
   // Whatever A did, B's request follows, once.
   EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 2u);
   EXPECT_EQ(host.Sent(CMD_SET_NETWORK).back().macAddress.view(), kMacB);
@@ -332,7 +333,7 @@ TEST_F(PlanRunnerTest, CancelStopsAfterTheDeviceUnderWay) {
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::Confirmed);
   for (int row : {1, 2}) {
     EXPECT_EQ(runner->Outcomes()[row].state, RowState::Stopped);
-    EXPECT_EQ(runner->Outcomes()[row].note, "not sent: the run stopped before this row");
+    EXPECT_EQ(English(runner->Outcomes()[row].note), "not sent: the run stopped before this row");
   }
   EXPECT_FALSE(runner->AllApplied());
   EXPECT_EQ(runner->RowsDone(), 3);
@@ -367,7 +368,7 @@ TEST_F(PlanRunnerTest, SkippingProblemRowsSendsTheOthersAndNothingForUnchangedOn
   ASSERT_EQ(host.sent.size(), 1u) << "only C has something to change";
   EXPECT_EQ(host.sent[0].macAddress.view(), kMacC);
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::Skipped);
-  EXPECT_EQ(runner->Outcomes()[0].note,
+  EXPECT_EQ(English(runner->Outcomes()[0].note),
             "skipped: The IP address 192.168.1.0 is the network address of its subnet 192.168.1.0/24, not an "
             "address a device can be reached at.");
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Unchanged);
@@ -387,7 +388,7 @@ TEST_F(PlanRunnerTest, ASendFailureEndsTheRun) {
   ASSERT_TRUE(Apply());
   EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::NotSent);
-  EXPECT_EQ(runner->Outcomes()[0].note, "not sent: the request could not be sent");
+  EXPECT_EQ(English(runner->Outcomes()[0].note), "not sent: the request could not be sent");
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Stopped);
 }
 
@@ -398,7 +399,7 @@ TEST_F(PlanRunnerTest, ATooLongPasswordIsNotSentAndNamedWithoutItsText) {
   ASSERT_TRUE(Apply("twenty characters!!!"));
   EXPECT_TRUE(host.sent.empty());
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::NotSent);
-  EXPECT_EQ(runner->Outcomes()[0].note, "not sent: password is longer than 19 characters");
+  EXPECT_EQ(English(runner->Outcomes()[0].note), "not sent: password is longer than 19 characters");
 }
 
 TEST_F(PlanRunnerTest, ApplyIsRefusedBeforeTheCheckAndWhileARunIsOn) {

@@ -144,9 +144,10 @@ TEST_F(ScanControllerCardsTest, RowsKnowTheirCardOrWhyTheyCannotBeReached) {
   EXPECT_EQ(c.DeviceCard(MacAt(c, 0))->Label(), "eth0 10.0.0.5/24");
   ASSERT_NE(c.DeviceCard(MacAt(c, 1)), nullptr);
   EXPECT_EQ(c.DeviceCard(MacAt(c, 1))->Label(), "wlan0 172.16.4.20/22");
-  EXPECT_EQ(c.DeviceOutsideText(MacAt(c, 0)), "");
+  EXPECT_EQ(c.DeviceOutsideMessage(MacAt(c, 0)), std::nullopt);
   EXPECT_EQ(c.DeviceCard(MacAt(c, 2)), nullptr);
-  EXPECT_EQ(c.DeviceOutsideText(MacAt(c, 2)),
+  ASSERT_TRUE(c.DeviceOutsideMessage(MacAt(c, 2)));
+  EXPECT_EQ(EnglishText(*c.DeviceOutsideMessage(MacAt(c, 2))),
             "192.168.0.100 is outside this computer's networks (eth0 10.0.0.5/24, eth0 192.168.7.5/24, "
             "wlan0 172.16.4.20/22): its web page will not open until its address is changed with Set Network");
   // Not a plain address: no card holds it.
@@ -157,7 +158,7 @@ TEST_F(ScanControllerCardsTest, RowsKnowTheirCardOrWhyTheyCannotBeReached) {
   rig.transport.cards.clear();
   c.OnScan();
   rig.Deliver({Announcement("00:11:22:33:44:03", "192.168.0.100")});
-  EXPECT_EQ(c.DeviceOutsideText(MacAt(c, 0)), "");
+  EXPECT_EQ(c.DeviceOutsideMessage(MacAt(c, 0)), std::nullopt);
 }
 
 TEST_F(ScanControllerCardsTest, DoubleClickOnAnOutsideRowOpensThePageAndSaysWhyItMayFail) {
@@ -274,8 +275,8 @@ TEST_F(ScanControllerTest, CloseSocketsClosesAndClearsAndIsHarmlessTwice) {
 
 TEST_F(ScanControllerTest, SocketErrorFromTransportIsShownAsTextAndCode) {
   ASSERT_EQ(rig.transport.sink, &c);
-  rig.transport.sink->OnSocketError(kTextBindFailure, 10048);
-  rig.transport.sink->OnSocketError(kTextBindFailure, 98, "UDP port 9001 is in use by another program");
+  rig.transport.sink->OnSocketError(MessageId::BindFailure, 10048);
+  rig.transport.sink->OnSocketError(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}});
   EXPECT_EQ(rig.view->boxes, (std::vector<std::string>{"bind() Failure! : 10048",
                                                      "bind() Failure! : 98\nUDP port 9001 is in use by another program"}));
 }
@@ -291,12 +292,12 @@ TEST_F(ScanControllerTest, FailedSocketSetUpSendsNothingUntilScanOpensThem) {
   EXPECT_TRUE(rig.transport.sent.empty());
   EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"bind() Failure! : 98"});  // the set-up's box only
   EXPECT_FALSE(rig.timer.running);
-  EXPECT_EQ(rig.view->Status(), std::string("    ") + kTextCannotReceive);
+  EXPECT_EQ(rig.view->Status(), "    No answers can be received. Press Scan to try again.");
 
   c.OnBnClickedScan();  // still held: tried again, still nothing sent
   EXPECT_EQ(rig.transport.opens, 2);
   EXPECT_TRUE(rig.transport.sent.empty());
-  EXPECT_EQ(rig.view->Status(), std::string("    ") + kTextCannotReceive);
+  EXPECT_EQ(rig.view->Status(), "    No answers can be received. Press Scan to try again.");
 
   rig.transport.failOpen = false;
   c.OnBnClickedScan();
@@ -461,7 +462,7 @@ TEST_F(ScanControllerTest, SocketFailureBoxesOpenWhateverIsOpen) {
   FillTwoDevices();
   SendChangeRequest();
   rig.Deliver(Answer(REPLY_BAD_PASSWORD));
-  rig.transport.sink->OnSocketError(kTextNotificationError, 104);
+  rig.transport.sink->OnSocketError(MessageId::SocketNotificationError, 104);
   EXPECT_EQ(rig.view->boxes, (std::vector<std::string>{"Invalid Password!", "Socket failed with error : 104"}));
   EXPECT_EQ(c.OpenBoxes(), 2);
   c.OnMessageBoxClosed();
@@ -642,13 +643,14 @@ TEST_F(ScanControllerTest, AMacAnnouncedByTwoHostsIsAConflictNamingBoth) {
   c.SelectDevice(MacAt(c, 0));
   EXPECT_EQ(rig.table().Sender(0), "192.168.1.10");
   EXPECT_EQ(rig.table().OtherSender(0), "");
-  EXPECT_EQ(c.SelectedDeviceConflict(), "");
+  EXPECT_EQ(c.SelectedDeviceConflict(), std::nullopt);
 
   c.SelectDevice("");
   deliverFrom("192.168.1.66", "192.168.1.10");
   c.SelectDevice(MacAt(c, 0));
   EXPECT_EQ(rig.table().OtherSender(0), "192.168.1.66");
-  EXPECT_EQ(c.SelectedDeviceConflict(),
+  ASSERT_TRUE(c.SelectedDeviceConflict());
+  EXPECT_EQ(EnglishText(*c.SelectedDeviceConflict()),
             "The MAC address 00:11:22:33:44:01 is announced by two hosts, 192.168.1.10 and 192.168.1.66: one of them "
             "is not the device, and its values may be another host's.");
   c.OnScan();  // a new scan starts over

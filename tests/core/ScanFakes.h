@@ -72,14 +72,15 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
  public:
   explicit FakeScanView(const DeviceTable& table) : m_table(table) {}
 
-  void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
+  // The status line as it reads in English, its four blanks in front.
+  void SetStatusText(const Message& text) override { statusTexts.push_back("    " + EnglishText(text)); }
   void EnableSetNetwork(bool enabled) override {
     setNetworkEnabled = enabled;
     ++enableCalls;
   }
   void SetSortArrow(int column, bool ascending) override { arrows.emplace_back(column, ascending); }
   void KeepLastRowInView() override { ++keptLastRowInView; }
-  void ShowMessageBox(const std::string& text) override { boxes.push_back(text); }
+  void ShowMessageBox(const Message& text) override { boxes.push_back(EnglishText(text)); }
   void OpenDeviceInfo(const DevicePacket& packet) override { detailsShown.push_back(packet); }
   void ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) override {
     shownCards.push_back(cards);
@@ -90,8 +91,8 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
     return browserStarts;
   }
   void ShowScanState(const ScanState& state) override { states.push_back(state); }
-  void ChangeAnswered(const std::string& mac, bool applied, const std::string& text) override {
-    changeAnswers.push_back({mac, applied, text});
+  void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) override {
+    changeAnswers.push_back({mac, applied, error ? EnglishText(*error) : std::string()});
   }
   struct ChangeAnswerSeen {
     std::string mac;
@@ -184,7 +185,7 @@ class FakeTransport : public test::FakeCardListing<ITransport> {
   bool OpenSockets() override {
     ++opens;
     if (failOpen) {
-      if (sink) sink->OnSocketError(kTextBindFailure, 98);
+      if (sink) sink->OnSocketError(MessageId::BindFailure, 98);
       return false;
     }
     open = true;
@@ -197,13 +198,13 @@ class FakeTransport : public test::FakeCardListing<ITransport> {
   bool IsOpen() const override { return open; }
   bool SendBytes(const PacketBytes& bytes) override {
     if (failSends) {
-      if (sink) sink->OnSocketError(kTextSendFailure, 10065);
+      if (sink) sink->OnSocketError(MessageId::SendFailure, 10065);
       return false;
     }
     // By cards: the failing ones report, as the UDP transport does.
     for (const NetworkCard& card : SendingCards()) {
       if (std::find(failingCards.begin(), failingCards.end(), card.name) != failingCards.end() && sink) {
-        sink->OnSocketError(kTextSendFailure, 100, CardSendFailureDetail(card));
+        sink->OnSocketError(MessageId::SendFailure, 100, CardSendFailureMessage(card));
       }
     }
     sent.push_back(bytes);
@@ -312,16 +313,18 @@ struct ControllerRig {
  private:
   struct ViewProxy : IScanView {
     FakeScanView* target = nullptr;
-    void SetStatusText(const std::string& t) override { target->SetStatusText(t); }
+    void SetStatusText(const Message& t) override { target->SetStatusText(t); }
     void EnableSetNetwork(bool e) override { target->EnableSetNetwork(e); }
     void SetSortArrow(int c, bool a) override { target->SetSortArrow(c, a); }
     void KeepLastRowInView() override { target->KeepLastRowInView(); }
-    void ShowMessageBox(const std::string& t) override { target->ShowMessageBox(t); }
+    void ShowMessageBox(const Message& t) override { target->ShowMessageBox(t); }
     void OpenDeviceInfo(const DevicePacket& p) override { target->OpenDeviceInfo(p); }
     bool OpenWebPage(const std::string& u) override { return target->OpenWebPage(u); }
     void ShowNetworkCards(const std::vector<NetworkCard>& c, bool b) override { target->ShowNetworkCards(c, b); }
     void ShowScanState(const ScanState& s) override { target->ShowScanState(s); }
-    void ChangeAnswered(const std::string& m, bool a, const std::string& t) override { target->ChangeAnswered(m, a, t); }
+    void ChangeAnswered(const std::string& m, bool a, const std::optional<Message>& e) override {
+      target->ChangeAnswered(m, a, e);
+    }
   };
   ViewProxy m_viewProxy;
 };

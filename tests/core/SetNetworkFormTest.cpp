@@ -1,6 +1,7 @@
 #include "core/config/SetNetworkForm.h"
 
 #include <gtest/gtest.h>
+#include "support/EnglishMessages.h"
 
 namespace tarnwick {
 namespace {
@@ -68,7 +69,7 @@ TEST(SetNetworkFormTest, ServerBoxesByModel) {
     const SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
     EXPECT_EQ(form.serverBoxesEnabled, c.enabled);
     const CollectedRequest request = CollectRequest(form);
-    ASSERT_TRUE(request.ok()) << request.error;
+    ASSERT_TRUE(request.ok()) << English(request.error);
     if (c.enabled) {
       EXPECT_EQ(form.serverIp, (Octets{192, 168, 1, 200}));
       EXPECT_EQ(form.serverPortText, "65535");
@@ -129,7 +130,7 @@ TEST(SetNetworkFormTest, CollectCarriesEveryBoxAndThePassword) {
   SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
   form.password = "secret123";
   const CollectedRequest r = CollectRequest(form);
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << English(r.error);
   EXPECT_EQ(r.ipType, 1);
   EXPECT_EQ(r.ipAddress, "192.168.1.10");
   EXPECT_EQ(r.subnetMask, "255.255.255.0");
@@ -161,10 +162,10 @@ TEST(SetNetworkFormTest, ServerPortRule) {
     form.serverPortText = c.text;
     const CollectedRequest r = CollectRequest(form);
     if (c.port) {
-      EXPECT_TRUE(r.ok()) << r.error;
+      EXPECT_TRUE(r.ok()) << English(r.error);
       EXPECT_EQ(r.serverPort, *c.port);
     } else {
-      EXPECT_EQ(r.error, "The server port must be a whole number from 0 to 65535.");
+      EXPECT_EQ(English(r.error), "The server port must be a whole number from 0 to 65535.");
     }
   }
 }
@@ -175,7 +176,7 @@ TEST(SetNetworkFormTest, DisabledServerBoxesSendFixedPortWhateverTheText) {
   SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
   form.serverPortText = "garbage";
   const CollectedRequest r = CollectRequest(form);
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.ok()) << English(r.error);
   EXPECT_EQ(r.serverPort, 20000);
 }
 
@@ -236,7 +237,7 @@ TEST(SetNetworkFormTest, ReachabilityWarnings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ip) + " " + c.mask + " " + c.gateway);
-    const auto reasons = ReachabilityWarnings(StaticRequest(c.ip, c.mask, c.gateway));
+    const auto reasons = English(ReachabilityWarnings(StaticRequest(c.ip, c.mask, c.gateway)));
     ASSERT_EQ(reasons.size(), c.fragments.size());
     for (std::size_t i = 0; i < reasons.size(); ++i) {
       EXPECT_NE(reasons[i].find(c.fragments[i]), std::string::npos) << reasons[i];
@@ -245,15 +246,15 @@ TEST(SetNetworkFormTest, ReachabilityWarnings) {
 }
 
 TEST(SetNetworkFormTest, ReasonTextsForTheSubnetsOwnAddressesAndAnotherDevicesAddress) {
-  EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.0", "255.255.255.0", "192.168.1.1")),
+  EXPECT_EQ(English(ReachabilityWarnings(StaticRequest("192.168.1.0", "255.255.255.0", "192.168.1.1"))),
             std::vector<std::string>{"The IP address 192.168.1.0 is the network address of its subnet "
                                      "192.168.1.0/24, not an address a device can be reached at."});
-  EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.255", "255.255.255.0", "192.168.1.1")),
+  EXPECT_EQ(English(ReachabilityWarnings(StaticRequest("192.168.1.255", "255.255.255.0", "192.168.1.1"))),
             std::vector<std::string>{"The IP address 192.168.1.255 is the broadcast address of its subnet "
                                      "192.168.1.0/24, not an address a device can be reached at."});
   const std::vector<AnnouncedDevice> devices = {{"00:1A:2B:00:00:01", "192.168.1.11"}};
-  EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.11", "255.255.255.0", "192.168.1.1"),
-                                 "00:1A:2B:00:00:00", devices),
+  EXPECT_EQ(English(ReachabilityWarnings(StaticRequest("192.168.1.11", "255.255.255.0", "192.168.1.1"),
+                                         "00:1A:2B:00:00:00", devices)),
             std::vector<std::string>{"The IP address 192.168.1.11 is already announced by the device "
                                      "00:1A:2B:00:00:01; two devices on one address cannot both be reached."});
 }
@@ -294,7 +295,7 @@ TEST(SetNetworkFormTest, AnAddressAnotherDeviceAnnouncedIsWarnedAbout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ip) + " for " + c.mac);
-    const auto reasons = ReachabilityWarnings(StaticRequest(c.ip, "255.255.255.0", c.gateway), c.mac, devices);
+    const auto reasons = English(ReachabilityWarnings(StaticRequest(c.ip, "255.255.255.0", c.gateway), c.mac, devices));
     ASSERT_EQ(reasons.size(), c.fragments.size());
     for (std::size_t i = 0; i < reasons.size(); ++i) {
       EXPECT_NE(reasons[i].find(c.fragments[i]), std::string::npos) << reasons[i];

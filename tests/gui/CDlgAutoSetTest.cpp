@@ -25,17 +25,17 @@ class FakeHost : public ISetNetworkHost {
  public:
 
   std::string SelectedDeviceMac() const override { return mac; }
-  std::string SelectedDeviceConflict() const override { return conflict; }
+  std::optional<Message> SelectedDeviceConflict() const override { return conflict; }
   std::vector<AnnouncedDevice> AnnouncedDevices() const override { return devices; }
   void DisableSetNetworkButton() override { ++disableCalls; }
-  void SetStatusText(const std::string& text) override { status.push_back(text); }
+  void SetStatusText(const Message& text) override { status.push_back(EnglishText(text)); }
   bool SendSetNetworkRequest(const ChangeRequest& request) override {
     sent.push_back(request);
     return sendResult;
   }
 
   std::string mac = kMac;
-  std::string conflict;
+  std::optional<Message> conflict;
   std::vector<AnnouncedDevice> devices;
   bool sendResult = true;
   int disableCalls = 0;

@@ -52,7 +52,7 @@ class FakeTransport : public FakeCardListing<ITransport> {
   void SetSink(ITransportSink* sink) override { m_pSink = sink; }
   bool OpenSockets() override {
     if (failOpen) {
-      if (m_pSink) m_pSink->OnSocketError(kTextBindFailure, 98, "UDP port 9001 is in use by another program");
+      if (m_pSink) m_pSink->OnSocketError(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}});
       return false;
     }
     open = true;

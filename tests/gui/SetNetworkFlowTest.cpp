@@ -120,7 +120,7 @@ DevicePacket MakeDevice(const char* mac, const char* ip, std::uint8_t command = 
 
 QByteArray Bytes(const DevicePacket& packet) {
   const EncodeResult encoded = EncodePacket(packet);
-  EXPECT_TRUE(encoded.ok()) << encoded.error;
+  EXPECT_TRUE(encoded.ok()) << EnglishText(*encoded.error);
   return QByteArray(reinterpret_cast<const char*>(encoded.bytes.data()), static_cast<qsizetype>(encoded.bytes.size()));
 }
 

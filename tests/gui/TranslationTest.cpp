@@ -19,7 +19,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/protocol/NetworkCard.h"
+#include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
+#include "core/scan/ScanController.h"
 #include "gui/app/CTarnwickApp.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/app/GuiTexts.h"
@@ -110,78 +113,77 @@ TEST(TranslationTest, LocaleWithoutATranslationStaysEnglish) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
-TEST(TranslationTest, CoreTextsAreLookedUpKeepingBlanksNumbersAndCodes) {
+TEST(TranslationTest, MessagesAreLookedUpKeepingNumbersAndCodes) {
   AppTranslations translations;
   ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
-  EXPECT_EQ(TranslateCoreText("Invalid Password!"), QStringLiteral("비밀번호가 틀렸습니다!"));
-  EXPECT_EQ(TranslateCoreText("    Scan 12 Items"), QStringLiteral("    12개 항목 검색됨"));
-  EXPECT_EQ(TranslateCoreText("    3 further answers ignored: list full"),
-            QStringLiteral("    목록이 가득 차서 응답 3개를 무시했습니다"));
-  EXPECT_EQ(TranslateCoreText("bind() Failure! : 98"), QStringLiteral("bind() 실패! : 98"));
-  EXPECT_EQ(TranslateCoreText(std::string(16, ' ')), QString(16, QLatin1Char(' ')));
-  // A text without a translation (a device's name off the wire) is shown as it came.
-  EXPECT_EQ(TranslateCoreText("Not opened: 127.0.0.1\xe9"), QStringLiteral("Not opened: 127.0.0.1\u00e9"));
+  EXPECT_EQ(MessageText(MessageId::InvalidPassword), QStringLiteral("비밀번호가 틀렸습니다!"));
+  // Counts take Korean's one plural form.
+  EXPECT_EQ(MessageText({MessageId::ScanItems, {}, 12}), QStringLiteral("12개 항목 검색됨"));
+  EXPECT_EQ(MessageText({MessageId::ScanItems, {}, 1}), QStringLiteral("1개 항목 검색됨"));
+  EXPECT_EQ(MessageText({MessageId::ListFull, {}, 3}), QStringLiteral("목록이 가득 차서 응답 3개를 무시했습니다"));
+  EXPECT_EQ(MessageText(SocketErrorMessage(MessageId::BindFailure, 98)), QStringLiteral("bind() 실패! : 98"));
+  EXPECT_EQ(MessageText(Blanks(16)), QString(16, QLatin1Char(' ')));
+  // A value off the wire is shown as it came, as Latin-1.
+  EXPECT_EQ(MessageText({MessageId::NoBrowser, {"http://10.0.0.7:80\xe9"}}),
+            QStringLiteral("http://10.0.0.7:80\u00e9을(를) 열 수 없습니다: 웹 브라우저를 시작할 수 없습니다."));
 }
 
-TEST(TranslationTest, ComposedCoreTextsKeepTheirAddresses) {
+TEST(TranslationTest, ComposedMessagesKeepTheirAddresses) {
   AppTranslations translations;
   ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
-  EXPECT_EQ(TranslateCoreText("    Not opened: 127.0.0.1 is an address of this computer, not of a device."),
-            QStringLiteral("    열지 않음: 127.0.0.1은(는) 장치가 아니라 이 컴퓨터의 주소입니다."));
-  EXPECT_EQ(TranslateCoreText("Not opened: 0.1.2.3 is not an address a device can be reached at."),
+  EXPECT_EQ(MessageText({MessageId::NotOpenedOwnAddress, {"127.0.0.1"}}),
+            QStringLiteral("열지 않음: 127.0.0.1은(는) 장치가 아니라 이 컴퓨터의 주소입니다."));
+  EXPECT_EQ(MessageText({MessageId::NotOpenedUnreachable, {"0.1.2.3"}}),
             QStringLiteral("열지 않음: 0.1.2.3은(는) 장치에 연결할 수 있는 주소가 아닙니다."));
-  EXPECT_EQ(TranslateCoreText("Not opened: 224.0.0.1 is a multicast address, not a device's."),
+  EXPECT_EQ(MessageText({MessageId::NotOpenedMulticast, {"224.0.0.1"}}),
             QStringLiteral("열지 않음: 224.0.0.1은(는) 장치의 주소가 아니라 멀티캐스트 주소입니다."));
-  EXPECT_EQ(TranslateCoreText("Not opened: 255.255.255.255 is the broadcast address, not a device's."),
+  EXPECT_EQ(MessageText({MessageId::NotOpenedBroadcast, {"255.255.255.255"}}),
             QStringLiteral("열지 않음: 255.255.255.255은(는) 장치의 주소가 아니라 브로드캐스트 주소입니다."));
-  EXPECT_EQ(TranslateCoreText("    Cannot open http://10.0.0.7:8080: no web browser could be started."),
-            QStringLiteral("    http://10.0.0.7:8080을(를) 열 수 없습니다: 웹 브라우저를 시작할 수 없습니다."));
-  EXPECT_EQ(TranslateCoreText("The MAC address 00:11:22:33:44:01 is announced by two hosts, 192.168.1.10 and "
-                              "192.168.1.66: one of them is not the device, and its values may be another host's."),
+  EXPECT_EQ(MessageText({MessageId::NoBrowser, {"http://10.0.0.7:8080"}}),
+            QStringLiteral("http://10.0.0.7:8080을(를) 열 수 없습니다: 웹 브라우저를 시작할 수 없습니다."));
+  EXPECT_EQ(MessageText(ConflictMessage("00:11:22:33:44:01", "192.168.1.10", "192.168.1.66")),
             QStringLiteral("MAC 주소 00:11:22:33:44:01을(를) 두 호스트 192.168.1.10와(과) 192.168.1.66이(가) 알리고 "
                            "있습니다. 그중 하나는 이 장치가 아니며, 그 값은 다른 호스트의 것일 수 있습니다."));
-  // An unknown reason after the address is not translated.
-  EXPECT_EQ(TranslateCoreText("Not opened: 10.0.0.1 is something else."),
-            QStringLiteral("Not opened: 10.0.0.1 is something else."));
 }
 
-// Texts of network cards, boxes with lines of their own and the Set Network
-// checks: each sentence translated whole, its addresses, MACs, cards and
-// codes kept as they are.
-TEST(TranslationTest, CardTextsBoxLinesAndChecksKeepTheirValues) {
+// Messages of network cards, boxes with lines of their own and the Set
+// Network checks: each sentence translated whole, its addresses, MACs,
+// cards and codes kept as they are.
+TEST(TranslationTest, CardMessagesBoxLinesAndChecksKeepTheirValues) {
   AppTranslations translations;
   ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+  const NetworkCard twb{"twb", 0x0A4D0201u, 24, 5};
+  const NetworkCard eth0{"eth0", 0x0A000005u, 24, 2};
   const struct {
-    std::string english;
+    Message message;
     QString korean;
   } cases[] = {
-      {"    Scan done: 240 devices on 2 network cards", QStringLiteral("    검색 완료: 네트워크 카드 2개에서 장치 240개")},
-      {"    Scan done: 1 device", QStringLiteral("    검색 완료: 장치 1개")},
-      {"192.168.0.100 is outside this computer's networks (eth0 10.0.0.5/24): its web page will not open until its "
-       "address is changed with Set Network",
+      {ScanDoneMessage(240, 2), QStringLiteral("검색 완료: 네트워크 카드 2개에서 장치 240개")},
+      {ScanDoneMessage(1, 0), QStringLiteral("검색 완료: 장치 1개")},
+      {OutsideNetworksMessage("192.168.0.100", std::vector<NetworkCard>{eth0}),
        QStringLiteral("192.168.0.100은(는) 이 컴퓨터의 네트워크(eth0 10.0.0.5/24) 밖에 있습니다: 네트워크 설정으로 주소를 "
                       "바꾸기 전에는 웹 페이지가 열리지 않습니다")},
-      {"Can't send a packet! Check a connection or network environment. : 101\n"
-       "The request could not leave by network card twb 10.77.2.1/24.",
+      {SocketErrorMessage(MessageId::SendFailure, 101, CardSendFailureMessage(twb)),
        QStringLiteral("패킷을 보낼 수 없습니다! 연결이나 네트워크 환경을 확인하십시오. : 101\n"
                       "요청을 네트워크 카드 twb 10.77.2.1/24(으)로 보낼 수 없었습니다.")},
-      {"bind() Failure! : 98\nUDP port 9001 is in use by another program",
+      {SocketErrorMessage(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}}),
        QStringLiteral("bind() 실패! : 98\nUDP 포트 9001을(를) 다른 프로그램이 사용하고 있습니다")},
-      {"The gateway 10.0.0.1 is outside the subnet 192.168.1.0/24 of the IP address 192.168.1.50.",
+      {{MessageId::GatewayOutsideSubnet, {"10.0.0.1", "192.168.1.0/24", "192.168.1.50"}},
        QStringLiteral("게이트웨이 10.0.0.1이(가) IP 주소 192.168.1.50의 서브넷 192.168.1.0/24 밖에 있습니다.")},
-      {"The IP address 192.168.1.15 is already announced by the device 00:1A:2B:00:00:05; two devices on one "
-       "address cannot both be reached.",
+      {{MessageId::IpAnnouncedByDevice, {"192.168.1.15", "00:1A:2B:00:00:05"}},
        QStringLiteral("IP 주소 192.168.1.15은(는) 이미 장치 00:1A:2B:00:00:05이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 "
                       "연결할 수는 없습니다.")},
       // A MAC of a device's own making with a placeholder in it stays as it came.
-      {"The IP address 10.0.0.9 is already announced by the device %2%1; two devices on one address cannot both be "
-       "reached.",
+      {{MessageId::IpAnnouncedByDevice, {"10.0.0.9", "%2%1"}},
        QStringLiteral("IP 주소 10.0.0.9은(는) 이미 장치 %2%1이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 연결할 수는 "
                       "없습니다.")},
+      // A plan's fault in its column: both parts translated.
+      {{MessageId::InColumn, {"ip"}, {}, {Message{MessageId::NotAnIpv4Address, {"10.0.0.256"}}}},
+       QStringLiteral("열 ip: '10.0.0.256'은(는) IPv4 주소가 아닙니다 (점으로 나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.english);
-    EXPECT_EQ(TranslateCoreText(c.english), c.korean);
+    SCOPED_TRACE(EnglishText(c.message));
+    EXPECT_EQ(MessageText(c.message), c.korean);
   }
 }
 
@@ -234,16 +236,16 @@ TEST(TranslationTest, HelpAndCommandLineErrorsFollowTheLocale) {
       << qPrintable(enHelp);
 }
 
-TEST(TranslationTest, CoreTextsStayEnglishWithoutATranslation) {
-  EXPECT_EQ(TranslateCoreText("    Scan 1 Item"), QStringLiteral("    Scan 1 Item"));
-  EXPECT_EQ(TranslateCoreText("    Scan 12 Items"), QStringLiteral("    Scan 12 Items"));
-  EXPECT_EQ(TranslateCoreText("    3 further answers ignored: list full"),
-            QStringLiteral("    3 further answers ignored: list full"));
-  EXPECT_EQ(TranslateCoreText("bind() Failure! : 98"), QStringLiteral("bind() Failure! : 98"));
-  EXPECT_EQ(TranslateCoreText("Not opened: 127.0.0.1 is an address of this computer, not of a device."),
+TEST(TranslationTest, MessagesStayEnglishWithoutATranslation) {
+  EXPECT_EQ(MessageText({MessageId::ScanItems, {}, 1}), QStringLiteral("Scan 1 Item"));
+  EXPECT_EQ(MessageText({MessageId::ScanItems, {}, 12}), QStringLiteral("Scan 12 Items"));
+  EXPECT_EQ(MessageText({MessageId::ListFull, {}, 3}), QStringLiteral("3 further answers ignored: list full"));
+  EXPECT_EQ(MessageText(SocketErrorMessage(MessageId::BindFailure, 98)), QStringLiteral("bind() Failure! : 98"));
+  EXPECT_EQ(MessageText({MessageId::NotOpenedOwnAddress, {"127.0.0.1"}}),
             QStringLiteral("Not opened: 127.0.0.1 is an address of this computer, not of a device."));
-  EXPECT_EQ(TranslateCoreText("Cannot open http://10.0.0.7:8080: no web browser could be started."),
+  EXPECT_EQ(MessageText({MessageId::NoBrowser, {"http://10.0.0.7:8080"}}),
             QStringLiteral("Cannot open http://10.0.0.7:8080: no web browser could be started."));
+  EXPECT_EQ(MessageText(ScanDoneMessage(240, 2)), QStringLiteral("Scan done: 240 devices on 2 network cards"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QTest>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +17,10 @@ namespace tarnwick::test {
 
 class RecordingSink : public ITransportSink {
  public:
-  void OnSocketError(const std::string& text, int code, const std::string& detail = {}) override {
-    errors.push_back(FormatSocketError(text, code));
-    details.push_back(detail);
+  // Each failure and its cause in English, as a box shows them.
+  void OnSocketError(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt) override {
+    errors.push_back(EnglishText(SocketErrorMessage(failure, code)));
+    details.push_back(detail ? EnglishText(*detail) : std::string());
     codes.push_back(code);
   }
   void OnPackets(std::span<const ReceivedPacket> batch) override {

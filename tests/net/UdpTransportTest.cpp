@@ -184,7 +184,7 @@ TEST(UdpTransport, ClosingTwiceIsHarmlessAndLaterSendsReportTheFailure) {
   EXPECT_TRUE(sink.errors.empty());
   EXPECT_FALSE(transport.SendBytes(EncodePacket(BuildScanRequest()).bytes));
   ASSERT_EQ(sink.errors.size(), 1u);
-  EXPECT_EQ(sink.errors[0], std::string(kTextSendFailure) + " : " + std::to_string(native::NoSocketErrorCode()));
+  EXPECT_EQ(sink.errors[0], "Can't send a packet! Check a connection or network environment. : " + std::to_string(native::NoSocketErrorCode()));
 }
 
 // A sink that closes the sockets while it handles a batch (as Exit does
@@ -359,9 +359,13 @@ TEST(UdpTransportCards, ASingleSendNeverReadsTheCards) {
 }
 
 TEST(UdpTransport, SocketErrorTextFormat) {
-  EXPECT_EQ(FormatSocketError(kTextNotificationError, 10054), "Socket failed with error : 10054");
-  EXPECT_EQ(FormatSocketError(kTextSendFailure, 10051),
+  EXPECT_EQ(EnglishText(SocketErrorMessage(MessageId::SocketNotificationError, 10054)),
+            "Socket failed with error : 10054");
+  EXPECT_EQ(EnglishText(SocketErrorMessage(MessageId::SendFailure, 10051)),
             "Can't send a packet! Check a connection or network environment. : 10051");
+  // The cause goes on a line of its own under the code.
+  EXPECT_EQ(EnglishText(SocketErrorMessage(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}})),
+            "bind() Failure! : 98\nUDP port 9001 is in use by another program");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ bool ChangeEngine::Start(const Target& target, ChangeRequest& request) {
   if (build.ok()) encoded = EncodePacket(build.packet);
   build.packet.password.assign("");
   m_buildError = build.ok() ? encoded.error : build.error;
-  const bool sent = m_buildError.empty() && m_host.SendToDevices(encoded.bytes);
+  const bool sent = !m_buildError && m_host.SendToDevices(encoded.bytes);
   // The password has done its job: no copy of it stays in memory.
   std::fill(encoded.bytes.begin(), encoded.bytes.end(), std::uint8_t{0});
   if (!sent) {

@@ -84,10 +84,10 @@ class ChangeEngine {
 
   // Builds the request for `target` and sends it; `request.password` is
   // wiped here. False when nothing went out: BuildError() names the field
-  // that did not fit, or is empty when the send failed (the host has said
+  // that did not fit, or is nothing when the send failed (the host has said
   // why). A change under way is dropped.
   bool Start(const Target& target, ChangeRequest& request);
-  const std::string& BuildError() const { return m_buildError; }
+  const std::optional<Message>& BuildError() const { return m_buildError; }
 
   // Takes a datagram that answers the change or announces the device in
   // the rescan; true when it did, false when it is none of the change's.
@@ -130,7 +130,7 @@ class ChangeEngine {
   Timing m_timing;
   Target m_target;
   ChangeRequest m_request;  // what was sent, without the password
-  std::string m_buildError;
+  std::optional<Message> m_buildError;
   Step m_step = Step::Idle;
   ChangeOutcome m_outcome = ChangeOutcome::Pending;
   Clock::time_point m_deadline{};

@@ -6,6 +6,7 @@
 
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
+#include "core/protocol/Message.h"
 
 namespace tarnwick {
 
@@ -34,10 +35,10 @@ struct SettingsRequest {
   // A server value given for a model without server settings.
   bool bServerUnsupported = false;
   // A value the Set Network rules refuse (for example a server port out of
-  // range); empty when every value is usable.
-  std::string invalid;
+  // range); nothing when every value is usable.
+  std::optional<Message> invalid;
 
-  bool ok() const { return !bAddressesUnderDhcp && !bServerUnsupported && invalid.empty(); }
+  bool ok() const { return !bAddressesUnderDhcp && !bServerUnsupported && !invalid; }
 };
 SettingsRequest RequestForDevice(const DevicePacket& record, const WantedSettings& wanted);
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/config/SetNetworkForm.h"
+#include "core/protocol/Message.h"
 
 namespace tarnwick {
 
@@ -23,16 +25,16 @@ class ISetNetworkHost {
   // included: a static address another device announced is asked about.
   virtual std::vector<AnnouncedDevice> AnnouncedDevices() const = 0;
 
-  // When two hosts announced the selected device's MAC, a sentence naming
+  // When two hosts announced the selected device's MAC, a message naming
   // both (the request would reach the device with values one of them
-  // sent); empty otherwise.
-  virtual std::string SelectedDeviceConflict() const = 0;
+  // sent); nothing otherwise.
+  virtual std::optional<Message> SelectedDeviceConflict() const = 0;
 
   // Disables the "Set Network" button until a row is clicked again.
   virtual void DisableSetNetworkButton() = 0;
 
   // Shows a status text (the main window puts its four blanks in front).
-  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void SetStatusText(const Message& text) = 0;
 
   // Builds a CMD_SET_NETWORK request for the selected device and sends
   // it. True when all 120 bytes went out; a failure is reported to the

@@ -106,27 +106,25 @@ CollectedRequest CollectRequest(const SetNetworkForm& form) {
     if (port) {
       request.serverPort = *port;
     } else {
-      request.error = "The server port must be a whole number from 0 to 65535.";
+      request.error = Message{MessageId::ServerPortRange};
     }
   } else {
     request.serverPort = kFixedServerPort;
   }
   request.password = form.password;
   if (request.ok() && request.password.size() > kPasswordBoxLimit) {
-    request.error = "The password can have at most " + std::to_string(kPasswordBoxLimit) +
-                    " characters.";
+    request.error = Message{MessageId::PasswordTooLong, {std::to_string(kPasswordBoxLimit)}};
   }
   return request;
 }
 
-std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request) {
+std::vector<Message> ReachabilityWarnings(const CollectedRequest& request) {
   return ReachabilityWarnings(request, {}, {});
 }
 
-std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request,
-                                              std::string_view deviceMac,
-                                              std::span<const AnnouncedDevice> devices) {
-  std::vector<std::string> reasons;
+std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
+                                          std::span<const AnnouncedDevice> devices) {
+  std::vector<Message> reasons;
   if (request.ipType == 0) return reasons;
 
   const Octets address = ReadDottedQuad(request.ipAddress).value_or(kZeroOctets);
@@ -137,20 +135,15 @@ std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request,
   const std::uint32_t g = AddressValue(gateway);
 
   if (a == 0) {
-    reasons.push_back("The IP address 0.0.0.0 is not an address a device can be reached at.");
+    reasons.push_back({MessageId::IpZero});
   } else if (a == 0xFFFFFFFFu) {
-    reasons.push_back(
-        "The IP address 255.255.255.255 is the broadcast address, not an address a device "
-        "can be reached at.");
+    reasons.push_back({MessageId::IpLimitedBroadcast});
   } else if (address[0] >= 224 && address[0] <= 239) {
-    reasons.push_back("The IP address " + FormatDottedQuad(address) +
-                      " is a multicast address (224.0.0.0 to 239.255.255.255), not an address "
-                      "a device can be reached at.");
+    reasons.push_back({MessageId::IpMulticast, {FormatDottedQuad(address)}});
   } else if (IsContiguousMask(m) && PrefixLength(m) <= 30 && ((a & ~m) == 0 || (a | m) == 0xFFFFFFFFu)) {
     const std::string subnet = FormatDottedQuad(AddressOctets(a & m)) + "/" + std::to_string(PrefixLength(m));
-    reasons.push_back("The IP address " + FormatDottedQuad(address) + " is the " +
-                      ((a & ~m) == 0 ? "network" : "broadcast") + " address of its subnet " +
-                      subnet + ", not an address a device can be reached at.");
+    reasons.push_back({(a & ~m) == 0 ? MessageId::IpNetworkAddress : MessageId::IpSubnetBroadcast,
+                       {FormatDottedQuad(address), subnet}});
   } else {
     // Only an address usable in itself can clash with another device's.
     std::string others;
@@ -162,23 +155,22 @@ std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request,
       others += (count++ == 0 ? "" : ", ") + ShownMac(device.macAddress);
     }
     if (count > 0) {
-      reasons.push_back("The IP address " + FormatDottedQuad(address) +
-                        " is already announced by " + (count == 1 ? "the device " : "the devices ") +
-                        others + "; two devices on one address cannot both be reached.");
+      reasons.push_back({count == 1 ? MessageId::IpAnnouncedByDevice : MessageId::IpAnnouncedByDevices,
+                         {FormatDottedQuad(address), others}});
     }
   }
 
   const bool contiguous = IsContiguousMask(m);
   if (!contiguous) {
-    reasons.push_back("The subnet mask " + FormatDottedQuad(mask) +
-                      " is not contiguous: its one-bits must all come before its zero-bits.");
+    reasons.push_back({MessageId::MaskNotContiguous, {FormatDottedQuad(mask)}});
   }
   // A gateway of 0.0.0.0 means "no gateway": the device is still reachable
   // on its own subnet, so it is not reported.
   if (contiguous && g != 0 && (g & m) != (a & m)) {
-    reasons.push_back("The gateway " + FormatDottedQuad(gateway) + " is outside the subnet " +
-                      FormatDottedQuad(AddressOctets(a & m)) + "/" + std::to_string(PrefixLength(m)) +
-                      " of the IP address " + FormatDottedQuad(address) + ".");
+    reasons.push_back({MessageId::GatewayOutsideSubnet,
+                       {FormatDottedQuad(gateway),
+                        FormatDottedQuad(AddressOctets(a & m)) + "/" + std::to_string(PrefixLength(m)),
+                        FormatDottedQuad(address)}});
   }
   return reasons;
 }

@@ -9,6 +9,7 @@
 
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
+#include "core/protocol/Message.h"
 
 namespace tarnwick {
 
@@ -49,8 +50,8 @@ void ChooseStatic(SetNetworkForm& form);
 // character or an empty box is refused. A password longer than
 // kPasswordBoxLimit is refused too (the box never holds more).
 struct CollectedRequest : ChangeRequest {
-  std::string error;  // empty when the form can be sent
-  bool ok() const { return error.empty(); }
+  std::optional<Message> error;  // nothing when the form can be sent
+  bool ok() const { return !error; }
 };
 
 CollectedRequest CollectRequest(const SetNetworkForm& form);
@@ -69,7 +70,7 @@ struct AnnouncedDevice {
 // A subnet has a network and a broadcast address only when its mask is
 // contiguous and leaves at least 2 host bits: on a /31 both addresses are
 // hosts (point-to-point links), a /32 is the host alone.
-std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request);
+std::vector<Message> ReachabilityWarnings(const CollectedRequest& request);
 
 // The same reasons, and one more when another device already announced the
 // address: `devices` is the list as scanned, `deviceMac` the MAC of the
@@ -78,8 +79,7 @@ std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request);
 // read as an address is no address. The reason names every other device on
 // the address by its MAC (bytes outside printable ASCII, and the backslash,
 // as \xNN). Not checked for an address that is unusable in itself.
-std::vector<std::string> ReachabilityWarnings(const CollectedRequest& request,
-                                              std::string_view deviceMac,
-                                              std::span<const AnnouncedDevice> devices);
+std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
+                                          std::span<const AnnouncedDevice> devices);
 
 }  // namespace tarnwick

@@ -21,15 +21,13 @@ std::string Address(const std::optional<Octets>& octets) { return FormatDottedQu
 void Merge(const PlanRow& row, const DevicePacket& record, PlannedChange& change) {
   const SettingsRequest settings = RequestForDevice(record, row);
   if (settings.bAddressesUnderDhcp) {
-    change.problems.push_back("the device " + std::string(row.bStatic ? "is to use" : "stays on") +
-                              " DHCP, which gives it its address, mask and gateway: leave ip, mask and gateway "
-                              "empty, or write STATIC in ipType");
+    change.problems.push_back({row.bStatic ? MessageId::DhcpToUse : MessageId::DhcpStays});
   }
   if (settings.bServerUnsupported) {
-    change.problems.push_back("the device is a " + VisibleText(ModelText(record.model, record.modelSuffix)) +
-                              ", a model without server settings: leave serverIp and serverPort empty");
+    change.problems.push_back(
+        {MessageId::ModelWithoutServer, {VisibleText(ModelText(record.model, record.modelSuffix))}});
   }
-  if (!settings.invalid.empty()) change.problems.push_back(settings.invalid);
+  if (settings.invalid) change.problems.push_back(*settings.invalid);
   change.request = settings.request;
   change.bServerSettings = settings.bServerSettings;
 }
@@ -59,9 +57,8 @@ void MarkSharedTargets(std::vector<PlannedChange>& changes) {
         if (other == i) continue;
         lines += (lines.empty() ? "" : ", ") + std::to_string(changes[other].row.line);
       }
-      changes[i].problems.push_back("the IP address " + address + " is planned for line" +
-                                    (rows.size() > 2 ? "s " : " ") + lines +
-                                    " as well; two devices on one address cannot both be reached");
+      changes[i].problems.push_back(
+          {rows.size() > 2 ? MessageId::IpPlannedForLines : MessageId::IpPlannedForLine, {address, lines}});
     }
   }
 }
@@ -127,9 +124,8 @@ int PlanCheck::RowsToSend() const {
   return static_cast<int>(std::count_if(changes.begin(), changes.end(), ToBeSent));
 }
 
-std::string OutsideCardsText(std::string_view ip, std::span<const NetworkCard> sendingCards) {
-  return "The IP address " + std::string(ip) + " is outside the networks of the cards the request goes out by (" +
-         CardsText(sendingCards) + "): this computer could not reach the device there.";
+Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> sendingCards) {
+  return {MessageId::IpOutsideSendingCards, {std::string(ip), CardsText(sendingCards)}};
 }
 
 PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,
@@ -155,30 +151,29 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
     change.row = row;
     const auto found = byKey.find(row.macKey);
     if (found == byKey.end()) {
-      change.problems.push_back("not found: no device with this MAC address answered the scan");
+      change.problems.push_back({MessageId::NotFound});
     } else if (found->second.size() > 1) {
       std::string spellings;
       for (const SurveyedDevice* device : found->second) {
         spellings += (spellings.empty() ? "'" : ", '") + VisibleText(device->record.macAddress.view()) + "'";
       }
-      change.problems.push_back("devices answer for this MAC address in different spellings (" + spellings +
-                                "): there is no telling which one is meant");
+      change.problems.push_back({MessageId::MacSpellings, {spellings}});
     } else {
       const SurveyedDevice& device = *found->second.front();
       change.device = device.record;
       change.sender = device.sender;
       if (!device.otherSender.empty()) {
-        change.problems.push_back(ConflictText(device.record.macAddress.str(), device.sender, device.otherSender));
+        change.problems.push_back(ConflictMessage(device.record.macAddress.str(), device.sender, device.otherSender));
       }
       Merge(row, device.record, change);
       if (change.request.ipType != 0) {
         CollectedRequest collected;
         static_cast<ChangeRequest&>(collected) = change.request;
-        for (std::string& reason : ReachabilityWarnings(collected, device.record.macAddress.view(), keepers)) {
+        for (Message& reason : ReachabilityWarnings(collected, device.record.macAddress.view(), keepers)) {
           change.problems.push_back(std::move(reason));
         }
         if (!sendingCards.empty() && CardHolding(change.request.ipAddress, sendingCards) == nullptr) {
-          change.problems.push_back(OutsideCardsText(change.request.ipAddress, sendingCards));
+          change.problems.push_back(OutsideCardsMessage(change.request.ipAddress, sendingCards));
         }
       }
     }

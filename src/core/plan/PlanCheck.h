@@ -8,6 +8,7 @@
 #include "core/change/WantedSettings.h"
 #include "core/plan/PlanParser.h"
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/Message.h"
 #include "core/protocol/NetworkCard.h"
 
 namespace tarnwick {
@@ -34,7 +35,7 @@ struct PlannedChange {
   // The device shows every planned value already: nothing is sent.
   bool bUnchanged = false;
   // Why the row cannot be applied; empty when it can.
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
 
   bool ok() const { return problems.empty(); }
 };
@@ -60,7 +61,7 @@ struct PlanCheck {
 //    and the Set Network dialog check it (ReachabilityWarnings), with an
 //    address announced by a device the plan leaves alone, and, when
 //    requests go out by network cards, an address in none of
-//    `sendingCards`' networks (OutsideCardsText);
+//    `sendingCards`' networks (OutsideCardsMessage);
 //  - two rows giving one static address.
 // A plan MAC matches the device whose MAC text reads as the same MAC in
 // any letter case (MacKey); the request carries the device's own spelling.
@@ -69,7 +70,7 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
 
 // Why a static address in no network of the cards requests go out by
 // leaves the device out of this computer's reach, as `set` says it.
-std::string OutsideCardsText(std::string_view ip, std::span<const NetworkCard> sendingCards);
+Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> sendingCards);
 
 // One value a change sets anew: its name ("mode", "IP", "mask", "gateway",
 // "server", "port") and the device's value before and after (device bytes

@@ -8,15 +8,6 @@ namespace tarnwick {
 
 namespace {
 
-// A cell as a message quotes it: 'text', shown safely.
-std::string InQuotes(std::string_view cell) {
-  std::string quoted(1, '\'');
-  quoted += QuotedCell(cell);
-  quoted += '\'';
-  return quoted;
-}
-
-
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kQuotedCellLimit = 40;
 
@@ -64,18 +55,17 @@ class CsvReader {
         continue;
       }
       if (m_bAfterQuote) {
-        Fault(errors, "after a closing quote only a comma or the end of the line may follow");
+        Fault(errors, MessageId::QuoteAfterClosingQuote);
       } else if (c == '"' && m_field.empty()) {
         m_bInQuotes = true;
         continue;
       } else if (c == '"') {
-        Fault(errors, "a quote inside a field that does not begin with one (quote the whole field and double "
-                      "the quote)");
+        Fault(errors, MessageId::QuoteInsideField);
       }
       m_field += c;
     }
     if (m_bInQuotes) {
-      Fault(errors, "a quoted field is not closed before the end of the file");
+      Fault(errors, MessageId::QuoteNotClosed);
     }
     Finish(records, errors);
   }
@@ -90,8 +80,8 @@ class CsvReader {
     m_bFault = false;
   }
 
-  void Fault(std::vector<PlanError>& errors, const char* message) {
-    if (!m_bFault) errors.push_back({m_nLine, message});
+  void Fault(std::vector<PlanError>& errors, MessageId message) {
+    if (!m_bFault) errors.push_back({m_nLine, {message}});
     m_bFault = true;
   }
 
@@ -156,20 +146,18 @@ bool ReadHeader(const CsvRecord& header, ColumnPositions& positions, std::vector
     std::size_t column = 0;
     while (column < kPlanColumnCount && !SameIgnoringCase(name, kPlanColumns[column])) ++column;
     if (column == kPlanColumnCount) {
-      errors.push_back({header.line, "unknown column '" + QuotedCell(name) + "' in the header (the columns are " +
-                                         ColumnList() + ")"});
+      errors.push_back({header.line, {MessageId::UnknownColumn, {QuotedCell(name), ColumnList()}}});
     } else if (positions[column] != kMissing) {
-      errors.push_back({header.line, "the column '" + std::string(kPlanColumns[column]) +
-                                         "' is in the header twice (cells " + std::to_string(positions[column] + 1) +
-                                         " and " + std::to_string(i + 1) + ")"});
+      errors.push_back({header.line,
+                        {MessageId::ColumnTwice,
+                         {kPlanColumns[column], std::to_string(positions[column] + 1), std::to_string(i + 1)}}});
     } else {
       positions[column] = i;
     }
   }
   for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
     if (positions[column] == kMissing) {
-      errors.push_back({header.line, "the column '" + std::string(kPlanColumns[column]) +
-                                         "' is missing from the header (it needs " + ColumnList() + ")"});
+      errors.push_back({header.line, {MessageId::ColumnMissing, {kPlanColumns[column], ColumnList()}}});
     }
   }
   return errors.size() == before;
@@ -192,20 +180,21 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
              std::vector<PlanError>& errors) {
   const std::size_t before = errors.size();
   const auto cell = [&](std::size_t column) { return Trimmed(record.fields[positions[column]]); };
-  const auto fail = [&](std::size_t column, const std::string& message) {
-    errors.push_back({record.line, "column " + std::string(kPlanColumns[column]) + ": " + message});
+  const auto fail = [&](std::size_t column, MessageId fault, std::string_view value = {}) {
+    Message message{fault};
+    if (!value.empty()) message.args.push_back(QuotedCell(value));
+    errors.push_back({record.line, {MessageId::InColumn, {kPlanColumns[column]}, {}, {std::move(message)}}});
   };
   row.line = record.line;
 
   const std::string_view mac = cell(0);
   if (mac.empty()) {
-    fail(0, "the MAC address is missing");
+    fail(0, MessageId::MacMissing);
   } else if (auto key = MacKey(mac)) {
     row.mac = std::string(mac);
     row.macKey = *key;
   } else {
-    fail(0, InQuotes(mac) + " is not a MAC address (six pairs of hex digits separated by colons or dashes, e.g. "
-                "00:1A:2B:00:00:05)");
+    fail(0, MessageId::NotAMac, mac);
   }
 
   const std::string_view ipType = cell(1);
@@ -214,8 +203,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
   } else if (SameIgnoringCase(ipType, "STATIC")) {
     row.bStatic = true;
   } else if (!ipType.empty()) {
-    fail(1, InQuotes(ipType) + " is not an addressing mode (DHCP or STATIC, or empty to keep the "
-                                       "device's own)");
+    fail(1, MessageId::NotAnAddressingMode, ipType);
   }
 
   std::optional<Octets>* addresses[] = {&row.ipAddress, &row.subnetMask, &row.gateway, &row.serverIp};
@@ -225,15 +213,14 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
     if (text.empty()) continue;
     *addresses[i] = ParseStrictDottedQuad(text);
     if (!*addresses[i]) {
-      fail(kAddressColumns[i], InQuotes(text) + " is not an IPv4 address (four numbers 0 to 255 separated by dots, "
-                                   "without leading zeros)");
+      fail(kAddressColumns[i], MessageId::NotAnIpv4Address, text);
     }
   }
 
   const std::string_view port = cell(6);
   if (!port.empty()) {
     row.serverPort = ReadPort(port);
-    if (!row.serverPort) fail(6, InQuotes(port) + " is not a port number (a whole number 0 to 65535)");
+    if (!row.serverPort) fail(6, MessageId::NotAPort, port);
   }
   return errors.size() == before;
 }
@@ -288,8 +275,7 @@ PlanParse ParsePlan(std::string_view text) {
   std::erase_if(records, IsBlankRecord);
   if (records.empty()) {
     if (plan.errors.empty()) {
-      plan.errors.push_back({0, "the plan is empty: it needs the header row " + ColumnList() +
-                                    " and a row for each device"});
+      plan.errors.push_back({0, {MessageId::PlanEmpty, {ColumnList()}}});
     }
     return plan;
   }
@@ -300,26 +286,25 @@ PlanParse ParsePlan(std::string_view text) {
   for (std::size_t i = 1; i < records.size(); ++i) {
     const CsvRecord& record = records[i];
     if (record.fields.size() != kPlanColumnCount) {
-      plan.errors.push_back({record.line, std::to_string(record.fields.size()) + " cells where the header has " +
-                                              std::to_string(kPlanColumnCount)});
+      plan.errors.push_back(
+          {record.line, {MessageId::CellCount, {std::to_string(record.fields.size()), std::to_string(kPlanColumnCount)}}});
       continue;
     }
     PlanRow row;
     if (!ReadRow(record, positions, row, plan.errors)) continue;
     const auto [known, inserted] = firstLineOfMac.emplace(row.macKey, row.line);
     if (!inserted) {
-      plan.errors.push_back({row.line, "the MAC address " + row.macKey + " is planned in line " +
-                                           std::to_string(known->second) + " already"});
+      plan.errors.push_back({row.line, {MessageId::MacPlannedTwice, {row.macKey, std::to_string(known->second)}}});
       continue;
     }
     if (plan.rows.size() == kMaxPlanRows) {
-      plan.errors.push_back({row.line, "a plan can have at most " + std::to_string(kMaxPlanRows) + " rows"});
+      plan.errors.push_back({row.line, {MessageId::TooManyRows, {std::to_string(kMaxPlanRows)}}});
       break;
     }
     plan.rows.push_back(std::move(row));
   }
   if (plan.rows.empty() && plan.errors.empty()) {
-    plan.errors.push_back({records.front().line, "the plan has a header but no rows"});
+    plan.errors.push_back({records.front().line, {MessageId::NoRows}});
   }
   std::stable_sort(plan.errors.begin(), plan.errors.end(),
                    [](const PlanError& a, const PlanError& b) { return a.line < b.line; });

@@ -9,6 +9,7 @@
 
 #include "core/change/WantedSettings.h"
 #include "core/protocol/DottedQuad.h"
+#include "core/protocol/Message.h"
 
 namespace tarnwick {
 
@@ -47,7 +48,7 @@ struct PlanRow : WantedSettings {
 // whole, e.g. an empty file).
 struct PlanError {
   int line = 0;
-  std::string message;
+  Message message;
 
   friend bool operator==(const PlanError&, const PlanError&) = default;
 };

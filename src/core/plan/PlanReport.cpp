@@ -26,7 +26,7 @@ std::string ConfirmedText(const RowOutcome& outcome) {
 std::string CheckNote(const PlannedChange& change) {
   if (change.bUnchanged) return "already as planned";
   std::string note;
-  for (const std::string& problem : change.problems) note += (note.empty() ? "" : "; ") + problem;
+  for (const Message& problem : change.problems) note += (note.empty() ? "" : "; ") + EnglishText(problem);
   return note;
 }
 
@@ -48,7 +48,7 @@ std::string Latin1ToUtf8(std::string_view bytes) {
 }
 
 std::string AnswerText(const RowOutcome& outcome) {
-  if (outcome.answer) return *outcome.answer == REPLY_SET_OK ? "applied" : ChangeAnswerText(*outcome.answer);
+  if (outcome.answer) return *outcome.answer == REPLY_SET_OK ? "applied" : EnglishText(ChangeAnswerMessage(*outcome.answer));
   return outcome.state == RowState::NoAnswer ? "no answer" : "";
 }
 
@@ -65,7 +65,7 @@ std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> ou
         outcome && outcome->after ? Latin1ToUtf8(SettingsText(*outcome->after)) : std::string(),
         outcome ? AnswerText(*outcome) : std::string(),
         outcome ? ConfirmedText(*outcome) : std::string(),
-        outcome && !outcome->note.empty() ? Latin1ToUtf8(outcome->note) : Latin1ToUtf8(CheckNote(change)),
+        outcome && outcome->note ? Latin1ToUtf8(EnglishText(*outcome->note)) : Latin1ToUtf8(CheckNote(change)),
     };
     for (std::size_t c = 0; c < std::size(cells); ++c) {
       if (c > 0) csv += ',';

@@ -86,7 +86,7 @@ struct PlanRunner::Impl {
     for (RowOutcome& outcome : outcomes) {
       if (outcome.state == RowState::Waiting) {
         outcome.state = RowState::Stopped;
-        outcome.note = "not sent: the run stopped before this row";
+        outcome.note = Message{MessageId::NotSentStopped};
       }
     }
     while (next < check.order.size()) {
@@ -121,26 +121,25 @@ struct PlanRunner::Impl {
       case ChangeOutcome::Pending:
         break;
       case ChangeOutcome::NotSent: {
-        const std::string& error = engine.BuildError();
+        const std::optional<Message>& error = engine.BuildError();
         outcome.state = RowState::NotSent;
-        outcome.note = error.empty() ? "not sent: the request could not be sent" : "not sent: " + error;
+        outcome.note = error ? Message{MessageId::NotSent, {}, {}, {*error}} : Message{MessageId::NotSentUnsent};
         // A socket that failed once fails for every row.
         bCancel = true;
         break;
       }
       case ChangeOutcome::NoAnswer:
         outcome.state = RowState::NoAnswer;
-        outcome.note = "no answer within " + Seconds(timing.answerTime) +
-                       "; the change may or may not have been applied";
+        outcome.note = Message{MessageId::NoAnswerWithin, {Seconds(timing.answerTime)}};
         break;
       case ChangeOutcome::Refused:
         outcome.state = RowState::Refused;
-        outcome.note = ChangeAnswerText(*engine.Answer());
+        outcome.note = ChangeAnswerMessage(*engine.Answer());
         break;
       case ChangeOutcome::Applied:
       case ChangeOutcome::Confirmed:
         outcome.state = RowState::Confirmed;
-        outcome.note.clear();
+        outcome.note.reset();
         break;
       case ChangeOutcome::NotConfirmed:
         outcome.state = RowState::NotConfirmed;
@@ -159,16 +158,16 @@ struct PlanRunner::Impl {
     Advance();
   }
 
-  std::string NotConfirmedNote() const {
-    if (engine.RescanNotSent()) return "applied, but the rescan could not be sent";
-    if (const auto& after = engine.After()) return "applied, but the rescan shows " + SettingsText(*after);
+  Message NotConfirmedNote() const {
+    if (engine.RescanNotSent()) return {MessageId::RescanNotSent};
+    if (const auto& after = engine.After()) return {MessageId::RescanShows, {SettingsText(*after)}};
     const std::vector<std::string> others = engine.OtherHosts();
     if (!others.empty()) {
       std::string hosts;
       for (const std::string& host : others) hosts += (hosts.empty() ? "" : " and ") + host;
-      return "applied, but in the rescan only other hosts answer for the MAC address (" + hosts + ")";
+      return {MessageId::RescanOtherHosts, {hosts}};
     }
-    return "applied, but the device did not answer the rescan within " + Seconds(timing.scanTime);
+    return {MessageId::RescanNoAnswer, {Seconds(timing.scanTime)}};
   }
 
   void Finish() {
@@ -215,13 +214,10 @@ bool PlanRunner::StartApply(std::string& password, bool skipProblemRows) {
     RowOutcome& outcome = d.outcomes[i];
     if (!change.ok()) {
       outcome.state = RowState::Skipped;
-      outcome.note = "skipped: ";
-      for (std::size_t p = 0; p < change.problems.size(); ++p) {
-        outcome.note += (p == 0 ? "" : "; ") + change.problems[p];
-      }
+      outcome.note = Message{MessageId::Skipped, {}, {}, change.problems};
     } else if (change.bUnchanged) {
       outcome.state = RowState::Unchanged;
-      outcome.note = "already as planned: nothing sent";
+      outcome.note = Message{MessageId::AlreadyAsPlanned};
     }
   }
   d.phase = Phase::Applying;

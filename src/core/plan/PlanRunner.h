@@ -39,7 +39,7 @@ struct RowOutcome {
   RowState state = RowState::Waiting;
   std::optional<std::uint8_t> answer;  // the device's answer code
   std::optional<DevicePacket> after;   // its announcement in the rescan
-  std::string note;                    // why, when it is not applied
+  std::optional<Message> note;         // why, when it is not applied
 };
 
 // What the runner needs of the program that drives it (tarnwick-cli's

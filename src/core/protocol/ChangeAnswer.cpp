@@ -8,16 +8,16 @@ bool IsChangeAnswer(std::uint8_t code) {
   return code != CMD_SCAN && code != CMD_SET_NETWORK && code != REPLY_DEVICE && code != REPLY_DEVICE_INFO;
 }
 
-const char* ChangeAnswerText(std::uint8_t code) {
+Message ChangeAnswerMessage(std::uint8_t code) {
   switch (code) {
     case REPLY_BAD_PASSWORD:
-      return kTextInvalidPassword;
+      return {MessageId::InvalidPassword};
     case REPLY_PORT_MAPPING_ERROR:
-      return kTextPortMappingError;
+      return {MessageId::PortMappingError};
     case REPLY_ROUTER_ERROR:
-      return kTextRouterError;
+      return {MessageId::RouterConnectError};
     default:
-      return kTextError;
+      return {MessageId::Error};
   }
 }
 

@@ -19,15 +19,15 @@ DevicePacket BuildScanRequest() {
 
 namespace {
 
+// `tooLong` and `hasNul` name the field in the error.
 template <std::size_t Width>
-bool Fill(FixedText<Width>& field, std::string_view value, const char* name, std::string& error) {
+bool Fill(FixedText<Width>& field, std::string_view value, MessageId tooLong, MessageId hasNul,
+          std::optional<Message>& error) {
   if (value.size() > FixedText<Width>::kMaxRequestLength || value.find('\0') != std::string_view::npos) {
-    if (error.empty()) {
-      error = std::string(name) + " is longer than " +
-              std::to_string(FixedText<Width>::kMaxRequestLength) + " characters";
-      if (value.find('\0') != std::string_view::npos) {
-        error = std::string(name) + " contains a NUL character";
-      }
+    if (!error) {
+      error = value.find('\0') != std::string_view::npos
+                  ? Message{hasNul}
+                  : Message{tooLong, {std::to_string(FixedText<Width>::kMaxRequestLength)}};
     }
     return false;
   }
@@ -43,13 +43,13 @@ RequestBuild BuildSetNetworkRequest(std::string_view macAddress, const ChangeReq
   InitDevicePacket(packet);
   packet.command = CMD_SET_NETWORK;
   packet.ipType = fields.ipType;
-  Fill(packet.macAddress, macAddress, "MAC address", build.error);
-  Fill(packet.ipAddress, fields.ipAddress, "IP address", build.error);
-  Fill(packet.subnetMask, fields.subnetMask, "subnet mask", build.error);
-  Fill(packet.gateway, fields.gateway, "gateway", build.error);
-  Fill(packet.serverIp, fields.serverIp, "server IP", build.error);
+  Fill(packet.macAddress, macAddress, MessageId::MacTooLong, MessageId::MacHasNul, build.error);
+  Fill(packet.ipAddress, fields.ipAddress, MessageId::IpTooLong, MessageId::IpHasNul, build.error);
+  Fill(packet.subnetMask, fields.subnetMask, MessageId::MaskTooLong, MessageId::MaskHasNul, build.error);
+  Fill(packet.gateway, fields.gateway, MessageId::GatewayTooLong, MessageId::GatewayHasNul, build.error);
+  Fill(packet.serverIp, fields.serverIp, MessageId::ServerIpTooLong, MessageId::ServerIpHasNul, build.error);
   packet.serverPort = fields.serverPort;
-  Fill(packet.password, fields.password, "password", build.error);
+  Fill(packet.password, fields.password, MessageId::PasswordFieldTooLong, MessageId::PasswordHasNul, build.error);
   return build;
 }
 

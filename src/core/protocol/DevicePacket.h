@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/protocol/FixedText.h"
+#include "core/protocol/Message.h"
 
 namespace tarnwick {
 
@@ -110,9 +112,10 @@ struct ChangeRequest {
 // a text longer than its field's room (width less one) is refused.
 struct RequestBuild {
   DevicePacket packet;
-  std::string error;  // empty on success, else names the field, e.g.
-                      // "password is longer than 19 characters"
-  bool ok() const { return error.empty(); }
+  // Nothing on success, else names the field, e.g. "password is longer
+  // than 19 characters".
+  std::optional<Message> error;
+  bool ok() const { return !error; }
 };
 
 // A CMD_SET_NETWORK request that names its device by `macAddress`.

@@ -67,13 +67,10 @@ std::vector<NetworkCard> ChosenCards(std::span<const NetworkCard> cards, std::sp
   return chosen;
 }
 
-std::string OutsideNetworksText(std::string_view ip, std::span<const NetworkCard> cards) {
-  return std::string(ip) + " is outside this computer's networks (" + CardsText(cards) +
-         "): its web page will not open until its address is changed with Set Network";
+Message OutsideNetworksMessage(std::string_view ip, std::span<const NetworkCard> cards) {
+  return {MessageId::OutsideNetworks, {std::string(ip), CardsText(cards)}};
 }
 
-std::string CardSendFailureDetail(const NetworkCard& card) {
-  return "The request could not leave by network card " + card.Label() + ".";
-}
+Message CardSendFailureMessage(const NetworkCard& card) { return {MessageId::CardSendFailure, {card.Label()}}; }
 
 }  // namespace tarnwick

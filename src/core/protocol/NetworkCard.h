@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/protocol/Message.h"
+
 namespace tarnwick {
 
 // One IPv4 address of a network card that can reach devices: up, able to
@@ -50,13 +52,9 @@ std::vector<NetworkCard> ChosenCards(std::span<const NetworkCard> cards, std::sp
 
 // Why a device at `ip` may not be reached: the sentence the operator sees
 // for a device outside every card's subnet.
-std::string OutsideNetworksText(std::string_view ip, std::span<const NetworkCard> cards);
+Message OutsideNetworksMessage(std::string_view ip, std::span<const NetworkCard> cards);
 
 // The line added under a send failure on one card.
-std::string CardSendFailureDetail(const NetworkCard& card);
-
-// The line added under a send failure when no card could carry the request.
-inline constexpr const char* kTextNoUsableCard =
-    "No network card is connected: connect a cable or choose another card.";
+Message CardSendFailureMessage(const NetworkCard& card);
 
 }  // namespace tarnwick

@@ -34,12 +34,11 @@ namespace {
 
 template <std::size_t Width>
 void PutText(ByteWriter& out, EncodeResult& result, std::size_t offset, const FixedText<Width>& field,
-             const char* name) {
+             MessageId tooLong) {
   if (!field.fitsRequest()) {
     if (result.ok()) {
       result.status = EncodeStatus::TextTooLong;
-      result.error = std::string(name) + " is longer than " +
-                     std::to_string(FixedText<Width>::kMaxRequestLength) + " characters";
+      result.error = Message{tooLong, {std::to_string(FixedText<Width>::kMaxRequestLength)}};
     }
     return;
   }
@@ -52,15 +51,15 @@ EncodeResult EncodePacket(const DevicePacket& p) {
   using namespace wire;
   EncodeResult result;
   ByteWriter out(result.bytes);
-  PutText(out, result, kMagicOffset, p.magic, "magic");
+  PutText(out, result, kMagicOffset, p.magic, MessageId::MagicTooLong);
   out.u8(kCommandOffset, p.command);
-  PutText(out, result, kMacOffset, p.macAddress, "MAC address");
+  PutText(out, result, kMacOffset, p.macAddress, MessageId::MacTooLong);
   out.u8(kIpTypeOffset, p.ipType);
-  PutText(out, result, kIpAddressOffset, p.ipAddress, "IP address");
-  PutText(out, result, kSubnetMaskOffset, p.subnetMask, "subnet mask");
-  PutText(out, result, kGatewayOffset, p.gateway, "gateway");
-  PutText(out, result, kPasswordOffset, p.password, "password");
-  PutText(out, result, kServerIpOffset, p.serverIp, "server IP");
+  PutText(out, result, kIpAddressOffset, p.ipAddress, MessageId::IpTooLong);
+  PutText(out, result, kSubnetMaskOffset, p.subnetMask, MessageId::MaskTooLong);
+  PutText(out, result, kGatewayOffset, p.gateway, MessageId::GatewayTooLong);
+  PutText(out, result, kPasswordOffset, p.password, MessageId::PasswordFieldTooLong);
+  PutText(out, result, kServerIpOffset, p.serverIp, MessageId::ServerIpTooLong);
   out.u16le(kServerPortOffset, p.serverPort);
   out.u16le(kHttpPortOffset, p.httpPort);
   out.u16le(kModelOffset, p.model);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -35,7 +36,7 @@ enum class EncodeStatus {
 struct EncodeResult {
   EncodeStatus status = EncodeStatus::Ok;
   PacketBytes bytes{};
-  std::string error;  // names the field when status is not Ok
+  std::optional<Message> error;  // names the field when status is not Ok
   bool ok() const { return status == EncodeStatus::Ok; }
 };
 

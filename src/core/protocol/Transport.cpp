@@ -2,8 +2,10 @@
 
 namespace tarnwick {
 
-std::string FormatSocketError(const std::string& text, int code) {
-  return text + " : " + std::to_string(code);
+Message SocketErrorMessage(MessageId failure, int code, const std::optional<Message>& detail) {
+  Message message{failure, {std::to_string(code)}, {}, {}};
+  if (detail) message.parts.push_back(*detail);
+  return message;
 }
 
 }  // namespace tarnwick

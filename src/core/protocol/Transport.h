@@ -1,26 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/Message.h"
 #include "core/protocol/NetworkCard.h"
 #include "core/protocol/PacketCodec.h"
 
 namespace tarnwick {
 
-// Texts of socket failures, shown as "%s : %d" with the platform's code.
-inline constexpr const char* kTextSocketFailure = "socket() Failure!";
-inline constexpr const char* kTextSetsockoptFailure = "setsockopt() Failure!";
-inline constexpr const char* kTextBindFailure = "bind() Failure!";
-inline constexpr const char* kTextSendFailure =
-    "Can't send a packet! Check a connection or network environment.";
-inline constexpr const char* kTextNotificationError = "Socket failed with error";
+// Socket failures are messages (MessageId::SocketFailure, SetsockoptFailure,
+// BindFailure, SendFailure, SocketNotificationError), shown as "%s : %d"
+// with the platform's code (SocketErrorMessage).
 
-// "%s : %d": the text, a blank, a colon, a blank, the code in decimal.
-std::string FormatSocketError(const std::string& text, int code);
+// The failure with its code, and the likely cause on a line under it.
+Message SocketErrorMessage(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt);
 
 // One 120-byte datagram that arrived on the listen port, decoded.
 struct ReceivedPacket {
@@ -34,9 +32,9 @@ struct ReceivedPacket {
 class ITransportSink {
  public:
   virtual ~ITransportSink() = default;
-  // A socket failure: one of the kText* texts above and the platform's code,
-  // with a plain sentence on the likely cause where the transport knows one.
-  virtual void OnSocketError(const std::string& text, int code, const std::string& detail = {}) = 0;
+  // A socket failure: one of the socket failure messages above and the
+  // platform's code, with the likely cause where the transport knows one.
+  virtual void OnSocketError(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt) = 0;
   // Every 120-byte datagram read since the last call, in arrival order.
   // Datagrams of another length never get here (dropped and counted).
   virtual void OnPackets(std::span<const ReceivedPacket> packets) = 0;
@@ -60,10 +58,10 @@ class ITransport {
   virtual void CloseSockets() = 0;
   virtual bool IsOpen() const = 0;
   // Sends the 120 bytes as one datagram to the destination. When other than
-  // 120 bytes leave, reports kTextSendFailure with the code and returns false.
+  // 120 bytes leave, reports MessageId::SendFailure with the code and returns false.
   //
   // By cards: a failure on one card is reported with that card's name
-  // (CardSendFailureDetail) and the others still send; returns true when
+  // (CardSendFailureMessage) and the others still send; returns true when
   // at least one card sent it. No usable card at all is a failure too.
   virtual bool SendBytes(const PacketBytes& bytes) = 0;
 

@@ -1,5 +1,7 @@
 #include "core/protocol/VisibleText.h"
 
+#include <utility>
+
 namespace tarnwick {
 
 namespace {
@@ -26,6 +28,12 @@ std::string VisibleText(std::string_view bytes) {
     }
   }
   return out;
+}
+
+Message WithVisibleValues(Message message) {
+  for (std::string& value : message.args) value = VisibleText(value);
+  for (Message& part : message.parts) part = WithVisibleValues(std::move(part));
+  return message;
 }
 
 }  // namespace tarnwick

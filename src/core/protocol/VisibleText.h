@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/protocol/Message.h"
+
 namespace tarnwick {
 
 // Device texts as a person may see them: single bytes (Latin-1), with every
@@ -11,5 +13,9 @@ namespace tarnwick {
 // blank or nothing, so two different MACs could look the same) and the
 // backslash itself (so an escape can only come from here).
 std::string VisibleText(std::string_view bytes);
+
+// The message with every value, its inner messages' too, as VisibleText
+// shows it: for a message whose values came off the wire as they were.
+Message WithVisibleValues(Message message);
 
 }  // namespace tarnwick

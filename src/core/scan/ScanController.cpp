@@ -16,31 +16,27 @@ namespace tarnwick {
 
 namespace {
 
-const char* const kTextNoDeviceSelected =
-    "No device is selected. Scan again and select the device first.";
-
 std::string ReplyName(std::uint8_t code) { return "reply " + std::to_string(code); }
 
-// Why a device's web page cannot be at this address, or nullptr.
-const char* WhyNoDevicePage(const Octets& a) {
-  if (a[0] == 127) return " is an address of this computer, not of a device.";
-  if (a[0] == 0) return " is not an address a device can be reached at.";
-  if (a[0] >= 224 && a[0] <= 239) return " is a multicast address, not a device's.";
-  if (a == Octets{255, 255, 255, 255}) return " is the broadcast address, not a device's.";
-  return nullptr;
+// Why a device's web page cannot be at this address, or nothing.
+std::optional<MessageId> WhyNoDevicePage(const Octets& a) {
+  if (a[0] == 127) return MessageId::NotOpenedOwnAddress;
+  if (a[0] == 0) return MessageId::NotOpenedUnreachable;
+  if (a[0] >= 224 && a[0] <= 239) return MessageId::NotOpenedMulticast;
+  if (a == Octets{255, 255, 255, 255}) return MessageId::NotOpenedBroadcast;
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string ConflictText(const std::string& mac, const std::string& first, const std::string& other) {
-  return "The MAC address " + VisibleText(mac) + " is announced by two hosts, " + first + " and " + other +
-         ": one of them is not the device, and its values may be another host's.";
+Message ConflictMessage(const std::string& mac, const std::string& first, const std::string& other) {
+  return {MessageId::MacConflict, {VisibleText(mac), first, other}};
 }
 
-std::string ScanDoneText(int devices, int cards) {
-  std::string text = "Scan done: " + std::to_string(devices) + (devices == 1 ? " device" : " devices");
-  if (cards > 0) text += " on " + std::to_string(cards) + (cards == 1 ? " network card" : " network cards");
-  return text;
+Message ScanDoneMessage(int devices, int cards) {
+  Message message{MessageId::ScanDone, {}, {}, {Message{MessageId::Devices, {}, devices}}};
+  if (cards > 0) message.parts.push_back({MessageId::NetworkCards, {}, cards});
+  return message;
 }
 
 struct ScanController::Impl : IChangeHost {
@@ -112,7 +108,7 @@ void ScanController::CloseSockets() {
   ClearDeviceList();
 }
 
-void ScanController::ShowBox(const std::string& text) {
+void ScanController::ShowBox(const Message& text) {
   ++m_pImpl->m_nBoxesOpen;
   m_pImpl->view.ShowMessageBox(text);
 }
@@ -125,11 +121,9 @@ int ScanController::OpenBoxes() const { return m_pImpl->m_nBoxesOpen; }
 
 bool ScanController::DeviceInfoOpen() const { return m_pImpl->m_bDeviceInfoOpen; }
 
-void ScanController::ShowSocketError(const std::string& text, int code, const std::string& detail) {
+void ScanController::ShowSocketError(MessageId failure, int code, const std::optional<Message>& detail) {
   // Socket failures are always shown, whatever box is open already.
-  std::string message = FormatSocketError(text, code);
-  if (!detail.empty()) message += "\n" + detail;
-  ShowBox(message);
+  ShowBox(SocketErrorMessage(failure, code, detail));
 }
 
 void ScanController::SendScanRequest() {
@@ -140,7 +134,7 @@ void ScanController::SendScanRequest() {
 bool ScanController::SendSetNetworkRequest(const ChangeRequest& request) {
   Impl& d = *m_pImpl;
   if (d.selectedMac.empty()) {
-    ShowBox(kTextNoDeviceSelected);
+    ShowBox({MessageId::NoDeviceSelected});
     return false;
   }
   const int row = d.table.FindRow(d.selectedMac);
@@ -148,7 +142,7 @@ bool ScanController::SendSetNetworkRequest(const ChangeRequest& request) {
   if (d.change.Start({d.selectedMac, row >= 0 ? d.table.Sender(row) : std::string()}, sent)) return true;
   // A text too long for its field is named in a box; a send failure the
   // transport has reported.
-  if (!d.change.BuildError().empty()) ShowBox(d.change.BuildError());
+  if (d.change.BuildError()) ShowBox(*d.change.BuildError());
   return false;
 }
 
@@ -171,7 +165,7 @@ void ScanController::OnScan() {
   if (d.m_bSocketsFailed) {
     // Every send would fail on the missing socket, a box at every tick.
     d.services.timer.Stop(SCAN_TIMER_ID);
-    SetStatusText(kTextCannotReceive);
+    SetStatusText({MessageId::CannotReceive});
     d.state.request = 0;
     ReportState(ScanState::Phase::Idle);
     return;
@@ -183,7 +177,7 @@ void ScanController::OnScan() {
 }
 
 void ScanController::StartScan() {
-  SetStatusText(kTextScanStart);
+  SetStatusText({MessageId::ScanStart});
   SendScanRequest();
   ++m_pImpl->state.request;
   ReportState(ScanState::Phase::Running);
@@ -211,7 +205,7 @@ void ScanController::OnTimer(int timerId) {
   }
   if (d.selectedMac.empty()) {
     StartScan();
-    SetStatusText(kBlanks15);
+    SetStatusText(Blanks(15));
     ++d.m_nRefreshCount;
     d.Debug("\n\nDo Timer : Refresh [" + std::to_string(d.m_nRefreshCount) + "]\n\n");
   } else {
@@ -224,16 +218,16 @@ void ScanController::OnTimer(int timerId) {
     d.m_nRefreshCount = 0;
     d.services.timer.Stop(SCAN_TIMER_ID);
     if (d.table.RowCount() == 0) {
-      SetStatusText(std::string(kTextScanEnd) + kTextNoAnswerHint);
+      SetStatusText({MessageId::ScanEndNoAnswer});
     } else if (d.table.Dropped() == 0) {
-      SetStatusText(ScanDoneText(d.table.RowCount(), DistinctCardCount(d.sendingCards)));
+      SetStatusText(ScanDoneMessage(d.table.RowCount(), DistinctCardCount(d.sendingCards)));
     }
     ReportState(ScanState::Phase::Done);
     d.Debug("\n\nKill Timer : m_nRefreshCount == 2\n\n");
   }
 }
 
-void ScanController::SetStatusText(const std::string& text) { m_pImpl->view.SetStatusText("    " + text); }
+void ScanController::SetStatusText(const Message& text) { m_pImpl->view.SetStatusText(text); }
 
 void ScanController::ClearDeviceList() {
   // The list's selection goes with its rows.
@@ -267,13 +261,13 @@ const NetworkCard* ScanController::DeviceCard(std::string_view mac) const {
   return CardHolding(d.table.Row(row).ipAddress.view(), d.cards);
 }
 
-std::string ScanController::DeviceOutsideText(std::string_view mac) const {
+std::optional<Message> ScanController::DeviceOutsideMessage(std::string_view mac) const {
   const Impl& d = *m_pImpl;
   if (d.cards.empty()) return {};
   const int row = d.table.FindRow(mac);
   // The table keeps each row's card name from when the row came in.
-  if (row < 0 || !d.table.Interface(row).empty()) return {};
-  return OutsideNetworksText(VisibleText(d.table.Row(row).ipAddress.str()), d.cards);
+  if (row < 0 || !d.table.Interface(row).empty()) return std::nullopt;
+  return OutsideNetworksMessage(VisibleText(d.table.Row(row).ipAddress.str()), d.cards);
 }
 
 int ScanController::RefreshCount() const { return m_pImpl->m_nRefreshCount; }
@@ -292,26 +286,26 @@ std::vector<AnnouncedDevice> ScanController::AnnouncedDevices() const {
 
 void ScanController::DisableSetNetworkButton() { m_pImpl->view.EnableSetNetwork(false); }
 
-std::string ScanController::SelectedDeviceConflict() const {
+std::optional<Message> ScanController::SelectedDeviceConflict() const {
   const int row = m_pImpl->table.FindRow(m_pImpl->selectedMac);
-  if (row < 0 || m_pImpl->table.OtherSender(row).empty()) return {};
-  return ConflictText(m_pImpl->selectedMac, m_pImpl->table.Sender(row), m_pImpl->table.OtherSender(row));
+  if (row < 0 || m_pImpl->table.OtherSender(row).empty()) return std::nullopt;
+  return ConflictMessage(m_pImpl->selectedMac, m_pImpl->table.Sender(row), m_pImpl->table.OtherSender(row));
 }
 
 // --- Reply handling --------------------------------------------------------
 
 bool ScanController::ChangeRequestOutstanding() const { return m_pImpl->change.AwaitingAnswer(); }
 
-void ScanController::OnSocketError(const std::string& text, int code, const std::string& detail) {
+void ScanController::OnSocketError(MessageId failure, int code, const std::optional<Message>& detail) {
   Impl& d = *m_pImpl;
-  if (text == kTextSendFailure && !detail.empty()) {
-    const std::string message = FormatSocketError(text, code) + "\n" + detail;
+  if (failure == MessageId::SendFailure && detail) {
+    const std::string message = EnglishText(SocketErrorMessage(failure, code, detail));
     if (!d.cardFailuresShown.insert(message).second) {
       d.Debug("Send failure shown already during this scan: " + message);
       return;
     }
   }
-  ShowSocketError(text, code, detail);
+  ShowSocketError(failure, code, detail);
 }
 
 void ScanController::ForwardPacketsTo(IPacketConsumer* consumer) {
@@ -362,10 +356,9 @@ void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::
   d.table.Enter(run, senders);
   d.view.KeepLastRowInView();
   if (d.table.Dropped() > 0) {
-    SetStatusText(std::to_string(d.table.Dropped()) + " further answers ignored: list full");
+    SetStatusText({MessageId::ListFull, {}, d.table.Dropped()});
   } else {
-    const int count = d.table.RowCount();
-    SetStatusText("Scan " + std::to_string(count) + " " + (count < 2 ? "Item" : "Items"));
+    SetStatusText({MessageId::ScanItems, {}, d.table.RowCount()});
   }
   ReportState(d.state.phase);
 }
@@ -386,7 +379,7 @@ void ScanController::HandleAnswer(const DevicePacket& packet, const std::string&
       return;
     }
     d.view.EnableSetNetwork(false);
-    SetStatusText(kBlanks16);
+    SetStatusText(Blanks(16));
     d.m_bDeviceInfoOpen = true;
     d.deviceInfoMac = mac;
     d.view.OpenDeviceInfo(packet);
@@ -402,12 +395,12 @@ void ScanController::HandleAnswer(const DevicePacket& packet, const std::string&
   }
   if (d.change.Outcome() == ChangeOutcome::Applied) {
     d.view.EnableSetNetwork(false);
-    SetStatusText(kBlanks16);
-    d.view.ChangeAnswered(d.change.Device().mac, true, {});
+    SetStatusText(Blanks(16));
+    d.view.ChangeAnswered(d.change.Device().mac, true, std::nullopt);
     OnScan();
     return;
   }
-  const std::string text = ChangeAnswerText(code);
+  const Message text = ChangeAnswerMessage(code);
   SetStatusText(text);
   d.view.ChangeAnswered(d.change.Device().mac, false, text);
   if (d.m_nBoxesOpen > 0) {
@@ -423,7 +416,7 @@ void ScanController::OnDeviceInfoClosed(bool accepted) {
   d.m_bDeviceInfoOpen = false;
   d.infoShown[d.deviceInfoMac] = d.services.clock.Now();
   if (accepted) {
-    SetStatusText(kBlanks16);
+    SetStatusText(Blanks(16));
   }
   OnScan();
 }
@@ -479,19 +472,19 @@ void ScanController::OnDblClickDeviceList(const std::string& mac) {
   // A row may name any address: a browser pointed at this computer's own
   // services (127.0.0.1:631, 0.0.0.0:6379) or at a group address would
   // open something that is not the device.
-  if (const char* why = WhyNoDevicePage(*octets)) {
-    SetStatusText("Not opened: " + FormatDottedQuad(*octets) + why);
+  if (const auto why = WhyNoDevicePage(*octets)) {
+    SetStatusText({*why, {FormatDottedQuad(*octets)}});
     return;
   }
   const std::string url = "http://" + FormatDottedQuad(*octets) + ":" + std::to_string(device.httpPort);
   if (!d.view.OpenWebPage(url)) {
-    SetStatusText("Cannot open " + url + ": no web browser could be started.");
+    SetStatusText({MessageId::NoBrowser, {url}});
     return;
   }
   // Tried all the same: a router may still lead there. If the page does
   // not open, the operator sees why.
-  if (const std::string outside = DeviceOutsideText(mac); !outside.empty()) {
-    SetStatusText(outside);
+  if (const auto outside = DeviceOutsideMessage(mac)) {
+    SetStatusText(*outside);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "core/config/ISetNetworkHost.h"
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/Message.h"
 #include "core/protocol/PacketConsumer.h"
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
@@ -26,21 +28,12 @@ inline constexpr std::chrono::seconds kChangeAnswerWindow{30};
 // shown again for this long (or until the operator presses Scan).
 inline constexpr std::chrono::seconds kDeviceInfoQuietTime{30};
 
-// Status and box texts.
-inline constexpr const char* kTextScanStart = "Scan Start...";
-inline constexpr const char* kTextScanEnd = "Scan End";
-inline constexpr const char* kTextApplyStart = "Apply Start...";
-inline constexpr const char* kTextCannotReceive = "No answers can be received. Press Scan to try again.";
-// Added to "Scan End" when nobody answered: the two usual causes.
-inline constexpr const char* kTextNoAnswerHint =
-    " - no device answered. Is a chosen network card on the devices' network? "
-    "Does a firewall block incoming UDP port 9001?";
 // The status line after a scan that found devices.
-std::string ScanDoneText(int devices, int cards);
-// Two hosts announced `mac`: the sentence the operator is shown.
-std::string ConflictText(const std::string& mac, const std::string& first, const std::string& other);
-inline const std::string kBlanks15(15, ' ');
-inline const std::string kBlanks16(16, ' ');
+Message ScanDoneMessage(int devices, int cards);
+// Two hosts announced `mac`: what the operator is told.
+Message ConflictMessage(const std::string& mac, const std::string& first, const std::string& other);
+// A status line of `count` blanks.
+inline Message Blanks(int count) { return {MessageId::Blanks, {}, count, {}}; }
 
 // The main window's logic: scan cycle, reply handling, device table, sort
 // and selection rules. Owns the device table and the selection (the MAC of
@@ -68,7 +61,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   bool OpenSockets();
   void CloseSockets();  // closes the sockets and clears the list; harmless twice
   // "%s : %d", and `detail` on a line of its own when there is one.
-  void ShowSocketError(const std::string& text, int code, const std::string& detail = {});
+  void ShowSocketError(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt);
   void SendScanRequest();
   // Builds and sends a CMD_SET_NETWORK request for the selected device;
   // from then on a change answer is awaited. Returns false when nothing
@@ -88,9 +81,9 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   // for a MAC the list does not have).
   const NetworkCard* DeviceCard(std::string_view mac) const;
   // Why the device may not be reached (its address is in no card's
-  // subnet), or empty: a card holds it, no card is known at all, or the
+  // subnet), or nothing: a card holds it, no card is known at all, or the
   // list has no such device.
-  std::string DeviceOutsideText(std::string_view mac) const;
+  std::optional<Message> DeviceOutsideMessage(std::string_view mac) const;
 
   // Scan cycle. The Scan button: opens the sockets again when their set-up
   // failed, shows every device's details again, then OnScan.
@@ -98,7 +91,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   void OnScan();
   void StartScan();
   void OnTimer(int timerId);
-  void SetStatusText(const std::string& text) override;  // "    %s"
+  void SetStatusText(const Message& text) override;
   void ClearDeviceList();
   void ClearSelectionFields();
   int RefreshCount() const;
@@ -110,7 +103,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   std::string SelectedDeviceMac() const override;
   std::vector<AnnouncedDevice> AnnouncedDevices() const override;
   void DisableSetNetworkButton() override;
-  std::string SelectedDeviceConflict() const override;
+  std::optional<Message> SelectedDeviceConflict() const override;
 
   // The window reports that a box or dialog it opened for us has closed.
   void OnMessageBoxClosed();
@@ -132,7 +125,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
 
   // ITransportSink: a batch gives the same result as handling each
   // datagram in turn; runs of announcements are entered together.
-  void OnSocketError(const std::string& text, int code, const std::string& detail = {}) override;
+  void OnSocketError(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt) override;
   void OnPackets(std::span<const ReceivedPacket> packets) override;
 
   // A plan run takes the datagrams while it is on: every batch goes to
@@ -152,7 +145,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
  private:
   void EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders);
   void HandleAnswer(const DevicePacket& packet, const std::string& sender);
-  void ShowBox(const std::string& text);
+  void ShowBox(const Message& text);
   void ReportState(ScanState::Phase phase);
 
   struct Impl;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/Message.h"
 #include "core/protocol/NetworkCard.h"
 
 namespace tarnwick {
@@ -34,8 +36,8 @@ struct ScanState {
 class IScanView {
  public:
   virtual ~IScanView() = default;
-  // The status line's text, exactly as shown.
-  virtual void SetStatusText(const std::string& text) = 0;
+  // The status line's text; the line shows it behind four blanks.
+  virtual void SetStatusText(const Message& text) = 0;
   virtual void EnableSetNetwork(bool enabled) = 0;
   // Marks the sorted key column in the header (arrow up when ascending);
   // column -1 takes the arrow away.
@@ -46,7 +48,7 @@ class IScanView {
   // Opens a box with the warning icon, OK only and the application's name
   // as title, window-modal, and returns at once. When the operator closes
   // it, the window calls ScanController::OnMessageBoxClosed.
-  virtual void ShowMessageBox(const std::string& text) = 0;
+  virtual void ShowMessageBox(const Message& text) = 0;
   // Opens the Device Information dialog on a copy of the record,
   // window-modal, and returns at once. When it closes, the window calls
   // ScanController::OnDeviceInfoClosed with whether it closed with OK.
@@ -61,11 +63,11 @@ class IScanView {
   // stands now. Views without a state line ignore it.
   virtual void ShowScanState(const ScanState& state) { (void)state; }
   // The device `mac` answered a change request: `applied` when it took
-  // the values (a rescan follows), else `text` is its error.
-  virtual void ChangeAnswered(const std::string& mac, bool applied, const std::string& text) {
+  // the values (a rescan follows), else `error` says what it answered.
+  virtual void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) {
     (void)mac;
     (void)applied;
-    (void)text;
+    (void)error;
   }
 };
 

@@ -32,6 +32,7 @@
 #include "gui/listview/DeviceListMenus.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/plan/PlanTexts.h"
+#include "net/MessageText.h"
 
 namespace tarnwick {
 
@@ -57,7 +58,10 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
       ScanController::Services{*this, *m_timer, *m_clock, *m_debug, *m_transport});
   m_model = std::make_unique<DeviceTableModel>(m_controller->Table());
   m_model->SetOutsideText(
-      [this](int row) { return m_controller->DeviceOutsideText(m_controller->Table().Row(row).macAddress.view()); });
+      [this](int row) {
+        const auto outside = m_controller->DeviceOutsideMessage(m_controller->Table().Row(row).macAddress.view());
+        return outside ? MessageText(*outside) : QString();
+      });
   m_controller->Table().SetObserver(m_model.get());
   m_shownRows = std::make_unique<DeviceFilterModel>();
   m_shownRows->setSourceModel(m_model.get());
@@ -336,7 +340,7 @@ bool CTarnwickDlg::IsRefreshTimerActive() const { return m_timer->IsActive(SCAN_
 
 // --- The controller's view ---------------------------------------------------
 
-void CTarnwickDlg::SetStatusText(const std::string& text) { m_scanControls->SetStatusText(text); }
+void CTarnwickDlg::SetStatusText(const Message& text) { m_scanControls->SetStatusText(text); }
 
 void CTarnwickDlg::EnableSetNetwork(bool enabled) {
   m_scanControls->EnableSetNetwork(enabled);
@@ -349,7 +353,7 @@ void CTarnwickDlg::SetSortArrow(int column, bool ascending) {
 
 void CTarnwickDlg::KeepLastRowInView() { m_listDevices->MakeLastRowVisible(); }
 
-void CTarnwickDlg::ShowMessageBox(const std::string& text) { m_dialogs->ShowMessageBox(text); }
+void CTarnwickDlg::ShowMessageBox(const Message& text) { m_dialogs->ShowMessageBox(text); }
 
 void CTarnwickDlg::OpenDeviceInfo(const DevicePacket& packet) { m_dialogs->OpenDeviceInfo(packet); }
 
@@ -367,8 +371,8 @@ void CTarnwickDlg::ShowScanState(const ScanState& state) {
   if (state.phase == ScanState::Phase::Done) SelectAppliedDevice();
 }
 
-void CTarnwickDlg::ChangeAnswered(const std::string& mac, bool applied, const std::string& text) {
-  m_dialogs->ChangeAnswered(mac, applied, text);
+void CTarnwickDlg::ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) {
+  m_dialogs->ChangeAnswered(mac, applied, error);
 }
 
 // After a change took effect and the rescan has ended with the device in

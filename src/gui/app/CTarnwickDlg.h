@@ -85,17 +85,17 @@ class CTarnwickDlg : public QDialog, public IScanView {
   bool IsRefreshTimerActive() const;
 
   // IScanView
-  void SetStatusText(const std::string& text) override;
+  void SetStatusText(const Message& text) override;
   void EnableSetNetwork(bool enabled) override;
   void SetSortArrow(int column, bool ascending) override;
   void KeepLastRowInView() override;
-  void ShowMessageBox(const std::string& text) override;
+  void ShowMessageBox(const Message& text) override;
   void OpenDeviceInfo(const DevicePacket& packet) override;
   bool OpenWebPage(const std::string& url) override;
   void ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) override;
 
   void ShowScanState(const ScanState& state) override;
-  void ChangeAnswered(const std::string& mac, bool applied, const std::string& text) override;
+  void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) override;
 
   // The network card choice beside Scan: "All network cards" or one card.
   QComboBox& CardChoice() const;

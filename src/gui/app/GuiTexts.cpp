@@ -92,7 +92,7 @@ QString ScanStateText(const ScanState& state) {
                           .arg(n);
     case ScanState::Phase::Done:
       if (n == 0) return QCoreApplication::translate("Tarnwick", "Scan done: no device answered");
-      return TranslateCoreText(ScanDoneText(n, state.cards));
+      return MessageText(ScanDoneMessage(n, state.cards));
     case ScanState::Phase::Idle:
       break;
   }

@@ -10,6 +10,7 @@
 #include "gui/app/GuiTexts.h"
 #include "gui/app/Translations.h"
 #include "gui/app/WindowSettings.h"
+#include "net/MessageText.h"
 
 namespace tarnwick {
 
@@ -20,8 +21,10 @@ ScanControls::ScanControls(const Controls& controls, ScanController& controller,
 
 ScanControls::~ScanControls() = default;
 
-void ScanControls::SetStatusText(const std::string& text) {
-  m_controls.status.setText(TranslateCoreText(text));
+void ScanControls::SetStatusText(const Message& text) { ShowStatusLine(MessageText(text)); }
+
+void ScanControls::ShowStatusLine(const QString& text) {
+  m_controls.status.setText(QStringLiteral("    ") + text);
   const QString state = m_controls.scanState.text();
   m_controls.scanState.setVisible(!state.isEmpty() && state != m_controls.status.text().trimmed());
 }

@@ -33,8 +33,12 @@ class ScanControls : public QObject {
   ScanControls(const Controls& controls, ScanController& controller, QObject* parent = nullptr);
   ~ScanControls() override;
 
-  // The status line's text: the controller's (translated) or the window's own.
-  void SetStatusText(const std::string& text);
+  // The controller's status line, after its four blanks.
+  void SetStatusText(const Message& text);
+  // The same for a text of the window's own; the scan state beside it shows
+  // unless it says the same.
+  void ShowStatusLine(const QString& text);
+  // A text of the window's own that ends the scan's (the scan state shows).
   void ShowStatus(const QString& text);
   void EnableSetNetwork(bool enabled);
   void ShowScanState(const ScanState& state);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/CoreTexts.h"
+#include "net/MessageText.h"
 #include "net/ProgramTranslations.h"
 
 namespace tarnwick {
@@ -12,7 +12,7 @@ class AppTranslations : public ProgramTranslations {
   AppTranslations() : ProgramTranslations(QStringLiteral("tarnwick"), true) {}
 };
 
-// TranslateCoreText (net/CoreTexts.h) gives the core's texts in the
+// MessageText (net/MessageText.h) gives the core's messages in the
 // operator's language; tarnwick-cli uses it too.
 
 }  // namespace tarnwick

@@ -21,6 +21,7 @@
 #include "gui/plan/CDlgApplyPlan.h"
 #include "gui/plan/PlanTexts.h"
 #include "net/DeviceRecords.h"
+#include "net/MessageText.h"
 #include "net/WireText.h"
 #include "tarnwick/Version.h"
 
@@ -43,8 +44,8 @@ void WindowDialogs::OpenAbout() {
   about->open();
 }
 
-void WindowDialogs::ShowMessageBox(const std::string& text) {
-  MessageBoxes::Warn(&m_window, TranslateCoreText(text), [this] { m_controller.OnMessageBoxClosed(); });
+void WindowDialogs::ShowMessageBox(const Message& text) {
+  MessageBoxes::Warn(&m_window, MessageText(text), [this] { m_controller.OnMessageBoxClosed(); });
 }
 
 // --- Set Network -------------------------------------------------------------------
@@ -60,7 +61,8 @@ bool WindowDialogs::OpenSetNetwork() {
   // The device refused the values sent last time: the dialog starts from
   // them (never from a password) so that one mistyped box is one fix.
   if (const auto it = m_refusedValues.find(mac); it != m_refusedValues.end()) {
-    dialog->StartFromTypedValues(it->second.form, TranslateCoreText(it->second.refusal));
+    const auto& refusal = it->second.refusal;
+    dialog->StartFromTypedValues(it->second.form, refusal ? MessageText(*refusal) : QString());
   }
   connect(dialog, &QDialog::finished, this, [this, dialog, mac](int result) {
     OnSetNetworkFinished(mac, dialog->TypedValues(), result == QDialog::Accepted);
@@ -71,17 +73,17 @@ bool WindowDialogs::OpenSetNetwork() {
 
 void WindowDialogs::OnSetNetworkFinished(const std::string& mac, const SetNetworkForm& typed, bool accepted) {
   // Accepted: the request went out with these values.
-  if (accepted) m_sentValues[mac] = TypedValues{typed, {}};
+  if (accepted) m_sentValues[mac] = TypedValues{typed, std::nullopt};
 }
 
-void WindowDialogs::ChangeAnswered(const std::string& mac, bool applied, const std::string& text) {
+void WindowDialogs::ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) {
   if (applied) {
     m_refusedValues.erase(mac);
     m_appliedMac = mac;
     return;
   }
   const auto sent = m_sentValues.find(mac);
-  if (sent != m_sentValues.end()) m_refusedValues[mac] = TypedValues{sent->second.form, text};
+  if (sent != m_sentValues.end()) m_refusedValues[mac] = TypedValues{sent->second.form, error};
 }
 
 std::string WindowDialogs::TakeAppliedMac() { return std::exchange(m_appliedMac, {}); }
@@ -90,7 +92,7 @@ std::string WindowDialogs::TakeAppliedMac() { return std::exchange(m_appliedMac,
 
 void WindowDialogs::OpenDeviceInfo(const DevicePacket& packet) {
   auto* dialog = new CDlgDeviceInfo(
-      [this](const QString& text) { m_controller.SetStatusText(ToWireText(text)); }, &m_window);
+      [this](const QString& text) { m_controls.ShowStatusLine(text); }, &m_window);
   dialog->SetPacket(packet);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::finished, this,

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/config/SetNetworkForm.h"
@@ -33,12 +34,12 @@ class WindowDialogs : public QObject {
   ~WindowDialogs() override;
 
   void OpenAbout();
-  void ShowMessageBox(const std::string& text);
+  void ShowMessageBox(const Message& text);
 
   // Set Network on the selected device; false when nothing opened.
   bool OpenSetNetwork();
   // The device `mac` answered a change request (see IScanView).
-  void ChangeAnswered(const std::string& mac, bool applied, const std::string& text);
+  void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error);
   // The device whose change took effect, until the rescan shows it; taken once.
   std::string TakeAppliedMac();
 
@@ -67,7 +68,7 @@ class WindowDialogs : public QObject {
   // password. The device whose change succeeded, until the rescan shows it.
   struct TypedValues {
     SetNetworkForm form;
-    std::string refusal;
+    std::optional<Message> refusal;
   };
   std::map<std::string, TypedValues> m_sentValues;
   std::map<std::string, TypedValues> m_refusedValues;

@@ -275,13 +275,13 @@ QString CDlgAutoSet::ReachabilityQuestion() const {
   auto reasons = ReachabilityWarnings(m_request, m_device.macAddress.view(), m_host.AnnouncedDevices());
   // Whatever the mode: two hosts answering for the device is worth a question.
   QString text;
-  if (const std::string conflict = m_host.SelectedDeviceConflict(); !conflict.empty()) {
-    text = TranslateCoreText(conflict);
+  if (const auto conflict = m_host.SelectedDeviceConflict()) {
+    text = MessageText(*conflict);
   }
   if (reasons.empty() && text.isEmpty()) return {};
-  for (const std::string& reason : reasons) {
+  for (const Message& reason : reasons) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
-    text += TranslateCoreText(reason);
+    text += MessageText(reason);
   }
   return text + QStringLiteral("\n\n") + ConfigTexts::SendAnyway();
 }
@@ -317,7 +317,7 @@ void CDlgAutoSet::OnOK() {
   Wipe(form.password);
   if (!m_request.ok()) {
     WipePassword();
-    MessageBoxes::Warn(this, TranslateCoreText(m_request.error));
+    MessageBoxes::Warn(this, MessageText(*m_request.error));
     return;
   }
   const QString question = ReachabilityQuestion();
@@ -339,7 +339,7 @@ void CDlgAutoSet::Send() {
   // started a rescan that emptied the selection.
   if (!SelectionNamesTheDevice()) return;
   m_host.DisableSetNetworkButton();
-  m_host.SetStatusText(ConfigTexts::ApplyStart());
+  m_host.SetStatusText(MessageId::ApplyStart);
   m_host.SendSetNetworkRequest(m_request);
   // The password has done its job; do not keep it in the dialog's memory.
   WipePassword();

@@ -22,7 +22,6 @@ inline QString ServerPort() { return QCoreApplication::translate("ConfigTexts", 
 inline QString Password() { return QCoreApplication::translate("ConfigTexts", "PASSWORD"); }
 inline QString Ok() { return QCoreApplication::translate("ConfigTexts", "OK"); }
 inline QString Cancel() { return QCoreApplication::translate("ConfigTexts", "Cancel"); }
-inline const char* ApplyStart() { return "Apply Start..."; }
 inline QString DeviceChanged() {
   return QCoreApplication::translate("ConfigTexts", "The device list has changed since this dialog was opened, so the device "
             "can no longer be told apart. Nothing was sent.\n\n"

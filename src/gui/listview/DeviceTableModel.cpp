@@ -6,7 +6,7 @@
 #include "core/protocol/VisibleText.h"
 #include "core/scan/ScanController.h"
 #include "gui/app/GuiTexts.h"
-#include "gui/app/Translations.h"
+#include "net/MessageText.h"
 #include "net/WireText.h"
 
 namespace tarnwick {
@@ -64,13 +64,13 @@ QVariant DeviceTableModel::ConflictMark(const QModelIndex& index, int role) cons
   if (other.empty()) return {};
   if (role == Qt::ToolTipRole) {
     const DevicePacket& device = m_table.Row(index.row());
-    return TranslateCoreText(ConflictText(device.macAddress.str(), m_table.Sender(index.row()), other));
+    return MessageText(ConflictMessage(device.macAddress.str(), m_table.Sender(index.row()), other));
   }
   if (index.column() != kColumnMac) return {};
   return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
 }
 
-void DeviceTableModel::SetOutsideText(std::function<std::string(int row)> outsideText) {
+void DeviceTableModel::SetOutsideText(std::function<QString(int row)> outsideText) {
   m_fnOutsideText = std::move(outsideText);
 }
 
@@ -78,9 +78,9 @@ void DeviceTableModel::SetOutsideText(std::function<std::string(int row)> outsid
 // and the reason as the row's tooltip.
 QVariant DeviceTableModel::OutsideMark(const QModelIndex& index, int role) const {
   if (!m_fnOutsideText) return {};
-  const std::string text = m_fnOutsideText(index.row());
-  if (text.empty()) return {};
-  if (role == Qt::ToolTipRole) return TranslateCoreText(text);
+  const QString text = m_fnOutsideText(index.row());
+  if (text.isEmpty()) return {};
+  if (role == Qt::ToolTipRole) return text;
   return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
 }
 

@@ -29,10 +29,10 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
   // A cell's text exactly as the list shows it.
   QString CellString(int row, int column) const;
 
-  // Why a row's device may not be reached, or empty (see
-  // ScanController::DeviceOutsideText): such a row gets a mark in its first
-  // column and the sentence as its tooltip.
-  void SetOutsideText(std::function<std::string(int row)> outsideText);
+  // Why a row's device may not be reached, in the operator's language, or
+  // empty (see ScanController::DeviceOutsideMessage): such a row gets a mark
+  // in its first column and the sentence as its tooltip.
+  void SetOutsideText(std::function<QString(int row)> outsideText);
 
   // IDeviceTableObserver
   void TableAboutToChange(const TableChange& change) override;
@@ -43,7 +43,7 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
   QVariant OutsideMark(const QModelIndex& index, int role) const;
 
   const DeviceTable& m_table;
-  std::function<std::string(int row)> m_fnOutsideText;
+  std::function<QString(int row)> m_fnOutsideText;
 };
 
 }  // namespace tarnwick

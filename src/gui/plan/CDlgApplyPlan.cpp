@@ -49,7 +49,7 @@ QString Shown(const std::string& text) { return FromWireText(VisibleText(text));
 
 QString Problems(const PlannedChange& change) {
   QStringList problems;
-  for (const std::string& problem : change.problems) problems << TranslateCoreText(VisibleText(problem));
+  for (const Message& problem : change.problems) problems << MessageText(problem);
   return problems.join(QStringLiteral("; "));
 }
 
@@ -74,9 +74,9 @@ QString OutcomeText(const PlannedChange& change, const RowOutcome& outcome) {
     case RowState::Stopped:
       return PlanTexts::Stopped();
     case RowState::Refused:
-      return TranslateCoreText(ChangeAnswerText(outcome.answer.value_or(0)));
+      return MessageText(ChangeAnswerMessage(outcome.answer.value_or(0)));
     default:
-      return TranslateCoreText(VisibleText(outcome.note));
+      return outcome.note ? MessageText(WithVisibleValues(*outcome.note)) : QString();
   }
 }
 
@@ -213,7 +213,7 @@ void CDlgApplyPlan::ShowFaults(const std::vector<PlanError>& errors) {
   for (int row = 0; row < m_table->rowCount(); ++row) {
     const PlanError& error = errors[static_cast<std::size_t>(row)];
     m_table->setItem(row, kPlanLine, Cell(error.line > 0 ? QString::number(error.line) : PlanTexts::WholeFile()));
-    m_table->setItem(row, kPlanResult, Cell(TranslateCoreText(VisibleText(error.message))));
+    m_table->setItem(row, kPlanResult, Cell(MessageText(error.message)));
   }
   m_table->resizeColumnToContents(kPlanLine);
   m_labelStatus->setText(PlanTexts::Faults(static_cast<int>(errors.size())));

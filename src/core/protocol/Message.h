@@ -1,0 +1,149 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnwick {
+
+// Everything the core tells the operator, by name. The programs turn a
+// message into text in the operator's language (net/MessageText); the core
+// itself only knows the English (EnglishText), for its own tests, the
+// commissioning report and the debug channel.
+enum class MessageId {
+  // The status line's blanks: `count` of them, never translated.
+  Blanks,
+
+  // The scan cycle and the main window.
+  ScanStart,         // "Scan Start..."
+  ScanEndNoAnswer,   // "Scan End - no device answered. ..."
+  ApplyStart,        // "Apply Start..."
+  CannotReceive,     // "No answers can be received. Press Scan to try again."
+  NoDeviceSelected,  // "No device is selected. Scan again and select the device first."
+  ScanItems,         // "Scan 1 Item" / "Scan 3 Items": `count` rows
+  ListFull,          // "3 further answers ignored: list full": `count` answers dropped
+  ScanDone,          // "Scan done: %1" / "Scan done: %1 on %2": parts Devices, NetworkCards
+  Devices,           // "1 device" / "2 devices": `count`
+  NetworkCards,      // "1 network card" / "2 network cards": `count`
+  NotOpenedOwnAddress,    // %1 an address: why a row's web page is not opened
+  NotOpenedUnreachable,
+  NotOpenedMulticast,
+  NotOpenedBroadcast,
+  NoBrowser,              // %1 the web address
+  MacConflict,            // %1 MAC, %2 and %3 the two senders
+  OutsideNetworks,        // %1 address, %2 the cards
+
+  // A device's answer to a change request.
+  InvalidPassword,
+  PortMappingError,
+  RouterConnectError,
+  Error,
+
+  // Socket failures: "<text> : <code>", %1 the platform's code; each part
+  // is a line of its own under it (the likely cause).
+  SocketFailure,
+  SetsockoptFailure,
+  BindFailure,
+  SendFailure,
+  SocketNotificationError,
+  // Causes under a socket failure.
+  CardSendFailure,  // %1 the card ("eth0 10.0.0.5/24")
+  NoUsableCard,
+  PortInUse,        // %1 the UDP port
+  PortNeedsAdmin,
+  PortNotOpened,
+
+  // Set Network checks.
+  ServerPortRange,
+  PasswordTooLong,         // %1 the limit
+  IpZero,
+  IpLimitedBroadcast,
+  IpMulticast,             // %1 address
+  IpNetworkAddress,        // %1 address, %2 subnet
+  IpSubnetBroadcast,       // %1 address, %2 subnet
+  IpAnnouncedByDevice,     // %1 address, %2 MAC
+  IpAnnouncedByDevices,    // %1 address, %2 MACs
+  MaskNotContiguous,       // %1 mask
+  GatewayOutsideSubnet,    // %1 gateway, %2 subnet, %3 address
+  IpOutsideSendingCards,   // %1 address, %2 the cards
+
+  // A request's value that does not fit its field: %1 the field's limit.
+  MagicTooLong,
+  MacTooLong,
+  IpTooLong,
+  MaskTooLong,
+  GatewayTooLong,
+  ServerIpTooLong,
+  PasswordFieldTooLong,
+  MacHasNul,
+  IpHasNul,
+  MaskHasNul,
+  GatewayHasNul,
+  ServerIpHasNul,
+  PasswordHasNul,
+
+  // A commissioning plan's file.
+  QuoteAfterClosingQuote,
+  QuoteInsideField,
+  QuoteNotClosed,
+  UnknownColumn,       // %1 cell, %2 the columns
+  ColumnTwice,         // %1 column, %2 and %3 cells
+  ColumnMissing,       // %1 column, %2 the columns
+  InColumn,            // "column %1: %2": %1 column, part the fault
+  MacMissing,
+  NotAMac,             // %1 cell
+  NotAnAddressingMode, // %1 cell
+  NotAnIpv4Address,    // %1 cell
+  NotAPort,            // %1 cell
+  PlanEmpty,           // %1 the columns
+  CellCount,           // %1 cells, %2 the header's
+  MacPlannedTwice,     // %1 MAC, %2 line
+  TooManyRows,         // %1 the limit
+  NoRows,
+
+  // A plan's rows beside the devices that answered.
+  DhcpToUse,
+  DhcpStays,
+  ModelWithoutServer,  // %1 model
+  IpPlannedForLine,    // %1 address, %2 line
+  IpPlannedForLines,   // %1 address, %2 lines
+  NotFound,
+  MacSpellings,        // %1 the spellings
+
+  // How a plan's row ended.
+  NotSentStopped,
+  NotSentUnsent,
+  NotSent,             // "not sent: %1": part why
+  RescanNotSent,
+  NoAnswerWithin,      // %1 the time
+  RescanShows,         // %1 the values
+  RescanNoAnswer,      // %1 the time
+  RescanOtherHosts,    // %1 the hosts
+  AlreadyAsPlanned,
+  Skipped,             // "skipped: %1": the row's problems (parts), joined by "; "
+};
+
+// A message and its values. `args` are shown as they are (addresses, MACs,
+// a device's model off the wire: never translated), `count` is the number
+// a plural form follows, and `parts` are messages inside this one, after
+// the args in placeholder order (or, under a socket failure, its lines).
+struct Message {
+  Message() = default;
+  Message(MessageId messageId, std::vector<std::string> values = {}, std::optional<long long> number = {},
+          std::vector<Message> inner = {})
+      : id(messageId), args(std::move(values)), count(number), parts(std::move(inner)) {}
+
+  MessageId id = MessageId::Blanks;
+  std::vector<std::string> args;
+  std::optional<long long> count;
+  std::vector<Message> parts;
+
+  friend bool operator==(const Message&, const Message&) = default;
+};
+
+// The message in English, exactly as the programs show it without a
+// translation.
+std::string EnglishText(const Message& message);
+
+}  // namespace tarnwick
