@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/DatagramFuzzBody.h"
+#include "core/protocol/Message.h"
 #include "core/protocol/PacketCodec.h"
 
 using namespace tarnwick;
@@ -21,7 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Wire(const DevicePacket& p) {
   const EncodeResult e = EncodePacket(p);
   if (!e.ok()) {
-    std::fprintf(stderr, "cannot encode a seed: %s\n", e.error.c_str());
+    std::fprintf(stderr, "cannot encode a seed: %s\n", e.error ? EnglishText(*e.error).c_str() : "");
     std::exit(1);
   }
   return Bytes(e.bytes.begin(), e.bytes.end());

@@ -685,6 +685,8 @@ network settings, without a window.
 Commands:
   scan         list every device that answers (table, JSON or CSV)
   set          change one device&apos;s addressing (DHCP or static, server)
+  apply        give every device of a CSV plan its planned addresses, one at
+               a time, each confirmed by a rescan
   listen       print every datagram that arrives on the listen port
   interfaces   list the network cards requests go out by
 
@@ -693,12 +695,14 @@ Commands:
 
 Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
 the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
-change is not confirmed by a rescan.
+change is not confirmed by a rescan, 8 the plan has problems and nothing was
+sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C.
 
 Examples:
   tarnwick-cli scan --format json
   tarnwick-cli interfaces
   tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli apply site-a.csv --dry-run
   tarnwick-cli listen --duration 30
 </source>
         <translation>사용법: tarnwick-cli 명령 [옵션]
@@ -709,6 +713,8 @@ Examples:
 명령:
   scan         응답하는 모든 장치를 나열합니다 (표, JSON 또는 CSV)
   set          한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)
+  apply        CSV 계획의 모든 장치에 계획한 주소를 한 대씩 주고, 각각
+               재검색으로 확인합니다
   listen       수신 포트로 들어오는 모든 데이터그램을 출력합니다
   interfaces   요청을 내보내는 네트워크 카드를 나열합니다
 
@@ -717,12 +723,14 @@ Examples:
 
 종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
 5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
-확인되지 않음.
+확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
+행이 적용되지는 않음, 10 Ctrl-C로 중지됨.
 
 예:
   tarnwick-cli scan --format json
   tarnwick-cli interfaces
   tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli apply site-a.csv --dry-run
   tarnwick-cli listen --duration 30
 </translation>
     </message>
@@ -993,23 +1001,6 @@ Examples:
     <message>
         <source>warning: %1</source>
         <translation>경고: %1</translation>
-    </message>
-    <message>
-        <source>
-Commissioning:
-  apply        give every device of a CSV plan its planned addresses, one at
-               a time, each confirmed by a rescan (exit status 8 the plan has
-               problems and nothing was sent, 9 not every row applied, 10
-               stopped by Ctrl-C)
-  tarnwick-cli apply site-a.csv --dry-run
-</source>
-        <translation>
-설치:
-  apply        CSV 계획의 모든 장치에 계획한 주소를 한 대씩 주고, 각각
-               재검색으로 확인합니다 (종료 상태 8 계획에 문제가 있어 아무것도
-               보내지 않음, 9 적용되지 않은 행이 있음, 10 Ctrl-C로 중지됨)
-  tarnwick-cli apply site-a.csv --dry-run
-</translation>
     </message>
     <message>
         <source>cannot encode the request: %1</source>

@@ -31,6 +31,8 @@ QString CliApplication::Help() {
       "Commands:\n"
       "  scan         list every device that answers (table, JSON or CSV)\n"
       "  set          change one device's addressing (DHCP or static, server)\n"
+      "  apply        give every device of a CSV plan its planned addresses, one at\n"
+      "               a time, each confirmed by a rescan\n"
       "  listen       print every datagram that arrives on the listen port\n"
       "  interfaces   list the network cards requests go out by\n"
       "\n"
@@ -39,20 +41,15 @@ QString CliApplication::Help() {
       "\n"
       "Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused\n"
       "the change, 5 no answer, 6 more than one host answers for the MAC, 7 the\n"
-      "change is not confirmed by a rescan.\n"
+      "change is not confirmed by a rescan, 8 the plan has problems and nothing was\n"
+      "sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C.\n"
       "\n"
       "Examples:\n"
       "  tarnwick-cli scan --format json\n"
       "  tarnwick-cli interfaces\n"
       "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
-      "  tarnwick-cli listen --duration 30\n") +
-         QCoreApplication::translate("tarnwick-cli", "\n"
-      "Commissioning:\n"
-      "  apply        give every device of a CSV plan its planned addresses, one at\n"
-      "               a time, each confirmed by a rescan (exit status 8 the plan has\n"
-      "               problems and nothing was sent, 9 not every row applied, 10\n"
-      "               stopped by Ctrl-C)\n"
-      "  tarnwick-cli apply site-a.csv --dry-run\n");
+      "  tarnwick-cli apply site-a.csv --dry-run\n"
+      "  tarnwick-cli listen --duration 30\n");
 }
 
 int CliApplication::Run(const QStringList& arguments) {

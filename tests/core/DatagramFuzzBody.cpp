@@ -245,7 +245,10 @@ class Transport : public ITransport {
       if (sink) sink->OnSocketError(MessageId::SendFailure, 101);
       return false;
     }
-    if (sent.packet.command == CMD_SET_NETWORK) changeSentAt = m_clock.now;
+    if (sent.packet.command == CMD_SET_NETWORK) {
+      changeSentAt = m_clock.now;
+      changeMac = sent.packet.macAddress.str();
+    }
     return true;
   }
 
@@ -259,6 +262,7 @@ class Transport : public ITransport {
   bool openFails = false;
   int scansSent = 0;
   std::optional<std::chrono::steady_clock::time_point> changeSentAt;
+  std::string changeMac;  // the device the last change request names
 
  private:
   Clock& m_clock;
@@ -517,7 +521,10 @@ bool Rig::Datagrams() {
   bool changeAnswer = false;
   for (const ReceivedPacket& r : batch) {
     announcementsOnly &= r.packet.command == REPLY_DEVICE;
-    changeAnswer |= IsChangeAnswer(r.packet.command);
+    // An answer's code, naming the device asked or no MAC at all (all of
+    // the rig's datagrams come from the device's own address).
+    changeAnswer |= IsChangeAnswer(r.packet.command) &&
+                    (r.packet.macAddress.empty() || r.packet.macAddress.view() == transport.changeMac);
   }
   const bool awaited = transport.ChangeAwaited();
   const std::string selectedBefore = view.HighlightedMac();
@@ -568,7 +575,10 @@ void Rig::SetNetwork() {
   request.serverPort = static_cast<std::uint16_t>(flags * 257);
   request.password = input.text();
   secrets.Add(request.password);
-  controller->SendSetNetworkRequest(request);
+  // A new request for the selected device replaces the one awaited, also
+  // when it cannot be built or sent: its answer is not waited for any more.
+  const bool selected = !controller->SelectedDeviceMac().empty();
+  if (!controller->SendSetNetworkRequest(request) && selected) transport.changeSentAt.reset();
 }
 
 void Rig::Step() {
