@@ -111,9 +111,7 @@ class ChangeEngine {
   std::vector<std::string> OtherHosts() const;
   // The rescan requests could not be sent (the outcome is NotConfirmed).
   bool RescanNotSent() const { return m_bRescanNotSent; }
-  const Timing& Times() const { return m_timing; }
   const Target& Device() const { return m_target; }
-  const ChangeRequest& Request() const { return m_request; }
 
  private:
   enum class Step { Idle, Answer, Rescan, Done };
