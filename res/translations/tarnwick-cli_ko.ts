@@ -1104,9 +1104,9 @@ way.
                          (default 3)
 
 </source>
-        <translation>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+        <translation>사용법: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
                           [--password-file F] [--timeout SEC] [--scan-timeout SEC]
-                          [options]
+                          [옵션]
 
 설치 계획의 장치들에 계획한 주소를 줍니다. PLAN.csv에는 머리글 행
 mac,ipType,ip,mask,gateway,serverIp,serverPort (순서와 대소문자는 자유)와

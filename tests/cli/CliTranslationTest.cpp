@@ -37,6 +37,12 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
     EXPECT_TRUE(setHelp.out.contains(QLatin1String(word))) << word;
   }
 
+  const CliResult applyHelp = RunInProcess({QStringLiteral("apply"), QStringLiteral("--help")});
+  EXPECT_EQ(applyHelp.exitCode, 0);
+  EXPECT_TRUE(applyHelp.out.startsWith(QStringLiteral("사용법: tarnwick-cli apply PLAN.csv"))) << applyHelp.out.toStdString();
+  EXPECT_TRUE(applyHelp.out.contains(QStringLiteral("[--scan-timeout SEC]\n                          [옵션]\n")))
+      << applyHelp.out.toStdString();
+
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set, listen, interfaces 또는 apply)\n"
