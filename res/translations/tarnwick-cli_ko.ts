@@ -16,22 +16,6 @@
         <translation>--%1: &apos;%2&apos;은(는) 초 단위 숫자가 아닙니다 (0보다 크고 86400 이하)</translation>
     </message>
     <message>
-        <source>Options of every command:
-  --broadcast ADDR   where requests go (default 255.255.255.255)
-  --port N           the devices&apos; port (default 9000)
-  --listen-port N    the local port answers arrive on (default 9001)
-  -h, --help         this help
-  -v, --version      the version
-</source>
-        <translation>모든 명령의 옵션:
-  --broadcast ADDR   요청을 보낼 주소 (기본값 255.255.255.255)
-  --port N           장치의 포트 (기본값 9000)
-  --listen-port N    응답을 받을 로컬 포트 (기본값 9001)
-  -h, --help         이 도움말
-  -v, --version      버전
-</translation>
-    </message>
-    <message>
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
     </message>
@@ -183,34 +167,6 @@
         <source>Try &apos;%1&apos;.
 </source>
         <translation>&apos;%1&apos;을(를) 실행해 보십시오.
-</translation>
-    </message>
-    <message>
-        <source>Usage: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [options]
-
-Prints every datagram that arrives on the listen port, as it arrives: time,
-code, code name, sender and the record&apos;s fields. Datagrams that are not 120
-bytes long are shown with their length and bytes in hex. Runs until the
-duration ends or Ctrl-C. A password field is never shown, only whether it
-is empty. Sends nothing.
-
-  --duration SEC         stop after SEC seconds (default: until Ctrl-C)
-  --format table|jsonl   table: one line per datagram (default);
-                         jsonl: one JSON object per line
-
-</source>
-        <translation>사용법: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [옵션]
-
-수신 포트로 들어오는 모든 데이터그램을 도착하는 대로 출력합니다: 시각,
-코드, 코드 이름, 보낸 곳과 레코드의 필드. 길이가 120바이트가 아닌
-데이터그램은 길이와 16진수 바이트로 표시합니다. 지정한 시간이 끝나거나
-Ctrl-C를 누를 때까지 실행합니다. 비밀번호 필드는 표시하지 않고 비어 있는지만
-알립니다. 아무것도 보내지 않습니다.
-
-  --duration SEC         SEC초 뒤에 멈춥니다 (기본값: Ctrl-C까지)
-  --format table|jsonl   table: 데이터그램마다 한 줄 (기본값);
-                         jsonl: 한 줄에 JSON 객체 하나
-
 </translation>
     </message>
     <message>
@@ -368,65 +324,6 @@ Examples:
         <translation>--interface는 --broadcast와 함께 쓸 수 없습니다: 지정한 주소로 가는 요청은 시스템이 라우팅하는 곳으로 한 번만 나갑니다</translation>
     </message>
     <message>
-        <source>  --interface NAME|ADDR  send by this network card only, named by the system&apos;s
-                         name (eth0) or its IPv4 address; repeat it for more
-                         cards. Default: every usable card (up, able to
-                         broadcast, not loopback); `tarnwick-cli interfaces`
-                         lists them. Not with --broadcast.
-</source>
-        <translation>  --interface NAME|ADDR  이 네트워크 카드로만 보냅니다. 시스템의 이름(eth0)
-                         또는 IPv4 주소로 지정하며, 여러 카드는 반복해서
-                         지정합니다. 기본값: 사용할 수 있는 모든 카드(켜져
-                         있고 브로드캐스트할 수 있으며 루프백이 아닌 카드).
-                         `tarnwick-cli interfaces`로 볼 수 있습니다.
-                         --broadcast와 함께 쓸 수 없습니다.
-</translation>
-    </message>
-    <message>
-        <source>Usage: tarnwick-cli interfaces [--format table|json|csv]
-
-Lists the network cards that scan and set send by: every IPv4 address of a
-card that is up, able to broadcast and not loopback (point-to-point links
-such as most VPNs cannot broadcast). For each: its name, its address with
-the prefix length, the directed broadcast address of its subnet and the
-system&apos;s interface index. Its name or its address is what --interface
-takes. Opens no socket and sends nothing. When there is no such card, it
-says so on stderr and ends with status 0.
-
-  --format table|json|csv
-                         table: aligned columns (default); json: an array of
-                         objects (name, address, prefixLength, netmask,
-                         broadcast, index); csv: the same with a header row
-  -h, --help             this help
-  -v, --version          the version
-
-Examples:
-  tarnwick-cli interfaces
-  tarnwick-cli interfaces --format json
-</source>
-        <translation>사용법: tarnwick-cli interfaces [--format table|json|csv]
-
-scan과 set이 요청을 보내는 네트워크 카드를 나열합니다: 켜져 있고
-브로드캐스트할 수 있으며 루프백이 아닌 카드의 모든 IPv4 주소입니다 (대부분의
-VPN 같은 지점 간 연결은 브로드캐스트할 수 없습니다). 각 카드의 이름, 접두사
-길이를 붙인 주소, 서브넷의 지정 브로드캐스트 주소, 시스템의 인터페이스 번호를
-보여 줍니다. --interface에는 이름이나 주소를 씁니다. 소켓을 열지 않으며
-아무것도 보내지 않습니다. 그런 카드가 없으면 표준 오류에 그렇게 알리고 상태
-0으로 끝납니다.
-
-  --format table|json|csv
-                         table: 열을 맞춘 표 (기본값); json: 객체 배열
-                         (name, address, prefixLength, netmask, broadcast,
-                         index); csv: 같은 필드에 머리글 행
-  -h, --help             이 도움말
-  -v, --version          버전
-
-예:
-  tarnwick-cli interfaces
-  tarnwick-cli interfaces --format json
-</translation>
-    </message>
-    <message>
         <source>No usable network card (up, able to broadcast, not loopback).</source>
         <translation>사용할 수 있는 네트워크 카드가 없습니다 (켜져 있고 브로드캐스트할 수 있으며 루프백이 아닌 카드).</translation>
     </message>
@@ -463,45 +360,6 @@ VPN 같은 지점 간 연결은 브로드캐스트할 수 없습니다). 각 카
 </translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
-                         [--interface NAME|ADDR]... [options]
-
-Broadcasts the scan request at once and twice more during the timeout, by
-every usable network card (or by those --interface names), and lists every
-device that answers, one line per MAC address (the newest answer wins), in
-numeric order of the IP address. Each line also shows the network card whose
-subnet holds the device&apos;s address (Interface) and whether this computer can
-reach the device (Reachable: yes, no, or unknown when no card is known). The
-number of devices found goes to stderr. At most 100000 devices are listed;
-answers for further MACs are counted on stderr. CSV written to a file or pipe
-puts an apostrophe before a field that begins with = + - @, tab or CR, so a
-spreadsheet does not run it as a formula.
-
-  --timeout SEC          how long to collect answers (default 3)
-  --format table|json|csv
-                         table: aligned columns (default); json: an array of
-                         objects; csv: RFC 4180 with a header row
-</source>
-        <translation>사용법: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
-                         [--interface NAME|ADDR]... [옵션]
-
-검색 요청을 곧바로, 그리고 제한 시간 동안 두 번 더 사용할 수 있는 모든
-네트워크 카드로(또는 --interface로 지정한 카드로) 브로드캐스트하고, 응답하는
-모든 장치를 MAC 주소마다 한 줄씩(가장 최근 응답 기준) IP 주소의 숫자 순서로
-나열합니다. 각 줄에는 장치의 주소가 속한 서브넷의 네트워크 카드(Interface)와
-이 컴퓨터가 장치에 연결할 수 있는지(Reachable: yes, no, 알려진 카드가 없으면
-unknown)도 표시합니다. 찾은 장치 수는 표준 오류로 출력합니다. 장치는 최대
-100000개까지 나열하며, 그 밖의 MAC에 대한 응답은 표준 오류에 개수만 알립니다.
-파일이나 파이프로 쓰는 CSV는 = + - @, 탭 또는 CR로 시작하는 필드 앞에
-아포스트로피를 붙여 스프레드시트가 수식으로 실행하지 않게 합니다.
-
-  --timeout SEC          응답을 모으는 시간 (기본값 3)
-  --format table|json|csv
-                         table: 열을 맞춘 표 (기본값); json: 객체 배열;
-                         csv: 머리글 행이 있는 RFC 4180
-</translation>
-    </message>
-    <message>
         <source>
 Examples:
   tarnwick-cli scan
@@ -515,69 +373,6 @@ Examples:
   tarnwick-cli scan --timeout 5 --format csv &gt; panels.csv
   tarnwick-cli scan --interface eth1 --format json
   tarnwick-cli scan --broadcast 192.168.1.255 --format json
-</translation>
-    </message>
-    <message>
-        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
-                        [--server-ip S] [--server-port P] [--password-file F]
-                        [--timeout SEC] [--scan-timeout SEC] [--force]
-                        [--interface NAME|ADDR]... [options]
-
-Scans, finds the device whose MAC address is exactly MAC (letter case counts),
-and sends it one change request. What the options leave out is taken from the
-device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
-(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
-port 20000. Every value is checked before anything is sent.
-
-  --dhcp | --static      addressing mode
-  --ip A, --mask M, --gateway G
-                         the static address, subnet mask and gateway
-  --server-ip S, --server-port P
-                         the device&apos;s server (models other than 1 to 3)
-  --password-file F      read the device password from the first line of F
-                         (- for stdin). Else it comes from the environment
-                         variable TARNWICK_PASSWORD, else it is asked for
-                         without echo on a terminal. Never on the command line.
-  --timeout SEC          how long to wait for the device&apos;s answer (default 10)
-  --scan-timeout SEC     how long to look for the device (default 3); the scan
-                         runs all of it, to see every device and every host
-                         that answers; the rescan after the change ends as
-                         soon as the device shows the values sent
-  --force                send a static setting even when it would leave the
-                         device unreachable (address 0.0.0.0, the network or
-                         broadcast address of its subnet, an address another
-                         device announced, odd mask, an address outside the
-                         networks of the cards the request goes out by, ...)
-</source>
-        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
-                        [--server-ip S] [--server-port P] [--password-file F]
-                        [--timeout SEC] [--scan-timeout SEC] [--force]
-                        [--interface NAME|ADDR]... [옵션]
-
-검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
-요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
-표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
-서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
-검사합니다.
-
-  --dhcp | --static      주소 지정 방식
-  --ip A, --mask M, --gateway G
-                         고정 주소, 서브넷 마스크, 게이트웨이
-  --server-ip S, --server-port P
-                         장치의 서버 (모델 1~3 이외)
-  --password-file F      F의 첫 줄에서 장치 비밀번호를 읽습니다 (표준 입력은
-                         -). 없으면 환경 변수 TARNWICK_PASSWORD에서, 그것도
-                         없으면 터미널에서 화면에 표시하지 않고 묻습니다.
-                         명령줄에서는 받지 않습니다.
-  --timeout SEC          장치의 응답을 기다리는 시간 (기본값 10)
-  --scan-timeout SEC     장치를 찾는 시간 (기본값 3). 응답하는 모든 장치와
-                         호스트를 보기 위해 검색은 이 시간을 모두 쓰고,
-                         변경 뒤의 재검색은 장치가 보낸 값을 보이는 즉시
-                         끝납니다
-  --force                장치에 연결할 수 없게 되는 고정 설정도 보냅니다
-                         (주소 0.0.0.0, 서브넷의 네트워크 주소나 브로드캐스트
-                         주소, 다른 장치가 알린 주소, 이상한 마스크, 요청을
-                         내보내는 카드의 네트워크 밖에 있는 주소 등)
 </translation>
     </message>
     <message>
@@ -690,79 +485,6 @@ Examples:
     <message>
         <source>not sent: the run stopped</source>
         <translation>보내지 않음: 실행이 중지됨</translation>
-    </message>
-    <message>
-        <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
-                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
-                          [options]
-
-Gives the devices of a commissioning plan their planned addresses. PLAN.csv
-has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,
-any letter case) and one row per device; an empty cell keeps the device&apos;s
-current value. mac is six pairs of hex digits separated by colons or dashes;
-ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,
-CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the
-file is shown with its line, and nothing is sent.
-
-Scans once and shows, for each row, what it changes and what stands in its
-way: no device with the MAC, two hosts answering for it, a static setting
-that would leave the device unreachable (as set checks it), an address
-planned twice or kept by a device outside the plan, server values for a
-model without them. Any such problem stops it before anything is sent.
-Then it asks once for the password and changes the devices one at a time,
-each waiting for its answer and confirmed by a rescan. A device leaving an
-address goes before the device that takes it; a device that shows the
-planned values already is left alone. Ctrl-C stops after the device under
-way.
-
-  --dry-run              check and show; no password, nothing sent
-  --report FILE          write one CSV line per row: line, mac, before,
-                         planned, after, answer, confirmed, note (also after
-                         a dry run, a stop for problems, or Ctrl-C)
-  --skip-problems        apply the rows without problems and skip the others
-  --password-file F      the device password, as for set: the first line of
-                         F (- for stdin), else TARNWICK_PASSWORD, else asked
-                         without echo on a terminal. One for every device.
-  --timeout SEC          how long to wait for each device&apos;s answer (default 10)
-  --scan-timeout SEC     how long the scan before the run takes, and the
-                         longest wait for a device to show its new values
-                         (default 3)
-
-</source>
-        <translation>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
-                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
-                          [options]
-
-설치 계획의 장치들에 계획한 주소를 줍니다. PLAN.csv에는 머리글 행
-mac,ipType,ip,mask,gateway,serverIp,serverPort (순서와 대소문자는 자유)와
-장치마다 한 행이 있습니다. 빈 칸은 장치의 현재 값을 그대로 둡니다. mac은
-콜론이나 대시로 구분한 16진수 두 자리 여섯 쌍이고, ipType은 DHCP 또는
-STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 LF),
-바이트 순서 표시가 있거나 없는 UTF-8. 파일의 모든 오류를 줄 번호와 함께
-보여 주며, 아무것도 보내지 않습니다.
-
-한 번 검색한 뒤 각 행이 무엇을 바꾸는지, 무엇이 가로막는지 보여 줍니다:
-그 MAC의 장치가 없음, 두 호스트가 응답함, 장치에 연결할 수 없게 만드는
-고정 설정 (set과 같은 검사), 두 번 계획된 주소나 계획 밖 장치가 쓰는 주소,
-서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
-전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
-응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
-받을 장치보다 먼저 바뀌고, 이미 계획한 값을 가진 장치는 그대로 둡니다.
-Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
-
-  --dry-run              검사하고 보여 주기만 함; 비밀번호 없음, 보내지 않음
-  --report FILE          행마다 CSV 한 줄을 씀: line, mac, before, planned,
-                         after, answer, confirmed, note (시험 실행, 문제로
-                         멈춤, Ctrl-C 뒤에도)
-  --skip-problems        문제가 없는 행만 적용하고 나머지는 건너뜀
-  --password-file F      장치 비밀번호, set과 같음: F의 첫 줄 (- 는 표준
-                         입력), 없으면 TARNWICK_PASSWORD, 없으면 터미널에서
-                         화면에 보이지 않게 물음. 모든 장치에 하나.
-  --timeout SEC          장치마다 응답을 기다리는 시간 (기본값 10)
-  --scan-timeout SEC     실행 전 검색 시간이자 장치가 새 값을 보여 주기를
-                         기다리는 가장 긴 시간 (기본값 3)
-
-</translation>
     </message>
     <message>
         <source>
@@ -901,6 +623,334 @@ Ctrl-C로 중지됨.
     <message>
         <source>warning: the password file &apos;%1&apos; can be read by other users (%2); leave only yourself in its Properties, Security tab</source>
         <translation>경고: 비밀번호 파일 &apos;%1&apos;을(를) 다른 사용자가 읽을 수 있습니다 (%2). 파일 속성의 보안 탭에 자신만 남겨 두십시오</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
+                          [options]
+
+Gives the devices of a commissioning plan their planned addresses. PLAN.csv
+has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,
+any letter case) and one row per device; an empty cell keeps the device&apos;s
+current value. mac is six pairs of hex digits separated by colons or dashes;
+ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,
+CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the
+file is shown with its line, and nothing is sent.
+
+Scans once and shows, for each row, what it changes and what stands in its
+way: no device with the MAC, two hosts answering for it, a static setting
+that would leave the device unreachable (as set checks it), an address
+planned twice or kept by a device outside the plan, server values for a
+model without them. Any such problem stops it before anything is sent.
+Then it asks once for the password and changes the devices one at a time,
+each waiting for its answer and confirmed by a rescan. A device leaving an
+address goes before the device that takes it; a device that shows the
+planned values already is left alone. Ctrl-C stops after the device under
+way.
+
+</source>
+        <translation>사용법: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
+                          [옵션]
+
+설치 계획의 장치들에 계획한 주소를 줍니다. PLAN.csv에는 머리글 행
+mac,ipType,ip,mask,gateway,serverIp,serverPort (순서와 대소문자는 자유)와
+장치마다 한 행이 있습니다. 빈 칸은 장치의 현재 값을 그대로 둡니다. mac은
+콜론이나 대시로 구분한 16진수 두 자리 여섯 쌍이고, ipType은 DHCP 또는
+STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 LF),
+바이트 순서 표시가 있거나 없는 UTF-8. 파일의 모든 오류를 줄 번호와 함께
+보여 주며, 아무것도 보내지 않습니다.
+
+한 번 검색한 뒤 각 행이 무엇을 바꾸는지, 무엇이 가로막는지 보여 줍니다:
+그 MAC의 장치가 없음, 두 호스트가 응답함, 장치에 연결할 수 없게 만드는
+고정 설정 (set과 같은 검사), 두 번 계획된 주소나 계획 밖 장치가 쓰는 주소,
+서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
+전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
+응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
+받을 장치보다 먼저 바뀌고, 이미 계획한 값을 가진 장치는 그대로 둡니다.
+Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
+
+</translation>
+    </message>
+    <message>
+        <source>check and show; no password, nothing sent</source>
+        <translation>검사하고 보여 주기만 함; 비밀번호 없음, 보내지 않음</translation>
+    </message>
+    <message>
+        <source>write one CSV line per row: line, mac, before,
+planned, after, answer, confirmed, note (also after
+a dry run, a stop for problems, or Ctrl-C)</source>
+        <translation>행마다 CSV 한 줄을 씀: line, mac, before, planned,
+after, answer, confirmed, note (시험 실행, 문제로
+멈춤, Ctrl-C 뒤에도)</translation>
+    </message>
+    <message>
+        <source>apply the rows without problems and skip the others</source>
+        <translation>문제가 없는 행만 적용하고 나머지는 건너뜀</translation>
+    </message>
+    <message>
+        <source>the device password, as for set: the first line of
+F (- for stdin), else TARNWICK_PASSWORD, else asked
+without echo on a terminal. One for every device.</source>
+        <translation>장치 비밀번호, set과 같음: F의 첫 줄 (- 는 표준
+입력), 없으면 TARNWICK_PASSWORD, 없으면 터미널에서
+화면에 보이지 않게 물음. 모든 장치에 하나.</translation>
+    </message>
+    <message>
+        <source>how long to wait for each device&apos;s answer (default 10)</source>
+        <translation>장치마다 응답을 기다리는 시간 (기본값 10)</translation>
+    </message>
+    <message>
+        <source>how long the scan before the run takes, and the
+longest wait for a device to show its new values
+(default 3)</source>
+        <translation>실행 전 검색 시간이자 장치가 새 값을 보여 주기를
+기다리는 가장 긴 시간 (기본값 3)</translation>
+    </message>
+    <message>
+        <source>where requests go (default 255.255.255.255)</source>
+        <translation>요청을 보낼 주소 (기본값 255.255.255.255)</translation>
+    </message>
+    <message>
+        <source>the devices&apos; port (default 9000)</source>
+        <translation>장치의 포트 (기본값 9000)</translation>
+    </message>
+    <message>
+        <source>the local port answers arrive on (default 9001)</source>
+        <translation>응답을 받을 로컬 포트 (기본값 9001)</translation>
+    </message>
+    <message>
+        <source>this help</source>
+        <translation>이 도움말</translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>send by this network card only, named by the system&apos;s
+name (eth0) or its IPv4 address; repeat it for more
+cards. Default: every usable card (up, able to
+broadcast, not loopback); `tarnwick-cli interfaces`
+lists them. Not with --broadcast.</source>
+        <translation>이 네트워크 카드로만 보냅니다. 시스템의 이름(eth0)
+또는 IPv4 주소로 지정하며, 여러 카드는 반복해서
+지정합니다. 기본값: 사용할 수 있는 모든 카드(켜져
+있고 브로드캐스트할 수 있으며 루프백이 아닌 카드).
+`tarnwick-cli interfaces`로 볼 수 있습니다.
+--broadcast와 함께 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Options of every command:
+</source>
+        <translation>모든 명령의 옵션:
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli interfaces [--format table|json|csv]
+
+Lists the network cards that scan and set send by: every IPv4 address of a
+card that is up, able to broadcast and not loopback (point-to-point links
+such as most VPNs cannot broadcast). For each: its name, its address with
+the prefix length, the directed broadcast address of its subnet and the
+system&apos;s interface index. Its name or its address is what --interface
+takes. Opens no socket and sends nothing. When there is no such card, it
+says so on stderr and ends with status 0.
+
+</source>
+        <translation>사용법: tarnwick-cli interfaces [--format table|json|csv]
+
+scan과 set이 요청을 보내는 네트워크 카드를 나열합니다: 켜져 있고
+브로드캐스트할 수 있으며 루프백이 아닌 카드의 모든 IPv4 주소입니다 (대부분의
+VPN 같은 지점 간 연결은 브로드캐스트할 수 없습니다). 각 카드의 이름, 접두사
+길이를 붙인 주소, 서브넷의 지정 브로드캐스트 주소, 시스템의 인터페이스 번호를
+보여 줍니다. --interface에는 이름이나 주소를 씁니다. 소켓을 열지 않으며
+아무것도 보내지 않습니다. 그런 카드가 없으면 표준 오류에 그렇게 알리고 상태
+0으로 끝납니다.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Examples:
+  tarnwick-cli interfaces
+  tarnwick-cli interfaces --format json
+</source>
+        <translation>
+예:
+  tarnwick-cli interfaces
+  tarnwick-cli interfaces --format json
+</translation>
+    </message>
+    <message>
+        <source>table: aligned columns (default); json: an array of
+objects (name, address, prefixLength, netmask,
+broadcast, index); csv: the same with a header row</source>
+        <translation>table: 열을 맞춘 표 (기본값); json: 객체 배열
+(name, address, prefixLength, netmask, broadcast,
+index); csv: 같은 필드에 머리글 행</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [options]
+
+Prints every datagram that arrives on the listen port, as it arrives: time,
+code, code name, sender and the record&apos;s fields. Datagrams that are not 120
+bytes long are shown with their length and bytes in hex. Runs until the
+duration ends or Ctrl-C. A password field is never shown, only whether it
+is empty. Sends nothing.
+
+</source>
+        <translation>사용법: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [옵션]
+
+수신 포트로 들어오는 모든 데이터그램을 도착하는 대로 출력합니다: 시각,
+코드, 코드 이름, 보낸 곳과 레코드의 필드. 길이가 120바이트가 아닌
+데이터그램은 길이와 16진수 바이트로 표시합니다. 지정한 시간이 끝나거나
+Ctrl-C를 누를 때까지 실행합니다. 비밀번호 필드는 표시하지 않고 비어 있는지만
+알립니다. 아무것도 보내지 않습니다.
+
+</translation>
+    </message>
+    <message>
+        <source>stop after SEC seconds (default: until Ctrl-C)</source>
+        <translation>SEC초 뒤에 멈춥니다 (기본값: Ctrl-C까지)</translation>
+    </message>
+    <message>
+        <source>table: one line per datagram (default);
+jsonl: one JSON object per line</source>
+        <translation>table: 데이터그램마다 한 줄 (기본값);
+jsonl: 한 줄에 JSON 객체 하나</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
+                         [--interface NAME|ADDR]... [options]
+
+Broadcasts the scan request at once and twice more during the timeout, by
+every usable network card (or by those --interface names), and lists every
+device that answers, one line per MAC address (the newest answer wins), in
+numeric order of the IP address. Each line also shows the network card whose
+subnet holds the device&apos;s address (Interface) and whether this computer can
+reach the device (Reachable: yes, no, or unknown when no card is known). The
+number of devices found goes to stderr. At most 100000 devices are listed;
+answers for further MACs are counted on stderr. CSV written to a file or pipe
+puts an apostrophe before a field that begins with = + - @, tab or CR, so a
+spreadsheet does not run it as a formula.
+
+</source>
+        <translation>사용법: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
+                         [--interface NAME|ADDR]... [옵션]
+
+검색 요청을 곧바로, 그리고 제한 시간 동안 두 번 더 사용할 수 있는 모든
+네트워크 카드로(또는 --interface로 지정한 카드로) 브로드캐스트하고, 응답하는
+모든 장치를 MAC 주소마다 한 줄씩(가장 최근 응답 기준) IP 주소의 숫자 순서로
+나열합니다. 각 줄에는 장치의 주소가 속한 서브넷의 네트워크 카드(Interface)와
+이 컴퓨터가 장치에 연결할 수 있는지(Reachable: yes, no, 알려진 카드가 없으면
+unknown)도 표시합니다. 찾은 장치 수는 표준 오류로 출력합니다. 장치는 최대
+100000개까지 나열하며, 그 밖의 MAC에 대한 응답은 표준 오류에 개수만 알립니다.
+파일이나 파이프로 쓰는 CSV는 = + - @, 탭 또는 CR로 시작하는 필드 앞에
+아포스트로피를 붙여 스프레드시트가 수식으로 실행하지 않게 합니다.
+
+</translation>
+    </message>
+    <message>
+        <source>how long to collect answers (default 3)</source>
+        <translation>응답을 모으는 시간 (기본값 3)</translation>
+    </message>
+    <message>
+        <source>table: aligned columns (default); json: an array of
+objects; csv: RFC 4180 with a header row</source>
+        <translation>table: 열을 맞춘 표 (기본값); json: 객체 배열;
+csv: 머리글 행이 있는 RFC 4180</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force]
+                        [--interface NAME|ADDR]... [options]
+
+Scans, finds the device whose MAC address is exactly MAC (letter case counts),
+and sends it one change request. What the options leave out is taken from the
+device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
+(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
+port 20000. Every value is checked before anything is sent.
+
+</source>
+        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force]
+                        [--interface NAME|ADDR]... [옵션]
+
+검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
+요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
+표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
+서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
+검사합니다.
+
+</translation>
+    </message>
+    <message>
+        <source>the device takes its address from a DHCP server</source>
+        <translation>장치가 DHCP 서버에서 주소를 받습니다</translation>
+    </message>
+    <message>
+        <source>the device keeps the address, mask and gateway
+given here (or its current ones)</source>
+        <translation>장치가 여기서 지정한 주소, 마스크, 게이트웨이를
+씁니다 (지정하지 않으면 현재 값)</translation>
+    </message>
+    <message>
+        <source>the static IP address</source>
+        <translation>고정 IP 주소</translation>
+    </message>
+    <message>
+        <source>the static subnet mask</source>
+        <translation>고정 서브넷 마스크</translation>
+    </message>
+    <message>
+        <source>the static gateway</source>
+        <translation>고정 게이트웨이</translation>
+    </message>
+    <message>
+        <source>the device&apos;s server address (models other than 1 to 3)</source>
+        <translation>장치의 서버 주소 (모델 1~3 이외)</translation>
+    </message>
+    <message>
+        <source>the device&apos;s server port (models other than 1 to 3)</source>
+        <translation>장치의 서버 포트 (모델 1~3 이외)</translation>
+    </message>
+    <message>
+        <source>read the device password from the first line of F
+(- for stdin). Else it comes from the environment
+variable TARNWICK_PASSWORD, else it is asked for
+without echo on a terminal. Never on the command line.</source>
+        <translation>F의 첫 줄에서 장치 비밀번호를 읽습니다 (표준 입력은
+-). 없으면 환경 변수 TARNWICK_PASSWORD에서, 그것도
+없으면 터미널에서 화면에 표시하지 않고 묻습니다.
+명령줄에서는 받지 않습니다.</translation>
+    </message>
+    <message>
+        <source>how long to wait for the device&apos;s answer (default 10)</source>
+        <translation>장치의 응답을 기다리는 시간 (기본값 10)</translation>
+    </message>
+    <message>
+        <source>how long to look for the device (default 3); the scan
+runs all of it, to see every device and every host
+that answers; the rescan after the change ends as
+soon as the device shows the values sent</source>
+        <translation>장치를 찾는 시간 (기본값 3). 응답하는 모든 장치와
+호스트를 보기 위해 검색은 이 시간을 모두 쓰고,
+변경 뒤의 재검색은 장치가 보낸 값을 보이는 즉시
+끝납니다</translation>
+    </message>
+    <message>
+        <source>send a static setting even when it would leave the
+device unreachable (address 0.0.0.0, the network or
+broadcast address of its subnet, an address another
+device announced, odd mask, an address outside the
+networks of the cards the request goes out by, ...)</source>
+        <translation>장치에 연결할 수 없게 되는 고정 설정도 보냅니다
+(주소 0.0.0.0, 서브넷의 네트워크 주소나 브로드캐스트
+주소, 다른 장치가 알린 주소, 이상한 마스크, 요청을
+내보내는 카드의 네트워크 밖에 있는 주소 등)</translation>
     </message>
 </context>
 </TS>

@@ -59,6 +59,11 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
       << badFormat.err.toStdString();
   EXPECT_TRUE(RunInProcess({QStringLiteral("listen"), QStringLiteral("--help")})
                   .out.startsWith(QStringLiteral("사용법: tarnwick-cli listen")));
+  const CliResult applyHelp = RunInProcess({QStringLiteral("apply"), QStringLiteral("--help")});
+  EXPECT_TRUE(applyHelp.out.startsWith(QStringLiteral("사용법: tarnwick-cli apply"))) << applyHelp.out.toStdString();
+  // Each option's own help is translated with it.
+  EXPECT_TRUE(applyHelp.out.contains(QStringLiteral("  --dry-run              검사하고 보여 주기만 함")))
+      << applyHelp.out.toStdString();
 
   EXPECT_EQ(cli::DroppedText(3), QStringLiteral("목록이 가득 차서 응답 3개를 더 무시했습니다\n"));
   EXPECT_TRUE(RunInProcess({QStringLiteral("interfaces"), QStringLiteral("--help")})

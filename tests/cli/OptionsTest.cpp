@@ -455,3 +455,35 @@ TEST(PasswordSourceTest, EnvironmentThenTerminalPrompt) {
 
 }  // namespace
 }  // namespace tarnwick::test
+
+namespace tarnwick::test {
+namespace {
+
+// A command's --help lists the options it was given, each with its own
+// help: names in the left column, a name too long for it puts its help on
+// the next line, the lines of a long help under each other; then the shared
+// options under their heading (here those of a command that opens no socket).
+TEST(OptionsHelpTest, ListsEachOptionWithItsOwnHelp) {
+  CapturedConsole console;
+  cli::CommonOptions options(S("example"), console, false);
+  options.AddOption({S("timeout"), S("how long"), S("SEC")});
+  options.AddOption({S("format"), S("table: aligned\njson: an array"), S("table|json|csv")});
+  options.AddOption({S("force"), S("send anyway")});
+  EXPECT_EQ(options.OptionsHelp().toStdString(),
+            "  --timeout SEC          how long\n"
+            "  --format table|json|csv\n"
+            "                         table: aligned\n"
+            "                         json: an array\n"
+            "  --force                send anyway\n"
+            "\n"
+            "Options of every command:\n"
+            "  -h, --help             this help\n"
+            "  -v, --version          the version\n");
+  // What the help lists is what the command takes.
+  EXPECT_TRUE(options.Parse({S("--format"), S("json"), S("--force")})) << options.Error().toStdString();
+  EXPECT_EQ(options.Parser().value(S("format")), S("json"));
+  EXPECT_FALSE(options.Parse({S("--broadcast"), S("127.0.0.1")}));
+}
+
+}  // namespace
+}  // namespace tarnwick::test
