@@ -258,68 +258,6 @@ Examples:
         <translation>%1, IP %2, 마스크 %3, 게이트웨이 %4, 서버 %5 포트 %6</translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli COMMAND [options]
-
-Finds the access-control panels on the local network and changes their
-network settings, without a window.
-
-Commands:
-  scan         list every device that answers (table, JSON or CSV)
-  set          change one device&apos;s addressing (DHCP or static, server)
-  apply        give every device of a CSV plan its planned addresses, one at
-               a time, each confirmed by a rescan
-  listen       print every datagram that arrives on the listen port
-  interfaces   list the network cards requests go out by
-
-  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
-  tarnwick-cli --version        the version
-
-Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
-the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
-change is not confirmed by a rescan, 8 the plan has problems and nothing was
-sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C.
-
-Examples:
-  tarnwick-cli scan --format json
-  tarnwick-cli interfaces
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli listen --duration 30
-</source>
-        <translation>사용법: tarnwick-cli 명령 [옵션]
-
-로컬 네트워크에서 출입 통제 패널을 찾아 창 없이 네트워크 설정을
-변경합니다.
-
-명령:
-  scan         응답하는 모든 장치를 나열합니다 (표, JSON 또는 CSV)
-  set          한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)
-  apply        CSV 계획의 모든 장치에 계획한 주소를 한 대씩 주고, 각각
-               재검색으로 확인합니다
-  listen       수신 포트로 들어오는 모든 데이터그램을 출력합니다
-  interfaces   요청을 내보내는 네트워크 카드를 나열합니다
-
-  tarnwick-cli 명령 --help      명령의 옵션과 예
-  tarnwick-cli --version        버전
-
-종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
-5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
-확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
-행이 적용되지는 않음, 10 Ctrl-C로 중지됨.
-
-예:
-  tarnwick-cli scan --format json
-  tarnwick-cli interfaces
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli listen --duration 30
-</translation>
-    </message>
-    <message>
-        <source>unknown command &apos;%1&apos; (scan, set, listen, interfaces or apply)</source>
-        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, listen, interfaces 또는 apply)</translation>
-    </message>
-    <message>
         <source>--interface cannot be used with --broadcast: a request to the address given goes out once, wherever the system routes it</source>
         <translation>--interface는 --broadcast와 함께 쓸 수 없습니다: 지정한 주소로 가는 요청은 시스템이 라우팅하는 곳으로 한 번만 나갑니다</translation>
     </message>
@@ -951,6 +889,161 @@ networks of the cards the request goes out by, ...)</source>
 (주소 0.0.0.0, 서브넷의 네트워크 주소나 브로드캐스트
 주소, 다른 장치가 알린 주소, 이상한 마스크, 요청을
 내보내는 카드의 네트워크 밖에 있는 주소 등)</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli COMMAND [options]
+
+Finds the access-control panels on the local network and changes their
+network settings, without a window.
+
+Commands:
+  scan         list every device that answers (table, JSON or CSV)
+  set          change one device&apos;s addressing (DHCP or static, server)
+  apply        give every device of a CSV plan its planned addresses, one at
+               a time, each confirmed by a rescan
+  watch        scan every interval and tell which devices appear, change
+               their addressing, go offline or come back
+  listen       print every datagram that arrives on the listen port
+  interfaces   list the network cards requests go out by
+
+  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
+  tarnwick-cli --version        the version
+
+Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
+the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
+change is not confirmed by a rescan, 8 the plan has problems and nothing was
+sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C.
+
+Examples:
+  tarnwick-cli scan --format json
+  tarnwick-cli interfaces
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli watch --interval 5
+  tarnwick-cli listen --duration 30
+</source>
+        <translation>사용법: tarnwick-cli 명령 [옵션]
+
+로컬 네트워크에서 출입 통제 패널을 찾아 창 없이 네트워크 설정을
+변경합니다.
+
+명령:
+  scan         응답하는 모든 장치를 나열합니다 (표, JSON 또는 CSV)
+  set          한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)
+  apply        CSV 계획의 모든 장치에 계획한 주소를 한 대씩 주고, 각각
+               재검색으로 확인합니다
+  watch        주기마다 검색하여 나타나거나, 주소 설정이 바뀌거나,
+               오프라인이 되거나, 돌아온 장치를 알립니다
+  listen       수신 포트로 들어오는 모든 데이터그램을 출력합니다
+  interfaces   요청을 내보내는 네트워크 카드를 나열합니다
+
+  tarnwick-cli 명령 --help      명령의 옵션과 예
+  tarnwick-cli --version        버전
+
+종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
+5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
+확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
+행이 적용되지는 않음, 10 Ctrl-C로 중지됨.
+
+예:
+  tarnwick-cli scan --format json
+  tarnwick-cli interfaces
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli watch --interval 5
+  tarnwick-cli listen --duration 30
+</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos; (scan, set, apply, watch, listen or interfaces)</source>
+        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, apply, watch, listen 또는 interfaces)</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]
+                          [--interface NAME|ADDR]... [options]
+
+Scans again and again, one scan every interval, until Ctrl-C or the end of
+--for, and prints a line for each thing that happens to a device: appeared
+(it answers for the first time), changed (its mode, address, mask, gateway
+or server; old -&gt; new), offline (no answer for three scans in a row; with
+the time it was last seen), back (it answers again after it was offline).
+The first scan shows every device as appeared. A device is known by its MAC
+address. Each line holds the time, the event, the MAC, the IP address, the
+model and what changed.
+
+</source>
+        <translation>사용법: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]
+                          [--interface NAME|ADDR]... [옵션]
+
+Ctrl-C를 누르거나 --for 시간이 끝날 때까지 주기마다 한 번씩 검색을 되풀이하고,
+장치에 일어난 일마다 한 줄을 출력합니다: appeared (처음 응답함), changed
+(방식, 주소, 마스크, 게이트웨이 또는 서버가 바뀜; 이전 -&gt; 새 값), offline
+(검색 세 번 연속 응답 없음; 마지막으로 본 시각과 함께), back (오프라인이었다가
+다시 응답함). 첫 검색에서는 모든 장치가 appeared로 나옵니다. 장치는 MAC
+주소로 구분합니다. 각 줄에는 시각, 사건, MAC, IP 주소, 모델과 바뀐 내용이
+있습니다.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 stopped by Ctrl-C or at the end of --for, 1 socket failure,
+2 usage error.
+
+Examples:
+  tarnwick-cli watch
+  tarnwick-cli watch --interval 5 --format json &gt; site.jsonl
+  tarnwick-cli watch --for 600 --interface eth1
+</source>
+        <translation>
+종료 상태: 0 Ctrl-C로 또는 --for 시간이 끝나 멈춤, 1 소켓 오류,
+2 사용법 오류.
+
+예:
+  tarnwick-cli watch
+  tarnwick-cli watch --interval 5 --format json &gt; site.jsonl
+  tarnwick-cli watch --for 600 --interface eth1
+</translation>
+    </message>
+    <message>
+        <source>time from one scan to the next (default 15, at least
+0.2); each scan listens for all of it</source>
+        <translation>한 검색에서 다음 검색까지의 시간 (기본값 15, 최소
+0.2). 각 검색은 이 시간 내내 응답을 받습니다</translation>
+    </message>
+    <message>
+        <source>table: one line per event (default); json: one JSON
+object per line: time, event, the fields of scan&apos;s
+JSON, and before (changed, back) or lastSeen (offline)</source>
+        <translation>table: 사건마다 한 줄 (기본값); json: 한 줄에 JSON
+객체 하나: time, event, scan의 JSON 필드, 그리고
+before (changed, back) 또는 lastSeen (offline)</translation>
+    </message>
+    <message>
+        <source>--interval: &apos;%1&apos; is too short: scans at least 0.2 s apart</source>
+        <translation>--interval: &apos;%1&apos;은(는) 너무 짧습니다: 검색 간격은 최소 0.2초입니다</translation>
+    </message>
+    <message>
+        <source>--format: &apos;%1&apos; is not one of table, json</source>
+        <translation>--format: &apos;%1&apos;은(는) table, json 중 하나가 아닙니다</translation>
+    </message>
+    <message>
+        <source>Watching for %1 s, a scan every %2 s; Ctrl-C ends.
+</source>
+        <translation>%1초 동안 %2초마다 검색하며 지켜봅니다. Ctrl-C로 끝냅니다.
+</translation>
+    </message>
+    <message>
+        <source>Watching, a scan every %1 s; Ctrl-C ends.
+</source>
+        <translation>%1초마다 검색하며 지켜봅니다. Ctrl-C로 끝냅니다.
+</translation>
+    </message>
+    <message>
+        <source>%1 scans; %2 devices seen, %3 offline at the end.
+</source>
+        <translation>검색 %1번; 본 장치 %2개, 끝날 때 오프라인 %3개.
+</translation>
     </message>
 </context>
 </TS>

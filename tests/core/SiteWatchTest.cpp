@@ -121,5 +121,19 @@ TEST(SiteWatchTest, EventsFollowTheCycles) {
   }
 }
 
+// The watch stopped within a cycle: what answered in it is told, but a
+// device is not sent offline by a cycle shorter than the others.
+TEST(SiteWatchTest, ACycleCutShortSendsNoDeviceOffline) {
+  SiteWatch watch;
+  const WatchEvent::Time t{};
+  watch.EndCycle(std::vector<DevicePacket>{kA}, t);
+  watch.EndCycle({}, t);
+  watch.EndCycle({}, t);
+  const std::vector<WatchEvent> last = watch.EndCycle(std::vector<DevicePacket>{kB}, t, false);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].kind, WatchEvent::Kind::Appeared);
+  EXPECT_EQ(last[0].device, kB);
+}
+
 }  // namespace
 }  // namespace tarnwick::testing

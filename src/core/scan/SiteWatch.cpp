@@ -7,7 +7,7 @@ bool SameAddressing(const DevicePacket& a, const DevicePacket& b) {
          a.gateway == b.gateway && a.serverIp == b.serverIp && a.serverPort == b.serverPort;
 }
 
-std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, WatchEvent::Time now) {
+std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, WatchEvent::Time now, bool bWhole) {
   ++m_nCycle;
   std::vector<WatchEvent> events;
   for (const DevicePacket& device : seen) {
@@ -29,6 +29,7 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
     known.lastSeenCycle = m_nCycle;
     known.bOffline = false;
   }
+  if (!bWhole) return events;
   for (auto& [mac, known] : m_known) {
     if (known.bOffline || m_nCycle - known.lastSeenCycle < kOfflineCycles) continue;
     known.bOffline = true;

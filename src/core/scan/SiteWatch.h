@@ -36,8 +36,10 @@ class SiteWatch {
 
   // Ends a cycle that ended at `now` in which `seen` answered (the newest
   // announcement of each MAC). The events come in the order of `seen`,
-  // then the devices that went offline, in MAC order.
-  std::vector<WatchEvent> EndCycle(std::span<const DevicePacket> seen, WatchEvent::Time now);
+  // then the devices that went offline, in MAC order. A cycle cut short
+  // (`bWhole` false: the watch was stopped in it) tells what answered but
+  // sends no device offline: the others had less time than a cycle.
+  std::vector<WatchEvent> EndCycle(std::span<const DevicePacket> seen, WatchEvent::Time now, bool bWhole = true);
 
   // Cycles ended so far.
   int Cycles() const { return m_nCycle; }
