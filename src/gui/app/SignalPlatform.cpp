@@ -20,14 +20,16 @@ int g_signalPair[2] = {-1, -1};
 
 void HandleTermination(int) {
   const char byte = 1;
-  // Nothing else is safe here; a full pipe already holds a wake-up.
+  // Nothing else is safe here. The pair does not block: when it is full,
+  // a wake-up is waiting already.
   [[maybe_unused]] const ssize_t written = ::write(g_signalPair[0], &byte, sizeof byte);
 }
 
 }  // namespace
 
 bool OnTerminationSignal(QObject& owner, std::function<void()> onSignal) {
-  if (g_signalPair[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPair) != 0) {
+  constexpr int kType = SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK;
+  if (g_signalPair[0] < 0 && ::socketpair(AF_UNIX, kType, 0, g_signalPair) != 0) {
     g_signalPair[0] = g_signalPair[1] = -1;
     return false;
   }
