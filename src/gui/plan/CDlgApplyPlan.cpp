@@ -200,6 +200,7 @@ bool CDlgApplyPlan::LoadPlan(std::vector<PlanRow>& rows) {
     return false;
   }
   PlanParse plan = ParsePlan(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+  if (plan.note) m_planNote = MessageText(*plan.note);
   if (!plan.ok()) {
     ShowFaults(plan.errors);
     return false;
@@ -216,7 +217,7 @@ void CDlgApplyPlan::ShowFaults(const std::vector<PlanError>& errors) {
     m_table->setItem(row, kPlanResult, Cell(MessageText(error.message)));
   }
   m_table->resizeColumnToContents(kPlanLine);
-  m_labelStatus->setText(PlanTexts::Faults(static_cast<int>(errors.size())));
+  m_labelStatus->setText(WithPlanNote(PlanTexts::Faults(static_cast<int>(errors.size()))));
 }
 
 void CDlgApplyPlan::StartScan() {
@@ -240,10 +241,16 @@ void CDlgApplyPlan::OnSurveyDone() {
       std::count_if(check.changes.begin(), check.changes.end(), [](const PlannedChange& c) { return c.bUnchanged; }));
   QString status = PlanTexts::Checked(rows, check.RowsToSend(), unchanged, check.ProblemRows());
   if (check.ProblemRows() > 0) status += QLatin1Char(' ') + PlanTexts::ProblemsStop();
-  m_labelStatus->setText(status);
+  m_labelStatus->setText(WithPlanNote(status));
   m_progress->setRange(0, rows);
   m_progress->setValue(0);
   UpdateButtons();
+}
+
+// The plan file's columns left out are named beside what the dialog says
+// after reading it, so an operator sees a typed column name that was not used.
+QString CDlgApplyPlan::WithPlanNote(const QString& status) const {
+  return m_planNote.isEmpty() ? status : status + QLatin1Char('\n') + m_planNote;
 }
 
 void CDlgApplyPlan::FillRows() {
