@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -139,6 +140,18 @@ void CTarnwickDlg::CreateControls() {
   // A narrow window cuts the state's sentence rather than widen for it;
   // the short count stays whole.
   m_staticScanState->setMinimumWidth(1);
+
+  // Names for screen readers where no caption or label gives one; the two
+  // labels are read by their text, which ScanControls announces as it changes.
+  m_comboCards->setAccessibleName(texts::CardChoiceName());
+  m_editFilter->setAccessibleName(texts::FilterName());
+  for (QToolButton* clear : m_editFilter->findChildren<QToolButton*>()) {
+    clear->setAccessibleName(texts::ClearFilterName());
+  }
+  m_listDevices->setAccessibleName(texts::DeviceListName());
+  m_listDevices->setAccessibleDescription(texts::DeviceListDescription());
+  m_staticStatus->setAccessibleDescription(texts::StatusLineDescription());
+  m_staticScanState->setAccessibleDescription(texts::ScanStateDescription());
 
   // Enter must never press a button: no button is a default button.
   const QSize buttonSize = DialogUnits(*this, 50, 14);
@@ -276,7 +289,9 @@ void CTarnwickDlg::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void CTarnwickDlg::contextMenuEvent(QContextMenuEvent* event) { m_list->ShowRowMenu(event->globalPos()); }
+void CTarnwickDlg::contextMenuEvent(QContextMenuEvent* event) {
+  m_list->ShowRowMenu(event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
+}
 
 bool CTarnwickDlg::eventFilter(QObject* watched, QEvent* event) {
   if (m_list != nullptr && m_list->FilterEscaped(watched, event)) return true;

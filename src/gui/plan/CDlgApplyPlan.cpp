@@ -124,6 +124,7 @@ void CDlgApplyPlan::BuildControls() {
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->setWordWrap(false);
   m_table->horizontalHeader()->setStretchLastSection(true);
+  m_table->setAccessibleName(PlanTexts::TableName());
 
   m_labelStatus = Named(new QLabel(this), "planStatus");
   m_labelStatus->setTextFormat(Qt::PlainText);
@@ -143,6 +144,7 @@ void CDlgApplyPlan::BuildControls() {
   m_progress->setFormat(PlanTexts::Progress());
   m_progress->setRange(0, 1);
   m_progress->setValue(0);
+  m_progress->setAccessibleName(PlanTexts::ProgressName());
 
   m_btnScanAgain = Named(new QPushButton(PlanTexts::ScanAgain(), this), "scanAgainButton");
   m_btnApply = Named(new QPushButton(PlanTexts::Apply(), this), "applyButton");
@@ -243,6 +245,7 @@ void CDlgApplyPlan::OnSurveyDone() {
   m_labelStatus->setText(status);
   m_progress->setRange(0, rows);
   m_progress->setValue(0);
+  m_progress->setAccessibleName(PlanTexts::ProgressName());
   UpdateButtons();
 }
 
