@@ -125,13 +125,16 @@ QString Describe(QAccessibleInterface& iface) {
       .arg(RoleName(iface.role()), QString::fromLatin1(object->metaObject()->className()), object->objectName());
 }
 
-// What a person operates, whether or not it takes the keyboard focus.
+// What a person operates, whether or not it takes the keyboard focus. (A
+// table's corner, which Qt's table interface lists as a pane without an
+// object, an area or a name, is nothing anyone can reach.)
 bool IsControl(QAccessibleInterface& iface) {
   static constexpr QAccessible::Role kControls[] = {
       QAccessible::PushButton,  QAccessible::CheckBox,    QAccessible::RadioButton,    QAccessible::ComboBox,
       QAccessible::EditableText, QAccessible::SpinBox,    QAccessible::ProgressBar,    QAccessible::Slider,
       QAccessible::Table,       QAccessible::List,        QAccessible::Tree,           QAccessible::ButtonMenu,
       QAccessible::ButtonDropDown, QAccessible::PageTab,  QAccessible::ColumnHeader,   QAccessible::ScrollBar,
+      QAccessible::Grip,
   };
   return iface.state().focusable || std::find(std::begin(kControls), std::end(kControls), iface.role()) !=
                                         std::end(kControls);
@@ -276,26 +279,64 @@ TEST_F(AccessibilityTest, EveryControlAPersonCanReachHasAName) {
   Open();
   struct Case {
     const char* window;
-    std::function<QDialog*()> open;  // empty: the main window itself
+    std::function<QWidget*()> open;  // the window to walk, opened with its content
   };
   const Case cases[] = {
-      {"main window", nullptr},
-      {"Set Network", [this]() -> QDialog* { return OpenSetNetwork(); }},
-      {"Device Information", [this]() -> QDialog* { return OpenDeviceInfo(); }},
-      {"plan dialog", [this]() -> QDialog* { return OpenPlan(); }},
+      {"main window", [this]() -> QWidget* { return m_dlg.get(); }},
+      // Typed into the filter (its clear button shows) and small enough
+      // for scroll bars.
+      {"main window, filtered and scrolling",
+       [this]() -> QWidget* {
+         m_dlg->Filter().setText(QStringLiteral("00:1A"));
+         m_dlg->resize(480, 260);
+         QCoreApplication::processEvents();
+         return m_dlg.get();
+       }},
+      {"Set Network", [this]() -> QWidget* { return OpenSetNetwork(); }},
+      {"Device Information", [this]() -> QWidget* { return OpenDeviceInfo(); }},
+      {"plan dialog", [this]() -> QWidget* { return OpenPlan(); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.window);
-    QDialog* dialog = k.open ? k.open() : nullptr;
-    if (k.open) {
-      ASSERT_NE(dialog, nullptr);
-    }
-    QWidget& window = dialog != nullptr ? *static_cast<QWidget*>(dialog) : *m_dlg;
-    const QStringList unnamed = UnnamedControls(window);
-    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.size() << " unnamed:\n  " << unnamed.join(QStringLiteral("\n  ")).toStdString();
-    if (dialog != nullptr) dialog->reject();
+    QWidget* window = k.open();
+    ASSERT_NE(window, nullptr);
+    const QStringList unnamed = UnnamedControls(*window);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.size() << " unnamed:\n  "
+                                   << unnamed.join(QStringLiteral("\n  ")).toStdString();
+    if (window != m_dlg.get()) window->close();
     QCoreApplication::processEvents();
   }
+}
+
+// Controls without a caption of their own are named for what they are, not
+// for what they hold: the card choice is not "All network cards".
+TEST_F(AccessibilityTest, ControlsWithoutACaptionAreNamedForWhatTheyAre) {
+  Open();
+  m_dlg->Filter().setText(QStringLiteral("00:1A"));
+  struct Case {
+    const char* object;
+    QString name;
+  };
+  const Case cases[] = {
+      {"cardChoice", QStringLiteral("Network card")},
+      {"filterEdit", QStringLiteral("Filter")},
+      {"deviceList", QStringLiteral("Devices")},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.object);
+    auto* widget = m_dlg->findChild<QWidget*>(QLatin1String(k.object));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), k.name);
+  }
+  // What the card choice holds is its value.
+  QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(m_dlg->findChild<QWidget*>(QStringLiteral("cardChoice")));
+  EXPECT_EQ(cards->role(), QAccessible::ComboBox);
+  EXPECT_EQ(cards->text(QAccessible::Value), QStringLiteral("All network cards"));
+  // The filter's clear button, which Qt puts into the box.
+  QAccessibleInterface* filter = QAccessible::queryAccessibleInterface(&m_dlg->Filter());
+  QStringList children;
+  for (int i = 0; i < filter->childCount(); ++i) children << filter->child(i)->text(QAccessible::Name);
+  EXPECT_EQ(children, QStringList{QStringLiteral("Clear the filter")});
 }
 
 // An address box reads as its label, each field as its place in it, and

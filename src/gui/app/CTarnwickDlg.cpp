@@ -27,6 +27,7 @@
 #include "gui/app/ScanControls.h"
 #include "gui/app/WindowServices.h"
 #include "gui/app/WindowSettings.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
@@ -99,9 +100,11 @@ void CTarnwickDlg::CreateControls() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
+  NameSizeGrip(*this);
 
   m_comboCards = new QComboBox(this);
   m_comboCards->setObjectName(QStringLiteral("cardChoice"));
+  NameComboBox(*m_comboCards, texts::CardChoiceName());
   m_comboCards->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   m_comboCards->setMinimumContentsLength(8);
   m_comboCards->setToolTip(texts::CardChoiceTip());
@@ -141,9 +144,9 @@ void CTarnwickDlg::CreateControls() {
   // the short count stays whole.
   m_staticScanState->setMinimumWidth(1);
 
-  // Names for screen readers where no caption or label gives one; the two
-  // labels are read by their text, which ScanControls announces as it changes.
-  m_comboCards->setAccessibleName(texts::CardChoiceName());
+  // Names for screen readers where no caption or label gives one (the card
+  // choice has its own, above); the two labels are read by their text, and
+  // Qt announces it as it changes.
   m_editFilter->setAccessibleName(texts::FilterName());
   for (QToolButton* clear : m_editFilter->findChildren<QToolButton*>()) {
     clear->setAccessibleName(texts::ClearFilterName());

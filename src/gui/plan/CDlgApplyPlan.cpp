@@ -26,6 +26,7 @@
 #include "core/scan/ScanController.h"
 #include "gui/app/Translations.h"
 #include "gui/app/WindowServices.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
 #include "gui/plan/PlanTexts.h"
@@ -96,6 +97,7 @@ CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller
   setWindowTitle(PlanTexts::Caption());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   setSizeGripEnabled(true);
+  NameSizeGrip(*this);
   BuildControls();
   std::vector<PlanRow> rows;
   if (LoadPlan(rows)) {
