@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtPlugin>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -130,14 +131,13 @@ QString Describe(QAccessibleInterface& iface) {
 // object, an area or a name, is nothing anyone can reach.)
 bool IsControl(QAccessibleInterface& iface) {
   static constexpr QAccessible::Role kControls[] = {
-      QAccessible::PushButton,  QAccessible::CheckBox,    QAccessible::RadioButton,    QAccessible::ComboBox,
-      QAccessible::EditableText, QAccessible::SpinBox,    QAccessible::ProgressBar,    QAccessible::Slider,
-      QAccessible::Table,       QAccessible::List,        QAccessible::Tree,           QAccessible::ButtonMenu,
-      QAccessible::ButtonDropDown, QAccessible::PageTab,  QAccessible::ColumnHeader,   QAccessible::ScrollBar,
+      QAccessible::PushButton,   QAccessible::CheckBox,       QAccessible::RadioButton, QAccessible::ComboBox,
+      QAccessible::EditableText, QAccessible::SpinBox,        QAccessible::ProgressBar, QAccessible::Slider,
+      QAccessible::Table,        QAccessible::List,           QAccessible::Tree,        QAccessible::ButtonMenu,
+      QAccessible::PageTab,      QAccessible::ButtonDropDown, QAccessible::ScrollBar,   QAccessible::ColumnHeader,
       QAccessible::Grip,
   };
-  return iface.state().focusable || std::find(std::begin(kControls), std::end(kControls), iface.role()) !=
-                                        std::end(kControls);
+  return iface.state().focusable || std::ranges::find(kControls, iface.role()) != std::end(kControls);
 }
 
 // Every shown control below `iface` whose name is empty. A table's cells
