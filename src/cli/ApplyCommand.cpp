@@ -99,7 +99,7 @@ ApplyCommand::~ApplyCommand() {
   WipeSecret(m_options.password);
 }
 
-QString ApplyCommand::Help() {
+QString ApplyCommand::Help(const CommonOptions& common) {
   return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]\n"
             "                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]\n"
             "                          [options]\n"
@@ -122,21 +122,8 @@ QString ApplyCommand::Help() {
             "address goes before the device that takes it; a device that shows the\n"
             "planned values already is left alone. Ctrl-C stops after the device under\n"
             "way.\n"
-            "\n"
-            "  --dry-run              check and show; no password, nothing sent\n"
-            "  --report FILE          write one CSV line per row: line, mac, before,\n"
-            "                         planned, after, answer, confirmed, note (also after\n"
-            "                         a dry run, a stop for problems, or Ctrl-C)\n"
-            "  --skip-problems        apply the rows without problems and skip the others\n"
-            "  --password-file F      the device password, as for set: the first line of\n"
-            "                         F (- for stdin), else TARNWICK_PASSWORD, else asked\n"
-            "                         without echo on a terminal. One for every device.\n"
-            "  --timeout SEC          how long to wait for each device's answer (default 10)\n"
-            "  --scan-timeout SEC     how long the scan before the run takes, and the\n"
-            "                         longest wait for a device to show its new values\n"
-            "                         (default 3)\n"
             "\n") +
-         CommonOptions::InterfaceHelp() + QLatin1Char('\n') + CommonOptions::SharedHelp() +
+         common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli", "\n"
             "Exit status: 0 every row's device has its planned values (with --dry-run:\n"
             "every row passes the checks), 1 socket failure, 2 usage error, a plan file\n"
@@ -157,14 +144,27 @@ QString ApplyCommand::Help() {
 
 int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   CommonOptions common(kName, m_console);
+  common.AddOption({kDryRun, QCoreApplication::translate("tarnwick-cli", "check and show; no password, nothing sent")});
+  common.AddOption({kReport,
+                    QCoreApplication::translate("tarnwick-cli", "write one CSV line per row: line, mac, before,\n"
+                         "planned, after, answer, confirmed, note (also after\n"
+                         "a dry run, a stop for problems, or Ctrl-C)"),
+                    QStringLiteral("FILE")});
+  common.AddOption({kSkipProblems, QCoreApplication::translate("tarnwick-cli", "apply the rows without problems and skip the others")});
+  common.AddOption({kPasswordFile,
+                    QCoreApplication::translate("tarnwick-cli", "the device password, as for set: the first line of\n"
+                         "F (- for stdin), else TARNWICK_PASSWORD, else asked\n"
+                         "without echo on a terminal. One for every device."),
+                    QStringLiteral("F")});
+  common.AddOption({kTimeout, QCoreApplication::translate("tarnwick-cli", "how long to wait for each device's answer (default 10)"), QStringLiteral("SEC")});
+  common.AddOption({kScanTimeout,
+                    QCoreApplication::translate("tarnwick-cli", "how long the scan before the run takes, and the\n"
+                         "longest wait for a device to show its new values\n"
+                         "(default 3)"),
+                    QStringLiteral("SEC")});
   common.AcceptInterfaces(m_access);
-  QCommandLineParser& parser = common.Parser();
-  for (const QString& flag : {kDryRun, kSkipProblems}) parser.addOption({flag, QString()});
-  parser.addOption({kReport, QString(), QStringLiteral("FILE")});
-  parser.addOption({kPasswordFile, QString(), QStringLiteral("FILE")});
-  parser.addOption({kTimeout, QString(), QStringLiteral("SEC")});
-  parser.addOption({kScanTimeout, QString(), QStringLiteral("SEC")});
-  if (const int status = common.ParseOrFinish(args, Help(), 1); status >= 0) return status;
+  const QCommandLineParser& parser = common.Parser();
+  if (const int status = common.ParseOrFinish(args, Help(common), 1); status >= 0) return status;
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan file is missing"));
   options.planPath = positional.first();
