@@ -360,6 +360,7 @@ TEST_F(AccessibilityTest, AddressBoxesAreNamedByTheirLabelsAndFieldsByTheirPlace
     auto* box = dialog->findChild<CIpAddressEdit*>(QLatin1String(k.box));
     ASSERT_NE(box, nullptr);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+    EXPECT_EQ(iface->role(), QAccessible::Grouping);
     EXPECT_EQ(iface->text(QAccessible::Name), k.name);
     ASSERT_EQ(iface->childCount(), CIpAddressEdit::kFields);
     for (int i = 0; i < CIpAddressEdit::kFields; ++i) {
