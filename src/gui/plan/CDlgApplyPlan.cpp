@@ -26,6 +26,7 @@
 #include "core/scan/ScanController.h"
 #include "gui/app/Translations.h"
 #include "gui/app/WindowServices.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
 #include "gui/plan/PlanTexts.h"
@@ -96,6 +97,7 @@ CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller
   setWindowTitle(PlanTexts::Caption());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   setSizeGripEnabled(true);
+  NameSizeGrip(*this);
   BuildControls();
   std::vector<PlanRow> rows;
   if (LoadPlan(rows)) {
@@ -124,6 +126,7 @@ void CDlgApplyPlan::BuildControls() {
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->setWordWrap(false);
   m_table->horizontalHeader()->setStretchLastSection(true);
+  m_table->setAccessibleName(PlanTexts::TableName());
 
   m_labelStatus = Named(new QLabel(this), "planStatus");
   m_labelStatus->setTextFormat(Qt::PlainText);
@@ -143,6 +146,7 @@ void CDlgApplyPlan::BuildControls() {
   m_progress->setFormat(PlanTexts::Progress());
   m_progress->setRange(0, 1);
   m_progress->setValue(0);
+  m_progress->setAccessibleName(PlanTexts::ProgressName());
 
   m_btnScanAgain = Named(new QPushButton(PlanTexts::ScanAgain(), this), "scanAgainButton");
   m_btnApply = Named(new QPushButton(PlanTexts::Apply(), this), "applyButton");
@@ -244,6 +248,7 @@ void CDlgApplyPlan::OnSurveyDone() {
   m_labelStatus->setText(WithPlanNote(status));
   m_progress->setRange(0, rows);
   m_progress->setValue(0);
+  m_progress->setAccessibleName(PlanTexts::ProgressName());
   UpdateButtons();
 }
 
