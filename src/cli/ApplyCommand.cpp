@@ -244,6 +244,7 @@ int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan '%1' is larger than 16 MiB: not a plan").arg(m_options.planPath));
   }
   PlanParse plan = ParsePlan(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+  if (plan.note) m_console.Err(QStringLiteral("apply: %1: %2\n").arg(m_options.planPath, MessageText(*plan.note)));
   if (!plan.ok()) {
     for (const PlanError& error : plan.errors) {
       const QString where = error.line > 0 ? QCoreApplication::translate("tarnwick-cli", "%1 line %2").arg(m_options.planPath).arg(error.line)
