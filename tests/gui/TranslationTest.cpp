@@ -285,7 +285,8 @@ TEST(TranslationTest, ModesAndPlanValuesFollowTheLocale) {
     AppTranslations translations;
     ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
     EXPECT_EQ(modes(), (QStringList{QStringLiteral("DHCP"), QStringLiteral("고정")}));
-    EXPECT_EQ(ConfigTexts::Static(), QStringLiteral("고정"));
+    // The dialog's radio button, its access key aside.
+    EXPECT_TRUE(ConfigTexts::Static().startsWith(QStringLiteral("고정"))) << ConfigTexts::Static().toStdString();
     EXPECT_EQ(PlanTexts::Settings(request),
               QStringLiteral("고정, IP 10.0.0.9, 마스크 255.255.0.0, 게이트웨이 10.0.0.1, 서버 10.0.0.250 포트 20100"));
     EXPECT_EQ(PlanTexts::RowValues(partial), QStringLiteral("고정, IP 10.20.1.99, 마스크 255.255.0.0"));
