@@ -78,11 +78,11 @@ Result PlainLoop(const std::vector<PacketBytes>& datagrams, Pace pace) {
 // The window and services with nothing behind them: the path measured is
 // transport, decoding, reply handling and the table.
 struct NullServices : IScanView, IRefreshTimer, IDebugChannel, IClock {
-  void SetStatusText(const std::string& t) override { text = t; }
+  void SetStatusText(const Message&) override {}
   void EnableSetNetwork(bool) override {}
   void SetSortArrow(int, bool) override {}
   void KeepLastRowInView() override {}
-  void ShowMessageBox(const std::string&) override {}
+  void ShowMessageBox(const Message&) override {}
   void OpenDeviceInfo(const DevicePacket&) override {}
   bool OpenWebPage(const std::string&) override { return true; }
   void ShowNetworkCards(const std::vector<tarnwick::NetworkCard>&, bool) override {}
@@ -90,7 +90,6 @@ struct NullServices : IScanView, IRefreshTimer, IDebugChannel, IClock {
   void Stop(int) override {}
   void Write(const std::string&) override {}
   std::chrono::steady_clock::time_point Now() const override { return Clock::now(); }
-  std::string text;
 };
 
 // `observed`: a table observer attached, as the window's list model is;

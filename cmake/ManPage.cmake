@@ -7,28 +7,50 @@ get_filename_component(base ${OUTPUT} NAME_WE)
 file(MAKE_DIRECTORY ${dir})
 set(include_file ${dir}/${base}.h2m)
 file(READ ${INCLUDE} text)
+
+# Text for a .nf block of roff: backslashes are written \e, and a line may
+# not begin with a dot or an apostrophe.
+function(roff_literal name)
+  set(value "${${name}}")
+  string(REPLACE "\\" "\\e" value "${value}")
+  string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" value "${value}")
+  set(${name} "${value}" PARENT_SCOPE)
+endfunction()
 foreach(command IN LISTS SUBCOMMANDS)
   execute_process(COMMAND ${PROGRAM} ${command} --help
     OUTPUT_VARIABLE help RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} ${command} --help exited ${status}")
   endif()
-  # roff: backslashes are written \e, and a line may not begin with a dot
-  # or an apostrophe.
-  string(REPLACE "\\" "\\e" help "${help}")
-  string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" help "${help}")
+  roff_literal(help)
   string(TOUPPER "${command}" title)
   string(APPEND text "\n[COMMAND ${title}]\n.nf\n${help}.fi\n")
 endforeach()
+
+# No display is needed for --help.
+set(ENV{QT_QPA_PLATFORM} offscreen)
+
+# The examples of the program's own --help (the indented lines under
+# "Examples:") become the EXAMPLES section, a command a line: help2man would
+# fill them into one paragraph.
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --help exited ${status}")
+endif()
+if(help MATCHES "(^|\n)Examples:\n((  [^\n]*\n)+)")
+  set(examples "${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "(^|\n)  " "\\1" examples "${examples}")
+  roff_literal(examples)
+  string(APPEND text "\n[=EXAMPLES]\n.nf\n${examples}.fi\n")
+endif()
 file(WRITE ${include_file} "${text}")
 
 # The program runs by its bare name from PATH, so its usage line names it
 # the way a user types it; the version is the project's (tarnwick-sim has
-# no --version). No display is needed for --help.
+# no --version).
 get_filename_component(program_dir ${PROGRAM} DIRECTORY)
 get_filename_component(program_name ${PROGRAM} NAME)
 set(ENV{PATH} "${program_dir}:$ENV{PATH}")
-set(ENV{QT_QPA_PLATFORM} offscreen)
 set(page ${dir}/${base}.1)
 execute_process(COMMAND ${HELP2MAN} --no-info --section=1 --name=${NAME}
     --version-string=${VERSION} --include=${include_file} --output=${page} ${program_name}
@@ -36,6 +58,11 @@ execute_process(COMMAND ${HELP2MAN} --no-info --section=1 --name=${NAME}
 if(NOT status EQUAL 0 OR NOT EXISTS ${page})
   message(FATAL_ERROR "help2man failed for ${PROGRAM} (${status})")
 endif()
+# An option's text starts on the line under it: a short option such as
+# --info would otherwise run into its text ("--info after a scan ...").
+file(READ ${page} roff)
+string(REGEX REPLACE "\n\\.TP\n(\\\\fB\\\\-[^\n]*)\n" "\n.TP\n\\1\n.br\n" roff "${roff}")
+file(WRITE ${page} "${roff}")
 # Debian wants the pages compressed; -n keeps the build reproducible.
 execute_process(COMMAND ${GZIP} -9nf ${page} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

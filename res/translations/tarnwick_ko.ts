@@ -63,6 +63,10 @@
         <source>--listen-port: &apos;%1&apos; is not a port number (0 to 65535)</source>
         <translation>--listen-port: &apos;%1&apos;은(는) 포트 번호가 아닙니다 (0~65535)</translation>
     </message>
+    <message>
+        <source>(see tarnwick --help)</source>
+        <translation>(tarnwick --help 참조)</translation>
+    </message>
 </context>
 <context>
     <name>ConfigTexts</name>
@@ -366,6 +370,38 @@ Please scan and select the device again.</source>
         <translation>보고서를 %1에 저장할 수 없습니다: %2</translation>
     </message>
     <message>
+        <source>static</source>
+        <translation>고정</translation>
+    </message>
+    <message>
+        <source>%1, IP %2, mask %3, gateway %4, server %5 port %6</source>
+        <translation>%1, IP %2, 마스크 %3, 게이트웨이 %4, 서버 %5 포트 %6</translation>
+    </message>
+    <message>
+        <source>IP %1</source>
+        <translation>IP %1</translation>
+    </message>
+    <message>
+        <source>mask %1</source>
+        <translation>마스크 %1</translation>
+    </message>
+    <message>
+        <source>gateway %1</source>
+        <translation>게이트웨이 %1</translation>
+    </message>
+    <message>
+        <source>server %1</source>
+        <translation>서버 %1</translation>
+    </message>
+    <message>
+        <source>port %1</source>
+        <translation>포트 %1</translation>
+    </message>
+    <message>
+        <source>no values</source>
+        <translation>값 없음</translation>
+    </message>
+    <message>
         <source>Plan rows</source>
         <translation>계획 행</translation>
     </message>
@@ -543,6 +579,10 @@ Please scan and select the device again.</source>
     <message>
         <source>Default Columns</source>
         <translation>기본 열</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>고정</translation>
     </message>
     <message>
         <source>&amp;Scan</source>

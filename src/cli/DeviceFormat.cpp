@@ -33,15 +33,14 @@ QString FormatTable(const std::vector<FoundDevice>& devices, std::span<const Net
   int number = 0;
   for (const FoundDevice& device : devices) {
     const DevicePacket& p = device.packet;
-    const NetworkCard* holder = nullptr;
-    const Reach reach = ReachOf(device, cards, &holder);
+    const Reach reach = ReachOf(device, cards);
     columns[0].cells << QString::number(++number);
     columns[1].cells << Visible(FromWireText(p.macAddress.view()));
     columns[2].cells << Visible(FromWireText(p.ipAddress.view()));
     columns[3].cells << QString::fromStdString(IpTypeText(p.ipType));
     columns[4].cells << QString::fromStdString(ModelText(p.model, p.modelSuffix));
     columns[5].cells << Visible(FromWireText(ServerIpText(p)));
-    columns[6].cells << (holder ? Visible(QString::fromStdString(holder->name)) : QString());
+    columns[6].cells << Visible(QString::fromStdString(ShownCardName(device, cards)));
     columns[7].cells << ReachText(reach);
   }
   return AlignedTable(columns, number);

@@ -55,6 +55,7 @@ void DeviceScanner::Enter(const ReceivedPacket& received) {
   if (m_table.FindRow(mac) < 0) return;
   const QString sender = QString::fromStdString(received.senderAddress);
   m_sources[mac] = sender;
+  m_arrivals[mac] = received.interfaceIndex;
   std::vector<FoundDevice>& senders = m_bySender[mac];
   for (FoundDevice& known : senders) {
     if (known.source == sender) {
@@ -80,8 +81,11 @@ std::vector<FoundDevice> DeviceScanner::Devices() const {
   std::vector<FoundDevice> devices;
   for (int row = 0; row < m_table.RowCount(); ++row) {
     const DevicePacket& packet = m_table.Row(row);
-    const auto source = m_sources.find(packet.macAddress.str());
-    devices.push_back({packet, source == m_sources.end() ? QString() : source->second});
+    const std::string mac = packet.macAddress.str();
+    const auto source = m_sources.find(mac);
+    const auto arrival = m_arrivals.find(mac);
+    devices.push_back({packet, source == m_sources.end() ? QString() : source->second,
+                       arrival == m_arrivals.end() ? 0 : arrival->second});
   }
   SortByIpAddress(devices);
   return devices;

@@ -50,6 +50,7 @@ class DeviceScanner {
   TransportSession& m_session;
   DeviceTable m_table;
   std::map<std::string, QString> m_sources;  // MAC bytes -> sender of the newest announcement
+  std::map<std::string, int> m_arrivals;     // MAC bytes -> card index the newest came in by
   std::map<std::string, std::vector<FoundDevice>> m_bySender;  // MAC bytes -> one per sender
 };
 

@@ -16,14 +16,14 @@ namespace {
 
 // The interface and reachable fields: true/false, or unknown (null in JSON).
 Record CardRecord(const FoundDevice& device, std::span<const NetworkCard> cards) {
-  const NetworkCard* holder = nullptr;
-  const Reach reach = ReachOf(device, cards, &holder);
-  const QString name = holder ? QString::fromStdString(holder->name) : QString();
+  const Reach reach = ReachOf(device, cards);
+  const std::string shown = ShownCardName(device, cards);
+  const QString name = QString::fromStdString(shown);
   const QString reachable = reach == Reach::Unknown ? QStringLiteral("unknown")
                             : reach == Reach::Yes   ? QStringLiteral("true")
                                                     : QStringLiteral("false");
   return {
-      {QStringLiteral("interface"), name, holder ? QString() : QStringLiteral("null")},
+      {QStringLiteral("interface"), name, shown.empty() ? QStringLiteral("null") : QString()},
       {QStringLiteral("reachable"), reachable, reach == Reach::Unknown ? QStringLiteral("null") : reachable},
   };
 }
@@ -166,6 +166,12 @@ Reach ReachOf(const FoundDevice& device, std::span<const NetworkCard> cards, con
   if (holder) *holder = card;
   if (cards.empty()) return Reach::Unknown;
   return card ? Reach::Yes : Reach::No;
+}
+
+std::string ShownCardName(const FoundDevice& device, std::span<const NetworkCard> cards) {
+  const NetworkCard* holder = nullptr;
+  ReachOf(device, cards, &holder);
+  return holder ? holder->name : CardNameOfIndex(device.interfaceIndex, cards);
 }
 
 QString ReachText(Reach reach) {

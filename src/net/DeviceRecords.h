@@ -17,6 +17,8 @@ namespace tarnwick {
 struct FoundDevice {
   DevicePacket packet;
   QString source;  // dotted IPv4 text of the sender
+  // The system's index of the card the announcement came in by; 0 unknown.
+  int interfaceIndex = 0;
 };
 
 // A text for a terminal line, as VisibleText shows it: control characters
@@ -70,6 +72,11 @@ void SortByIpAddress(std::vector<FoundDevice>& devices);
 enum class Reach { Unknown, Yes, No };
 Reach ReachOf(const FoundDevice& device, std::span<const NetworkCard> cards, const NetworkCard** holder = nullptr);
 
+// The card the interface field names: the one whose subnet holds the
+// device's address, else the one its announcement came in by; empty when
+// neither is known.
+std::string ShownCardName(const FoundDevice& device, std::span<const NetworkCard> cards);
+
 // "yes", "no" or "unknown", as the terminal table shows it.
 QString ReachText(Reach reach);
 
@@ -80,7 +87,9 @@ QString ReachText(Reach reach);
 // CSV: a header line of those names, then a line per device, as CsvTable
 // writes it (`forTerminal` likewise; JSON escapes control characters).
 // The card whose subnet holds each device's announced address and whether
-// it is reachable come from ReachOf over `cards` (every usable card).
+// it is reachable come from ReachOf over `cards` (every usable card); for a
+// device outside every subnet, interface names the card its announcement
+// came in by (null when that is not known).
 enum class RecordFormat { Json, Csv };
 QString FormatDeviceRecords(const std::vector<FoundDevice>& devices, RecordFormat format,
                             std::span<const NetworkCard> cards, bool forTerminal = false);

@@ -240,7 +240,7 @@ bool UdpTransport::SendByCard(const QNetworkDatagram& datagram, const NetworkCar
 
 void UdpTransport::DrainInto(std::deque<ReceivedPacket>& batch) {
   // Larger than any valid datagram, so an oversized one shows as such.
-  std::array<char, 2048> buffer;
+  constexpr qint64 kLargestRead = 2048;
   QHostAddress sender;
   quint16 senderPort = 0;
   // Reading is cheap and empties the system's buffer before it overflows;
@@ -263,16 +263,20 @@ void UdpTransport::DrainInto(std::deque<ReceivedPacket>& batch) {
     // after a read call, and a signal may come for datagrams that Deliver
     // has read meanwhile, so every pass has to make one.
     native::ClearLastSocketError();
-    const qint64 n = m_sockRecv->readDatagram(buffer.data(), static_cast<qint64>(buffer.size()), &sender,
-                                              &senderPort);
-    if (n < 0) break;  // nothing waiting (a real failure is reported through errorOccurred)
+    // Read with the datagram's header: it names the card it came in by.
+    const QNetworkDatagram datagram = m_sockRecv->receiveDatagram(kLargestRead);
+    if (!datagram.isValid()) break;  // nothing waiting (a real failure is reported through errorOccurred)
+    const QByteArray bytes = datagram.data();
+    const qint64 n = bytes.size();
+    sender = datagram.senderAddress();
+    senderPort = static_cast<quint16>(datagram.senderPort());
     if (n != static_cast<qint64>(wire::kPacketSize)) {
       ++m_nDropped;
       qCDebug(lcScan) << "dropped a datagram of" << n << "bytes from" << sender.toString() << "port"
                       << senderPort;
       continue;
     }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(buffer.data());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     DecodeResult decoded = DecodePacket({data, wire::kPacketSize});
     if (!decoded.ok()) continue;  // cannot happen for 120 bytes
     ++m_nReceived;
@@ -292,6 +296,7 @@ void UdpTransport::DrainInto(std::deque<ReceivedPacket>& batch) {
       received.senderAddress = lastSenderText;
     }
     received.senderPort = senderPort;
+    received.interfaceIndex = static_cast<int>(datagram.interfaceIndex());
   }
   m_nPeakQueued = std::max(m_nPeakQueued, batch.size());
 }

@@ -130,13 +130,15 @@ struct CardCase {
   std::vector<NetworkCard> cards;
   const char* card;  // "" when none holds the address
   const char* reach;  // yes, no, unknown
+  int arrivalIndex = 0;  // the card index the announcement came in by
   friend void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CardColumnsTest : public ::testing::TestWithParam<CardCase> {};
 TEST_P(CardColumnsTest, NameTheCardHoldingTheAddressAndWhetherItIsReachable) {
   const CardCase& c = GetParam();
-  const FoundDevice device = Device(RawPacket().Code(11).Mac("00:1A:2B:00:00:01").Ip(c.ip).Model(4).Bytes());
+  FoundDevice device = Device(RawPacket().Code(11).Mac("00:1A:2B:00:00:01").Ip(c.ip).Model(4).Bytes());
+  device.interfaceIndex = c.arrivalIndex;
   const QString card = QString::fromLatin1(c.card);
   const QString reach = QString::fromLatin1(c.reach);
 
@@ -177,7 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
         CardCase{"BesideASlash32", "10.9.9.10", {Card("tun0", "10.9.9.9", 32, 7)}, "", "no"},
         CardCase{"EdgeOfTheSubnet", "192.168.1.255", {Card("eth0", "192.168.1.20", 24, 2)}, "eth0", "yes"},
         CardCase{"NotADottedQuad", "192.168.1", {Card("eth0", "192.168.1.20", 24, 2)}, "", "no"},
-        CardCase{"EmptyAddress", "", {Card("eth0", "192.168.1.20", 24, 2)}, "", "no"}),
+        CardCase{"EmptyAddress", "", {Card("eth0", "192.168.1.20", 24, 2)}, "", "no"},
+        // Outside every subnet: the card the answer came in by, still unreachable.
+        CardCase{"OutsideCameInByTheSecondCard", "192.168.2.10",
+                 {Card("eth0", "192.168.1.20", 24, 2), Card("eth1", "10.0.0.1", 8, 3)}, "eth1", "no", 3},
+        CardCase{"OutsideCameInByAnUnknownCard", "192.168.2.10", {Card("eth0", "192.168.1.20", 24, 2)}, "", "no", 9},
+        CardCase{"InsideCameInByAnotherCard", "192.168.1.10",
+                 {Card("eth0", "192.168.1.20", 24, 2), Card("eth1", "10.0.0.1", 8, 3)}, "eth0", "yes", 3}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
 // A spreadsheet runs a cell that begins with = + - @ (and tab or CR, which

@@ -64,6 +64,10 @@ const Simulated kSimulated[] = {
     {"a", "192.168.0.100", 200, 1},
 };
 
+// The card whose network the device outside both subnets sits on: its
+// answer comes in by it, and the lists name it.
+const QString kOutsideCameInBy = QStringLiteral("twa");
+
 // The card each announced address belongs to; "" for none.
 const std::map<QString, QString> kCardOf = {
     {QStringLiteral("10.77.1.10"), QStringLiteral("twa")},   {QStringLiteral("10.77.1.11"), QStringLiteral("twa")},
@@ -132,7 +136,7 @@ TEST_F(NetlabCardsInside, DISABLED_ScanByEveryCard) {
   for (const auto& [ip, device] : byIp) {
     macs.insert(device[QStringLiteral("mac")].toString());
     const QString card = kCardOf.at(ip);
-    EXPECT_EQ(device[QStringLiteral("interface")], card.isEmpty() ? QJsonValue() : QJsonValue(card)) << ip.toStdString();
+    EXPECT_EQ(device[QStringLiteral("interface")], QJsonValue(card.isEmpty() ? kOutsideCameInBy : card)) << ip.toStdString();
     EXPECT_EQ(device[QStringLiteral("reachable")], QJsonValue(!card.isEmpty())) << ip.toStdString();
     // Each answers from its own network's address.
     const QString network = ip.startsWith(QStringLiteral("10.77.2.")) ? QStringLiteral("10.77.2.2") : QStringLiteral("10.77.1.2");
@@ -150,7 +154,8 @@ TEST_F(NetlabCardsInside, DISABLED_ScanByEveryCard) {
     const QString ip = lines[i].section(QLatin1Char(' '), 2, 2, QString::SectionSkipEmpty);
     ASSERT_EQ(kCardOf.count(ip), 1u) << lines[i].toStdString();
     const QString card = kCardOf.at(ip);
-    EXPECT_EQ(lines[i].mid(column).simplified(), card.isEmpty() ? QStringLiteral("no") : card + QStringLiteral(" yes"))
+    EXPECT_EQ(lines[i].mid(column).simplified(),
+              card.isEmpty() ? kOutsideCameInBy + QStringLiteral(" no") : card + QStringLiteral(" yes"))
         << lines[i].toStdString();
   }
   std::cout << table.out.toStdString();
@@ -167,7 +172,7 @@ TEST_F(NetlabCardsInside, DISABLED_ScanByOneCard) {
 
   const std::map<QString, QJsonObject> onA = ScanJson({QStringLiteral("--interface"), QStringLiteral("10.77.1.1")}, &err);
   ASSERT_EQ(Keys(onA), IpsOn({QStringLiteral("twa"), QString()}));
-  EXPECT_TRUE(onA.at(QStringLiteral("192.168.0.100"))[QStringLiteral("interface")].isNull());
+  EXPECT_EQ(onA.at(QStringLiteral("192.168.0.100"))[QStringLiteral("interface")], QJsonValue(kOutsideCameInBy));
   EXPECT_EQ(onA.at(QStringLiteral("192.168.0.100"))[QStringLiteral("reachable")], QJsonValue(false));
   EXPECT_TRUE(err.contains(QStringLiteral("4 devices found on 1 network card\n"))) << err.toStdString();
 

@@ -1,5 +1,6 @@
 // tarnwick-cli scan against hand-made answers and against tarnwick-sim.
 #include <QJsonArray>
+#include <QNetworkInterface>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -215,6 +216,33 @@ TEST_F(ScanCommandTest, EachDeviceShowsTheCardWhoseSubnetHoldsItsAddress) {
     EXPECT_EQ(lines[i + 1].mid(column).simplified(),
               cards[i].isEmpty() ? QStringLiteral("no") : cards[i] + QStringLiteral(" yes"))
         << lines[i + 1].toStdString();
+  }
+}
+
+// A device outside every card's subnet names the card its answer came in
+// by: here loopback, which the test passes off as a usable card "lab0".
+TEST_F(ScanCommandTest, ADeviceOutsideEveryCardNamesTheCardItsAnswerCameInBy) {
+  int loopback = 0;
+  for (const QNetworkInterface& card : QNetworkInterface::allInterfaces()) {
+    if (card.flags().testFlag(QNetworkInterface::IsLoopBack)) loopback = card.index();
+  }
+  ASSERT_GT(loopback, 0);
+  const cli::NetworkAccess access = FixedCards({Card("eth0", "10.0.0.1", 24, 2), Card("lab0", "172.31.0.1", 24, loopback)});
+  // By row of ExpectedOrder(), as above: rows 1 to 4 are in eth0's subnet.
+  const QStringList cards = {QStringLiteral("lab0"), QStringLiteral("eth0"), QStringLiteral("eth0"),
+                             QStringLiteral("eth0"), QStringLiteral("eth0"), QStringLiteral("lab0")};
+  const QStringList args = QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6"),
+                                       QStringLiteral("--format"), QStringLiteral("json")} +
+                           device.Endpoints(QStringLiteral("127.255.255.255"));
+  const CliResult json = RunInProcess(access, args);
+  ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+  const QJsonArray devices = QJsonDocument::fromJson(json.out.toUtf8()).array();
+  ASSERT_EQ(devices.size(), cards.size()) << json.out.toStdString();
+  for (qsizetype i = 0; i < devices.size(); ++i) {
+    const QJsonObject o = devices[i].toObject();
+    EXPECT_EQ(o[QStringLiteral("interface")], QJsonValue(cards[i])) << "row " << i;
+    // Still not reachable at its address from here.
+    EXPECT_EQ(o[QStringLiteral("reachable")], QJsonValue(cards[i] == QLatin1String("eth0"))) << "row " << i;
   }
 }
 

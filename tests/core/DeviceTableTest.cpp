@@ -220,6 +220,55 @@ TEST(DeviceTableSortTest, EveryColumnSortsAndStaysSorted) {
   }
 }
 
+TEST(DeviceTableSortTest, CompareNaturallyReadsRunsOfDigitsAsNumbers) {
+  const struct {
+    const char* a;
+    const char* b;
+    int expected;
+  } cases[] = {
+      {"Dovrel-2", "Dovrel-10", -1},
+      {"Dovrel-10", "Dovrel-9", 1},
+      {"eth2", "eth10", -1},
+      {"x99999999999999999999999", "x100000000000000000000000", -1},  // beyond any integer type
+      {"a007", "a7", -1},   // equal numbers: the bytes decide ('0' < '7')
+      {"a7", "a7", 0},
+      {"a7b", "a7", 1},     // a prefix first
+      {"", "a", -1},
+      {"Static", "dhcp", 1},  // letters without regard to case
+      {"DHCP", "dhcp", -1},   // alike but for case: the bytes decide
+      {"Kestin Client-1", "Kestin-1", -1},
+      {"10.0.0.9", "10.0.0.10", -1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.a) + " vs " + k.b);
+    EXPECT_EQ(CompareNaturally(k.a, k.b), k.expected);
+    EXPECT_EQ(CompareNaturally(k.b, k.a), -k.expected);
+  }
+}
+
+// The added columns sort naturally; the key columns keep the bytes of their
+// text (MAC and IP, checked above).
+TEST(DeviceTableSortTest, ModelAndInterfaceColumnsSortNaturally) {
+  DeviceTable table;
+  table.SetInterfaceOf([](std::string_view ip) { return "eth" + std::string(ip.substr(ip.rfind('.') + 1)); });
+  const std::vector<DevicePacket> rows = {Announcement("a", "10.0.0.10", 4, 10), Announcement("b", "10.0.0.2", 4, 2),
+                                          Announcement("c", "10.0.0.1", 4, 1)};
+  table.Enter(rows);
+  const auto macs = [&table] {
+    std::string text;
+    for (int r = 0; r < table.RowCount(); ++r) text += table.Row(r).macAddress.str();
+    return text;
+  };
+  table.Sort(kColumnModel, true);
+  EXPECT_EQ(macs(), "cba");
+  table.Sort(kColumnInterface, true);
+  EXPECT_EQ(macs(), "cba");
+  table.Sort(kColumnInterface, false);
+  EXPECT_EQ(macs(), "abc");
+  table.Sort(kColumnIp, true);  // a key column: the text's bytes
+  EXPECT_EQ(macs(), "cab");
+}
+
 // IP Address keeps the byte order of its text unless told to read numbers.
 TEST(DeviceTableSortTest, IpAddressSortsByNumberOnlyWhenAsked) {
   DeviceTable table;

@@ -161,6 +161,41 @@ TEST_F(ScanControllerCardsTest, RowsKnowTheirCardOrWhyTheyCannotBeReached) {
   EXPECT_EQ(c.DeviceOutsideMessage(MacAt(c, 0)), std::nullopt);
 }
 
+// A device outside every card's subnet shows the card its answer came in
+// by; one inside shows the card that holds it, whichever card carried it.
+TEST_F(ScanControllerCardsTest, InterfaceOfAnOutsideRowIsTheCardItsAnswerCameInBy) {
+  c.OnScan();
+  const struct {
+    const char* ip;
+    int arrivalIndex;
+    const char* expected;
+  } cases[] = {
+      {"192.168.0.100", 3, "wlan0"},  // outside: the card it came in by
+      {"192.168.0.101", 2, "eth0"},
+      {"192.168.0.102", 0, ""},       // the system did not say
+      {"192.168.0.103", 77, ""},      // no known card has that index
+      {"10.0.0.100", 3, "eth0"},      // inside eth0's subnet: eth0, though it came by wlan0
+  };
+  std::vector<ReceivedPacket> batch;
+  for (const auto& k : cases) {
+    const std::string mac = "00:11:22:33:44:0" + std::to_string(batch.size());
+    batch.push_back({Announcement(mac, k.ip), k.ip, 9000, k.arrivalIndex});
+  }
+  c.OnPackets(batch);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.ip);
+    int row = -1;
+    for (int r = 0; r < c.Table().RowCount(); ++r) {
+      if (c.Table().Row(r).ipAddress == k.ip) row = r;
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(c.Table().Interface(row), k.expected);
+    // Shown by its arrival card, it is still outside every subnet.
+    EXPECT_EQ(c.DeviceOutsideMessage(c.Table().Row(row).macAddress.view()).has_value(),
+              std::string_view(k.ip).starts_with("192.168."));
+  }
+}
+
 TEST_F(ScanControllerCardsTest, DoubleClickOnAnOutsideRowOpensThePageAndSaysWhyItMayFail) {
   rig.transport.cards = {Card("eth0", Ip(10, 0, 0, 5), 24, 2)};
   c.OnScan();
@@ -370,7 +405,9 @@ TEST_P(ChangeAnswerTest, ShownInStatusAndBoxWhileARequestIsOutstanding) {
   rig.Deliver(Answer(GetParam().code));
   EXPECT_EQ(rig.view->Status(), std::string("    ") + GetParam().text);
   EXPECT_EQ(rig.view->boxes, std::vector<std::string>{GetParam().text});
-  EXPECT_EQ(rig.view->enableCalls, buttonCalls);
+  // Nothing changed and the row is still selected: Set Network again.
+  EXPECT_EQ(rig.view->enableCalls, buttonCalls + 1);
+  EXPECT_TRUE(rig.view->setNetworkEnabled);
   EXPECT_FALSE(c.ChangeRequestOutstanding());
   EXPECT_EQ(rig.table().RowCount(), 2);
   // The window learns which device refused, so it can offer the values again.
@@ -455,6 +492,26 @@ TEST_F(ScanControllerTest, AnswerBoxesNeverStackEvenForANewRequest) {
   SendChangeRequest();
   rig.Deliver(Answer(REPLY_ROUTER_ERROR));
   EXPECT_EQ(rig.view->boxes, (std::vector<std::string>{"Invalid Password!", "Router Connect Error!"}));
+}
+
+// A refused change leaves the device as it was: while its row is still
+// selected, Set Network is offered again, so the button agrees with the
+// list (every refusal code: ChangeAnswerTest); with no row selected it
+// stays disabled.
+TEST_F(ScanControllerTest, RefusedChangeOffersSetNetworkAgainOnlyForASelectedRow) {
+  for (const bool stillSelected : {true, false}) {
+    SCOPED_TRACE(stillSelected ? "selected" : "deselected");
+    ControllerRig r;
+    r.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.1")});
+    r.c().OnClickDeviceList(MacAt(r.c(), 0));
+    ASSERT_TRUE(r.c().SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "pw"}));
+    r.c().DisableSetNetworkButton();  // as the dialog does when it sends
+    if (!stillSelected) r.c().OnClickDeviceList("");
+    r.Deliver(Answer(REPLY_BAD_PASSWORD));
+    ASSERT_EQ(r.view->boxes.size(), 1u);
+    EXPECT_EQ(r.view->setNetworkEnabled, stillSelected);
+    EXPECT_EQ(r.c().SelectedDeviceMac(), stillSelected ? "00:11:22:33:44:01" : "");
+  }
 }
 
 // Socket failures always show, on top of an open answer box.

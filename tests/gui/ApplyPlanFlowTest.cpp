@@ -162,6 +162,7 @@ TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) 
             QStringLiteral("static, IP 10.20.1.10, mask 255.255.0.0, gateway 10.20.0.1, server 10.20.0.250 port 20100"));
   EXPECT_EQ(Result(*dialog, 0), QStringLiteral("ready"));
   EXPECT_EQ(table->item(4, 2)->text(), QStringLiteral("(not found)"));
+  EXPECT_EQ(table->item(4, 3)->text(), QStringLiteral("static, IP 10.20.1.99, mask 255.255.0.0, gateway 10.20.0.1"));
   EXPECT_EQ(Result(*dialog, 4), QStringLiteral("not found: no device with this MAC address answered the scan"));
   EXPECT_EQ(Result(*dialog, 5), QStringLiteral("The IP address 192.168.1.13 is already announced by the device "
                                                "00:1A:2B:00:00:03; two devices on one address cannot both be reached."));

@@ -2,6 +2,8 @@
 // start-up state, closing, rows from tarnwick-sim, selection, sorting,
 // browser start, the model's consistency and the about box.
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QTableView>
@@ -433,6 +435,61 @@ TEST_F(MainWindowTest, DoubleClickOpensTheDevicesWebPage) {
   browserStarts = false;
   QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, rect.center());
   EXPECT_EQ(Status(), QStringLiteral("    Cannot open http://192.168.1.13:8080: no web browser could be started."));
+}
+
+// Without a browser of the test's own, the desktop's is started: on Linux
+// by xdg-open, whose exit status tells whether a browser could be started
+// (Debian's exits 3 with "no method available"). The status line says so
+// and names the address; where xdg-open is missing, Qt's own start, which
+// has no browser on the offscreen platform either.
+TEST_F(MainWindowTest, DoubleClickSaysSoWhenTheDesktopCannotStartABrowser) {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+  GTEST_SKIP() << "xdg-open is how free desktops start a browser; elsewhere Qt's openUrl answers itself";
+#else
+  const struct {
+    const char* name;
+    const char* exit;  // nullptr: no xdg-open at all
+    bool says;
+  } cases[] = {{"no method available", "3", true}, {"browser started", "0", false}, {"no xdg-open", nullptr, true}};
+  // PATH comes back whatever way the test ends.
+  const struct PathKept {
+    QByteArray path = qgetenv("PATH");
+    ~PathKept() { qputenv("PATH", path); }
+  } kept;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString opened = bin.filePath(QStringLiteral("opened"));
+    if (k.exit != nullptr) {
+      QFile script(bin.filePath(QStringLiteral("xdg-open")));
+      ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+      script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(opened, QLatin1String(k.exit)).toUtf8());
+      script.close();
+      script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    OpenWindowWithDevices(5);
+    const QRect rect = List().visualRect(Model().index(3, kColumnMac));
+    const QString before = Status();
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, rect.center());
+    const QString failed = QStringLiteral("    Cannot open http://192.168.1.13:8080: no web browser could be started.");
+    if (k.exit != nullptr) {
+      // The window goes on while xdg-open runs; it has its address.
+      ASSERT_TRUE(WaitFor([&] { return QFile::exists(opened); }));
+      QFile got(opened);
+      ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+      EXPECT_EQ(got.readAll().trimmed(), QByteArray("http://192.168.1.13:8080"));
+    }
+    if (k.says) {
+      EXPECT_TRUE(WaitFor([&] { return Status() == failed; })) << Status().toStdString();
+    } else {
+      QTest::qWait(300);  // time for xdg-open's end to be heard
+      EXPECT_EQ(Status(), before);
+    }
+    m_dlg.reset();
+  }
+#endif
 }
 
 // A MAC that two hosts answer for is marked on its row: a warning sign on

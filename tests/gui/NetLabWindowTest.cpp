@@ -74,6 +74,8 @@ TEST(NetLabWindowInside, DISABLED_TwoCards) {
     if (ip == "192.168.0.100") {
       EXPECT_EQ(card, nullptr);
       EXPECT_TRUE(marked);
+      // It sits on network a: its answer came in by twa, and the list says so.
+      EXPECT_EQ(model.data(model.index(row, kColumnInterface)).toString(), QStringLiteral("twa"));
       EXPECT_EQ(model.data(model.index(row, kColumnIp), Qt::ToolTipRole).toString(),
                 QStringLiteral("192.168.0.100 is outside this computer's networks (") +
                     QString::fromStdString(CardsText(c.Cards())) +

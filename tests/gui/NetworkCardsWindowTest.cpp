@@ -57,13 +57,26 @@ TEST_F(NetworkCardsWindowTest, TheChoiceListsEveryCardAndIsRememberedForTheNextR
   EXPECT_EQ(combo.currentIndex(), 0);
   EXPECT_TRUE(fake->choice.empty());
 
-  // The operator picks wlan0 with the keyboard.
+  // A device found by all cards; then the operator picks wlan0 with the
+  // keyboard: each choice scans again, as Scan does, and the list starts
+  // empty, so no row is left from the cards no longer asked.
+  fake->Deliver({sim::MakeDevice(0, {0})});
+  ASSERT_EQ(window->Model().rowCount(), 1);
+  const int cardReads = fake->cardReads;
+  const std::size_t sent = fake->sent.size();
   combo.setFocus();
   QTest::keyClick(&combo, Qt::Key_Down);
+  EXPECT_EQ(window->Model().rowCount(), 0);
+  EXPECT_EQ(fake->sent.size(), sent + 1);
+  EXPECT_EQ(fake->sent.back().command, CMD_SCAN);
+  EXPECT_EQ(fake->choice, (std::vector<std::string>{"eth0"}));
   QTest::keyClick(&combo, Qt::Key_Down);
+  EXPECT_EQ(fake->sent.size(), sent + 2);
+  EXPECT_EQ(fake->cardReads, cardReads + 2);
   EXPECT_EQ(combo.currentText(), QStringLiteral("wlan0 \u2014 172.16.4.20/22"));
   EXPECT_EQ(fake->choice, (std::vector<std::string>{"wlan0"}));
   EXPECT_EQ(window->Controller().SendingCards().size(), 1u);
+  EXPECT_TRUE(window->IsRefreshTimerActive());
   window.reset();
 
   // The next run starts on it.

@@ -383,10 +383,12 @@ TEST_F(SetNetworkFlowTest, WrongPasswordShowsOneBoxAndChangesNothing) {
   EXPECT_TRUE(m_sim->Stdout().contains(QStringLiteral("for 00:1A:2B:00:00:02: answered 33 (nothing changed)")));
   QTest::qWait(300);  // a second box would come with the same answer
   EXPECT_EQ(MessageBoxes::Shown(), QStringList{QStringLiteral("Invalid Password!")});
-  // No rescan: the row keeps its address, Set Network stays disabled.
+  // No rescan: the row keeps its address and stays selected, and Set
+  // Network is there to try again.
   EXPECT_EQ(Cell(RowOf(mac), kColumnIp), QStringLiteral("192.168.1.12"));
   EXPECT_EQ(SimLines(QStringLiteral("scan from")), 1);
-  EXPECT_FALSE(SetNetworkButton()->isEnabled());
+  EXPECT_EQ(m_dlg->DeviceList().SelectedRow(), RowOf(mac));
+  EXPECT_TRUE(SetNetworkButton()->isEnabled());
 }
 
 TEST_F(SetNetworkFlowTest, RequestOnTheWireCarriesTheFormAndTheSelectedMac) {

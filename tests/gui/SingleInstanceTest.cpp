@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <iterator>
 #include <memory>
@@ -93,6 +94,8 @@ class SingleInstanceTest : public ::testing::Test {
     env.insert(QStringLiteral("TEMP"), m_tmp.path());
     env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // the lock goes to TMPDIR/tarnwick-<uid>
+    // Settings of its own, never the user's.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
     env.insert(QStringLiteral("QT_LOGGING_RULES"),
                QStringLiteral("tarnwick.app.info=true;tarnwick.app.debug=true"));
     process->setProcessEnvironment(env);
@@ -105,6 +108,8 @@ class SingleInstanceTest : public ::testing::Test {
     m_processes.push_back(std::move(process));
     return *m_processes.back();
   }
+
+  QString ConfigFolder() const { return m_tmp.filePath(QStringLiteral("config")); }
 
   // Waits until the process's error output (its log) contains `text`.
   static bool WaitForLog(QProcess& process, QByteArray& log, const QByteArray& text, int timeoutMs = 20000) {
@@ -171,6 +176,28 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlock) {
   QProcess& third = Start();
   ExpectSecondStartEnds(third);
   EXPECT_TRUE(WaitForLog(next, nextLog, kBroughtToFront)) << nextLog.toStdString();
+}
+
+// SIGTERM (a service manager, `kill`, a session that ends) ends the window
+// as Exit does: normally, with its settings kept.
+TEST_F(SingleInstanceTest, TerminationSignalEndsTheWindowAndKeepsItsSettings) {
+#ifndef Q_OS_UNIX
+  GTEST_SKIP() << "Windows has no SIGTERM; a session's end reaches the window as commitDataRequest";
+#else
+  const QString settings = ConfigFolder() + QStringLiteral("/tarnwick/tarnwick.conf");
+  ASSERT_FALSE(QFile::exists(settings));
+  QProcess& window = Start();
+  QByteArray log;
+  ASSERT_TRUE(WaitForLog(window, log, kListening)) << log.toStdString();
+  window.terminate();  // SIGTERM
+  ASSERT_TRUE(window.waitForFinished(20000));
+  EXPECT_EQ(window.exitStatus(), QProcess::NormalExit) << "killed by the signal";
+  EXPECT_EQ(window.exitCode(), 0);
+  ASSERT_TRUE(QFile::exists(settings));
+  const QSettings kept(settings, QSettings::IniFormat);
+  EXPECT_FALSE(kept.value(QStringLiteral("window/geometry")).toByteArray().isEmpty());
+  EXPECT_FALSE(kept.value(QStringLiteral("list/headerState")).toByteArray().isEmpty());
+#endif
 }
 
 // The first instance runs in this process (so its window's state can be

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/plan/PlanCheck.h"
 #include "core/protocol/NetworkCard.h"
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
@@ -28,6 +29,9 @@
 #include "gui/app/GuiTexts.h"
 #include "gui/app/InstancePlatform.h"
 #include "gui/app/Translations.h"
+#include "gui/config/ConfigTexts.h"
+#include "gui/listview/DeviceFilterModel.h"
+#include "gui/plan/PlanTexts.h"
 #include "gui/LoopbackWindow.h"
 #include "support/AccessKeys.h"
 #include "support/ProcessText.h"
@@ -233,11 +237,69 @@ TEST(TranslationTest, HelpAndCommandLineErrorsFollowTheLocale) {
   const auto [koErrorCode, koError] = run(QStringLiteral("ko_KR.UTF-8"), {QStringLiteral("--port"), QStringLiteral("0")});
   EXPECT_EQ(koErrorCode, 2);
   EXPECT_TRUE(koError.contains(QStringLiteral("--port: '0'은(는) 포트 번호가 아닙니다 (1~65535)"))) << qPrintable(koError);
+  EXPECT_TRUE(koError.endsWith(QStringLiteral("\n(tarnwick --help 참조)\n"))) << qPrintable(koError);
+  const auto [enErrorCode, enError] = run(QStringLiteral("C"), {QStringLiteral("--port"), QStringLiteral("0")});
+  EXPECT_EQ(enErrorCode, 2);
+  EXPECT_TRUE(enError.endsWith(QStringLiteral("\n(see tarnwick --help)\n"))) << qPrintable(enError);
   const auto [enHelpCode, enHelp] = run(QStringLiteral("C"), {help});
   EXPECT_EQ(enHelpCode, 0);
   EXPECT_TRUE(enHelp.contains(
       QStringLiteral("Finds the access-control panels on the local network and sets their addressing.")))
       << qPrintable(enHelp);
+}
+
+// The addressing mode reads the same in the list, the IP Setting dialog and
+// the plan dialog: Korean under Korean, the described English otherwise;
+// the plan's values are the core's report texts word for word in English.
+TEST(TranslationTest, ModesAndPlanValuesFollowTheLocale) {
+  DevicePacket dhcp;
+  dhcp.command = REPLY_DEVICE;
+  dhcp.macAddress.assign("00:1A:2B:00:00:01");
+  dhcp.ipAddress.assign("10.0.0.1");
+  DevicePacket fixed = dhcp;
+  fixed.macAddress.assign("00:1A:2B:00:00:02");
+  fixed.ipAddress.assign("10.0.0.2");
+  fixed.ipType = 1;
+  const ChangeRequest request{1, "10.0.0.9", "255.255.0.0", "10.0.0.1", "10.0.0.250", 20100, ""};
+  PlanRow partial;
+  partial.bStatic = true;
+  partial.ipAddress = Octets{10, 20, 1, 99};
+  partial.subnetMask = Octets{255, 255, 0, 0};
+  PlanRow everything = partial;
+  everything.gateway = Octets{10, 20, 0, 1};
+  everything.serverIp = Octets{10, 20, 0, 250};
+  everything.serverPort = 20100;
+  PlanRow dhcpOnly;
+  dhcpOnly.bStatic = false;
+  const auto modes = [&] {
+    test::FakeTransport* fake = nullptr;
+    const auto dlg = test::FakeWindow(fake);
+    fake->Deliver({dhcp, fixed});
+    const DeviceFilterModel& model = dlg->Model();
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row) texts << model.index(row, kColumnIpType).data().toString();
+    texts.sort();
+    return texts;
+  };
+  {
+    AppTranslations translations;
+    ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+    EXPECT_EQ(modes(), (QStringList{QStringLiteral("DHCP"), QStringLiteral("고정")}));
+    // The dialog's radio button, its access key aside.
+    EXPECT_TRUE(ConfigTexts::Static().startsWith(QStringLiteral("고정"))) << ConfigTexts::Static().toStdString();
+    EXPECT_EQ(PlanTexts::Settings(request),
+              QStringLiteral("고정, IP 10.0.0.9, 마스크 255.255.0.0, 게이트웨이 10.0.0.1, 서버 10.0.0.250 포트 20100"));
+    EXPECT_EQ(PlanTexts::RowValues(partial), QStringLiteral("고정, IP 10.20.1.99, 마스크 255.255.0.0"));
+    EXPECT_EQ(PlanTexts::RowValues(PlanRow{}), QStringLiteral("값 없음"));
+  }
+  EXPECT_EQ(modes(), (QStringList{QStringLiteral("DHCP"), QStringLiteral("Static")}));
+  for (const DevicePacket& device : {dhcp, fixed}) {
+    EXPECT_EQ(PlanTexts::Settings(device).toStdString(), SettingsText(device));
+  }
+  EXPECT_EQ(PlanTexts::Settings(request).toStdString(), SettingsText(request));
+  for (const PlanRow& row : {partial, everything, dhcpOnly, PlanRow{}}) {
+    EXPECT_EQ(PlanTexts::RowValues(row).toStdString(), RowValuesText(row));
+  }
 }
 
 TEST(TranslationTest, MessagesStayEnglishWithoutATranslation) {

@@ -21,6 +21,7 @@
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/app/WindowSettings.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
@@ -139,6 +140,62 @@ TEST_F(WindowLayoutTest, FirstSizeNeverExceedsTheScreen) {
   EXPECT_GE(list.horizontalHeader()->sectionSize(kColumnMac),
             metrics.horizontalAdvance(QStringLiteral("00:1A:2B:00:00:0A")));
   EXPECT_GT(list.horizontalHeader()->length(), window->width());
+}
+
+// With nothing remembered, the window opens as wide as its columns need and
+// three fifths of the screen high, within the screen.
+TEST(FirstWindowSizeTest, FollowsTheScreen) {
+  const QSize designed(768, 376);
+  const struct {
+    int needed;
+    QSize room;
+    QSize first;
+  } cases[] = {
+      {700, {1920, 1040}, {768, 624}},  // a large screen: more rows
+      {700, {2560, 1400}, {768, 840}},
+      {900, {1920, 1040}, {900, 624}},  // the columns' width
+      {700, {1280, 560}, {768, 376}},   // never below the designed size
+      {900, {800, 560}, {800, 376}},    // never beyond the room: the list scrolls
+      {700, {640, 300}, {640, 300}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.room.width()) + "x" + std::to_string(k.room.height()));
+    EXPECT_EQ(FirstWindowSize(designed, k.needed, k.room), k.first);
+  }
+}
+
+// A column shown from the header's menu widens the window by what the list
+// then lacks, as far as the screen has room.
+TEST_F(WindowLayoutTest, ShownColumnsWidenTheWindowWhileTheScreenHasRoom) {
+  OpenWindow();
+  const QRect room = m_window->screen()->availableGeometry();
+  m_window->move(room.topLeft());
+  m_window->resize(500, 400);
+  QApplication::processEvents();
+  const QHeaderView& header = *List().horizontalHeader();
+  ASSERT_GT(header.length(), List().viewport()->width()) << "the six columns fill 500 px";
+  const int before = m_window->width();
+  m_window->ShowColumn(kColumnSubnetMask, true);
+  EXPECT_EQ(m_window->width(), before + header.sectionSize(kColumnSubnetMask));
+
+  // Nearly as wide as the screen, further right: as wide as it has room
+  // for, moved left to stay on it.
+  const int frame = m_window->frameGeometry().width() - m_window->width();
+  m_window->move(room.left() + 40, room.top());
+  m_window->resize(room.width() - frame - 60, 400);
+  QApplication::processEvents();
+  m_window->ShowColumn(kColumnGateway, true);
+  m_window->ShowColumn(kColumnInterface, true);
+  EXPECT_EQ(m_window->width(), room.width() - frame);
+  EXPECT_TRUE(room.contains(m_window->frameGeometry()));
+
+  // Columns that fit beside the others leave the width alone.
+  for (const int column : {kColumnSubnetMask, kColumnGateway, kColumnInterface}) m_window->ShowColumn(column, false);
+  QApplication::processEvents();
+  ASSERT_LT(header.length() + header.sectionSize(kColumnWebPort), List().viewport()->width());
+  const int wide = m_window->width();
+  m_window->ShowColumn(kColumnWebPort, true);
+  EXPECT_EQ(m_window->width(), wide);
 }
 
 // The first width of each column shows its longest expected text whole:

@@ -243,6 +243,32 @@ TEST_F(WorkflowWindowTest, FilterKeepsTheSelectedRowInView) {
   EXPECT_TRUE(List().viewport()->rect().contains(List().visualRect(Model().index(selected, kColumnMac)).center()));
 }
 
+// Typing a filter shows its matches from the first, wherever the list was
+// scrolled; emptying it keeps the row being read at the top.
+TEST_F(WorkflowWindowTest, TypedFilterShowsItsFirstRow) {
+  OpenWithSimDevices(400);
+  const auto topRow = [&] { return List().indexAt(QPoint(1, 1)).row(); };
+  for (const bool fromBottom : {true, false}) {
+    SCOPED_TRACE(fromBottom ? "scrolled to the end" : "scrolled to the middle");
+    Filter().clear();
+    if (fromBottom) {
+      List().scrollToBottom();
+    } else {
+      List().scrollTo(Model().index(200, kColumnMac), QAbstractItemView::PositionAtTop);
+    }
+    ASSERT_GT(topRow(), 0);
+    TypeFilter(QStringLiteral("kestin elevator"));  // every eighth row, 6 to 398
+    ASSERT_EQ(ShownMacs().size(), 50);
+    EXPECT_EQ(topRow(), 0);
+  }
+  List().scrollTo(Model().index(30, kColumnMac), QAbstractItemView::PositionAtTop);
+  const QString read = Cell(topRow(), kColumnMac);
+  Filter().setFocus();
+  QTest::keyClick(&Filter(), Qt::Key_Escape);
+  ASSERT_EQ(ShownMacs().size(), 400);
+  EXPECT_EQ(Cell(topRow(), kColumnMac), read);
+}
+
 // Set Network, the keyboard and the double click act on the shown rows;
 // a filter that hides the selected row takes the selection away.
 TEST_F(WorkflowWindowTest, ActionsWorkOnTheShownRows) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QNetworkInterface>
 #include <QTimer>
 #include <cerrno>
 #include <set>
@@ -70,6 +71,13 @@ TEST_P(AnswerVia, IsDelivered) {
   EXPECT_EQ(sink.packets[0].packet, answer);
   EXPECT_EQ(sink.packets[0].senderAddress, "127.0.0.1");
   EXPECT_NE(sink.packets[0].senderPort, 0);
+  // It came in by the loopback card: the system names it by its index.
+  int loopback = 0;
+  for (const QNetworkInterface& card : QNetworkInterface::allInterfaces()) {
+    if (card.flags().testFlag(QNetworkInterface::IsLoopBack)) loopback = card.index();
+  }
+  ASSERT_GT(loopback, 0);
+  EXPECT_EQ(sink.packets[0].interfaceIndex, loopback);
   EXPECT_EQ(transport->ReceivedDatagrams(), 1u);
 }
 

@@ -35,6 +35,14 @@ const NetworkCard* CardHolding(std::string_view ipText, std::span<const NetworkC
   return nullptr;
 }
 
+std::string CardNameOfIndex(int index, std::span<const NetworkCard> cards) {
+  if (index <= 0) return {};
+  for (const NetworkCard& card : cards) {
+    if (card.index == index) return card.name;
+  }
+  return {};
+}
+
 int DistinctCardCount(std::span<const NetworkCard> cards) {
   std::set<std::string_view> names;
   for (const NetworkCard& card : cards) names.insert(card.name);

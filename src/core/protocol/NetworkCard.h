@@ -37,6 +37,10 @@ struct NetworkCard {
 // dotted quad.
 const NetworkCard* CardHolding(std::string_view ipText, std::span<const NetworkCard> cards);
 
+// The name of the card with the system's interface index `index`, or
+// empty: 0 (unknown) or no such card among `cards`.
+std::string CardNameOfIndex(int index, std::span<const NetworkCard> cards);
+
 // Cards counted by name (two addresses of one card count once).
 int DistinctCardCount(std::span<const NetworkCard> cards);
 

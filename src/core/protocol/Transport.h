@@ -25,6 +25,9 @@ struct ReceivedPacket {
   DevicePacket packet;
   std::string senderAddress;  // dotted IPv4 text of the sender
   std::uint16_t senderPort = 0;
+  // The system's index of the network card it came in by (NetworkCard::
+  // index); 0 when the system did not say.
+  int interfaceIndex = 0;
 };
 
 // What the transport reports upwards. Called on the thread that owns the

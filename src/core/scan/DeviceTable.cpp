@@ -96,6 +96,25 @@ int CompareText(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The end of the run of digits that starts at `at`.
+std::size_t DigitsEnd(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  return at;
+}
+
+// Two runs of digits by their value, of any length: leading zeros do not
+// count, then the longer run is the larger number.
+int CompareDigitRuns(std::string_view a, std::string_view b) {
+  while (a.size() > 1 && a.front() == '0') a.remove_prefix(1);
+  while (b.size() > 1 && b.front() == '0') b.remove_prefix(1);
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return CompareText(a, b);
+}
+
 template <typename T>
 int CompareValues(const T& a, const T& b) {
   return a < b ? -1 : (b < a ? 1 : 0);
@@ -138,9 +157,9 @@ int CompareKeys(const DevicePacket& a, const DevicePacket& b, int column, bool n
     case kColumnWebPort:
       return CompareValues(a.httpPort, b.httpPort);
     case kColumnIpType:
-      return CompareText(IpTypeText(a.ipType), IpTypeText(b.ipType));
+      return CompareNaturally(IpTypeText(a.ipType), IpTypeText(b.ipType));
     case kColumnModel:
-      return CompareText(ModelText(a.model, a.modelSuffix), ModelText(b.model, b.modelSuffix));
+      return CompareNaturally(ModelText(a.model, a.modelSuffix), ModelText(b.model, b.modelSuffix));
     default:
       return 0;
   }
@@ -149,6 +168,29 @@ int CompareKeys(const DevicePacket& a, const DevicePacket& b, int column, bool n
 bool IsListColumn(int column) { return column >= 0 && column < kColumnCount; }
 
 }  // namespace
+
+int CompareNaturally(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (IsDigit(a[i]) && IsDigit(b[j])) {
+      const std::size_t endA = DigitsEnd(a, i);
+      const std::size_t endB = DigitsEnd(b, j);
+      if (const int c = CompareDigitRuns(a.substr(i, endA - i), b.substr(j, endB - j)); c != 0) return c;
+      i = endA;
+      j = endB;
+      continue;
+    }
+    const auto ca = static_cast<unsigned char>(FoldCase(a[i]));
+    const auto cb = static_cast<unsigned char>(FoldCase(b[j]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+    ++i;
+    ++j;
+  }
+  if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
+  // Alike but for letter case or leading zeros: the bytes decide.
+  return CompareText(a, b);
+}
 
 int DeviceTable::CompareDevices(const DevicePacket& a, const DevicePacket& b, int column,
                                 bool ascending, bool numericIp) {
@@ -178,6 +220,9 @@ struct DeviceTable::Impl {
   std::deque<Senders> senders;  // by slot, as `slots`
   std::deque<std::string> interfaces;  // by slot: the card name of its address
   std::function<std::string(std::string_view)> interfaceOf;
+  // While Enter runs: the batch and the cards its announcements came in by.
+  std::span<const DevicePacket> batch;
+  std::span<const std::string> arrivals;
   bool numericIp = false;
   std::unordered_map<std::string_view, int> index;
   std::vector<int> order;
@@ -199,7 +244,7 @@ struct DeviceTable::Impl {
       // Slots are kept in order of arrival.
       c = CompareValues(slotA, slotB);
     } else if (sortColumn == kColumnInterface) {
-      c = CompareText(interfaces[a], interfaces[b]);
+      c = CompareNaturally(interfaces[a], interfaces[b]);
       if (c == 0) c = CompareText(slots[a].macAddress.view(), slots[b].macAddress.view());
     } else {
       return CompareDevices(slots[a], slots[b], sortColumn, ascending, numericIp) < 0;
@@ -216,7 +261,14 @@ struct DeviceTable::Impl {
   }
 
   std::string InterfaceOf(const DevicePacket& packet) const {
-    return interfaceOf ? interfaceOf(packet.ipAddress.view()) : std::string();
+    std::string name = interfaceOf ? interfaceOf(packet.ipAddress.view()) : std::string();
+    if (name.empty() && !arrivals.empty()) {
+      // The packet is one of the batch being entered: its card is at the
+      // same place in `arrivals`.
+      const auto at = static_cast<std::size_t>(&packet - batch.data());
+      if (at < arrivals.size()) name = arrivals[at];
+    }
+    return name;
   }
 
   int RowOfSlot(int slot) const {
@@ -486,9 +538,14 @@ void DeviceTable::Enter(std::span<const DevicePacket> announcements) {
   }
 }
 
-void DeviceTable::Enter(std::span<const DevicePacket> announcements, std::span<const std::string> senders) {
-  Enter(announcements);
+void DeviceTable::Enter(std::span<const DevicePacket> announcements, std::span<const std::string> senders,
+                        std::span<const std::string> arrivals) {
   Impl& d = *m_pImpl;
+  d.batch = announcements;
+  d.arrivals = arrivals;
+  Enter(announcements);
+  d.batch = {};
+  d.arrivals = {};
   for (std::size_t i = 0; i < announcements.size() && i < senders.size(); ++i) {
     const auto it = d.index.find(announcements[i].macAddress.view());
     if (it == d.index.end()) continue;  // not entered: the list is full

@@ -37,6 +37,12 @@ bool IsKeyColumn(int column);
 enum class ColumnOrder { Arrival, KeyText, Address, Number, Text };
 ColumnOrder OrderOfColumn(int column);
 
+// Natural text order, for the columns added to the described ones: runs of
+// digits compare by their value ("Dovrel-2" before "Dovrel-10"), letters
+// without regard to case; texts alike but for those compare by their
+// bytes, so only equal texts are equal. Negative, zero or positive.
+int CompareNaturally(std::string_view a, std::string_view b);
+
 // Texts of a device row, exactly as the list shows them.
 std::string RowNumberText(int row);                         // "  %d" of row + 1
 std::string IpTypeText(std::uint8_t ipType);                // "DHCP" / "Static"
@@ -85,14 +91,19 @@ class DeviceTable {
   // announcements[i] came from. A row remembers the address that first
   // announced it and, when another address claims the same MAC, that one
   // too: two hosts answering for one device is a conflict to show.
-  void Enter(std::span<const DevicePacket> announcements, std::span<const std::string> senders);
+  // `arrivals[i]`, where given, names the card of this computer that
+  // announcements[i] came in by: the interface column shows it for a
+  // device whose address no card's subnet holds.
+  void Enter(std::span<const DevicePacket> announcements, std::span<const std::string> senders,
+             std::span<const std::string> arrivals = {});
   // When the row's MAC was first entered since the last Clear: 0, 1, ...
   long Arrival(int row) const;
   const std::string& Sender(int row) const;
   const std::string& OtherSender(int row) const;  // empty: no conflict
 
   // The network card name of a device's address, for the interface column
-  // (empty: none). Asked once per row as it is entered; empty by default.
+  // (empty: none; then the card the announcement came in by, when known).
+  // Asked once per row as it is entered; empty by default.
   void SetInterfaceOf(std::function<std::string(std::string_view ipAddress)> interfaceOf);
   const std::string& Interface(int row) const;
 
@@ -116,7 +127,8 @@ class DeviceTable {
   // numeric reading), IP Address as numbers with `numericIp`; the address
   // columns (Server IP, Subnet Mask, Gateway) as numbers, texts that are
   // not addresses after every address in byte order; the ports as numbers;
-  // IP Type and Device Model as their shown texts. Equal keys are decided
+  // IP Type and Device Model as their shown texts, naturally
+  // (CompareNaturally). Equal keys are decided
   // by macAddress like strcmp, so two rows of the table (distinct MACs)
   // never compare equal. 0 for No and Interface, which are not in the
   // record: the table orders those by arrival and by card name.

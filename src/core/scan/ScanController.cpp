@@ -265,8 +265,9 @@ std::optional<Message> ScanController::DeviceOutsideMessage(std::string_view mac
   const Impl& d = *m_pImpl;
   if (d.cards.empty()) return {};
   const int row = d.table.FindRow(mac);
-  // The table keeps each row's card name from when the row came in.
-  if (row < 0 || !d.table.Interface(row).empty()) return std::nullopt;
+  // The cards are read anew only with an emptied list, so they are still
+  // those the row was entered with.
+  if (row < 0 || CardHolding(d.table.Row(row).ipAddress.view(), d.cards) != nullptr) return std::nullopt;
   return OutsideNetworksMessage(VisibleText(d.table.Row(row).ipAddress.str()), d.cards);
 }
 
@@ -322,16 +323,19 @@ void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
   }
   std::vector<DevicePacket> run;
   std::vector<std::string> senders;
+  std::vector<std::string> arrivals;
   const auto enterRun = [&] {
     if (run.empty()) return;
-    EnterAnnouncements(run, senders);
+    EnterAnnouncements(run, senders, arrivals);
     run.clear();
     senders.clear();
+    arrivals.clear();
   };
   for (const ReceivedPacket& received : packets) {
     if (received.packet.command == REPLY_DEVICE) {
       run.push_back(received.packet);
       senders.push_back(received.senderAddress);
+      arrivals.push_back(CardNameOfIndex(received.interfaceIndex, m_pImpl->cards));
       continue;
     }
     enterRun();
@@ -345,7 +349,8 @@ void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
 // row, and the table is re-sorted, the last row kept in view and the
 // status line set. Only the last of those repeats shows, so each runs once
 // for the whole run.
-void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders) {
+void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders,
+                                        std::span<const std::string> arrivals) {
   Impl& d = *m_pImpl;
   if (!d.selectedMac.empty()) {
     for (const DevicePacket& packet : run) {
@@ -353,7 +358,7 @@ void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::
     }
     return;
   }
-  d.table.Enter(run, senders);
+  d.table.Enter(run, senders, arrivals);
   d.view.KeepLastRowInView();
   if (d.table.Dropped() > 0) {
     SetStatusText({MessageId::ListFull, {}, d.table.Dropped()});
@@ -402,6 +407,9 @@ void ScanController::HandleAnswer(const DevicePacket& packet, const std::string&
   }
   const Message text = ChangeAnswerMessage(code);
   SetStatusText(text);
+  // Nothing changed on the device: the row that is still selected may be
+  // set again at once, so Set Network agrees with the list again.
+  if (d.table.FindRow(d.selectedMac) >= 0) d.view.EnableSetNetwork(true);
   d.view.ChangeAnswered(d.change.Device().mac, false, text);
   if (d.m_nBoxesOpen > 0) {
     d.Debug("No box for " + ReplyName(code) + ": a message box is already open");

@@ -143,7 +143,8 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   bool DeviceInfoOpen() const;
 
  private:
-  void EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders);
+  void EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders,
+                          std::span<const std::string> arrivals);
   void HandleAnswer(const DevicePacket& packet, const std::string& sender);
   void ShowBox(const Message& text);
   void ReportState(ScanState::Phase phase);

@@ -17,6 +17,7 @@
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/app/InstancePlatform.h"
 #include "gui/app/ParentConsole.h"
+#include "gui/app/SignalPlatform.h"
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
 #include "net/UdpTransport.h"
@@ -223,7 +224,8 @@ int CTarnwickApp::ReadCommandLine(int argc, char** argv, StartOptions& options) 
   translations.Load(QLocale::system());
   options = ParseCommandLine(QCoreApplication::arguments());
   if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "tarnwick: %s\n(see tarnwick --help)\n", qUtf8Printable(options.error));
+    std::fprintf(stderr, "tarnwick: %s\n%s\n", qUtf8Printable(options.error),
+                 qUtf8Printable(QCoreApplication::translate("CTarnwickApp", "(see tarnwick --help)")));
     return 2;
   }
   if (options.showHelp) {
@@ -276,6 +278,11 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
     qCWarning(lcApp) << "cannot take the single-instance lock; starting anyway";
   }
 
+  // SIGTERM ends the window the way Exit does, so its settings are kept;
+  // one that comes before the window is heard once the window runs.
+  platform::OnTerminationSignal(*this, [this] {
+    if (m_pMainWnd) m_pMainWnd->done(QDialog::Rejected);
+  });
   ListenForProbes(key);
   QApplication::setWindowIcon(AppIcon());
   // The desktop entry the window belongs to (its icon and name on Wayland).
@@ -290,6 +297,9 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
   m_pMainWnd = &dlg;
   // The window's end (Exit, Escape, the close box) ends the program.
   QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
+  // A desktop session that ends asks for the settings first.
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, &dlg, [&dlg] { dlg.SaveSettings(); });
+  QObject::connect(qApp, &QGuiApplication::saveStateRequest, &dlg, [&dlg] { dlg.SaveSettings(); });
   dlg.show();
   QApplication::exec();
   m_pMainWnd = nullptr;

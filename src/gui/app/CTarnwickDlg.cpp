@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +15,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -254,7 +252,7 @@ void CTarnwickDlg::FitFirstSize(int total) {
     // Room for the window manager's frame and title bar around the window.
     const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const QSize room = screen->availableGeometry().size() - QSize(frame / 2, frame * 3 / 2);
-    first = first.boundedTo(room).expandedTo(minimumSizeHint());
+    first = FirstWindowSize(size(), needed, room).expandedTo(minimumSizeHint());
   }
   resize(first);
 }
@@ -277,8 +275,10 @@ void CTarnwickDlg::OnDestroy() {
   m_controller->CloseSockets();
 }
 
+void CTarnwickDlg::SaveSettings() const { SaveWindowSettings(*this, m_listDevices->Header(), *m_controller); }
+
 void CTarnwickDlg::done(int result) {
-  SaveWindowSettings(*this, m_listDevices->Header(), *m_controller);
+  SaveSettings();
   QDialog::done(result);
   // Whichever way the dialog ends (Exit, Escape, close box), its refresh
   // timer stops and its sockets go.
@@ -382,7 +382,10 @@ void CTarnwickDlg::OpenDeviceInfo(const DevicePacket& packet) { m_dialogs->OpenD
 
 bool CTarnwickDlg::OpenWebPage(const std::string& url) {
   if (m_openWebPage) return m_openWebPage(url);
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+  // A browser that fails to start after all says so as openUrl's false
+  // does, naming the address to copy.
+  return OpenInBrowser(QString::fromStdString(url), *this,
+                       [this, url] { m_controller->SetStatusText({MessageId::NoBrowser, {url}}); });
 }
 
 void CTarnwickDlg::ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) {

@@ -55,7 +55,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
   struct Parts {
     std::unique_ptr<ITransport> transport;  // the window owns it
     // Opens a web address; false when no browser could be started. Empty:
-    // the desktop's default browser.
+    // the desktop's default browser (OpenInBrowser).
     std::function<bool(const std::string& url)> openWebPage;
   };
 
@@ -67,6 +67,9 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void OnSysCommand(int id);
   // Exit: sockets closed, dialog ended with the OK result.
   void OnOK();
+  // Keeps the window's remembered choices (WindowSettings); done() does
+  // it whichever way the window ends, a session's end asks for it too.
+  void SaveSettings() const;
   // Opens the Set Network dialog on the selected device.
   void OnBnClickedSetNetwork();
   // "Apply Plan..." (context menu, Ctrl+P): asks for a plan file, then

@@ -146,6 +146,11 @@ QString ColumnTitle(int column) {
   return Tr(kColumns[static_cast<std::size_t>(column)].title);
 }
 
+QString IpTypeText(std::uint8_t ipType) {
+  return ipType == 0 ? QString::fromStdString(tarnwick::IpTypeText(ipType))
+                     : QCoreApplication::translate("Tarnwick", "Static");
+}
+
 int ColumnWidth(int column) {
   if (column < 0 || column >= kColumnCount) return 0;
   return kColumns[static_cast<std::size_t>(column)].width;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "core/scan/WindowPorts.h"
 
@@ -17,6 +18,9 @@ QString AboutCaption();       // "Tarnwick Information"
 QString AboutProduct();       // "Tarnwick 1.00 for IP Camera"
 QString AboutVersionLine();   // version of the program and of Qt
 QString ColumnTitle(int column);
+// The IP Type column's text: "DHCP", or "Static" in the operator's
+// language, as the IP Setting dialog names the mode.
+QString IpTypeText(std::uint8_t ipType);
 QString AllNetworkCards();     // "All network cards"
 QString CardChoiceTip();       // the network card choice's tooltip
 QString FixedDestinationTip(); // the same when --broadcast gave one address

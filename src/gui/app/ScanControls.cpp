@@ -44,13 +44,15 @@ void ScanControls::ShowScanState(const ScanState& state) {
 }
 
 void ScanControls::OnCardChosen(int index) {
-  // The operator's choice: requests go by it from the next send on, and
-  // the next start begins with it.
+  // The operator's choice: a new scan goes out by it at once, as Scan
+  // would start one, so the list never shows what other cards found; the
+  // next start begins with it too.
   const QString name = m_controls.cardChoice.itemData(index).toString();
   std::vector<std::string> names;
   if (!name.isEmpty()) names.push_back(name.toStdString());
-  m_controller.ChooseCards(names);
   OpenWindowSettings()->setValue(QLatin1String(kSettingNetworkCard), name);
+  m_controller.ChooseCards(names);
+  m_controller.OnBnClickedScan();
 }
 
 void ScanControls::ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) {

@@ -149,7 +149,13 @@ std::vector<FoundDevice> WindowDialogs::ShownDevices() const {
   const DeviceTable& table = m_controller.Table();
   std::vector<FoundDevice> devices;
   for (const int row : m_list.ShownTableRows()) {
-    devices.push_back({table.Row(row), QString::fromStdString(table.Sender(row))});
+    // The card the list shows for the row, by its index as the records
+    // name it: the one holding its address, or the one it came in by.
+    int cardIndex = 0;
+    for (const NetworkCard& card : m_controller.Cards()) {
+      if (card.name == table.Interface(row)) cardIndex = card.index;
+    }
+    devices.push_back({table.Row(row), QString::fromStdString(table.Sender(row)), cardIndex});
   }
   SortByIpAddress(devices);
   return devices;

@@ -1,6 +1,11 @@
 #include "gui/app/WindowServices.h"
 
+#include <QDesktopServices>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
 
 #include "core/scan/ScanController.h"
 #include "net/UdpTransport.h"
@@ -31,6 +36,35 @@ void QtRefreshTimer::Stop(int id) {
 bool QtRefreshTimer::IsActive(int id) const {
   auto it = m_timers.find(id);
   return it != m_timers.end() && it->second->isActive();
+}
+
+bool OpenInBrowser(const QString& url, QObject& context, std::function<void()> failed) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (!xdgOpen.isEmpty()) {
+    // Not the window's child: xdg-open may run the browser in its own
+    // place, and a closing window must not take the browser with it.
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    const QPointer<QObject> alive(&context);
+    const auto report = [process, alive, failed = std::move(failed)](bool started) {
+      process->deleteLater();
+      if (!started && alive) failed();
+    };
+    QObject::connect(process, &QProcess::finished, process, [report](int code, QProcess::ExitStatus status) {
+      report(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [report](QProcess::ProcessError error) {
+      if (error == QProcess::FailedToStart) report(false);
+    });
+    process->start(xdgOpen, {url});
+    return true;
+  }
+#else
+  (void)context;
+  (void)failed;
+#endif
+  return QDesktopServices::openUrl(QUrl(url));
 }
 
 void LoggingDebugChannel::Write(const std::string& text) {

@@ -1,6 +1,8 @@
 #include "gui/app/WindowSettings.h"
 
+#include <QSize>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/scan/ScanController.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
@@ -24,6 +26,11 @@ void RestoreEarlierColumnSettings(const QSettings& settings, QHeaderView& header
 }
 
 }  // namespace
+
+QSize FirstWindowSize(const QSize& designed, int needed, const QSize& room) {
+  const QSize first(std::max(designed.width(), needed), std::max(designed.height(), room.height() * 3 / 5));
+  return first.boundedTo(room);
+}
 
 std::unique_ptr<QSettings> OpenWindowSettings() {
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarnwick"),

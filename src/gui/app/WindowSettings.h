@@ -4,6 +4,7 @@
 #include <memory>
 
 class QHeaderView;
+class QSize;
 class QWidget;
 
 namespace tarnwick {
@@ -20,6 +21,12 @@ std::unique_ptr<QSettings> OpenWindowSettings();
 // when the window opens, kept when it closes. The filter is not kept.
 void RestoreWindowSettings(QWidget& window, CTarnwickHeaderCtrl& header, ScanController& controller);
 void SaveWindowSettings(const QWidget& window, const CTarnwickHeaderCtrl& header, const ScanController& controller);
+
+// The window's first size where none is remembered: as wide as the
+// columns need (`needed`, at least the designed size), three fifths of the
+// screen's room high (at least the designed height), never larger than
+// the room, where the list then scrolls.
+QSize FirstWindowSize(const QSize& designed, int needed, const QSize& room);
 
 // Keys of the remembered choices.
 inline constexpr const char* kSettingNetworkCard = "network/card";  // a card's name; empty: all

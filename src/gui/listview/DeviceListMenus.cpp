@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <utility>
@@ -201,6 +202,26 @@ void DeviceListMenus::ShowColumn(int column, bool shown) {
   if (shown && header.sectionSize(column) < FittedColumnWidth(column) / 2) {
     header.resizeSection(column, FittedColumnWidth(column));
   }
+  if (shown) WidenWindowFor(column);
+}
+
+void DeviceListMenus::WidenWindowFor(int column) {
+  QWidget& window = m_controls.window;
+  const QScreen* screen = window.screen();
+  if (screen == nullptr || window.isMaximized() || window.isFullScreen()) return;
+  const CTarnwickListCtrl& list = m_controls.list;
+  const int lacking = list.Header().length() - list.viewport()->width();
+  const int grow = std::min(lacking, list.Header().sectionSize(column));
+  if (grow <= 0) return;
+  // The window's frame counts: it all stays on the screen, moved left
+  // where its right edge would leave it.
+  const QRect room = screen->availableGeometry();
+  const int frame = window.frameGeometry().width() - window.width();
+  const int width = std::min(window.width() + grow, room.width() - frame);
+  if (width <= window.width()) return;
+  window.resize(width, window.height());
+  const int overhang = window.frameGeometry().right() - room.right();
+  if (overhang > 0) window.move(std::max(room.left(), window.x() - overhang), window.y());
 }
 
 // --- Menus --------------------------------------------------------------------------
@@ -248,13 +269,16 @@ bool DeviceListMenus::FilterEscaped(QObject* watched, QEvent* event) {
 }
 
 void DeviceListMenus::OnFilterChanged() {
-  // The rows being read stay in view: the selected one, else the top one.
+  // The selected row stays in view. Otherwise a typed filter shows its
+  // matches from the first; an emptied one keeps the top row being read.
   CTarnwickListCtrl& list = m_controls.list;
   const QPersistentModelIndex top = m_shownRows.mapToSource(list.indexAt(QPoint(0, 0)));
   m_shownRows.SetFilter(m_controls.filter.text());
   const int selected = list.SelectedRow();
   if (selected >= 0) {
     list.ShowRow(selected, QAbstractItemView::EnsureVisible);
+  } else if (m_shownRows.IsFiltering()) {
+    list.scrollToTop();
   } else if (const QModelIndex shownTop = m_shownRows.mapFromSource(top); shownTop.isValid()) {
     list.ShowRow(shownTop.row(), QAbstractItemView::PositionAtTop);
   }

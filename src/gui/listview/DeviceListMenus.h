@@ -83,6 +83,9 @@ class DeviceListMenus : public QObject {
   void ConnectList();
   void ShowColumnMenu(const QPoint& globalPos);
   void OnFilterChanged();
+  // A column just shown: the window grows by what the list now lacks, at
+  // most the column's width, as far as the screen leaves room.
+  void WidenWindowFor(int column);
   void DropHiddenSelection();
   void UpdateShownCount();
   void CopyCells(const std::vector<int>& columns);

@@ -54,6 +54,7 @@ QString DeviceTableModel::CellString(int row, int column) const {
   // Column 0 follows the row's position, so a reorder renumbers it.
   // Bytes that would not show as themselves are written as \xNN.
   if (column == kColumnInterface) return FromWireText(VisibleText(m_table.Interface(row)));
+  if (column == kColumnIpType) return texts::IpTypeText(m_table.Row(row).ipType);
   return FromWireText(VisibleText(CellText(m_table.Row(row), row, column)));
 }
 

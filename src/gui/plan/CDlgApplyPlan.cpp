@@ -46,8 +46,6 @@ constexpr int kPollMs = 25;
 constexpr int kWidestValueColumn = 280;
 
 // A text the core made from a device's bytes, as a person may see it.
-QString Shown(const std::string& text) { return FromWireText(VisibleText(text)); }
-
 QString Problems(const PlannedChange& change) {
   QStringList problems;
   for (const Message& problem : change.problems) problems << MessageText(problem);
@@ -266,9 +264,9 @@ void CDlgApplyPlan::FillRows() {
     m_table->setItem(row, kPlanLine, Cell(QString::number(change.row.line)));
     m_table->setItem(row, kPlanMac, Cell(QString::fromStdString(change.row.mac)));
     m_table->setItem(row, kPlanCurrent,
-                     Cell(change.device ? Shown(SettingsText(*change.device)) : PlanTexts::NotFound()));
-    m_table->setItem(row, kPlanPlanned, Cell(change.device ? Shown(SettingsText(change.request))
-                                                           : Shown(RowValuesText(change.row))));
+                     Cell(change.device ? PlanTexts::Settings(*change.device) : PlanTexts::NotFound()));
+    m_table->setItem(row, kPlanPlanned, Cell(change.device ? PlanTexts::Settings(change.request)
+                                                           : PlanTexts::RowValues(change.row)));
     m_table->setItem(row, kPlanResult, Cell(CheckText(change)));
     if (!change.ok()) m_table->item(row, kPlanResult)->setForeground(Qt::red);
   }

@@ -2,6 +2,16 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/plan/PlanParser.h"
+#include "core/protocol/DevicePacket.h"
+#include "core/protocol/DottedQuad.h"
+#include "core/protocol/VisibleText.h"
+#include "net/WireText.h"
 
 namespace tarnwick::PlanTexts {
 
@@ -34,6 +44,43 @@ inline QString Sending() { return QCoreApplication::translate("PlanTexts", "send
 inline QString Confirmed() { return QCoreApplication::translate("PlanTexts", "applied, confirmed by a rescan"); }
 inline QString Skipped() { return QCoreApplication::translate("PlanTexts", "skipped: "); }
 inline QString Stopped() { return QCoreApplication::translate("PlanTexts", "not sent: the run stopped"); }
+
+// The Current and Planned columns: settings as the operator reads them. The
+// report file keeps the core's English (PlanReport).
+inline QString Mode(std::uint8_t ipType) {
+  return ipType == 0 ? QStringLiteral("DHCP") : QCoreApplication::translate("PlanTexts", "static");
+}
+// Device texts as they show (control bytes as \xNN), in one pass, so that
+// a device's "%1" stays as it is.
+inline QString Settings(std::uint8_t ipType, const std::string& ip, const std::string& mask, const std::string& gateway,
+                        const std::string& server, std::uint16_t port) {
+  const auto shown = [](const std::string& text) { return FromWireText(VisibleText(text)); };
+  return QCoreApplication::translate("PlanTexts", "%1, IP %2, mask %3, gateway %4, server %5 port %6")
+      .arg(Mode(ipType), shown(ip), shown(mask), shown(gateway), shown(server), QString::number(port));
+}
+inline QString Settings(const DevicePacket& record) {
+  return Settings(record.ipType, record.ipAddress.str(), record.subnetMask.str(), record.gateway.str(),
+                  record.serverIp.str(), record.serverPort);
+}
+inline QString Settings(const ChangeRequest& request) {
+  return Settings(request.ipType, request.ipAddress, request.subnetMask, request.gateway, request.serverIp,
+                  request.serverPort);
+}
+// What a plan row gives for a device the scan did not find.
+inline QString RowValues(const PlanRow& row) {
+  const auto address = [](const std::optional<Octets>& octets) {
+    return QString::fromStdString(FormatDottedQuad(octets.value_or(Octets{})));
+  };
+  QStringList parts;
+  if (row.bStatic) parts << Mode(*row.bStatic ? 1 : 0);
+  if (row.ipAddress) parts << QCoreApplication::translate("PlanTexts", "IP %1").arg(address(row.ipAddress));
+  if (row.subnetMask) parts << QCoreApplication::translate("PlanTexts", "mask %1").arg(address(row.subnetMask));
+  if (row.gateway) parts << QCoreApplication::translate("PlanTexts", "gateway %1").arg(address(row.gateway));
+  if (row.serverIp) parts << QCoreApplication::translate("PlanTexts", "server %1").arg(address(row.serverIp));
+  if (row.serverPort) parts << QCoreApplication::translate("PlanTexts", "port %1").arg(*row.serverPort);
+  if (parts.isEmpty()) return QCoreApplication::translate("PlanTexts", "no values");
+  return parts.join(QStringLiteral(", "));
+}
 
 inline QString SkipProblems() { return QCoreApplication::translate("PlanTexts", "S&kip the rows with problems"); }
 inline QString Password() { return QCoreApplication::translate("PlanTexts", "Device &password:"); }
