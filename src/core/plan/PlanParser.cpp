@@ -1,8 +1,11 @@
 #include "core/plan/PlanParser.h"
 
+#include "core/plan/PlanReport.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string>
 
 namespace tarnwick {
 
@@ -134,30 +137,39 @@ std::string ColumnList() {
   return list;
 }
 
-// Where each plan column is in the file: kPlanColumnCount positions.
-using ColumnPositions = std::array<std::size_t, kPlanColumnCount>;
+// Where each plan column is in the file: kPlanColumnCount positions, and
+// in a report the status column's after them.
+using ColumnPositions = std::array<std::size_t, kPlanColumnCount + 1>;
+constexpr std::size_t kStatusColumn = kPlanColumnCount;
+constexpr const char* kStatusName = "status";
 
-bool ReadHeader(const CsvRecord& header, ColumnPositions& positions, std::vector<PlanError>& errors) {
+// A plan's header names the plan columns and nothing else; a report's
+// names the status column as well and others, which are passed over.
+bool ReadHeader(const CsvRecord& header, bool bReport, ColumnPositions& positions, std::vector<PlanError>& errors) {
   constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
   positions.fill(kMissing);
+  const std::size_t needed = bReport ? kPlanColumnCount + 1 : kPlanColumnCount;
+  const auto nameOf = [](std::size_t column) { return column == kStatusColumn ? kStatusName : kPlanColumns[column]; };
   const std::size_t before = errors.size();
   for (std::size_t i = 0; i < header.fields.size(); ++i) {
     const std::string_view name = Trimmed(header.fields[i]);
     std::size_t column = 0;
-    while (column < kPlanColumnCount && !SameIgnoringCase(name, kPlanColumns[column])) ++column;
-    if (column == kPlanColumnCount) {
+    while (column < needed && !SameIgnoringCase(name, nameOf(column))) ++column;
+    if (column == needed && bReport) continue;
+    if (column == needed) {
       errors.push_back({header.line, {MessageId::UnknownColumn, {QuotedCell(name), ColumnList()}}});
     } else if (positions[column] != kMissing) {
       errors.push_back({header.line,
                         {MessageId::ColumnTwice,
-                         {kPlanColumns[column], std::to_string(positions[column] + 1), std::to_string(i + 1)}}});
+                         {nameOf(column), std::to_string(positions[column] + 1), std::to_string(i + 1)}}});
     } else {
       positions[column] = i;
     }
   }
-  for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
+  for (std::size_t column = 0; column < needed; ++column) {
     if (positions[column] == kMissing) {
-      errors.push_back({header.line, {MessageId::ColumnMissing, {kPlanColumns[column], ColumnList()}}});
+      const std::string list = bReport ? ColumnList() + "," + kStatusName : ColumnList();
+      errors.push_back({header.line, {MessageId::ColumnMissing, {nameOf(column), list}}});
     }
   }
   return errors.size() == before;
@@ -267,7 +279,10 @@ std::string QuotedCell(std::string_view cell) {
   return out;
 }
 
-PlanParse ParsePlan(std::string_view text) {
+namespace {
+
+// A plan, or with `bReport` a report of a run and its rows not applied.
+PlanParse Parse(std::string_view text, bool bReport) {
   PlanParse plan;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<CsvRecord> records;
@@ -280,14 +295,20 @@ PlanParse ParsePlan(std::string_view text) {
     return plan;
   }
   ColumnPositions positions{};
-  if (!ReadHeader(records.front(), positions, plan.errors)) return plan;
+  if (!ReadHeader(records.front(), bReport, positions, plan.errors)) return plan;
 
+  const std::size_t cells = records.front().fields.size();
   std::map<std::string, int> firstLineOfMac;
+  bool bApplied = false;  // a report row left out because it was applied
   for (std::size_t i = 1; i < records.size(); ++i) {
     const CsvRecord& record = records[i];
-    if (record.fields.size() != kPlanColumnCount) {
+    if (record.fields.size() != cells) {
       plan.errors.push_back(
-          {record.line, {MessageId::CellCount, {std::to_string(record.fields.size()), std::to_string(kPlanColumnCount)}}});
+          {record.line, {MessageId::CellCount, {std::to_string(record.fields.size()), std::to_string(cells)}}});
+      continue;
+    }
+    if (bReport && Trimmed(record.fields[positions[kStatusColumn]]) == kStatusApplied) {
+      bApplied = true;
       continue;
     }
     PlanRow row;
@@ -304,11 +325,17 @@ PlanParse ParsePlan(std::string_view text) {
     plan.rows.push_back(std::move(row));
   }
   if (plan.rows.empty() && plan.errors.empty()) {
-    plan.errors.push_back({records.front().line, {MessageId::NoRows}});
+    plan.errors.push_back({records.front().line, {bApplied ? MessageId::NoRowsLeft : MessageId::NoRows}});
   }
   std::stable_sort(plan.errors.begin(), plan.errors.end(),
                    [](const PlanError& a, const PlanError& b) { return a.line < b.line; });
   return plan;
 }
+
+}  // namespace
+
+PlanParse ParsePlan(std::string_view text) { return Parse(text, false); }
+
+PlanParse ParseRowsLeft(std::string_view report) { return Parse(report, true); }
 
 }  // namespace tarnwick
