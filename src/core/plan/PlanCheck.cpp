@@ -129,10 +129,6 @@ int PlanCheck::OutsideRows() const {
       std::count_if(changes.begin(), changes.end(), [](const PlannedChange& c) { return ToBeSent(c) && c.outside; }));
 }
 
-Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> sendingCards) {
-  return {MessageId::IpOutsideSendingCards, {std::string(ip), CardsText(sendingCards)}};
-}
-
 PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,
                     std::span<const NetworkCard> sendingCards) {
   std::map<std::string, std::vector<const SurveyedDevice*>> byKey;

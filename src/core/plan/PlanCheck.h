@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/change/WantedSettings.h"
+#include "core/config/SetNetworkForm.h"
 #include "core/plan/PlanParser.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/Message.h"
@@ -74,10 +75,6 @@ struct PlanCheck {
 // any letter case (MacKey); the request carries the device's own spelling.
 PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,
                     std::span<const NetworkCard> sendingCards = {});
-
-// Why a static address in no network of the cards requests go out by
-// leaves the device out of this computer's reach, as `set` says it.
-Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> sendingCards);
 
 // One value a change sets anew: its name ("mode", "IP", "mask", "gateway",
 // "server", "port") and the device's value before and after (device bytes

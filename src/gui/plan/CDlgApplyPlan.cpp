@@ -104,10 +104,12 @@ CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller
 }
 
 void CDlgApplyPlan::StartRunner(std::vector<PlanRow> rows) {
-  GiveBackDatagrams();
-  m_runner = std::make_unique<PlanRunner>(std::move(rows), *this, *m_clock, PlanRunner::Timing{});
-  // From now on the window's datagrams come here, and its refresh rests.
-  m_controller.ForwardPacketsTo(m_runner.get());
+  m_poll->stop();
+  auto runner = std::make_unique<PlanRunner>(std::move(rows), *this, *m_clock, PlanRunner::Timing{});
+  // From now on the window's datagrams come here, and its refresh rests
+  // (a rerun of the rows left takes them over from the last run).
+  m_controller.ForwardPacketsTo(runner.get());
+  m_runner = std::move(runner);
   StartScan();
 }
 
