@@ -26,7 +26,7 @@ _tarnwick_cli() {
   local command="" i
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      scan | set | listen | interfaces | apply) command=${words[i]}; break ;;
+      scan | set | listen | interfaces | apply | watch) command=${words[i]}; break ;;
     esac
   done
 
@@ -34,13 +34,14 @@ _tarnwick_cli() {
     --format)
       case $command in
         scan | interfaces) COMPREPLY=($(compgen -W "table json csv" -- "$cur")) ;;
+        watch) COMPREPLY=($(compgen -W "table json" -- "$cur")) ;;
         listen) COMPREPLY=($(compgen -W "table jsonl" -- "$cur")) ;;
       esac
       return
       ;;
     --interface)
       case $command in
-        scan | set | apply) COMPREPLY=($(compgen -W "$(_tarnwick_cli_cards)" -- "$cur")) ;;
+        scan | set | apply | watch) COMPREPLY=($(compgen -W "$(_tarnwick_cli_cards)" -- "$cur")) ;;
       esac
       return
       ;;
@@ -48,7 +49,7 @@ _tarnwick_cli() {
       _filedir
       return
       ;;
-    --broadcast | --port | --listen-port | --timeout | --scan-timeout | --duration | \
+    --broadcast | --port | --listen-port | --timeout | --scan-timeout | --duration | --interval | --for | \
       --ip | --mask | --gateway | --server-ip | --server-port)
       # A value of the user's own: nothing to offer.
       return
@@ -57,7 +58,7 @@ _tarnwick_cli() {
 
   case $command in
     "")
-      COMPREPLY=($(compgen -W "scan set listen interfaces apply --help --version" -- "$cur"))
+      COMPREPLY=($(compgen -W "scan set apply watch listen interfaces --help --version" -- "$cur"))
       ;;
     scan)
       COMPREPLY=($(compgen -W "--timeout --format --interface $common" -- "$cur"))
@@ -65,6 +66,9 @@ _tarnwick_cli() {
     set)
       COMPREPLY=($(compgen -W "--dhcp --static --ip --mask --gateway --server-ip --server-port
         --password-file --timeout --scan-timeout --force --interface $common" -- "$cur"))
+      ;;
+    watch)
+      COMPREPLY=($(compgen -W "--interval --for --format --interface $common" -- "$cur"))
       ;;
     listen)
       COMPREPLY=($(compgen -W "--duration --format $common" -- "$cur"))

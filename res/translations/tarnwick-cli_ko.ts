@@ -2,385 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
 <context>
-    <name>MessageTexts</name>
-    <message numerus="yes">
-        <source>Scan %n Item(s)</source>
-        <translation>
-            <numerusform>%n개 항목 검색됨</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n further answers ignored: list full</source>
-        <translation>
-            <numerusform>목록이 가득 차서 응답 %n개를 무시했습니다</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n device(s)</source>
-        <translation>
-            <numerusform>장치 %n개</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n network card(s)</source>
-        <translation>
-            <numerusform>네트워크 카드 %n개</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Scan done: %1</source>
-        <translation>검색 완료: %1</translation>
-    </message>
-    <message>
-        <source>Scan done: %1 on %2</source>
-        <translation>검색 완료: %2에서 %1</translation>
-    </message>
-    <message>
-        <source>Scan Start...</source>
-        <translation>검색 시작...</translation>
-    </message>
-    <message>
-        <source>Scan End - no device answered. Is a chosen network card on the devices&apos; network? Does a firewall block incoming UDP port 9001?</source>
-        <translation>검색 종료 - 응답한 장치가 없습니다. 선택한 네트워크 카드가 장치의 네트워크에 있습니까? 방화벽이 들어오는 UDP 포트 9001을 막고 있지 않습니까?</translation>
-    </message>
-    <message>
-        <source>Apply Start...</source>
-        <translation>적용 시작...</translation>
-    </message>
-    <message>
-        <source>No answers can be received. Press Scan to try again.</source>
-        <translation>응답을 받을 수 없습니다. 다시 시도하려면 검색을 누르십시오.</translation>
-    </message>
-    <message>
-        <source>No device is selected. Scan again and select the device first.</source>
-        <translation>선택된 장치가 없습니다. 다시 검색한 뒤 먼저 장치를 선택하십시오.</translation>
-    </message>
-    <message>
-        <source>Not opened: %1 is an address of this computer, not of a device.</source>
-        <translation>열지 않음: %1은(는) 장치가 아니라 이 컴퓨터의 주소입니다.</translation>
-    </message>
-    <message>
-        <source>Not opened: %1 is not an address a device can be reached at.</source>
-        <translation>열지 않음: %1은(는) 장치에 연결할 수 있는 주소가 아닙니다.</translation>
-    </message>
-    <message>
-        <source>Not opened: %1 is a multicast address, not a device&apos;s.</source>
-        <translation>열지 않음: %1은(는) 장치의 주소가 아니라 멀티캐스트 주소입니다.</translation>
-    </message>
-    <message>
-        <source>Not opened: %1 is the broadcast address, not a device&apos;s.</source>
-        <translation>열지 않음: %1은(는) 장치의 주소가 아니라 브로드캐스트 주소입니다.</translation>
-    </message>
-    <message>
-        <source>Cannot open %1: no web browser could be started.</source>
-        <translation>%1을(를) 열 수 없습니다: 웹 브라우저를 시작할 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>The MAC address %1 is announced by two hosts, %2 and %3: one of them is not the device, and its values may be another host&apos;s.</source>
-        <translation>MAC 주소 %1을(를) 두 호스트 %2와(과) %3이(가) 알리고 있습니다. 그중 하나는 이 장치가 아니며, 그 값은 다른 호스트의 것일 수 있습니다.</translation>
-    </message>
-    <message>
-        <source>%1 is outside this computer&apos;s networks (%2): its web page will not open until its address is changed with Set Network</source>
-        <translation>%1은(는) 이 컴퓨터의 네트워크(%2) 밖에 있습니다: 네트워크 설정으로 주소를 바꾸기 전에는 웹 페이지가 열리지 않습니다</translation>
-    </message>
-    <message>
-        <source>Invalid Password!</source>
-        <translation>비밀번호가 틀렸습니다!</translation>
-    </message>
-    <message>
-        <source>Port Mapping Error</source>
-        <translation>포트 매핑 오류</translation>
-    </message>
-    <message>
-        <source>Router Connect Error!</source>
-        <translation>라우터 연결 오류!</translation>
-    </message>
-    <message>
-        <source>Error!</source>
-        <translation>오류!</translation>
-    </message>
-    <message>
-        <source>socket() Failure!</source>
-        <translation>socket() 실패!</translation>
-    </message>
-    <message>
-        <source>setsockopt() Failure!</source>
-        <translation>setsockopt() 실패!</translation>
-    </message>
-    <message>
-        <source>bind() Failure!</source>
-        <translation>bind() 실패!</translation>
-    </message>
-    <message>
-        <source>Can&apos;t send a packet! Check a connection or network environment.</source>
-        <translation>패킷을 보낼 수 없습니다! 연결이나 네트워크 환경을 확인하십시오.</translation>
-    </message>
-    <message>
-        <source>Socket failed with error</source>
-        <translation>소켓 오류가 발생했습니다</translation>
-    </message>
-    <message>
-        <source>The request could not leave by network card %1.</source>
-        <translation>요청을 네트워크 카드 %1(으)로 보낼 수 없었습니다.</translation>
-    </message>
-    <message>
-        <source>No network card is connected: connect a cable or choose another card.</source>
-        <translation>연결된 네트워크 카드가 없습니다: 케이블을 연결하거나 다른 카드를 고르십시오.</translation>
-    </message>
-    <message>
-        <source>UDP port %1 is in use by another program</source>
-        <translation>UDP 포트 %1을(를) 다른 프로그램이 사용하고 있습니다</translation>
-    </message>
-    <message>
-        <source>UDP port %1 needs administrator rights</source>
-        <translation>UDP 포트 %1에는 관리자 권한이 필요합니다</translation>
-    </message>
-    <message>
-        <source>UDP port %1 could not be opened</source>
-        <translation>UDP 포트 %1을(를) 열 수 없습니다</translation>
-    </message>
-    <message>
-        <source>The server port must be a whole number from 0 to 65535.</source>
-        <translation>서버 포트는 0에서 65535 사이의 정수여야 합니다.</translation>
-    </message>
-    <message>
-        <source>The password can have at most %1 characters.</source>
-        <translation>비밀번호는 최대 %1자까지 쓸 수 있습니다.</translation>
-    </message>
-    <message>
-        <source>The IP address 0.0.0.0 is not an address a device can be reached at.</source>
-        <translation>IP 주소 0.0.0.0은 장치에 연결할 수 있는 주소가 아닙니다.</translation>
-    </message>
-    <message>
-        <source>The IP address 255.255.255.255 is the broadcast address, not an address a device can be reached at.</source>
-        <translation>IP 주소 255.255.255.255는 브로드캐스트 주소이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
-    </message>
-    <message>
-        <source>The IP address %1 is a multicast address (224.0.0.0 to 239.255.255.255), not an address a device can be reached at.</source>
-        <translation>IP 주소 %1은(는) 멀티캐스트 주소(224.0.0.0~239.255.255.255)이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
-    </message>
-    <message>
-        <source>The IP address %1 is the network address of its subnet %2, not an address a device can be reached at.</source>
-        <translation>IP 주소 %1은(는) 서브넷 %2의 네트워크 주소이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
-    </message>
-    <message>
-        <source>The IP address %1 is the broadcast address of its subnet %2, not an address a device can be reached at.</source>
-        <translation>IP 주소 %1은(는) 서브넷 %2의 브로드캐스트 주소이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
-    </message>
-    <message>
-        <source>The IP address %1 is already announced by the device %2; two devices on one address cannot both be reached.</source>
-        <translation>IP 주소 %1은(는) 이미 장치 %2이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다.</translation>
-    </message>
-    <message>
-        <source>The IP address %1 is already announced by the devices %2; two devices on one address cannot both be reached.</source>
-        <translation>IP 주소 %1은(는) 이미 장치 %2이(가) 알리고 있습니다. 한 주소의 여러 장치에 모두 연결할 수는 없습니다.</translation>
-    </message>
-    <message>
-        <source>The subnet mask %1 is not contiguous: its one-bits must all come before its zero-bits.</source>
-        <translation>서브넷 마스크 %1이(가) 연속되지 않습니다: 1인 비트가 모두 0인 비트보다 앞에 와야 합니다.</translation>
-    </message>
-    <message>
-        <source>The gateway %1 is outside the subnet %2 of the IP address %3.</source>
-        <translation>게이트웨이 %1이(가) IP 주소 %3의 서브넷 %2 밖에 있습니다.</translation>
-    </message>
-    <message>
-        <source>The IP address %1 is outside the networks of the cards the request goes out by (%2): this computer could not reach the device there.</source>
-        <translation>IP 주소 %1은(는) 요청을 내보내는 카드의 네트워크(%2) 밖에 있습니다: 이 컴퓨터는 그 주소의 장치에 연결할 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>magic is longer than %1 characters</source>
-        <translation>magic이(가) %1자보다 깁니다</translation>
-    </message>
-    <message>
-        <source>MAC address is longer than %1 characters</source>
-        <translation>MAC 주소가 %1자보다 깁니다</translation>
-    </message>
-    <message>
-        <source>IP address is longer than %1 characters</source>
-        <translation>IP 주소가 %1자보다 깁니다</translation>
-    </message>
-    <message>
-        <source>subnet mask is longer than %1 characters</source>
-        <translation>서브넷 마스크가 %1자보다 깁니다</translation>
-    </message>
-    <message>
-        <source>gateway is longer than %1 characters</source>
-        <translation>게이트웨이가 %1자보다 깁니다</translation>
-    </message>
-    <message>
-        <source>server IP is longer than %1 characters</source>
-        <translation>서버 IP가 %1자보다 깁니다</translation>
-    </message>
-    <message>
-        <source>password is longer than %1 characters</source>
-        <translation>비밀번호가 %1자보다 깁니다</translation>
-    </message>
-    <message>
-        <source>MAC address contains a NUL character</source>
-        <translation>MAC 주소에 NUL 문자가 들어 있습니다</translation>
-    </message>
-    <message>
-        <source>IP address contains a NUL character</source>
-        <translation>IP 주소에 NUL 문자가 들어 있습니다</translation>
-    </message>
-    <message>
-        <source>subnet mask contains a NUL character</source>
-        <translation>서브넷 마스크에 NUL 문자가 들어 있습니다</translation>
-    </message>
-    <message>
-        <source>gateway contains a NUL character</source>
-        <translation>게이트웨이에 NUL 문자가 들어 있습니다</translation>
-    </message>
-    <message>
-        <source>server IP contains a NUL character</source>
-        <translation>서버 IP에 NUL 문자가 들어 있습니다</translation>
-    </message>
-    <message>
-        <source>password contains a NUL character</source>
-        <translation>비밀번호에 NUL 문자가 들어 있습니다</translation>
-    </message>
-    <message>
-        <source>after a closing quote only a comma or the end of the line may follow</source>
-        <translation>닫는 따옴표 뒤에는 쉼표나 줄의 끝만 올 수 있습니다</translation>
-    </message>
-    <message>
-        <source>a quote inside a field that does not begin with one (quote the whole field and double the quote)</source>
-        <translation>따옴표로 시작하지 않는 필드 안에 따옴표가 있습니다 (필드 전체를 따옴표로 감싸고 안의 따옴표는 두 번 쓰십시오)</translation>
-    </message>
-    <message>
-        <source>a quoted field is not closed before the end of the file</source>
-        <translation>따옴표로 시작한 필드가 파일 끝까지 닫히지 않았습니다</translation>
-    </message>
-    <message>
-        <source>unknown column &apos;%1&apos; in the header (the columns are %2)</source>
-        <translation>머리글에 알 수 없는 열 &apos;%1&apos;이(가) 있습니다 (열은 %2입니다)</translation>
-    </message>
-    <message>
-        <source>the column &apos;%1&apos; is in the header twice (cells %2 and %3)</source>
-        <translation>열 &apos;%1&apos;이(가) 머리글에 두 번 있습니다 (%2번째와 %3번째 칸)</translation>
-    </message>
-    <message>
-        <source>the column &apos;%1&apos; is missing from the header (it needs %2)</source>
-        <translation>머리글에 열 &apos;%1&apos;이(가) 없습니다 (%2이(가) 필요합니다)</translation>
-    </message>
-    <message>
-        <source>column %1: %2</source>
-        <translation>열 %1: %2</translation>
-    </message>
-    <message>
-        <source>the MAC address is missing</source>
-        <translation>MAC 주소가 없습니다</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not a MAC address (six pairs of hex digits separated by colons or dashes, e.g. 00:1A:2B:00:00:05)</source>
-        <translation>&apos;%1&apos;은(는) MAC 주소가 아닙니다 (콜론이나 대시로 나눈 16진수 두 자리 여섯 쌍, 예: 00:1A:2B:00:00:05)</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not an addressing mode (DHCP or STATIC, or empty to keep the device&apos;s own)</source>
-        <translation>&apos;%1&apos;은(는) 주소 지정 방식이 아닙니다 (DHCP 또는 STATIC, 장치의 것을 그대로 두려면 비워 두십시오)</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not an IPv4 address (four numbers 0 to 255 separated by dots, without leading zeros)</source>
-        <translation>&apos;%1&apos;은(는) IPv4 주소가 아닙니다 (점으로 나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not a port number (a whole number 0 to 65535)</source>
-        <translation>&apos;%1&apos;은(는) 포트 번호가 아닙니다 (0~65535의 정수)</translation>
-    </message>
-    <message>
-        <source>the plan is empty: it needs the header row %1 and a row for each device</source>
-        <translation>계획이 비어 있습니다: 머리글 행 %1과(와) 장치마다 한 행이 필요합니다</translation>
-    </message>
-    <message>
-        <source>%1 cells where the header has %2</source>
-        <translation>머리글은 %2칸인데 %1칸입니다</translation>
-    </message>
-    <message>
-        <source>the MAC address %1 is planned in line %2 already</source>
-        <translation>MAC 주소 %1은(는) 이미 %2번째 줄에 계획되어 있습니다</translation>
-    </message>
-    <message>
-        <source>a plan can have at most %1 rows</source>
-        <translation>계획에는 최대 %1개 행까지 쓸 수 있습니다</translation>
-    </message>
-    <message>
-        <source>the plan has a header but no rows</source>
-        <translation>계획에 머리글은 있지만 행이 없습니다</translation>
-    </message>
-    <message>
-        <source>the device is to use DHCP, which gives it its address, mask and gateway: leave ip, mask and gateway empty, or write STATIC in ipType</source>
-        <translation>장치가 DHCP를 쓰게 되며, DHCP가 주소, 마스크, 게이트웨이를 줍니다: ip, mask, gateway를 비워 두거나 ipType에 STATIC을 쓰십시오</translation>
-    </message>
-    <message>
-        <source>the device stays on DHCP, which gives it its address, mask and gateway: leave ip, mask and gateway empty, or write STATIC in ipType</source>
-        <translation>장치가 DHCP를 계속 쓰며, DHCP가 주소, 마스크, 게이트웨이를 줍니다: ip, mask, gateway를 비워 두거나 ipType에 STATIC을 쓰십시오</translation>
-    </message>
-    <message>
-        <source>the device is a %1, a model without server settings: leave serverIp and serverPort empty</source>
-        <translation>장치는 서버 설정이 없는 모델인 %1입니다: serverIp와 serverPort를 비워 두십시오</translation>
-    </message>
-    <message>
-        <source>the IP address %1 is planned for line %2 as well; two devices on one address cannot both be reached</source>
-        <translation>IP 주소 %1은(는) %2번째 줄에도 계획되어 있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다</translation>
-    </message>
-    <message>
-        <source>the IP address %1 is planned for lines %2 as well; two devices on one address cannot both be reached</source>
-        <translation>IP 주소 %1은(는) %2번째 줄에도 계획되어 있습니다. 한 주소의 여러 장치에 모두 연결할 수는 없습니다</translation>
-    </message>
-    <message>
-        <source>not found: no device with this MAC address answered the scan</source>
-        <translation>찾지 못함: 이 MAC 주소의 장치가 검색에 응답하지 않았습니다</translation>
-    </message>
-    <message>
-        <source>devices answer for this MAC address in different spellings (%1): there is no telling which one is meant</source>
-        <translation>이 MAC 주소에 여러 표기로 장치가 응답합니다 (%1): 어느 것을 뜻하는지 알 수 없습니다</translation>
-    </message>
-    <message>
-        <source>not sent: the run stopped before this row</source>
-        <translation>보내지 않음: 이 행 전에 실행이 멈췄습니다</translation>
-    </message>
-    <message>
-        <source>not sent: the request could not be sent</source>
-        <translation>보내지 않음: 요청을 보낼 수 없었습니다</translation>
-    </message>
-    <message>
-        <source>not sent: %1</source>
-        <translation>보내지 않음: %1</translation>
-    </message>
-    <message>
-        <source>applied, but the rescan could not be sent</source>
-        <translation>적용했지만 다시 검색을 보낼 수 없었습니다</translation>
-    </message>
-    <message>
-        <source>no answer within %1; the change may or may not have been applied</source>
-        <translation>%1 안에 응답이 없습니다. 변경이 적용되었는지 알 수 없습니다</translation>
-    </message>
-    <message>
-        <source>applied, but the rescan shows %1</source>
-        <translation>적용했지만 다시 검색한 값은 %1입니다</translation>
-    </message>
-    <message>
-        <source>applied, but the device did not answer the rescan within %1</source>
-        <translation>적용했지만 장치가 %1 안에 다시 검색에 응답하지 않았습니다</translation>
-    </message>
-    <message>
-        <source>already as planned: nothing sent</source>
-        <translation>이미 계획대로임: 아무것도 보내지 않았습니다</translation>
-    </message>
-    <message>
-        <source>skipped: %1</source>
-        <translation>건너뜀: %1</translation>
-    </message>
-    <message>
-        <source>applied, but in the rescan only other hosts answer for the MAC address (%1)</source>
-        <translation>적용했지만 다시 검색에서는 다른 호스트만 이 MAC 주소로 응답합니다 (%1)</translation>
-    </message>
-    <message>
-        <source>every row of the report was applied: no rows left to run</source>
-        <translation>보고서의 모든 행이 적용되었습니다: 다시 실행할 행이 없습니다</translation>
-    </message>
-</context>
-<context>
     <name>tarnwick-cli</name>
     <message>
         <source>--%1: &apos;%2&apos; is not a port number (a whole number %3 to 65535)</source>
@@ -393,22 +14,6 @@
     <message>
         <source>--%1: &apos;%2&apos; is not a number of seconds (more than 0, at most 86400)</source>
         <translation>--%1: &apos;%2&apos;은(는) 초 단위 숫자가 아닙니다 (0보다 크고 86400 이하)</translation>
-    </message>
-    <message>
-        <source>Options of every command:
-  --broadcast ADDR   where requests go (default 255.255.255.255)
-  --port N           the devices&apos; port (default 9000)
-  --listen-port N    the local port answers arrive on (default 9001)
-  -h, --help         this help
-  -v, --version      the version
-</source>
-        <translation>모든 명령의 옵션:
-  --broadcast ADDR   요청을 보낼 주소 (기본값 255.255.255.255)
-  --port N           장치의 포트 (기본값 9000)
-  --listen-port N    응답을 받을 로컬 포트 (기본값 9001)
-  -h, --help         이 도움말
-  -v, --version      버전
-</translation>
     </message>
     <message>
         <source>unexpected argument &apos;%1&apos;</source>
@@ -565,34 +170,6 @@
 </translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [options]
-
-Prints every datagram that arrives on the listen port, as it arrives: time,
-code, code name, sender and the record&apos;s fields. Datagrams that are not 120
-bytes long are shown with their length and bytes in hex. Runs until the
-duration ends or Ctrl-C. A password field is never shown, only whether it
-is empty. Sends nothing.
-
-  --duration SEC         stop after SEC seconds (default: until Ctrl-C)
-  --format table|jsonl   table: one line per datagram (default);
-                         jsonl: one JSON object per line
-
-</source>
-        <translation>사용법: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [옵션]
-
-수신 포트로 들어오는 모든 데이터그램을 도착하는 대로 출력합니다: 시각,
-코드, 코드 이름, 보낸 곳과 레코드의 필드. 길이가 120바이트가 아닌
-데이터그램은 길이와 16진수 바이트로 표시합니다. 지정한 시간이 끝나거나
-Ctrl-C를 누를 때까지 실행합니다. 비밀번호 필드는 표시하지 않고 비어 있는지만
-알립니다. 아무것도 보내지 않습니다.
-
-  --duration SEC         SEC초 뒤에 멈춥니다 (기본값: Ctrl-C까지)
-  --format table|jsonl   table: 데이터그램마다 한 줄 (기본값);
-                         jsonl: 한 줄에 JSON 객체 하나
-
-</translation>
-    </message>
-    <message>
         <source>
 Examples:
   tarnwick-cli listen
@@ -681,71 +258,8 @@ Examples:
         <translation>%1, IP %2, 마스크 %3, 게이트웨이 %4, 서버 %5 포트 %6</translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos; (scan, set, listen, interfaces or apply)</source>
-        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, listen, interfaces 또는 apply)</translation>
-    </message>
-    <message>
         <source>--interface cannot be used with --broadcast: a request to the address given goes out once, wherever the system routes it</source>
         <translation>--interface는 --broadcast와 함께 쓸 수 없습니다: 지정한 주소로 가는 요청은 시스템이 라우팅하는 곳으로 한 번만 나갑니다</translation>
-    </message>
-    <message>
-        <source>  --interface NAME|ADDR  send by this network card only, named by the system&apos;s
-                         name (eth0) or its IPv4 address; repeat it for more
-                         cards. Default: every usable card (up, able to
-                         broadcast, not loopback); `tarnwick-cli interfaces`
-                         lists them. Not with --broadcast.
-</source>
-        <translation>  --interface NAME|ADDR  이 네트워크 카드로만 보냅니다. 시스템의 이름(eth0)
-                         또는 IPv4 주소로 지정하며, 여러 카드는 반복해서
-                         지정합니다. 기본값: 사용할 수 있는 모든 카드(켜져
-                         있고 브로드캐스트할 수 있으며 루프백이 아닌 카드).
-                         `tarnwick-cli interfaces`로 볼 수 있습니다.
-                         --broadcast와 함께 쓸 수 없습니다.
-</translation>
-    </message>
-    <message>
-        <source>Usage: tarnwick-cli interfaces [--format table|json|csv]
-
-Lists the network cards that scan and set send by: every IPv4 address of a
-card that is up, able to broadcast and not loopback (point-to-point links
-such as most VPNs cannot broadcast). For each: its name, its address with
-the prefix length, the directed broadcast address of its subnet and the
-system&apos;s interface index. Its name or its address is what --interface
-takes. Opens no socket and sends nothing. When there is no such card, it
-says so on stderr and ends with status 0.
-
-  --format table|json|csv
-                         table: aligned columns (default); json: an array of
-                         objects (name, address, prefixLength, netmask,
-                         broadcast, index); csv: the same with a header row
-  -h, --help             this help
-  -v, --version          the version
-
-Examples:
-  tarnwick-cli interfaces
-  tarnwick-cli interfaces --format json
-</source>
-        <translation>사용법: tarnwick-cli interfaces [--format table|json|csv]
-
-scan과 set이 요청을 보내는 네트워크 카드를 나열합니다: 켜져 있고
-브로드캐스트할 수 있으며 루프백이 아닌 카드의 모든 IPv4 주소입니다 (대부분의
-VPN 같은 지점 간 연결은 브로드캐스트할 수 없습니다). 각 카드의 이름, 접두사
-길이를 붙인 주소, 서브넷의 지정 브로드캐스트 주소, 시스템의 인터페이스 번호를
-보여 줍니다. --interface에는 이름이나 주소를 씁니다. 소켓을 열지 않으며
-아무것도 보내지 않습니다. 그런 카드가 없으면 표준 오류에 그렇게 알리고 상태
-0으로 끝납니다.
-
-  --format table|json|csv
-                         table: 열을 맞춘 표 (기본값); json: 객체 배열
-                         (name, address, prefixLength, netmask, broadcast,
-                         index); csv: 같은 필드에 머리글 행
-  -h, --help             이 도움말
-  -v, --version          버전
-
-예:
-  tarnwick-cli interfaces
-  tarnwick-cli interfaces --format json
-</translation>
     </message>
     <message>
         <source>No usable network card (up, able to broadcast, not loopback).</source>
@@ -784,45 +298,6 @@ VPN 같은 지점 간 연결은 브로드캐스트할 수 없습니다). 각 카
 </translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
-                         [--interface NAME|ADDR]... [options]
-
-Broadcasts the scan request at once and twice more during the timeout, by
-every usable network card (or by those --interface names), and lists every
-device that answers, one line per MAC address (the newest answer wins), in
-numeric order of the IP address. Each line also shows the network card whose
-subnet holds the device&apos;s address (Interface) and whether this computer can
-reach the device (Reachable: yes, no, or unknown when no card is known). The
-number of devices found goes to stderr. At most 100000 devices are listed;
-answers for further MACs are counted on stderr. CSV written to a file or pipe
-puts an apostrophe before a field that begins with = + - @, tab or CR, so a
-spreadsheet does not run it as a formula.
-
-  --timeout SEC          how long to collect answers (default 3)
-  --format table|json|csv
-                         table: aligned columns (default); json: an array of
-                         objects; csv: RFC 4180 with a header row
-</source>
-        <translation>사용법: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
-                         [--interface NAME|ADDR]... [옵션]
-
-검색 요청을 곧바로, 그리고 제한 시간 동안 두 번 더 사용할 수 있는 모든
-네트워크 카드로(또는 --interface로 지정한 카드로) 브로드캐스트하고, 응답하는
-모든 장치를 MAC 주소마다 한 줄씩(가장 최근 응답 기준) IP 주소의 숫자 순서로
-나열합니다. 각 줄에는 장치의 주소가 속한 서브넷의 네트워크 카드(Interface)와
-이 컴퓨터가 장치에 연결할 수 있는지(Reachable: yes, no, 알려진 카드가 없으면
-unknown)도 표시합니다. 찾은 장치 수는 표준 오류로 출력합니다. 장치는 최대
-100000개까지 나열하며, 그 밖의 MAC에 대한 응답은 표준 오류에 개수만 알립니다.
-파일이나 파이프로 쓰는 CSV는 = + - @, 탭 또는 CR로 시작하는 필드 앞에
-아포스트로피를 붙여 스프레드시트가 수식으로 실행하지 않게 합니다.
-
-  --timeout SEC          응답을 모으는 시간 (기본값 3)
-  --format table|json|csv
-                         table: 열을 맞춘 표 (기본값); json: 객체 배열;
-                         csv: 머리글 행이 있는 RFC 4180
-</translation>
-    </message>
-    <message>
         <source>
 Examples:
   tarnwick-cli scan
@@ -836,69 +311,6 @@ Examples:
   tarnwick-cli scan --timeout 5 --format csv &gt; panels.csv
   tarnwick-cli scan --interface eth1 --format json
   tarnwick-cli scan --broadcast 192.168.1.255 --format json
-</translation>
-    </message>
-    <message>
-        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
-                        [--server-ip S] [--server-port P] [--password-file F]
-                        [--timeout SEC] [--scan-timeout SEC] [--force]
-                        [--interface NAME|ADDR]... [options]
-
-Scans, finds the device whose MAC address is exactly MAC (letter case counts),
-and sends it one change request. What the options leave out is taken from the
-device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
-(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
-port 20000. Every value is checked before anything is sent.
-
-  --dhcp | --static      addressing mode
-  --ip A, --mask M, --gateway G
-                         the static address, subnet mask and gateway
-  --server-ip S, --server-port P
-                         the device&apos;s server (models other than 1 to 3)
-  --password-file F      read the device password from the first line of F
-                         (- for stdin). Else it comes from the environment
-                         variable TARNWICK_PASSWORD, else it is asked for
-                         without echo on a terminal. Never on the command line.
-  --timeout SEC          how long to wait for the device&apos;s answer (default 10)
-  --scan-timeout SEC     how long to look for the device (default 3); the scan
-                         runs all of it, to see every device and every host
-                         that answers; the rescan after the change ends as
-                         soon as the device shows the values sent
-  --force                send a static setting even when it would leave the
-                         device unreachable (address 0.0.0.0, the network or
-                         broadcast address of its subnet, an address another
-                         device announced, odd mask, an address outside the
-                         networks of the cards the request goes out by, ...)
-</source>
-        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
-                        [--server-ip S] [--server-port P] [--password-file F]
-                        [--timeout SEC] [--scan-timeout SEC] [--force]
-                        [--interface NAME|ADDR]... [옵션]
-
-검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
-요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
-표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
-서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
-검사합니다.
-
-  --dhcp | --static      주소 지정 방식
-  --ip A, --mask M, --gateway G
-                         고정 주소, 서브넷 마스크, 게이트웨이
-  --server-ip S, --server-port P
-                         장치의 서버 (모델 1~3 이외)
-  --password-file F      F의 첫 줄에서 장치 비밀번호를 읽습니다 (표준 입력은
-                         -). 없으면 환경 변수 TARNWICK_PASSWORD에서, 그것도
-                         없으면 터미널에서 화면에 표시하지 않고 묻습니다.
-                         명령줄에서는 받지 않습니다.
-  --timeout SEC          장치의 응답을 기다리는 시간 (기본값 10)
-  --scan-timeout SEC     장치를 찾는 시간 (기본값 3). 응답하는 모든 장치와
-                         호스트를 보기 위해 검색은 이 시간을 모두 쓰고,
-                         변경 뒤의 재검색은 장치가 보낸 값을 보이는 즉시
-                         끝납니다
-  --force                장치에 연결할 수 없게 되는 고정 설정도 보냅니다
-                         (주소 0.0.0.0, 서브넷의 네트워크 주소나 브로드캐스트
-                         주소, 다른 장치가 알린 주소, 이상한 마스크, 요청을
-                         내보내는 카드의 네트워크 밖에 있는 주소 등)
 </translation>
     </message>
     <message>
@@ -1115,12 +527,417 @@ Examples:
         <translation>경고: 비밀번호 파일 &apos;%1&apos;을(를) 다른 사용자가 읽을 수 있습니다 (%2). 파일 속성의 보안 탭에 자신만 남겨 두십시오</translation>
     </message>
     <message>
+        <source>check and show; no password, nothing sent</source>
+        <translation>검사하고 보여 주기만 함; 비밀번호 없음, 보내지 않음</translation>
+    </message>
+    <message>
+        <source>apply the rows without problems and skip the others</source>
+        <translation>문제가 없는 행만 적용하고 나머지는 건너뜀</translation>
+    </message>
+    <message>
+        <source>how long to wait for each device&apos;s answer (default 10)</source>
+        <translation>장치마다 응답을 기다리는 시간 (기본값 10)</translation>
+    </message>
+    <message>
+        <source>how long the scan before the run takes, and the
+longest wait for a device to show its new values
+(default 3)</source>
+        <translation>실행 전 검색 시간이자 장치가 새 값을 보여 주기를
+기다리는 가장 긴 시간 (기본값 3)</translation>
+    </message>
+    <message>
+        <source>where requests go (default 255.255.255.255)</source>
+        <translation>요청을 보낼 주소 (기본값 255.255.255.255)</translation>
+    </message>
+    <message>
+        <source>the devices&apos; port (default 9000)</source>
+        <translation>장치의 포트 (기본값 9000)</translation>
+    </message>
+    <message>
+        <source>the local port answers arrive on (default 9001)</source>
+        <translation>응답을 받을 로컬 포트 (기본값 9001)</translation>
+    </message>
+    <message>
+        <source>this help</source>
+        <translation>이 도움말</translation>
+    </message>
+    <message>
+        <source>the version</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>send by this network card only, named by the system&apos;s
+name (eth0) or its IPv4 address; repeat it for more
+cards. Default: every usable card (up, able to
+broadcast, not loopback); `tarnwick-cli interfaces`
+lists them. Not with --broadcast.</source>
+        <translation>이 네트워크 카드로만 보냅니다. 시스템의 이름(eth0)
+또는 IPv4 주소로 지정하며, 여러 카드는 반복해서
+지정합니다. 기본값: 사용할 수 있는 모든 카드(켜져
+있고 브로드캐스트할 수 있으며 루프백이 아닌 카드).
+`tarnwick-cli interfaces`로 볼 수 있습니다.
+--broadcast와 함께 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Options of every command:
+</source>
+        <translation>모든 명령의 옵션:
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli interfaces [--format table|json|csv]
+
+Lists the network cards that scan and set send by: every IPv4 address of a
+card that is up, able to broadcast and not loopback (point-to-point links
+such as most VPNs cannot broadcast). For each: its name, its address with
+the prefix length, the directed broadcast address of its subnet and the
+system&apos;s interface index. Its name or its address is what --interface
+takes. Opens no socket and sends nothing. When there is no such card, it
+says so on stderr and ends with status 0.
+
+</source>
+        <translation>사용법: tarnwick-cli interfaces [--format table|json|csv]
+
+scan과 set이 요청을 보내는 네트워크 카드를 나열합니다: 켜져 있고
+브로드캐스트할 수 있으며 루프백이 아닌 카드의 모든 IPv4 주소입니다 (대부분의
+VPN 같은 지점 간 연결은 브로드캐스트할 수 없습니다). 각 카드의 이름, 접두사
+길이를 붙인 주소, 서브넷의 지정 브로드캐스트 주소, 시스템의 인터페이스 번호를
+보여 줍니다. --interface에는 이름이나 주소를 씁니다. 소켓을 열지 않으며
+아무것도 보내지 않습니다. 그런 카드가 없으면 표준 오류에 그렇게 알리고 상태
+0으로 끝납니다.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Examples:
+  tarnwick-cli interfaces
+  tarnwick-cli interfaces --format json
+</source>
+        <translation>
+예:
+  tarnwick-cli interfaces
+  tarnwick-cli interfaces --format json
+</translation>
+    </message>
+    <message>
+        <source>table: aligned columns (default); json: an array of
+objects (name, address, prefixLength, netmask,
+broadcast, index); csv: the same with a header row</source>
+        <translation>table: 열을 맞춘 표 (기본값); json: 객체 배열
+(name, address, prefixLength, netmask, broadcast,
+index); csv: 같은 필드에 머리글 행</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [options]
+
+Prints every datagram that arrives on the listen port, as it arrives: time,
+code, code name, sender and the record&apos;s fields. Datagrams that are not 120
+bytes long are shown with their length and bytes in hex. Runs until the
+duration ends or Ctrl-C. A password field is never shown, only whether it
+is empty. Sends nothing.
+
+</source>
+        <translation>사용법: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [옵션]
+
+수신 포트로 들어오는 모든 데이터그램을 도착하는 대로 출력합니다: 시각,
+코드, 코드 이름, 보낸 곳과 레코드의 필드. 길이가 120바이트가 아닌
+데이터그램은 길이와 16진수 바이트로 표시합니다. 지정한 시간이 끝나거나
+Ctrl-C를 누를 때까지 실행합니다. 비밀번호 필드는 표시하지 않고 비어 있는지만
+알립니다. 아무것도 보내지 않습니다.
+
+</translation>
+    </message>
+    <message>
+        <source>stop after SEC seconds (default: until Ctrl-C)</source>
+        <translation>SEC초 뒤에 멈춥니다 (기본값: Ctrl-C까지)</translation>
+    </message>
+    <message>
+        <source>table: one line per datagram (default);
+jsonl: one JSON object per line</source>
+        <translation>table: 데이터그램마다 한 줄 (기본값);
+jsonl: 한 줄에 JSON 객체 하나</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
+                         [--interface NAME|ADDR]... [options]
+
+Broadcasts the scan request at once and twice more during the timeout, by
+every usable network card (or by those --interface names), and lists every
+device that answers, one line per MAC address (the newest answer wins), in
+numeric order of the IP address. Each line also shows the network card whose
+subnet holds the device&apos;s address (Interface) and whether this computer can
+reach the device (Reachable: yes, no, or unknown when no card is known). The
+number of devices found goes to stderr. At most 100000 devices are listed;
+answers for further MACs are counted on stderr. CSV written to a file or pipe
+puts an apostrophe before a field that begins with = + - @, tab or CR, so a
+spreadsheet does not run it as a formula.
+
+</source>
+        <translation>사용법: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
+                         [--interface NAME|ADDR]... [옵션]
+
+검색 요청을 곧바로, 그리고 제한 시간 동안 두 번 더 사용할 수 있는 모든
+네트워크 카드로(또는 --interface로 지정한 카드로) 브로드캐스트하고, 응답하는
+모든 장치를 MAC 주소마다 한 줄씩(가장 최근 응답 기준) IP 주소의 숫자 순서로
+나열합니다. 각 줄에는 장치의 주소가 속한 서브넷의 네트워크 카드(Interface)와
+이 컴퓨터가 장치에 연결할 수 있는지(Reachable: yes, no, 알려진 카드가 없으면
+unknown)도 표시합니다. 찾은 장치 수는 표준 오류로 출력합니다. 장치는 최대
+100000개까지 나열하며, 그 밖의 MAC에 대한 응답은 표준 오류에 개수만 알립니다.
+파일이나 파이프로 쓰는 CSV는 = + - @, 탭 또는 CR로 시작하는 필드 앞에
+아포스트로피를 붙여 스프레드시트가 수식으로 실행하지 않게 합니다.
+
+</translation>
+    </message>
+    <message>
+        <source>how long to collect answers (default 3)</source>
+        <translation>응답을 모으는 시간 (기본값 3)</translation>
+    </message>
+    <message>
+        <source>table: aligned columns (default); json: an array of
+objects; csv: RFC 4180 with a header row</source>
+        <translation>table: 열을 맞춘 표 (기본값); json: 객체 배열;
+csv: 머리글 행이 있는 RFC 4180</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force]
+                        [--interface NAME|ADDR]... [options]
+
+Scans, finds the device whose MAC address is exactly MAC (letter case counts),
+and sends it one change request. What the options leave out is taken from the
+device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
+(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
+port 20000. Every value is checked before anything is sent.
+
+</source>
+        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force]
+                        [--interface NAME|ADDR]... [옵션]
+
+검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
+요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
+표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
+서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
+검사합니다.
+
+</translation>
+    </message>
+    <message>
+        <source>the device takes its address from a DHCP server</source>
+        <translation>장치가 DHCP 서버에서 주소를 받습니다</translation>
+    </message>
+    <message>
+        <source>the device keeps the address, mask and gateway
+given here (or its current ones)</source>
+        <translation>장치가 여기서 지정한 주소, 마스크, 게이트웨이를
+씁니다 (지정하지 않으면 현재 값)</translation>
+    </message>
+    <message>
+        <source>the static IP address</source>
+        <translation>고정 IP 주소</translation>
+    </message>
+    <message>
+        <source>the static subnet mask</source>
+        <translation>고정 서브넷 마스크</translation>
+    </message>
+    <message>
+        <source>the static gateway</source>
+        <translation>고정 게이트웨이</translation>
+    </message>
+    <message>
+        <source>the device&apos;s server address (models other than 1 to 3)</source>
+        <translation>장치의 서버 주소 (모델 1~3 이외)</translation>
+    </message>
+    <message>
+        <source>the device&apos;s server port (models other than 1 to 3)</source>
+        <translation>장치의 서버 포트 (모델 1~3 이외)</translation>
+    </message>
+    <message>
+        <source>read the device password from the first line of F
+(- for stdin). Else it comes from the environment
+variable TARNWICK_PASSWORD, else it is asked for
+without echo on a terminal. Never on the command line.</source>
+        <translation>F의 첫 줄에서 장치 비밀번호를 읽습니다 (표준 입력은
+-). 없으면 환경 변수 TARNWICK_PASSWORD에서, 그것도
+없으면 터미널에서 화면에 표시하지 않고 묻습니다.
+명령줄에서는 받지 않습니다.</translation>
+    </message>
+    <message>
+        <source>how long to wait for the device&apos;s answer (default 10)</source>
+        <translation>장치의 응답을 기다리는 시간 (기본값 10)</translation>
+    </message>
+    <message>
+        <source>how long to look for the device (default 3); the scan
+runs all of it, to see every device and every host
+that answers; the rescan after the change ends as
+soon as the device shows the values sent</source>
+        <translation>장치를 찾는 시간 (기본값 3). 응답하는 모든 장치와
+호스트를 보기 위해 검색은 이 시간을 모두 쓰고,
+변경 뒤의 재검색은 장치가 보낸 값을 보이는 즉시
+끝납니다</translation>
+    </message>
+    <message>
+        <source>send a static setting even when it would leave the
+device unreachable (address 0.0.0.0, the network or
+broadcast address of its subnet, an address another
+device announced, odd mask, an address outside the
+networks of the cards the request goes out by, ...)</source>
+        <translation>장치에 연결할 수 없게 되는 고정 설정도 보냅니다
+(주소 0.0.0.0, 서브넷의 네트워크 주소나 브로드캐스트
+주소, 다른 장치가 알린 주소, 이상한 마스크, 요청을
+내보내는 카드의 네트워크 밖에 있는 주소 등)</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos; (scan, set, apply, watch, listen or interfaces)</source>
+        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, apply, watch, listen 또는 interfaces)</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]
+                          [--interface NAME|ADDR]... [options]
+
+Scans again and again, one scan every interval, until Ctrl-C or the end of
+--for, and prints a line for each thing that happens to a device: appeared
+(it answers for the first time), changed (its mode, address, mask, gateway
+or server; old -&gt; new), offline (no answer for three scans in a row; with
+the time it was last seen), back (it answers again after it was offline).
+The first scan shows every device as appeared. A device is known by its MAC
+address. Each line holds the time, the event, the MAC, the IP address, the
+model and what changed.
+
+</source>
+        <translation>사용법: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]
+                          [--interface NAME|ADDR]... [옵션]
+
+Ctrl-C를 누르거나 --for 시간이 끝날 때까지 주기마다 한 번씩 검색을 되풀이하고,
+장치에 일어난 일마다 한 줄을 출력합니다: appeared (처음 응답함), changed
+(방식, 주소, 마스크, 게이트웨이 또는 서버가 바뀜; 이전 -&gt; 새 값), offline
+(검색 세 번 연속 응답 없음; 마지막으로 본 시각과 함께), back (오프라인이었다가
+다시 응답함). 첫 검색에서는 모든 장치가 appeared로 나옵니다. 장치는 MAC
+주소로 구분합니다. 각 줄에는 시각, 사건, MAC, IP 주소, 모델과 바뀐 내용이
+있습니다.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 stopped by Ctrl-C or at the end of --for, 1 socket failure,
+2 usage error.
+
+Examples:
+  tarnwick-cli watch
+  tarnwick-cli watch --interval 5 --format json &gt; site.jsonl
+  tarnwick-cli watch --for 600 --interface eth1
+</source>
+        <translation>
+종료 상태: 0 Ctrl-C로 또는 --for 시간이 끝나 멈춤, 1 소켓 오류,
+2 사용법 오류.
+
+예:
+  tarnwick-cli watch
+  tarnwick-cli watch --interval 5 --format json &gt; site.jsonl
+  tarnwick-cli watch --for 600 --interface eth1
+</translation>
+    </message>
+    <message>
+        <source>time from one scan to the next (default 15, at least
+0.2); each scan listens for all of it</source>
+        <translation>한 검색에서 다음 검색까지의 시간 (기본값 15, 최소
+0.2). 각 검색은 이 시간 내내 응답을 받습니다</translation>
+    </message>
+    <message>
+        <source>table: one line per event (default); json: one JSON
+object per line: time, event, the fields of scan&apos;s
+JSON, and before (changed, back) or lastSeen (offline)</source>
+        <translation>table: 사건마다 한 줄 (기본값); json: 한 줄에 JSON
+객체 하나: time, event, scan의 JSON 필드, 그리고
+before (changed, back) 또는 lastSeen (offline)</translation>
+    </message>
+    <message>
+        <source>--interval: &apos;%1&apos; is too short: scans at least 0.2 s apart</source>
+        <translation>--interval: &apos;%1&apos;은(는) 너무 짧습니다: 검색 간격은 최소 0.2초입니다</translation>
+    </message>
+    <message>
+        <source>--format: &apos;%1&apos; is not one of table, json</source>
+        <translation>--format: &apos;%1&apos;은(는) table, json 중 하나가 아닙니다</translation>
+    </message>
+    <message>
+        <source>Watching for %1 s, a scan every %2 s; Ctrl-C ends.
+</source>
+        <translation>%1초 동안 %2초마다 검색하며 지켜봅니다. Ctrl-C로 끝냅니다.
+</translation>
+    </message>
+    <message>
+        <source>Watching, a scan every %1 s; Ctrl-C ends.
+</source>
+        <translation>%1초마다 검색하며 지켜봅니다. Ctrl-C로 끝냅니다.
+</translation>
+    </message>
+    <message>
+        <source>%1 scans; %2 devices seen, %3 offline at the end.
+</source>
+        <translation>검색 %1번; 본 장치 %2개, 끝날 때 오프라인 %3개.
+</translation>
+    </message>
+    <message>
         <source>1 device</source>
         <translation>장치 1대</translation>
     </message>
     <message>
         <source>%1 devices</source>
         <translation>장치 %1대</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
+                          [--empty-password] [--outside-networks] [options]
+       tarnwick-cli apply --only-failed REPORT.csv [the same options]
+
+Gives the devices of a commissioning plan their planned addresses. PLAN.csv
+has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,
+any letter case) and one row per device; an empty cell keeps the device&apos;s
+current value. mac is six pairs of hex digits separated by colons or dashes;
+ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,
+CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the
+file is shown with its line, and nothing is sent.
+
+Scans once and shows, for each row, what it changes and what stands in its
+way: no device with the MAC, two hosts answering for it, a static setting
+that would leave the device unreachable (as set checks it), an address
+planned twice or kept by a device outside the plan, server values for a
+model without them. Any such problem stops it before anything is sent.
+Then it asks once for the password and changes the devices one at a time,
+each waiting for its answer and confirmed by a rescan. A device leaving an
+address goes before the device that takes it; a device that shows the
+planned values already is left alone. Ctrl-C stops after the device under
+way.
+
+</source>
+        <translation>사용법: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
+                          [--empty-password] [--outside-networks] [옵션]
+       tarnwick-cli apply --only-failed REPORT.csv [같은 옵션]
+
+설치 계획의 장치들에 계획한 주소를 줍니다. PLAN.csv에는 머리글 행
+mac,ipType,ip,mask,gateway,serverIp,serverPort (순서와 대소문자는 자유)와
+장치마다 한 행이 있습니다. 빈 칸은 장치의 현재 값을 그대로 둡니다. mac은
+콜론이나 대시로 구분한 16진수 두 자리 여섯 쌍이고, ipType은 DHCP 또는
+STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 LF),
+바이트 순서 표시가 있거나 없는 UTF-8. 파일의 모든 오류를 줄 번호와 함께
+보여 주며, 아무것도 보내지 않습니다.
+
+한 번 검색한 뒤 각 행이 무엇을 바꾸는지, 무엇이 가로막는지 보여 줍니다:
+그 MAC의 장치가 없음, 두 호스트가 응답함, 장치에 연결할 수 없게 만드는
+고정 설정 (set과 같은 검사), 두 번 계획된 주소나 계획 밖 장치가 쓰는 주소,
+서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
+전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
+응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
+받을 장치보다 먼저 바뀌고, 이미 계획한 값을 가진 장치는 그대로 둡니다.
+Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
+
+</translation>
     </message>
     <message>
         <source>
@@ -1162,6 +979,54 @@ Ctrl-C로 중지됨, 11 장치의 &quot;Invalid Password!&quot;에서 멈춤 (�
   tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
   tarnwick-cli apply --only-failed site-a-done.csv --report site-a-rest.csv
 </translation>
+    </message>
+    <message>
+        <source>write one CSV line per row, one value per cell: line,
+mac, status, the planned cells, the values before
+and after, answer, confirmed, note (also after a
+dry run, a stop for problems, or Ctrl-C)</source>
+        <translation>행마다 CSV 한 줄을 씀, 칸마다 값 하나: line, mac,
+status, 계획한 칸, 이전과 이후 값, answer,
+confirmed, note (시험 실행, 문제로 멈춤, Ctrl-C
+뒤에도)</translation>
+    </message>
+    <message>
+        <source>run the rows of a report written by --report that
+were not applied (refused, skipped, not confirmed,
+not reached), with the planned values it holds</source>
+        <translation>--report로 쓴 보고서에서 적용되지 않은 행(거절,
+건너뜀, 확인 안 됨, 도달하지 않음)을 보고서에 담긴
+계획 값으로 다시 실행</translation>
+    </message>
+    <message>
+        <source>send rows whose address is outside this computer&apos;s
+networks (panels prepared on the bench with their
+site addresses); without it such rows stop the run</source>
+        <translation>주소가 이 컴퓨터의 네트워크 밖에 있는 행도 보냄
+(현장 주소로 작업대에서 준비하는 패널); 없으면 그런
+행이 실행을 멈춤</translation>
+    </message>
+    <message>
+        <source>send an empty password to every device; without it
+an empty password (file or variable) is refused</source>
+        <translation>빈 비밀번호를 모든 장치에 보냄; 없으면 빈
+비밀번호(파일 또는 변수)를 거부함</translation>
+    </message>
+    <message>
+        <source>the device password, as for set: the first line of
+F (- for stdin), else TARNWICK_PASSWORD, else asked
+without echo on a terminal. One for every device.
+The first &quot;Invalid Password!&quot; stops the run before
+the next device: a typed password is asked whether
+to retype it, skip the device or stop; a password
+from a file or TARNWICK_PASSWORD stops (status 11).</source>
+        <translation>장치 비밀번호, set과 같음: F의 첫 줄 (- 는 표준
+입력), 없으면 TARNWICK_PASSWORD, 없으면 터미널에서
+화면에 보이지 않게 물음. 모든 장치에 하나.
+첫 &quot;Invalid Password!&quot;에서 다음 장치 전에 멈춤:
+입력한 비밀번호면 다시 입력, 이 장치 건너뛰기,
+중지 중에서 묻고, 파일이나 TARNWICK_PASSWORD의
+비밀번호면 멈춤 (상태 11).</translation>
     </message>
     <message>
         <source>--only-failed needs a report file</source>
@@ -1218,6 +1083,8 @@ Commands:
   set          change one device&apos;s addressing (DHCP or static, server)
   apply        give every device of a CSV plan its planned addresses, one at
                a time, each confirmed by a rescan
+  watch        scan every interval and tell which devices appear, change
+               their addressing, go offline or come back
   listen       print every datagram that arrives on the listen port
   interfaces   list the network cards requests go out by
 
@@ -1235,6 +1102,7 @@ Examples:
   tarnwick-cli interfaces
   tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
   tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli watch --interval 5
   tarnwick-cli listen --duration 30
 </source>
         <translation>사용법: tarnwick-cli 명령 [옵션]
@@ -1247,6 +1115,8 @@ Examples:
   set          한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)
   apply        CSV 계획의 모든 장치에 계획한 주소를 한 대씩 주고, 각각
                재검색으로 확인합니다
+  watch        주기마다 검색하여 나타나거나, 주소 설정이 바뀌거나,
+               오프라인이 되거나, 돌아온 장치를 알립니다
   listen       수신 포트로 들어오는 모든 데이터그램을 출력합니다
   interfaces   요청을 내보내는 네트워크 카드를 나열합니다
 
@@ -1264,108 +1134,8 @@ Examples:
   tarnwick-cli interfaces
   tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
   tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli watch --interval 5
   tarnwick-cli listen --duration 30
-</translation>
-    </message>
-    <message>
-        <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
-                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
-                          [--empty-password] [--outside-networks] [options]
-       tarnwick-cli apply --only-failed REPORT.csv [the same options]
-
-Gives the devices of a commissioning plan their planned addresses. PLAN.csv
-has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,
-any letter case) and one row per device; an empty cell keeps the device&apos;s
-current value. mac is six pairs of hex digits separated by colons or dashes;
-ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,
-CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the
-file is shown with its line, and nothing is sent.
-
-Scans once and shows, for each row, what it changes and what stands in its
-way: no device with the MAC, two hosts answering for it, a static setting
-that would leave the device unreachable (as set checks it), an address
-planned twice or kept by a device outside the plan, server values for a
-model without them. Any such problem stops it before anything is sent.
-Then it asks once for the password and changes the devices one at a time,
-each waiting for its answer and confirmed by a rescan. A device leaving an
-address goes before the device that takes it; a device that shows the
-planned values already is left alone. Ctrl-C stops after the device under
-way.
-
-  --dry-run              check and show; no password, nothing sent
-  --report FILE          write one CSV line per row, one value per cell: line,
-                         mac, status, the planned cells, the values before
-                         and after, answer, confirmed, note (also after a
-                         dry run, a stop for problems, or Ctrl-C)
-  --skip-problems        apply the rows without problems and skip the others
-  --only-failed REPORT   run the rows of a report written by --report that
-                         were not applied (refused, skipped, not confirmed,
-                         not reached), with the planned values it holds
-  --outside-networks     send rows whose address is outside this computer&apos;s
-                         networks (panels prepared on the bench with their
-                         site addresses); without it such rows stop the run
-  --empty-password       send an empty password to every device; without it
-                         an empty password (file or variable) is refused
-  --password-file F      the device password, as for set: the first line of
-                         F (- for stdin), else TARNWICK_PASSWORD, else asked
-                         without echo on a terminal. One for every device.
-                         The first &quot;Invalid Password!&quot; stops the run before
-                         the next device: a typed password is asked whether
-                         to retype it, skip the device or stop; a password
-                         from a file or TARNWICK_PASSWORD stops (status 11).
-  --timeout SEC          how long to wait for each device&apos;s answer (default 10)
-  --scan-timeout SEC     how long the scan before the run takes, and the
-                         longest wait for a device to show its new values
-                         (default 3)
-
-</source>
-        <translation>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
-                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
-                          [--empty-password] [--outside-networks] [options]
-       tarnwick-cli apply --only-failed REPORT.csv [같은 옵션]
-
-설치 계획의 장치들에 계획한 주소를 줍니다. PLAN.csv에는 머리글 행
-mac,ipType,ip,mask,gateway,serverIp,serverPort (순서와 대소문자는 자유)와
-장치마다 한 행이 있습니다. 빈 칸은 장치의 현재 값을 그대로 둡니다. mac은
-콜론이나 대시로 구분한 16진수 두 자리 여섯 쌍이고, ipType은 DHCP 또는
-STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 LF),
-바이트 순서 표시가 있거나 없는 UTF-8. 파일의 모든 오류를 줄 번호와 함께
-보여 주며, 아무것도 보내지 않습니다.
-
-한 번 검색한 뒤 각 행이 무엇을 바꾸는지, 무엇이 가로막는지 보여 줍니다:
-그 MAC의 장치가 없음, 두 호스트가 응답함, 장치에 연결할 수 없게 만드는
-고정 설정 (set과 같은 검사), 두 번 계획된 주소나 계획 밖 장치가 쓰는 주소,
-서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
-전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
-응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
-받을 장치보다 먼저 바뀌고, 이미 계획한 값을 가진 장치는 그대로 둡니다.
-Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
-
-  --dry-run              검사하고 보여 주기만 함; 비밀번호 없음, 보내지 않음
-  --report FILE          행마다 CSV 한 줄을 씀, 칸마다 값 하나: line, mac,
-                         status, 계획한 칸, 이전과 이후 값, answer,
-                         confirmed, note (시험 실행, 문제로 멈춤, Ctrl-C
-                         뒤에도)
-  --skip-problems        문제가 없는 행만 적용하고 나머지는 건너뜀
-  --only-failed REPORT   --report로 쓴 보고서에서 적용되지 않은 행(거절,
-                         건너뜀, 확인 안 됨, 도달하지 않음)을 보고서에 담긴
-                         계획 값으로 다시 실행
-  --outside-networks     주소가 이 컴퓨터의 네트워크 밖에 있는 행도 보냄
-                         (현장 주소로 작업대에서 준비하는 패널); 없으면 그런
-                         행이 실행을 멈춤
-  --empty-password       빈 비밀번호를 모든 장치에 보냄; 없으면 빈
-                         비밀번호(파일 또는 변수)를 거부함
-  --password-file F      장치 비밀번호, set과 같음: F의 첫 줄 (- 는 표준
-                         입력), 없으면 TARNWICK_PASSWORD, 없으면 터미널에서
-                         화면에 보이지 않게 물음. 모든 장치에 하나.
-                         첫 &quot;Invalid Password!&quot;에서 다음 장치 전에 멈춤:
-                         입력한 비밀번호면 다시 입력, 이 장치 건너뛰기,
-                         중지 중에서 묻고, 파일이나 TARNWICK_PASSWORD의
-                         비밀번호면 멈춤 (상태 11).
-  --timeout SEC          장치마다 응답을 기다리는 시간 (기본값 10)
-  --scan-timeout SEC     실행 전 검색 시간이자 장치가 새 값을 보여 주기를
-                         기다리는 가장 긴 시간 (기본값 3)
-
 </translation>
     </message>
 </context>

@@ -107,7 +107,7 @@ ApplyCommand::~ApplyCommand() {
   WipeSecret(m_options.password);
 }
 
-QString ApplyCommand::Help() {
+QString ApplyCommand::Help(const CommonOptions& common) {
   return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]\n"
             "                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]\n"
             "                          [--empty-password] [--outside-networks] [options]\n"
@@ -131,34 +131,8 @@ QString ApplyCommand::Help() {
             "address goes before the device that takes it; a device that shows the\n"
             "planned values already is left alone. Ctrl-C stops after the device under\n"
             "way.\n"
-            "\n"
-            "  --dry-run              check and show; no password, nothing sent\n"
-            "  --report FILE          write one CSV line per row, one value per cell: line,\n"
-            "                         mac, status, the planned cells, the values before\n"
-            "                         and after, answer, confirmed, note (also after a\n"
-            "                         dry run, a stop for problems, or Ctrl-C)\n"
-            "  --skip-problems        apply the rows without problems and skip the others\n"
-            "  --only-failed REPORT   run the rows of a report written by --report that\n"
-            "                         were not applied (refused, skipped, not confirmed,\n"
-            "                         not reached), with the planned values it holds\n"
-            "  --outside-networks     send rows whose address is outside this computer's\n"
-            "                         networks (panels prepared on the bench with their\n"
-            "                         site addresses); without it such rows stop the run\n"
-            "  --empty-password       send an empty password to every device; without it\n"
-            "                         an empty password (file or variable) is refused\n"
-            "  --password-file F      the device password, as for set: the first line of\n"
-            "                         F (- for stdin), else TARNWICK_PASSWORD, else asked\n"
-            "                         without echo on a terminal. One for every device.\n"
-            "                         The first \"Invalid Password!\" stops the run before\n"
-            "                         the next device: a typed password is asked whether\n"
-            "                         to retype it, skip the device or stop; a password\n"
-            "                         from a file or TARNWICK_PASSWORD stops (status 11).\n"
-            "  --timeout SEC          how long to wait for each device's answer (default 10)\n"
-            "  --scan-timeout SEC     how long the scan before the run takes, and the\n"
-            "                         longest wait for a device to show its new values\n"
-            "                         (default 3)\n"
             "\n") +
-         CommonOptions::InterfaceHelp() + QLatin1Char('\n') + CommonOptions::SharedHelp() +
+         common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli", "\n"
             "Exit status: 0 every row's device has its planned values (with --dry-run:\n"
             "every row passes the checks), 1 socket failure, 2 usage error, a plan file\n"
@@ -182,17 +156,44 @@ QString ApplyCommand::Help() {
 
 int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   CommonOptions common(kName, m_console);
+  common.AddOption({kDryRun, QCoreApplication::translate("tarnwick-cli", "check and show; no password, nothing sent")});
+  common.AddOption({kReport,
+                    QCoreApplication::translate("tarnwick-cli", "write one CSV line per row, one value per cell: line,\n"
+                         "mac, status, the planned cells, the values before\n"
+                         "and after, answer, confirmed, note (also after a\n"
+                         "dry run, a stop for problems, or Ctrl-C)"),
+                    QStringLiteral("FILE")});
+  common.AddOption({kSkipProblems, QCoreApplication::translate("tarnwick-cli", "apply the rows without problems and skip the others")});
+  common.AddOption({kOnlyFailed,
+                    QCoreApplication::translate("tarnwick-cli", "run the rows of a report written by --report that\n"
+                         "were not applied (refused, skipped, not confirmed,\n"
+                         "not reached), with the planned values it holds"),
+                    QStringLiteral("REPORT")});
+  common.AddOption({kOutsideNetworks,
+                    QCoreApplication::translate("tarnwick-cli", "send rows whose address is outside this computer's\n"
+                         "networks (panels prepared on the bench with their\n"
+                         "site addresses); without it such rows stop the run")});
+  common.AddOption({kEmptyPassword,
+                    QCoreApplication::translate("tarnwick-cli", "send an empty password to every device; without it\n"
+                         "an empty password (file or variable) is refused")});
+  common.AddOption({kPasswordFile,
+                    QCoreApplication::translate("tarnwick-cli", "the device password, as for set: the first line of\n"
+                         "F (- for stdin), else TARNWICK_PASSWORD, else asked\n"
+                         "without echo on a terminal. One for every device.\n"
+                         "The first \"Invalid Password!\" stops the run before\n"
+                         "the next device: a typed password is asked whether\n"
+                         "to retype it, skip the device or stop; a password\n"
+                         "from a file or TARNWICK_PASSWORD stops (status 11)."),
+                    QStringLiteral("F")});
+  common.AddOption({kTimeout, QCoreApplication::translate("tarnwick-cli", "how long to wait for each device's answer (default 10)"), QStringLiteral("SEC")});
+  common.AddOption({kScanTimeout,
+                    QCoreApplication::translate("tarnwick-cli", "how long the scan before the run takes, and the\n"
+                         "longest wait for a device to show its new values\n"
+                         "(default 3)"),
+                    QStringLiteral("SEC")});
   common.AcceptInterfaces(m_access);
-  QCommandLineParser& parser = common.Parser();
-  for (const QString& flag : {kDryRun, kSkipProblems, kEmptyPassword, kOutsideNetworks}) {
-    parser.addOption({flag, QString()});
-  }
-  parser.addOption({kReport, QString(), QStringLiteral("FILE")});
-  parser.addOption({kOnlyFailed, QString(), QStringLiteral("REPORT")});
-  parser.addOption({kPasswordFile, QString(), QStringLiteral("FILE")});
-  parser.addOption({kTimeout, QString(), QStringLiteral("SEC")});
-  parser.addOption({kScanTimeout, QString(), QStringLiteral("SEC")});
-  if (const int status = common.ParseOrFinish(args, Help(), 1); status >= 0) return status;
+  const QCommandLineParser& parser = common.Parser();
+  if (const int status = common.ParseOrFinish(args, Help(common), 1); status >= 0) return status;
   const QStringList positional = parser.positionalArguments();
   options.onlyFailedPath = parser.value(kOnlyFailed);
   if (parser.isSet(kOnlyFailed) && options.onlyFailedPath.isEmpty()) {

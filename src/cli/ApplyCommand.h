@@ -13,6 +13,7 @@ class QSaveFile;
 
 namespace tarnwick::cli {
 
+class CommonOptions;
 class Console;
 class TransportSession;
 
@@ -50,7 +51,7 @@ class ApplyCommand : public IPlanRunnerHost {
   explicit ApplyCommand(Console& console, NetworkAccess access = {});
   ~ApplyCommand() override;
 
-  static QString Help();
+  static QString Help(const CommonOptions& common);
   // `args` are the words after "apply". Returns the exit status.
   int Run(const QStringList& args);
   // Reads `args` and, unless --dry-run, where the password comes from:

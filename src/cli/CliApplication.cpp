@@ -11,6 +11,7 @@
 #include "cli/ScanCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/UsageError.h"
+#include "cli/WatchCommand.h"
 
 namespace tarnwick::cli {
 
@@ -33,6 +34,8 @@ QString CliApplication::Help() {
       "  set          change one device's addressing (DHCP or static, server)\n"
       "  apply        give every device of a CSV plan its planned addresses, one at\n"
       "               a time, each confirmed by a rescan\n"
+      "  watch        scan every interval and tell which devices appear, change\n"
+      "               their addressing, go offline or come back\n"
       "  listen       print every datagram that arrives on the listen port\n"
       "  interfaces   list the network cards requests go out by\n"
       "\n"
@@ -50,6 +53,7 @@ QString CliApplication::Help() {
       "  tarnwick-cli interfaces\n"
       "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
       "  tarnwick-cli apply site-a.csv --dry-run\n"
+      "  tarnwick-cli watch --interval 5\n"
       "  tarnwick-cli listen --duration 30\n");
 }
 
@@ -77,8 +81,9 @@ int CliApplication::Run(const QStringList& arguments) {
   if (command == QLatin1String("listen")) return ListenCommand(m_console).Run(rest);
   if (command == QLatin1String("apply")) return ApplyCommand(m_console, m_access).Run(rest);
   if (command == QLatin1String("interfaces")) return InterfacesCommand(m_console, m_access).Run(rest);
+  if (command == QLatin1String("watch")) return WatchCommand(m_console, m_access).Run(rest);
   return UsageError(m_console, QString(),
-                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set, listen, interfaces or apply)")
+                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set, apply, watch, listen or interfaces)")
                         .arg(command));
 }
 

@@ -54,18 +54,36 @@ CommonOptions::CommonOptions(QString command, Console& console, bool bNetworkOpt
     : m_command(std::move(command)), m_console(console), m_bNetworkOptions(bNetworkOptions) {
   m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   if (bNetworkOptions) {
-    m_parser.addOption({kBroadcast, QString(), QStringLiteral("ADDR")});
-    m_parser.addOption({kPort, QString(), QStringLiteral("N")});
-    m_parser.addOption({kListenPort, QString(), QStringLiteral("N")});
+    AddShared({kBroadcast, QCoreApplication::translate("tarnwick-cli", "where requests go (default 255.255.255.255)"),
+               QStringLiteral("ADDR")});
+    AddShared({kPort, QCoreApplication::translate("tarnwick-cli", "the devices' port (default 9000)"), QStringLiteral("N")});
+    AddShared({kListenPort, QCoreApplication::translate("tarnwick-cli", "the local port answers arrive on (default 9001)"),
+               QStringLiteral("N")});
   }
-  m_parser.addOption({{QStringLiteral("h"), kHelp}, QString()});
-  m_parser.addOption({{QStringLiteral("v"), kVersion}, QString()});
+  AddShared({{QStringLiteral("h"), kHelp}, QCoreApplication::translate("tarnwick-cli", "this help")});
+  AddShared({{QStringLiteral("v"), kVersion}, QCoreApplication::translate("tarnwick-cli", "the version")});
+}
+
+void CommonOptions::AddShared(const QCommandLineOption& option) {
+  m_shared.append(option);
+  m_parser.addOption(option);
+}
+
+void CommonOptions::AddOption(const QCommandLineOption& option) {
+  m_own.append(option);
+  m_parser.addOption(option);
 }
 
 void CommonOptions::AcceptInterfaces(const NetworkAccess& access) {
   m_bInterfaces = true;
   m_access = access;
-  m_parser.addOption({kInterface, QString(), QStringLiteral("NAME")});
+  AddOption({kInterface,
+             QCoreApplication::translate("tarnwick-cli", "send by this network card only, named by the system's\n"
+                                         "name (eth0) or its IPv4 address; repeat it for more\n"
+                                         "cards. Default: every usable card (up, able to\n"
+                                         "broadcast, not loopback); `tarnwick-cli interfaces`\n"
+                                         "lists them. Not with --broadcast."),
+             QStringLiteral("NAME|ADDR")});
 }
 
 bool CommonOptions::Fail(const QString& message) {
@@ -124,21 +142,28 @@ bool CommonOptions::ReadSeconds(const QString& option, double& seconds) {
   return true;
 }
 
-QString CommonOptions::SharedHelp() {
-  return QCoreApplication::translate("tarnwick-cli", "Options of every command:\n"
-      "  --broadcast ADDR   where requests go (default 255.255.255.255)\n"
-      "  --port N           the devices' port (default 9000)\n"
-      "  --listen-port N    the local port answers arrive on (default 9001)\n"
-      "  -h, --help         this help\n"
-      "  -v, --version      the version\n");
-}
-
-QString CommonOptions::InterfaceHelp() {
-  return QCoreApplication::translate("tarnwick-cli", "  --interface NAME|ADDR  send by this network card only, named by the system's\n"
-      "                         name (eth0) or its IPv4 address; repeat it for more\n"
-      "                         cards. Default: every usable card (up, able to\n"
-      "                         broadcast, not loopback); `tarnwick-cli interfaces`\n"
-      "                         lists them. Not with --broadcast.\n");
+QString CommonOptions::OptionsHelp() const {
+  // Names in a column of 23, the help beside them from column 26; a name
+  // too long for its column puts the help on the lines below.
+  constexpr qsizetype kHelpColumn = 25;
+  const QString indent(kHelpColumn, QLatin1Char(' '));
+  const auto list = [&](const QList<QCommandLineOption>& options) {
+    QString text;
+    for (const QCommandLineOption& option : options) {
+      QStringList names;
+      for (const QString& name : option.names()) {
+        names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+      }
+      QString line = QStringLiteral("  ") + names.join(QStringLiteral(", "));
+      if (!option.valueName().isEmpty()) line += QLatin1Char(' ') + option.valueName();
+      line = line.size() < kHelpColumn - 1 ? line.leftJustified(kHelpColumn) : line + QLatin1Char('\n') + indent;
+      text += line + option.description().split(QLatin1Char('\n')).join(QLatin1Char('\n') + indent) + QLatin1Char('\n');
+    }
+    return text;
+  };
+  QString help = list(m_own);
+  if (!help.isEmpty()) help += QLatin1Char('\n');
+  return help + QCoreApplication::translate("tarnwick-cli", "Options of every command:\n") + list(m_shared);
 }
 
 QString CommonOptions::VersionText() { return QStringLiteral("tarnwick-cli " TARNWICK_VERSION "\n"); }

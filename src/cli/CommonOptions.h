@@ -15,7 +15,9 @@ namespace tarnwick::cli {
 class Console;
 
 // Parsing of one command's arguments with the options every command shares:
-// --broadcast ADDR, --port N, --listen-port N, --help and --version.
+// --broadcast ADDR, --port N, --listen-port N, --help and --version. Each
+// option carries its own help (the option's description), and a command's
+// --help lists the options from here, so the two cannot drift apart.
 class CommonOptions {
  public:
   // Help, version and usage errors are written to `console`. A command
@@ -23,10 +25,17 @@ class CommonOptions {
   // --version.
   CommonOptions(QString command, Console& console, bool bNetworkOptions = true);
 
-  QCommandLineParser& Parser() { return m_parser; }
+  // For reading the values; options are added with AddOption.
+  const QCommandLineParser& Parser() const { return m_parser; }
+
+  // Adds one of the command's own options. Its description is its help:
+  // lines of at most 54 columns, joined by '\n'; its value name is what the
+  // help shows after the name ("SEC", "table|json|csv").
+  void AddOption(const QCommandLineOption& option);
 
   // For the commands that send: --interface NAME|ADDR (repeatable), checked
-  // against the cards of `access`. Call before Parse.
+  // against the cards of `access`. Call before Parse, after the command's
+  // own options (its help follows theirs).
   void AcceptInterfaces(const NetworkAccess& access);
   // The --interface values, in the order given; empty: every card.
   const QStringList& CardChoice() const { return m_cardChoice; }
@@ -49,19 +58,21 @@ class CommonOptions {
   // keeping the default when the option is absent.
   bool ReadSeconds(const QString& option, double& seconds);
 
-  // The help of the options shared by all commands, for --help texts.
-  static QString SharedHelp();
-  // The help of --interface, for the commands that send.
-  static QString InterfaceHelp();
+  // The options part of the command's --help: its own options in the order
+  // added, then, under a heading, those every command takes.
+  QString OptionsHelp() const;
   // "tarnwick-cli <version>" and a newline.
   static QString VersionText();
 
  private:
   bool CheckCardChoice();
+  void AddShared(const QCommandLineOption& option);
 
   QString m_command;
   Console& m_console;
   QCommandLineParser m_parser;
+  QList<QCommandLineOption> m_own;
+  QList<QCommandLineOption> m_shared;
   UdpEndpoints m_endpoints;
   bool m_bNetworkOptions = true;
   bool m_bInterfaces = false;

@@ -12,7 +12,8 @@ DeviceScanner::DeviceScanner(TransportSession& session, std::size_t rowLimit) : 
   m_table.SetRowLimit(rowLimit);
 }
 
-bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const Progress& progress) {
+bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const Progress& progress,
+                        const std::function<bool()>& cancel) {
   bool bStop = false;
   m_session.SetHandler([&](const ReceivedPacket& received) {
     if (received.packet.command != REPLY_DEVICE) return;
@@ -38,7 +39,7 @@ bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const P
   };
   sendDue();
   const bool ok = m_session.Wait(
-      QDeadlineTimer(timeoutMs, Qt::PreciseTimer), [&] { return bStop; },
+      QDeadlineTimer(timeoutMs, Qt::PreciseTimer), [&] { return bStop || (cancel && cancel()); },
       [&] {
         sendDue();
         if (progress) progress(static_cast<double>(clock.elapsed()) / 1000.0, m_table.RowCount());

@@ -31,8 +31,10 @@ class DeviceScanner {
 
   explicit DeviceScanner(TransportSession& session, std::size_t rowLimit = DeviceTable::kMaxRows);
 
-  // False on a socket failure (the session holds its text).
-  bool Run(double timeoutSeconds, const StopWhen& stopWhen = {}, const Progress& progress = {});
+  // False on a socket failure (the session holds its text). `cancel`, asked
+  // about every 20 ms, ends the scan early when true (Ctrl-C).
+  bool Run(double timeoutSeconds, const StopWhen& stopWhen = {}, const Progress& progress = {},
+           const std::function<bool()>& cancel = {});
 
   // The devices found, in numeric IP order.
   std::vector<FoundDevice> Devices() const;

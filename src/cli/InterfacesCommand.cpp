@@ -66,7 +66,7 @@ QString FormatCards(std::span<const NetworkCard> cards, ScanFormat format) {
   return {};
 }
 
-QString InterfacesCommand::Help() {
+QString InterfacesCommand::Help(const CommonOptions& common) {
   return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli interfaces [--format table|json|csv]\n"
       "\n"
       "Lists the network cards that scan and set send by: every IPv4 address of a\n"
@@ -76,14 +76,9 @@ QString InterfacesCommand::Help() {
       "system's interface index. Its name or its address is what --interface\n"
       "takes. Opens no socket and sends nothing. When there is no such card, it\n"
       "says so on stderr and ends with status 0.\n"
-      "\n"
-      "  --format table|json|csv\n"
-      "                         table: aligned columns (default); json: an array of\n"
-      "                         objects (name, address, prefixLength, netmask,\n"
-      "                         broadcast, index); csv: the same with a header row\n"
-      "  -h, --help             this help\n"
-      "  -v, --version          the version\n"
-      "\n"
+      "\n") +
+         common.OptionsHelp() +
+         QCoreApplication::translate("tarnwick-cli", "\n"
       "Examples:\n"
       "  tarnwick-cli interfaces\n"
       "  tarnwick-cli interfaces --format json\n");
@@ -91,8 +86,12 @@ QString InterfacesCommand::Help() {
 
 int InterfacesCommand::Run(const QStringList& args) {
   CommonOptions common(kName, m_console, false);
-  common.Parser().addOption({kFormat, QString(), QStringLiteral("FORMAT")});
-  if (const int status = common.ParseOrFinish(args, Help(), 0); status >= 0) return status;
+  common.AddOption({kFormat,
+                    QCoreApplication::translate("tarnwick-cli", "table: aligned columns (default); json: an array of\n"
+                                                "objects (name, address, prefixLength, netmask,\n"
+                                                "broadcast, index); csv: the same with a header row"),
+                    QStringLiteral("table|json|csv")});
+  if (const int status = common.ParseOrFinish(args, Help(common), 0); status >= 0) return status;
   const QString formatText = common.Parser().value(kFormat);
   const std::optional<ScanFormat> format = ReadScanFormat(formatText);
   if (!format) {

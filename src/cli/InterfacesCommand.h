@@ -9,6 +9,7 @@
 
 namespace tarnwick::cli {
 
+class CommonOptions;
 class Console;
 
 // `tarnwick-cli interfaces`: lists the network cards requests can go out
@@ -18,7 +19,7 @@ class InterfacesCommand {
   explicit InterfacesCommand(Console& console, NetworkAccess access = {})
       : m_console(console), m_access(std::move(access)) {}
 
-  static QString Help();
+  static QString Help(const CommonOptions& common);
   // `args` are the words after "interfaces". Returns the exit status.
   int Run(const QStringList& args);
 

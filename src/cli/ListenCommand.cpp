@@ -31,7 +31,7 @@ constexpr int kPollMs = 50;
 
 }  // namespace
 
-QString ListenCommand::Help() {
+QString ListenCommand::Help(const CommonOptions& common) {
   return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [options]\n"
              "\n"
              "Prints every datagram that arrives on the listen port, as it arrives: time,\n"
@@ -39,12 +39,8 @@ QString ListenCommand::Help() {
              "bytes long are shown with their length and bytes in hex. Runs until the\n"
              "duration ends or Ctrl-C. A password field is never shown, only whether it\n"
              "is empty. Sends nothing.\n"
-             "\n"
-             "  --duration SEC         stop after SEC seconds (default: until Ctrl-C)\n"
-             "  --format table|jsonl   table: one line per datagram (default);\n"
-             "                         jsonl: one JSON object per line\n"
              "\n") +
-         CommonOptions::SharedHelp() +
+         common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli", "\n"
              "Examples:\n"
              "  tarnwick-cli listen\n"
@@ -53,9 +49,14 @@ QString ListenCommand::Help() {
 
 int ListenCommand::ReadOptions(const QStringList& args, Options& options) {
   CommonOptions common(kName, m_console);
-  common.Parser().addOption({kDuration, QString(), QStringLiteral("SEC")});
-  common.Parser().addOption({kFormat, QString(), QStringLiteral("FORMAT")});
-  if (const int status = common.ParseOrFinish(args, Help(), 0); status >= 0) return status;
+  common.AddOption({kDuration,
+                    QCoreApplication::translate("tarnwick-cli", "stop after SEC seconds (default: until Ctrl-C)"),
+                    QStringLiteral("SEC")});
+  common.AddOption({kFormat,
+                    QCoreApplication::translate("tarnwick-cli", "table: one line per datagram (default);\n"
+                                                "jsonl: one JSON object per line"),
+                    QStringLiteral("table|jsonl")});
+  if (const int status = common.ParseOrFinish(args, Help(common), 0); status >= 0) return status;
   if (!common.ReadSeconds(kDuration, options.duration)) return UsageError(m_console, kName, common.Error());
   const QString format = common.Parser().value(kFormat);
   if (!format.isEmpty() && format != QLatin1String("table") && format != QLatin1String("jsonl")) {

@@ -9,6 +9,7 @@
 
 namespace tarnwick::cli {
 
+class CommonOptions;
 class Console;
 
 // `tarnwick-cli listen`: prints every datagram that arrives on the listen
@@ -25,7 +26,7 @@ class ListenCommand {
 
   explicit ListenCommand(Console& console) : m_console(console) {}
 
-  static QString Help();
+  static QString Help(const CommonOptions& common);
   int Run(const QStringList& args);
   // Reads `args` into `options`: -1 when listening can go on, else the exit
   // status (help, version or a usage error, already written).

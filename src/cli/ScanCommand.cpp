@@ -64,7 +64,7 @@ QString ScanSummary(std::size_t devices, int cards) {
              : QCoreApplication::translate("tarnwick-cli", "%1 devices found on %2 network cards\n").arg(devices).arg(cards);
 }
 
-QString ScanCommand::Help() {
+QString ScanCommand::Help(const CommonOptions& common) {
   return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]\n"
              "                         [--interface NAME|ADDR]... [options]\n"
              "\n"
@@ -78,12 +78,8 @@ QString ScanCommand::Help() {
              "answers for further MACs are counted on stderr. CSV written to a file or pipe\n"
              "puts an apostrophe before a field that begins with = + - @, tab or CR, so a\n"
              "spreadsheet does not run it as a formula.\n"
-             "\n"
-             "  --timeout SEC          how long to collect answers (default 3)\n"
-             "  --format table|json|csv\n"
-             "                         table: aligned columns (default); json: an array of\n"
-             "                         objects; csv: RFC 4180 with a header row\n") +
-         CommonOptions::InterfaceHelp() + QLatin1Char('\n') + CommonOptions::SharedHelp() +
+             "\n") +
+         common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli", "\n"
              "Examples:\n"
              "  tarnwick-cli scan\n"
@@ -94,10 +90,14 @@ QString ScanCommand::Help() {
 
 int ScanCommand::ReadOptions(const QStringList& args, Options& options) {
   CommonOptions common(kName, m_console);
+  common.AddOption({kTimeout, QCoreApplication::translate("tarnwick-cli", "how long to collect answers (default 3)"),
+                    QStringLiteral("SEC")});
+  common.AddOption({kFormat,
+                    QCoreApplication::translate("tarnwick-cli", "table: aligned columns (default); json: an array of\n"
+                                                "objects; csv: RFC 4180 with a header row"),
+                    QStringLiteral("table|json|csv")});
   common.AcceptInterfaces(m_access);
-  common.Parser().addOption({kTimeout, QString(), QStringLiteral("SEC")});
-  common.Parser().addOption({kFormat, QString(), QStringLiteral("FORMAT")});
-  if (const int status = common.ParseOrFinish(args, Help(), 0); status >= 0) return status;
+  if (const int status = common.ParseOrFinish(args, Help(common), 0); status >= 0) return status;
   if (!common.ReadSeconds(kTimeout, options.timeout)) return UsageError(m_console, kName, common.Error());
   const QString formatText = common.Parser().value(kFormat);
   const std::optional<ScanFormat> format = ReadScanFormat(formatText);

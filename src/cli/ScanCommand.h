@@ -11,6 +11,7 @@
 
 namespace tarnwick::cli {
 
+class CommonOptions;
 class Console;
 
 // `tarnwick-cli scan`: lists every device that answers, in numeric IP order.
@@ -28,7 +29,7 @@ class ScanCommand {
   explicit ScanCommand(Console& console, std::size_t rowLimit = DeviceTable::kMaxRows, NetworkAccess access = {})
       : m_console(console), m_nRowLimit(rowLimit), m_access(std::move(access)) {}
 
-  static QString Help();
+  static QString Help(const CommonOptions& common);
   // `args` are the words after "scan". Returns the exit status.
   int Run(const QStringList& args);
   // Reads `args` into `options`: -1 when the scan can go on, else the exit

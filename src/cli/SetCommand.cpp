@@ -82,7 +82,7 @@ class SessionChangeHost : public IChangeHost {
 
 }  // namespace
 
-QString SetCommand::Help() {
+QString SetCommand::Help(const CommonOptions& common) {
   return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])\n"
              "                        [--server-ip S] [--server-port P] [--password-file F]\n"
              "                        [--timeout SEC] [--scan-timeout SEC] [--force]\n"
@@ -93,27 +93,8 @@ QString SetCommand::Help() {
              "device's current values, as the Set Network dialog shows them. Models 1 to 3\n"
              "(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0\n"
              "port 20000. Every value is checked before anything is sent.\n"
-             "\n"
-             "  --dhcp | --static      addressing mode\n"
-             "  --ip A, --mask M, --gateway G\n"
-             "                         the static address, subnet mask and gateway\n"
-             "  --server-ip S, --server-port P\n"
-             "                         the device's server (models other than 1 to 3)\n"
-             "  --password-file F      read the device password from the first line of F\n"
-             "                         (- for stdin). Else it comes from the environment\n"
-             "                         variable TARNWICK_PASSWORD, else it is asked for\n"
-             "                         without echo on a terminal. Never on the command line.\n"
-             "  --timeout SEC          how long to wait for the device's answer (default 10)\n"
-             "  --scan-timeout SEC     how long to look for the device (default 3); the scan\n"
-             "                         runs all of it, to see every device and every host\n"
-             "                         that answers; the rescan after the change ends as\n"
-             "                         soon as the device shows the values sent\n"
-             "  --force                send a static setting even when it would leave the\n"
-             "                         device unreachable (address 0.0.0.0, the network or\n"
-             "                         broadcast address of its subnet, an address another\n"
-             "                         device announced, odd mask, an address outside the\n"
-             "                         networks of the cards the request goes out by, ...)\n") +
-         CommonOptions::InterfaceHelp() + QLatin1Char('\n') + CommonOptions::SharedHelp() +
+             "\n") +
+         common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli", "\n"
              "The values to be sent are shown before the password is asked for. Two hosts\n"
              "answering for MAC stop it before anything is sent. Answers to the change\n"
@@ -172,17 +153,35 @@ int SetCommand::DhcpAddressesError() {
 // Returns -1 when every option is usable, else the exit status.
 int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
   CommonOptions options(kName, m_console);
+  options.AddOption({kDhcp, QCoreApplication::translate("tarnwick-cli", "the device takes its address from a DHCP server")});
+  options.AddOption({kStatic, QCoreApplication::translate("tarnwick-cli", "the device keeps the address, mask and gateway\n"
+                                   "given here (or its current ones)")});
+  options.AddOption({kIp, QCoreApplication::translate("tarnwick-cli", "the static IP address"), QStringLiteral("A")});
+  options.AddOption({kMask, QCoreApplication::translate("tarnwick-cli", "the static subnet mask"), QStringLiteral("M")});
+  options.AddOption({kGateway, QCoreApplication::translate("tarnwick-cli", "the static gateway"), QStringLiteral("G")});
+  options.AddOption({kServerIp, QCoreApplication::translate("tarnwick-cli", "the device's server address (models other than 1 to 3)"), QStringLiteral("S")});
+  options.AddOption({kServerPort, QCoreApplication::translate("tarnwick-cli", "the device's server port (models other than 1 to 3)"), QStringLiteral("P")});
+  options.AddOption({kPasswordFile,
+                     QCoreApplication::translate("tarnwick-cli", "read the device password from the first line of F\n"
+                          "(- for stdin). Else it comes from the environment\n"
+                          "variable TARNWICK_PASSWORD, else it is asked for\n"
+                          "without echo on a terminal. Never on the command line."),
+                     QStringLiteral("F")});
+  options.AddOption({kTimeout, QCoreApplication::translate("tarnwick-cli", "how long to wait for the device's answer (default 10)"), QStringLiteral("SEC")});
+  options.AddOption({kScanTimeout,
+                     QCoreApplication::translate("tarnwick-cli", "how long to look for the device (default 3); the scan\n"
+                          "runs all of it, to see every device and every host\n"
+                          "that answers; the rescan after the change ends as\n"
+                          "soon as the device shows the values sent"),
+                     QStringLiteral("SEC")});
+  options.AddOption({kForce, QCoreApplication::translate("tarnwick-cli", "send a static setting even when it would leave the\n"
+                                  "device unreachable (address 0.0.0.0, the network or\n"
+                                  "broadcast address of its subnet, an address another\n"
+                                  "device announced, odd mask, an address outside the\n"
+                                  "networks of the cards the request goes out by, ...)")});
   options.AcceptInterfaces(m_access);
-  QCommandLineParser& parser = options.Parser();
-  for (const QString& flag : {kDhcp, kStatic, kForce}) parser.addOption({flag, QString()});
-  for (const QString& name : {kIp, kMask, kGateway, kServerIp}) {
-    parser.addOption({name, QString(), QStringLiteral("ADDR")});
-  }
-  parser.addOption({kServerPort, QString(), QStringLiteral("N")});
-  parser.addOption({kTimeout, QString(), QStringLiteral("SEC")});
-  parser.addOption({kScanTimeout, QString(), QStringLiteral("SEC")});
-  parser.addOption({kPasswordFile, QString(), QStringLiteral("FILE")});
-  if (const int status = options.ParseOrFinish(args, Help(), 1); status >= 0) return status;
+  const QCommandLineParser& parser = options.Parser();
+  if (const int status = options.ParseOrFinish(args, Help(options), 1); status >= 0) return status;
   wanted.endpoints = options.Endpoints();
   wanted.cardChoice = options.CardChoice();
   const QStringList positional = parser.positionalArguments();

@@ -16,6 +16,7 @@
 
 namespace tarnwick::cli {
 
+class CommonOptions;
 class Console;
 class TransportSession;
 
@@ -43,7 +44,7 @@ class SetCommand {
   explicit SetCommand(Console& console, NetworkAccess access = {})
       : m_console(console), m_access(std::move(access)) {}
 
-  static QString Help();
+  static QString Help(const CommonOptions& common);
   // `args` are the words after "set". Returns the exit status.
   int Run(const QStringList& args);
   // Reads `args` and the password into `wanted`: -1 when every value is

@@ -28,6 +28,14 @@ Record CardRecord(const FoundDevice& device, std::span<const NetworkCard> cards)
   };
 }
 
+// The cell of one CSV field by the core's rule (core/protocol/CsvField.h).
+QString CsvCell(const QString& value, bool forTerminal) {
+  const std::string utf8 = (forTerminal ? Visible(value) : value).toStdString();
+  return QString::fromStdString(CsvField(forTerminal ? utf8 : SpreadsheetSafe(utf8)));
+}
+
+}  // namespace
+
 // The fields of JSON and CSV, in the documented order.
 Record DeviceRecord(const FoundDevice& device, std::span<const NetworkCard> cards) {
   const DevicePacket& p = device.packet;
@@ -48,14 +56,6 @@ Record DeviceRecord(const FoundDevice& device, std::span<const NetworkCard> card
   for (RecordField& f : CardRecord(device, cards)) record.push_back(std::move(f));
   return record;
 }
-
-// The cell of one CSV field by the core's rule (core/protocol/CsvField.h).
-QString CsvCell(const QString& value, bool forTerminal) {
-  const std::string utf8 = (forTerminal ? Visible(value) : value).toStdString();
-  return QString::fromStdString(CsvField(forTerminal ? utf8 : SpreadsheetSafe(utf8)));
-}
-
-}  // namespace
 
 QString Visible(const QString& text) {
   // Device texts are single bytes: each goes through the same escaping as

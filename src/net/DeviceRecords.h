@@ -56,6 +56,9 @@ QString JsonArray(const std::vector<Record>& records);
 // they are shown as Visible() shows them.
 QString CsvTable(const Record& columns, const std::vector<Record>& records, bool forTerminal = false);
 
+// One device's record: the fields FormatDeviceRecords writes for it.
+Record DeviceRecord(const FoundDevice& device, std::span<const NetworkCard> cards);
+
 // Numeric order of the IP address (10.0.0.9 before 10.0.0.10). Addresses
 // that are not plain dotted quads come after all others, in byte order;
 // equal addresses are ordered by MAC text, then by sender.

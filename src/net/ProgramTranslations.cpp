@@ -11,14 +11,17 @@ ProgramTranslations::ProgramTranslations(QString program, bool withQtTexts)
     : m_program(std::move(program)),
       m_bWithQtTexts(withQtTexts),
       m_app(std::make_unique<QTranslator>()),
+      m_messages(std::make_unique<QTranslator>()),
       m_qt(std::make_unique<QTranslator>()) {}
 
 ProgramTranslations::~ProgramTranslations() { Unload(); }
 
 void ProgramTranslations::Unload() {
   if (m_appInstalled) QCoreApplication::removeTranslator(m_app.get());
+  if (m_messagesInstalled) QCoreApplication::removeTranslator(m_messages.get());
   if (m_qtInstalled) QCoreApplication::removeTranslator(m_qt.get());
   m_appInstalled = false;
+  m_messagesInstalled = false;
   m_qtInstalled = false;
 }
 
@@ -26,6 +29,13 @@ bool ProgramTranslations::Load(const QLocale& locale) {
   Unload();
   if (m_app->load(locale, m_program, QStringLiteral("_"), QStringLiteral(":/i18n"))) {
     m_appInstalled = QCoreApplication::installTranslator(m_app.get());
+  }
+  // The core's messages only where the program speaks the language, so a
+  // status line never mixes the program's English with translated messages.
+  if (m_appInstalled &&
+      m_messages->load(locale, QStringLiteral("tarnwick-messages"), QStringLiteral("_"),
+                       QStringLiteral(":/i18n"))) {
+    m_messagesInstalled = QCoreApplication::installTranslator(m_messages.get());
   }
   // Qt's own texts (standard buttons) only where the program speaks the
   // language too, so a box never mixes two languages besides English.

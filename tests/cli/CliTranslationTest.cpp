@@ -39,7 +39,7 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
 
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set, listen, interfaces 또는 apply)\n"
+  EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set, apply, watch, listen 또는 interfaces)\n"
                                         "'tarnwick-cli --help'을(를) 실행해 보십시오.\n"));
 
   const CliResult noMode = RunInProcess({QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:01")});
@@ -59,6 +59,11 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
       << badFormat.err.toStdString();
   EXPECT_TRUE(RunInProcess({QStringLiteral("listen"), QStringLiteral("--help")})
                   .out.startsWith(QStringLiteral("사용법: tarnwick-cli listen")));
+  const CliResult applyHelp = RunInProcess({QStringLiteral("apply"), QStringLiteral("--help")});
+  EXPECT_TRUE(applyHelp.out.startsWith(QStringLiteral("사용법: tarnwick-cli apply"))) << applyHelp.out.toStdString();
+  // Each option's own help is translated with it.
+  EXPECT_TRUE(applyHelp.out.contains(QStringLiteral("  --dry-run              검사하고 보여 주기만 함")))
+      << applyHelp.out.toStdString();
 
   EXPECT_EQ(cli::DroppedText(3), QStringLiteral("목록이 가득 차서 응답 3개를 더 무시했습니다\n"));
   EXPECT_TRUE(RunInProcess({QStringLiteral("interfaces"), QStringLiteral("--help")})
@@ -175,7 +180,7 @@ TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
   const CliResult help = RunInProcess({QStringLiteral("--help")});
   EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tarnwick-cli COMMAND [options]\n"))) << help.out.toStdString();
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
-  EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: unknown command 'frobnicate' (scan, set, listen, interfaces or apply)\n"
+  EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: unknown command 'frobnicate' (scan, set, apply, watch, listen or interfaces)\n"
                                         "Try 'tarnwick-cli --help'.\n"));
 
   EXPECT_EQ(cli::DroppedText(1), QStringLiteral("1 further answer ignored: list full\n"));

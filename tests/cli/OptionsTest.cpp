@@ -15,6 +15,7 @@
 #include "cli/PasswordSource.h"
 #include "cli/ScanCommand.h"
 #include "cli/SetCommand.h"
+#include "cli/WatchCommand.h"
 #include "support/AddressCases.h"
 #include "support/FileKinds.h"
 
@@ -91,6 +92,9 @@ TEST_P(RefusedOptionTest, EndsWithStatus2AndTheMessage) {
   if (QLatin1String(c.command) == QLatin1String("scan")) {
     cli::ScanCommand::Options options;
     status = cli::ScanCommand(console).ReadOptions(c.args, options);
+  } else if (QLatin1String(c.command) == QLatin1String("watch")) {
+    cli::WatchCommand::Options options;
+    status = cli::WatchCommand(console).ReadOptions(c.args, options);
   } else {
     cli::ListenCommand::Options options;
     status = cli::ListenCommand(console).ReadOptions(c.args, options);
@@ -122,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "--listen-port: '65536' is not a port number (a whole number 1 to 65535)"},
         RefusedCase{"listen", {S("now")}, "unexpected argument 'now'"},
         // listen sends nothing: there is no card to choose.
-        RefusedCase{"listen", {S("--interface"), S("lo")}, "Unknown option 'interface'."}));
+        RefusedCase{"listen", {S("--interface"), S("lo")}, "Unknown option 'interface'."},
+        RefusedCase{"watch", {S("--interval"), S("0.1")}, "--interval: '0.1' is too short: scans at least 0.2 s apart"},
+        RefusedCase{"watch", {S("--for"), S("0")}, "--for: '0' is not a number of seconds (more than 0, at most 86400)"},
+        RefusedCase{"watch", {S("--format"), S("csv")}, "--format: 'csv' is not one of table, json"},
+        RefusedCase{"watch", {S("now")}, "unexpected argument 'now'"}));
 
 // --interface on the commands that send: a card's name or one of its
 // addresses, repeatable, each checked against every usable card.
@@ -451,6 +459,38 @@ TEST(PasswordSourceTest, EnvironmentThenTerminalPrompt) {
     EXPECT_EQ(r.error, S(c.error));
     EXPECT_EQ(console.prompts, c.prompted ? std::vector<std::string>{"Device password: "} : std::vector<std::string>{});
   }
+}
+
+}  // namespace
+}  // namespace tarnwick::test
+
+namespace tarnwick::test {
+namespace {
+
+// A command's --help lists the options it was given, each with its own
+// help: names in the left column, a name too long for it puts its help on
+// the next line, the lines of a long help under each other; then the shared
+// options under their heading (here those of a command that opens no socket).
+TEST(OptionsHelpTest, ListsEachOptionWithItsOwnHelp) {
+  CapturedConsole console;
+  cli::CommonOptions options(S("example"), console, false);
+  options.AddOption({S("timeout"), S("how long"), S("SEC")});
+  options.AddOption({S("format"), S("table: aligned\njson: an array"), S("table|json|csv")});
+  options.AddOption({S("force"), S("send anyway")});
+  EXPECT_EQ(options.OptionsHelp().toStdString(),
+            "  --timeout SEC          how long\n"
+            "  --format table|json|csv\n"
+            "                         table: aligned\n"
+            "                         json: an array\n"
+            "  --force                send anyway\n"
+            "\n"
+            "Options of every command:\n"
+            "  -h, --help             this help\n"
+            "  -v, --version          the version\n");
+  // What the help lists is what the command takes.
+  EXPECT_TRUE(options.Parse({S("--format"), S("json"), S("--force")})) << options.Error().toStdString();
+  EXPECT_EQ(options.Parser().value(S("format")), S("json"));
+  EXPECT_FALSE(options.Parse({S("--broadcast"), S("127.0.0.1")}));
 }
 
 }  // namespace

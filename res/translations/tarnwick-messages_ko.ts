@@ -1,0 +1,383 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>MessageTexts</name>
+    <message numerus="yes">
+        <source>Scan %n Item(s)</source>
+        <translation>
+            <numerusform>%n개 항목 검색됨</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n further answers ignored: list full</source>
+        <translation>
+            <numerusform>목록이 가득 차서 응답 %n개를 무시했습니다</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s)</source>
+        <translation>
+            <numerusform>장치 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n network card(s)</source>
+        <translation>
+            <numerusform>네트워크 카드 %n개</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Scan done: %1</source>
+        <translation>검색 완료: %1</translation>
+    </message>
+    <message>
+        <source>Scan done: %1 on %2</source>
+        <translation>검색 완료: %2에서 %1</translation>
+    </message>
+    <message>
+        <source>Scan Start...</source>
+        <translation>검색 시작...</translation>
+    </message>
+    <message>
+        <source>Scan End - no device answered. Is a chosen network card on the devices&apos; network? Does a firewall block incoming UDP port 9001?</source>
+        <translation>검색 종료 - 응답한 장치가 없습니다. 선택한 네트워크 카드가 장치의 네트워크에 있습니까? 방화벽이 들어오는 UDP 포트 9001을 막고 있지 않습니까?</translation>
+    </message>
+    <message>
+        <source>Apply Start...</source>
+        <translation>적용 시작...</translation>
+    </message>
+    <message>
+        <source>No answers can be received. Press Scan to try again.</source>
+        <translation>응답을 받을 수 없습니다. 다시 시도하려면 검색을 누르십시오.</translation>
+    </message>
+    <message>
+        <source>No device is selected. Scan again and select the device first.</source>
+        <translation>선택된 장치가 없습니다. 다시 검색한 뒤 먼저 장치를 선택하십시오.</translation>
+    </message>
+    <message>
+        <source>Not opened: %1 is an address of this computer, not of a device.</source>
+        <translation>열지 않음: %1은(는) 장치가 아니라 이 컴퓨터의 주소입니다.</translation>
+    </message>
+    <message>
+        <source>Not opened: %1 is not an address a device can be reached at.</source>
+        <translation>열지 않음: %1은(는) 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>Not opened: %1 is a multicast address, not a device&apos;s.</source>
+        <translation>열지 않음: %1은(는) 장치의 주소가 아니라 멀티캐스트 주소입니다.</translation>
+    </message>
+    <message>
+        <source>Not opened: %1 is the broadcast address, not a device&apos;s.</source>
+        <translation>열지 않음: %1은(는) 장치의 주소가 아니라 브로드캐스트 주소입니다.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: no web browser could be started.</source>
+        <translation>%1을(를) 열 수 없습니다: 웹 브라우저를 시작할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The MAC address %1 is announced by two hosts, %2 and %3: one of them is not the device, and its values may be another host&apos;s.</source>
+        <translation>MAC 주소 %1을(를) 두 호스트 %2와(과) %3이(가) 알리고 있습니다. 그중 하나는 이 장치가 아니며, 그 값은 다른 호스트의 것일 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is outside this computer&apos;s networks (%2): its web page will not open until its address is changed with Set Network</source>
+        <translation>%1은(는) 이 컴퓨터의 네트워크(%2) 밖에 있습니다: 네트워크 설정으로 주소를 바꾸기 전에는 웹 페이지가 열리지 않습니다</translation>
+    </message>
+    <message>
+        <source>Invalid Password!</source>
+        <translation>비밀번호가 틀렸습니다!</translation>
+    </message>
+    <message>
+        <source>Port Mapping Error</source>
+        <translation>포트 매핑 오류</translation>
+    </message>
+    <message>
+        <source>Router Connect Error!</source>
+        <translation>라우터 연결 오류!</translation>
+    </message>
+    <message>
+        <source>Error!</source>
+        <translation>오류!</translation>
+    </message>
+    <message>
+        <source>socket() Failure!</source>
+        <translation>socket() 실패!</translation>
+    </message>
+    <message>
+        <source>setsockopt() Failure!</source>
+        <translation>setsockopt() 실패!</translation>
+    </message>
+    <message>
+        <source>bind() Failure!</source>
+        <translation>bind() 실패!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t send a packet! Check a connection or network environment.</source>
+        <translation>패킷을 보낼 수 없습니다! 연결이나 네트워크 환경을 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>Socket failed with error</source>
+        <translation>소켓 오류가 발생했습니다</translation>
+    </message>
+    <message>
+        <source>The request could not leave by network card %1.</source>
+        <translation>요청을 네트워크 카드 %1(으)로 보낼 수 없었습니다.</translation>
+    </message>
+    <message>
+        <source>No network card is connected: connect a cable or choose another card.</source>
+        <translation>연결된 네트워크 카드가 없습니다: 케이블을 연결하거나 다른 카드를 고르십시오.</translation>
+    </message>
+    <message>
+        <source>UDP port %1 is in use by another program</source>
+        <translation>UDP 포트 %1을(를) 다른 프로그램이 사용하고 있습니다</translation>
+    </message>
+    <message>
+        <source>UDP port %1 needs administrator rights</source>
+        <translation>UDP 포트 %1에는 관리자 권한이 필요합니다</translation>
+    </message>
+    <message>
+        <source>UDP port %1 could not be opened</source>
+        <translation>UDP 포트 %1을(를) 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The server port must be a whole number from 0 to 65535.</source>
+        <translation>서버 포트는 0에서 65535 사이의 정수여야 합니다.</translation>
+    </message>
+    <message>
+        <source>The password can have at most %1 characters.</source>
+        <translation>비밀번호는 최대 %1자까지 쓸 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>The IP address 0.0.0.0 is not an address a device can be reached at.</source>
+        <translation>IP 주소 0.0.0.0은 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The IP address 255.255.255.255 is the broadcast address, not an address a device can be reached at.</source>
+        <translation>IP 주소 255.255.255.255는 브로드캐스트 주소이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is a multicast address (224.0.0.0 to 239.255.255.255), not an address a device can be reached at.</source>
+        <translation>IP 주소 %1은(는) 멀티캐스트 주소(224.0.0.0~239.255.255.255)이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is the network address of its subnet %2, not an address a device can be reached at.</source>
+        <translation>IP 주소 %1은(는) 서브넷 %2의 네트워크 주소이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is the broadcast address of its subnet %2, not an address a device can be reached at.</source>
+        <translation>IP 주소 %1은(는) 서브넷 %2의 브로드캐스트 주소이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is already announced by the device %2; two devices on one address cannot both be reached.</source>
+        <translation>IP 주소 %1은(는) 이미 장치 %2이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is already announced by the devices %2; two devices on one address cannot both be reached.</source>
+        <translation>IP 주소 %1은(는) 이미 장치 %2이(가) 알리고 있습니다. 한 주소의 여러 장치에 모두 연결할 수는 없습니다.</translation>
+    </message>
+    <message>
+        <source>The subnet mask %1 is not contiguous: its one-bits must all come before its zero-bits.</source>
+        <translation>서브넷 마스크 %1이(가) 연속되지 않습니다: 1인 비트가 모두 0인 비트보다 앞에 와야 합니다.</translation>
+    </message>
+    <message>
+        <source>The gateway %1 is outside the subnet %2 of the IP address %3.</source>
+        <translation>게이트웨이 %1이(가) IP 주소 %3의 서브넷 %2 밖에 있습니다.</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is outside the networks of the cards the request goes out by (%2): this computer could not reach the device there.</source>
+        <translation>IP 주소 %1은(는) 요청을 내보내는 카드의 네트워크(%2) 밖에 있습니다: 이 컴퓨터는 그 주소의 장치에 연결할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>magic is longer than %1 characters</source>
+        <translation>magic이(가) %1자보다 깁니다</translation>
+    </message>
+    <message>
+        <source>MAC address is longer than %1 characters</source>
+        <translation>MAC 주소가 %1자보다 깁니다</translation>
+    </message>
+    <message>
+        <source>IP address is longer than %1 characters</source>
+        <translation>IP 주소가 %1자보다 깁니다</translation>
+    </message>
+    <message>
+        <source>subnet mask is longer than %1 characters</source>
+        <translation>서브넷 마스크가 %1자보다 깁니다</translation>
+    </message>
+    <message>
+        <source>gateway is longer than %1 characters</source>
+        <translation>게이트웨이가 %1자보다 깁니다</translation>
+    </message>
+    <message>
+        <source>server IP is longer than %1 characters</source>
+        <translation>서버 IP가 %1자보다 깁니다</translation>
+    </message>
+    <message>
+        <source>password is longer than %1 characters</source>
+        <translation>비밀번호가 %1자보다 깁니다</translation>
+    </message>
+    <message>
+        <source>MAC address contains a NUL character</source>
+        <translation>MAC 주소에 NUL 문자가 들어 있습니다</translation>
+    </message>
+    <message>
+        <source>IP address contains a NUL character</source>
+        <translation>IP 주소에 NUL 문자가 들어 있습니다</translation>
+    </message>
+    <message>
+        <source>subnet mask contains a NUL character</source>
+        <translation>서브넷 마스크에 NUL 문자가 들어 있습니다</translation>
+    </message>
+    <message>
+        <source>gateway contains a NUL character</source>
+        <translation>게이트웨이에 NUL 문자가 들어 있습니다</translation>
+    </message>
+    <message>
+        <source>server IP contains a NUL character</source>
+        <translation>서버 IP에 NUL 문자가 들어 있습니다</translation>
+    </message>
+    <message>
+        <source>password contains a NUL character</source>
+        <translation>비밀번호에 NUL 문자가 들어 있습니다</translation>
+    </message>
+    <message>
+        <source>after a closing quote only a comma or the end of the line may follow</source>
+        <translation>닫는 따옴표 뒤에는 쉼표나 줄의 끝만 올 수 있습니다</translation>
+    </message>
+    <message>
+        <source>a quote inside a field that does not begin with one (quote the whole field and double the quote)</source>
+        <translation>따옴표로 시작하지 않는 필드 안에 따옴표가 있습니다 (필드 전체를 따옴표로 감싸고 안의 따옴표는 두 번 쓰십시오)</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed before the end of the file</source>
+        <translation>따옴표로 시작한 필드가 파일 끝까지 닫히지 않았습니다</translation>
+    </message>
+    <message>
+        <source>unknown column &apos;%1&apos; in the header (the columns are %2)</source>
+        <translation>머리글에 알 수 없는 열 &apos;%1&apos;이(가) 있습니다 (열은 %2입니다)</translation>
+    </message>
+    <message>
+        <source>the column &apos;%1&apos; is in the header twice (cells %2 and %3)</source>
+        <translation>열 &apos;%1&apos;이(가) 머리글에 두 번 있습니다 (%2번째와 %3번째 칸)</translation>
+    </message>
+    <message>
+        <source>the column &apos;%1&apos; is missing from the header (it needs %2)</source>
+        <translation>머리글에 열 &apos;%1&apos;이(가) 없습니다 (%2이(가) 필요합니다)</translation>
+    </message>
+    <message>
+        <source>column %1: %2</source>
+        <translation>열 %1: %2</translation>
+    </message>
+    <message>
+        <source>the MAC address is missing</source>
+        <translation>MAC 주소가 없습니다</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a MAC address (six pairs of hex digits separated by colons or dashes, e.g. 00:1A:2B:00:00:05)</source>
+        <translation>&apos;%1&apos;은(는) MAC 주소가 아닙니다 (콜론이나 대시로 나눈 16진수 두 자리 여섯 쌍, 예: 00:1A:2B:00:00:05)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an addressing mode (DHCP or STATIC, or empty to keep the device&apos;s own)</source>
+        <translation>&apos;%1&apos;은(는) 주소 지정 방식이 아닙니다 (DHCP 또는 STATIC, 장치의 것을 그대로 두려면 비워 두십시오)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an IPv4 address (four numbers 0 to 255 separated by dots, without leading zeros)</source>
+        <translation>&apos;%1&apos;은(는) IPv4 주소가 아닙니다 (점으로 나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a port number (a whole number 0 to 65535)</source>
+        <translation>&apos;%1&apos;은(는) 포트 번호가 아닙니다 (0~65535의 정수)</translation>
+    </message>
+    <message>
+        <source>the plan is empty: it needs the header row %1 and a row for each device</source>
+        <translation>계획이 비어 있습니다: 머리글 행 %1과(와) 장치마다 한 행이 필요합니다</translation>
+    </message>
+    <message>
+        <source>%1 cells where the header has %2</source>
+        <translation>머리글은 %2칸인데 %1칸입니다</translation>
+    </message>
+    <message>
+        <source>the MAC address %1 is planned in line %2 already</source>
+        <translation>MAC 주소 %1은(는) 이미 %2번째 줄에 계획되어 있습니다</translation>
+    </message>
+    <message>
+        <source>a plan can have at most %1 rows</source>
+        <translation>계획에는 최대 %1개 행까지 쓸 수 있습니다</translation>
+    </message>
+    <message>
+        <source>the plan has a header but no rows</source>
+        <translation>계획에 머리글은 있지만 행이 없습니다</translation>
+    </message>
+    <message>
+        <source>the device is to use DHCP, which gives it its address, mask and gateway: leave ip, mask and gateway empty, or write STATIC in ipType</source>
+        <translation>장치가 DHCP를 쓰게 되며, DHCP가 주소, 마스크, 게이트웨이를 줍니다: ip, mask, gateway를 비워 두거나 ipType에 STATIC을 쓰십시오</translation>
+    </message>
+    <message>
+        <source>the device stays on DHCP, which gives it its address, mask and gateway: leave ip, mask and gateway empty, or write STATIC in ipType</source>
+        <translation>장치가 DHCP를 계속 쓰며, DHCP가 주소, 마스크, 게이트웨이를 줍니다: ip, mask, gateway를 비워 두거나 ipType에 STATIC을 쓰십시오</translation>
+    </message>
+    <message>
+        <source>the device is a %1, a model without server settings: leave serverIp and serverPort empty</source>
+        <translation>장치는 서버 설정이 없는 모델인 %1입니다: serverIp와 serverPort를 비워 두십시오</translation>
+    </message>
+    <message>
+        <source>the IP address %1 is planned for line %2 as well; two devices on one address cannot both be reached</source>
+        <translation>IP 주소 %1은(는) %2번째 줄에도 계획되어 있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다</translation>
+    </message>
+    <message>
+        <source>the IP address %1 is planned for lines %2 as well; two devices on one address cannot both be reached</source>
+        <translation>IP 주소 %1은(는) %2번째 줄에도 계획되어 있습니다. 한 주소의 여러 장치에 모두 연결할 수는 없습니다</translation>
+    </message>
+    <message>
+        <source>not found: no device with this MAC address answered the scan</source>
+        <translation>찾지 못함: 이 MAC 주소의 장치가 검색에 응답하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>devices answer for this MAC address in different spellings (%1): there is no telling which one is meant</source>
+        <translation>이 MAC 주소에 여러 표기로 장치가 응답합니다 (%1): 어느 것을 뜻하는지 알 수 없습니다</translation>
+    </message>
+    <message>
+        <source>not sent: the run stopped before this row</source>
+        <translation>보내지 않음: 이 행 전에 실행이 멈췄습니다</translation>
+    </message>
+    <message>
+        <source>not sent: the request could not be sent</source>
+        <translation>보내지 않음: 요청을 보낼 수 없었습니다</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>보내지 않음: %1</translation>
+    </message>
+    <message>
+        <source>applied, but the rescan could not be sent</source>
+        <translation>적용했지만 다시 검색을 보낼 수 없었습니다</translation>
+    </message>
+    <message>
+        <source>no answer within %1; the change may or may not have been applied</source>
+        <translation>%1 안에 응답이 없습니다. 변경이 적용되었는지 알 수 없습니다</translation>
+    </message>
+    <message>
+        <source>applied, but the rescan shows %1</source>
+        <translation>적용했지만 다시 검색한 값은 %1입니다</translation>
+    </message>
+    <message>
+        <source>applied, but the device did not answer the rescan within %1</source>
+        <translation>적용했지만 장치가 %1 안에 다시 검색에 응답하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>already as planned: nothing sent</source>
+        <translation>이미 계획대로임: 아무것도 보내지 않았습니다</translation>
+    </message>
+    <message>
+        <source>skipped: %1</source>
+        <translation>건너뜀: %1</translation>
+    </message>
+    <message>
+        <source>applied, but in the rescan only other hosts answer for the MAC address (%1)</source>
+        <translation>적용했지만 다시 검색에서는 다른 호스트만 이 MAC 주소로 응답합니다 (%1)</translation>
+    </message>
+    <message>
+        <source>every row of the report was applied: no rows left to run</source>
+        <translation>보고서의 모든 행이 적용되었습니다: 다시 실행할 행이 없습니다</translation>
+    </message>
+</context>
+</TS>

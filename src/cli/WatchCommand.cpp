@@ -1,0 +1,224 @@
+#include "cli/WatchCommand.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <algorithm>
+#include <chrono>
+
+#include "cli/CommonOptions.h"
+#include "cli/Console.h"
+#include "cli/DeviceScanner.h"
+#include "cli/ExitCode.h"
+#include "cli/TransportSession.h"
+#include "cli/UsageError.h"
+#include "core/scan/DeviceTable.h"
+#include "net/WireText.h"
+
+namespace tarnwick::cli {
+
+namespace {
+
+const QString kName = QStringLiteral("watch");
+const QString kInterval = QStringLiteral("interval");
+const QString kFor = QStringLiteral("for");
+const QString kFormat = QStringLiteral("format");
+
+// A cycle whose deadline is this close is over: timers may fire a little early.
+constexpr qint64 kSlackMs = 50;
+
+QString TimeText(WatchEvent::Time time) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+  return QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODate);
+}
+
+QString Mode(const DevicePacket& p) { return p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static"); }
+
+// The addressing fields by the names of scan's JSON, in its order.
+Record Addressing(const DevicePacket& p) {
+  return {
+      {QStringLiteral("ip"), FromWireText(p.ipAddress.view())},
+      {QStringLiteral("ipType"), Mode(p)},
+      {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view())},
+      {QStringLiteral("gateway"), FromWireText(p.gateway.view())},
+      {QStringLiteral("serverIp"), FromWireText(p.serverIp.view())},
+      NumberField(QStringLiteral("serverPort"), p.serverPort),
+  };
+}
+
+// "ip 192.168.1.11 -> 192.168.1.50, mask ..." for each value that differs.
+QString Differences(const DevicePacket& before, const DevicePacket& after) {
+  static const char* const kWords[] = {"ip", "mode", "mask", "gateway", "server", "port"};
+  const Record was = Addressing(before);
+  const Record now = Addressing(after);
+  QStringList parts;
+  for (std::size_t i = 0; i < was.size(); ++i) {
+    if (was[i].value != now[i].value) {
+      parts.append(QStringLiteral("%1 %2 -> %3").arg(QLatin1String(kWords[i]), Visible(was[i].value), Visible(now[i].value)));
+    }
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+const char* KindWord(WatchEvent::Kind kind) {
+  switch (kind) {
+    case WatchEvent::Kind::Appeared:
+      return "appeared";
+    case WatchEvent::Kind::Changed:
+      return "changed";
+    case WatchEvent::Kind::Offline:
+      return "offline";
+    case WatchEvent::Kind::Back:
+      return "back";
+  }
+  return "";
+}
+
+}  // namespace
+
+QString WatchCommand::EventLine(const WatchEvent& event, const QString& source, const std::vector<NetworkCard>& cards,
+                                bool json) {
+  const DevicePacket& device = event.device;
+  const QString now = TimeText(std::chrono::system_clock::now());
+  const QString kind = QLatin1String(KindWord(event.kind));
+  if (json) {
+    Record record = {{QStringLiteral("time"), now}, {QStringLiteral("event"), kind}};
+    for (RecordField& field : DeviceRecord(FoundDevice{device, source}, cards)) record.push_back(std::move(field));
+    if (event.kind == WatchEvent::Kind::Changed || event.kind == WatchEvent::Kind::Back) {
+      record.push_back({QStringLiteral("before"), QString(), JsonObject(Addressing(event.before))});
+    }
+    if (event.kind == WatchEvent::Kind::Offline) record.push_back({QStringLiteral("lastSeen"), TimeText(event.lastSeen)});
+    return JsonObject(record) + QLatin1Char('\n');
+  }
+  QString detail;
+  switch (event.kind) {
+    case WatchEvent::Kind::Appeared:
+      detail = Mode(device);
+      break;
+    case WatchEvent::Kind::Changed:
+    case WatchEvent::Kind::Back:
+      detail = Differences(event.before, device);
+      break;
+    case WatchEvent::Kind::Offline:
+      detail = QStringLiteral("last seen ") + TimeText(event.lastSeen);
+      break;
+  }
+  QStringList fields = {now, kind.leftJustified(8), Visible(FromWireText(device.macAddress.view())),
+                        Visible(FromWireText(device.ipAddress.view())),
+                        Visible(QString::fromStdString(ModelText(device.model, device.modelSuffix)))};
+  if (!detail.isEmpty()) fields.append(detail);
+  return fields.join(QStringLiteral("  ")) + QLatin1Char('\n');
+}
+
+QString WatchCommand::Help(const CommonOptions& common) {
+  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]\n"
+             "                          [--interface NAME|ADDR]... [options]\n"
+             "\n"
+             "Scans again and again, one scan every interval, until Ctrl-C or the end of\n"
+             "--for, and prints a line for each thing that happens to a device: appeared\n"
+             "(it answers for the first time), changed (its mode, address, mask, gateway\n"
+             "or server; old -> new), offline (no answer for three scans in a row; with\n"
+             "the time it was last seen), back (it answers again after it was offline).\n"
+             "The first scan shows every device as appeared. A device is known by its MAC\n"
+             "address. Each line holds the time, the event, the MAC, the IP address, the\n"
+             "model and what changed.\n"
+             "\n") +
+         common.OptionsHelp() +
+         QCoreApplication::translate("tarnwick-cli", "\n"
+             "Exit status: 0 stopped by Ctrl-C or at the end of --for, 1 socket failure,\n"
+             "2 usage error.\n"
+             "\n"
+             "Examples:\n"
+             "  tarnwick-cli watch\n"
+             "  tarnwick-cli watch --interval 5 --format json > site.jsonl\n"
+             "  tarnwick-cli watch --for 600 --interface eth1\n");
+}
+
+int WatchCommand::ReadOptions(const QStringList& args, Options& options) {
+  CommonOptions common(kName, m_console);
+  common.AddOption({kInterval,
+                    QCoreApplication::translate("tarnwick-cli", "time from one scan to the next (default 15, at least\n"
+                                                "0.2); each scan listens for all of it"),
+                    QStringLiteral("SEC")});
+  common.AddOption({kFor, QCoreApplication::translate("tarnwick-cli", "stop after SEC seconds (default: until Ctrl-C)"),
+                    QStringLiteral("SEC")});
+  common.AddOption({kFormat,
+                    QCoreApplication::translate("tarnwick-cli", "table: one line per event (default); json: one JSON\n"
+                                                "object per line: time, event, the fields of scan's\n"
+                                                "JSON, and before (changed, back) or lastSeen (offline)"),
+                    QStringLiteral("table|json")});
+  common.AcceptInterfaces(m_access);
+  if (const int status = common.ParseOrFinish(args, Help(common), 0); status >= 0) return status;
+  if (!common.ReadSeconds(kInterval, options.interval) || !common.ReadSeconds(kFor, options.total)) {
+    return UsageError(m_console, kName, common.Error());
+  }
+  if (options.interval < kShortestInterval) {
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "--interval: '%1' is too short: scans at least 0.2 s apart")
+                          .arg(common.Parser().value(kInterval)));
+  }
+  const QString format = common.Parser().value(kFormat);
+  if (!format.isEmpty() && format != QLatin1String("table") && format != QLatin1String("json")) {
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, json").arg(format));
+  }
+  options.bJson = format == QLatin1String("json");
+  options.endpoints = common.Endpoints();
+  options.cardChoice = common.CardChoice();
+  return -1;
+}
+
+int WatchCommand::Run(const QStringList& args) {
+  Options options;
+  if (const int status = ReadOptions(args, options); status >= 0) return status;
+
+  TransportSession session(m_access.MakeTransport(options.endpoints), m_console);
+  session.ChooseCards(options.cardChoice);
+  if (!session.Open()) {
+    m_console.Complain(session.ErrorText());
+    return kExitSocketFailure;
+  }
+  m_console.CatchInterrupts();
+  const std::vector<NetworkCard> cards = m_access.Cards();
+  const QString interval = QString::number(options.interval, 'g', 6);
+  m_console.Err(options.total > 0
+                    ? QCoreApplication::translate("tarnwick-cli", "Watching for %1 s, a scan every %2 s; Ctrl-C ends.\n")
+                          .arg(QString::number(options.total, 'g', 6), interval)
+                    : QCoreApplication::translate("tarnwick-cli", "Watching, a scan every %1 s; Ctrl-C ends.\n").arg(interval));
+
+  const qint64 intervalMs = static_cast<qint64>(options.interval * 1000.0);
+  const QDeadlineTimer end = options.total > 0
+                                 ? QDeadlineTimer(static_cast<qint64>(options.total * 1000.0), Qt::PreciseTimer)
+                                 : QDeadlineTimer(QDeadlineTimer::Forever);
+  SiteWatch watch;
+  std::map<std::string, QString> sources;  // MAC bytes -> sender of its newest announcement
+  int offline = 0;
+  const auto interrupted = [this] { return m_console.InterruptRequested(); };
+  for (bool bLast = false; !bLast;) {
+    const qint64 cycleMs = end.isForever() ? intervalMs : std::min(intervalMs, end.remainingTime());
+    DeviceScanner scanner(session);
+    if (!scanner.Run(static_cast<double>(cycleMs) / 1000.0, {}, {}, interrupted)) {
+      m_console.Complain(session.ErrorText());
+      return kExitSocketFailure;
+    }
+    bLast = interrupted() || (!end.isForever() && end.remainingTime() <= kSlackMs);
+    const bool bWhole = !interrupted() && cycleMs == intervalMs;
+    std::vector<DevicePacket> seen;
+    for (const FoundDevice& device : scanner.Devices()) {
+      seen.push_back(device.packet);
+      sources[device.packet.macAddress.str()] = device.source;
+    }
+    for (const WatchEvent& event : watch.EndCycle(seen, std::chrono::system_clock::now(), bWhole)) {
+      if (event.kind == WatchEvent::Kind::Offline) ++offline;
+      if (event.kind == WatchEvent::Kind::Back) --offline;
+      m_console.Out(EventLine(event, sources[event.device.macAddress.str()], cards, options.bJson));
+    }
+  }
+  m_console.Err(QCoreApplication::translate("tarnwick-cli", "%1 scans; %2 devices seen, %3 offline at the end.\n")
+                    .arg(watch.Cycles())
+                    .arg(sources.size())
+                    .arg(offline));
+  return kExitOk;
+}
+
+}  // namespace tarnwick::cli

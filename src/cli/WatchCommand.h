@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/NetworkAccess.h"
+#include "core/protocol/NetworkCard.h"
+#include "core/scan/SiteWatch.h"
+#include "net/UdpTransport.h"
+
+namespace tarnwick::cli {
+
+class CommonOptions;
+class Console;
+
+// `tarnwick-cli watch`: a scan every interval until Ctrl-C (or --for), and
+// a line for each device that appears, changes its addressing, goes offline
+// or comes back (core/scan/SiteWatch).
+class WatchCommand {
+ public:
+  struct Options {
+    UdpEndpoints endpoints;
+    QStringList cardChoice;  // --interface values; empty: every card
+    double interval = 15.0;
+    double total = 0.0;  // --for; 0: until Ctrl-C
+    bool bJson = false;
+  };
+  // Scans closer together than this would only flood the network.
+  static constexpr double kShortestInterval = 0.2;
+
+  explicit WatchCommand(Console& console, NetworkAccess access = {})
+      : m_console(console), m_access(std::move(access)) {}
+
+  static QString Help(const CommonOptions& common);
+  // `args` are the words after "watch". Returns the exit status.
+  int Run(const QStringList& args);
+  // -1 when the watch can go on, else the exit status (help, version or a
+  // usage error, already written).
+  int ReadOptions(const QStringList& args, Options& options);
+
+  // The line printed for one event, newline included: a table line, or a
+  // JSON object with `json`. `source` is who sent the device's newest
+  // announcement; `cards` every usable card.
+  static QString EventLine(const WatchEvent& event, const QString& source, const std::vector<NetworkCard>& cards,
+                           bool json);
+
+ private:
+  Console& m_console;
+  NetworkAccess m_access;
+};
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,185 @@
+// tarnwick-cli watch: its lines, and a site watched while its panels are
+// changed, powered off and on again (the simulator, on loopback).
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "cli/CliHarness.h"
+#include "cli/WatchCommand.h"
+#include "support/SimProcess.h"
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
+namespace tarnwick::test {
+namespace {
+
+DevicePacket Panel(const char* mac, const char* ip, std::uint8_t ipType) {
+  DevicePacket p;
+  InitDevicePacket(p);
+  p.command = REPLY_DEVICE;
+  p.macAddress.assign(mac);
+  p.ipType = ipType;
+  p.ipAddress.assign(ip);
+  p.subnetMask.assign("255.255.255.0");
+  p.gateway.assign("192.168.1.1");
+  p.serverIp.assign("192.168.1.250");
+  p.serverPort = 20000;
+  p.model = 4;
+  p.modelSuffix = 2;
+  return p;
+}
+
+// The table line after its time: event, MAC, IP, model, and what changed.
+TEST(WatchLineTest, EachEventNamesTheDeviceAndWhatChanged) {
+  const DevicePacket before = Panel("00:1A:2B:00:00:01", "192.168.1.11", 0);
+  DevicePacket after = Panel("00:1A:2B:00:00:01", "192.168.1.50", 1);
+  after.serverPort = 20100;
+  const WatchEvent::Time seen{std::chrono::seconds(1'800'000'000)};
+  const QString seenText = QDateTime::fromSecsSinceEpoch(1'800'000'000).toString(Qt::ISODate);
+  struct Case {
+    WatchEvent event;
+    QString line;
+  } cases[] = {
+      {{WatchEvent::Kind::Appeared, before, {}, seen}, QStringLiteral("appeared  00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2  dhcp")},
+      {{WatchEvent::Kind::Changed, after, before, seen},
+       QStringLiteral("changed   00:1A:2B:00:00:01  192.168.1.50  Kestin Client-2  "
+                      "ip 192.168.1.11 -> 192.168.1.50, mode dhcp -> static, port 20000 -> 20100")},
+      {{WatchEvent::Kind::Offline, before, {}, seen},
+       QStringLiteral("offline   00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2  last seen ") + seenText},
+      {{WatchEvent::Kind::Back, before, before, seen}, QStringLiteral("back      00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2")},
+  };
+  const QRegularExpression time(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d  "));
+  for (const Case& c : cases) {
+    QString line = cli::WatchCommand::EventLine(c.event, QStringLiteral("127.0.0.1"), {}, false);
+    ASSERT_TRUE(line.contains(time)) << line.toStdString();
+    EXPECT_EQ(line.remove(time).toStdString(), (c.line + QLatin1Char('\n')).toStdString());
+  }
+}
+
+// A watch process whose lines the test reads as they come.
+class Watcher {
+ public:
+  explicit Watcher(const QStringList& args) {
+    m_process.setProgram(CliProgram());
+    m_process.setArguments(QStringList{QStringLiteral("watch"), QStringLiteral("--format"), QStringLiteral("json")} + args);
+    m_process.start();
+    m_process.waitForStarted(10000);
+  }
+  ~Watcher() {
+    if (m_process.state() != QProcess::NotRunning) {
+      m_process.kill();
+      m_process.waitForFinished(5000);
+    }
+  }
+  // Waits until `count` events of `kind` have come; returns them.
+  std::vector<QJsonObject> WaitFor(const char* kind, std::size_t count, int timeoutMs = 20000) {
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+      std::vector<QJsonObject> found;
+      for (const QJsonObject& e : m_events) {
+        if (e[QStringLiteral("event")].toString() == QLatin1String(kind)) found.push_back(e);
+      }
+      if (found.size() >= count || deadline.hasExpired() || m_process.state() != QProcess::Running) return found;
+      m_process.waitForReadyRead(50);
+      AppendProcessOutput(m_out, m_process.readAllStandardOutput());
+      while (m_out.contains(QLatin1Char('\n'))) {
+        const qsizetype end = m_out.indexOf(QLatin1Char('\n'));
+        m_events.push_back(QJsonDocument::fromJson(m_out.left(end).toUtf8()).object());
+        m_lines.append(m_out.left(end));
+        m_out.remove(0, end + 1);
+      }
+    }
+  }
+  QString Lines() const { return m_lines.join(QLatin1Char('\n')); }
+  QProcess& Process() { return m_process; }
+
+ private:
+  QProcess m_process;
+  QString m_out;
+  QStringList m_lines;
+  std::vector<QJsonObject> m_events;
+};
+
+QStringList Macs(const std::vector<QJsonObject>& events) {
+  QStringList macs;
+  for (const QJsonObject& e : events) macs.append(e[QStringLiteral("mac")].toString());
+  macs.sort();
+  return macs;
+}
+
+// The installer's power cycle: three panels appear; the cabinet is
+// switched off and on again at once with the panels on new addresses (each
+// changed, with its old values); then it goes off (each panel offline after
+// three silent scans) and comes back on other addresses again (each back,
+// with what it had before). The simulator stands in for the cabinet.
+TEST(WatchCommandTest, PanelsAppearChangeGoOfflineAndComeBack) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  const quint16 devicePort = FreeUdpPort();
+  const quint16 listenPort = FreeUdpPort();
+  const auto cabinet = [&](const char* firstIp) {
+    return std::make_unique<SimProcess>(QStringList{QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--port"),
+                                                    QString::number(devicePort), QStringLiteral("--reply-port"),
+                                                    QString::number(listenPort), QStringLiteral("--first-ip"),
+                                                    QLatin1String(firstIp), QStringLiteral("--quiet")});
+  };
+  auto sim = cabinet("192.168.1.10");
+  ASSERT_TRUE(sim->Started()) << sim->Error().toStdString();
+  Watcher watcher({QStringLiteral("--interval"), QStringLiteral("1"), QStringLiteral("--for"), QStringLiteral("120"),
+                   QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                   QString::number(devicePort), QStringLiteral("--listen-port"), QString::number(listenPort)});
+  const QStringList three = {QStringLiteral("00:1A:2B:00:00:00"), QStringLiteral("00:1A:2B:00:00:01"),
+                             QStringLiteral("00:1A:2B:00:00:02")};
+  const auto ipOf = [](const std::vector<QJsonObject>& events, const char* mac, const char* part) {
+    for (const QJsonObject& e : events) {
+      if (e[QStringLiteral("mac")].toString() == QLatin1String(mac)) {
+        return (*part ? e[QLatin1String(part)].toObject() : e)[QStringLiteral("ip")].toString();
+      }
+    }
+    return QString();
+  };
+
+  const std::vector<QJsonObject> appeared = watcher.WaitFor("appeared", 3);
+  ASSERT_EQ(Macs(appeared), three) << watcher.Lines().toStdString();
+  EXPECT_EQ(ipOf(appeared, "00:1A:2B:00:00:01", ""), QStringLiteral("192.168.1.11"));
+  EXPECT_EQ(appeared[0][QStringLiteral("source")].toString(), QStringLiteral("127.0.0.1"));
+
+  sim->Stop();
+  sim = cabinet("192.168.1.20");
+  ASSERT_TRUE(sim->Started()) << sim->Error().toStdString();
+  const std::vector<QJsonObject> changed = watcher.WaitFor("changed", 3);
+  ASSERT_EQ(Macs(changed), three) << watcher.Lines().toStdString();
+  EXPECT_EQ(ipOf(changed, "00:1A:2B:00:00:01", ""), QStringLiteral("192.168.1.21"));
+  EXPECT_EQ(ipOf(changed, "00:1A:2B:00:00:01", "before"), QStringLiteral("192.168.1.11"));
+  EXPECT_TRUE(watcher.WaitFor("offline", 1, 0).empty()) << "offline after a short break: " << watcher.Lines().toStdString();
+
+  sim->Stop();
+  const std::vector<QJsonObject> offline = watcher.WaitFor("offline", 3);
+  ASSERT_EQ(Macs(offline), three) << watcher.Lines().toStdString();
+  for (const QJsonObject& e : offline) {
+    EXPECT_TRUE(QDateTime::fromString(e[QStringLiteral("lastSeen")].toString(), Qt::ISODate).isValid());
+  }
+  EXPECT_TRUE(watcher.WaitFor("back", 1, 1500).empty()) << "back before the panels were on again";
+
+  sim = cabinet("192.168.1.40");
+  ASSERT_TRUE(sim->Started()) << sim->Error().toStdString();
+  const std::vector<QJsonObject> back = watcher.WaitFor("back", 3);
+  ASSERT_EQ(Macs(back), three) << watcher.Lines().toStdString();
+  EXPECT_EQ(ipOf(back, "00:1A:2B:00:00:01", ""), QStringLiteral("192.168.1.41"));
+  EXPECT_EQ(ipOf(back, "00:1A:2B:00:00:01", "before"), QStringLiteral("192.168.1.21"));
+  EXPECT_EQ(watcher.WaitFor("appeared", 4, 0).size(), 3u) << "a panel that came back appeared again";
+#ifdef Q_OS_UNIX
+  // Ctrl-C ends the watch with status 0 and what it saw.
+  ::kill(static_cast<pid_t>(watcher.Process().processId()), SIGINT);
+  ASSERT_TRUE(watcher.Process().waitForFinished(10000));
+  EXPECT_EQ(watcher.Process().exitCode(), 0);
+  EXPECT_TRUE(QString::fromUtf8(watcher.Process().readAllStandardError())
+                  .contains(QStringLiteral("3 devices seen, 0 offline at the end.")));
+#endif
+}
+
+}  // namespace
+}  // namespace tarnwick::test

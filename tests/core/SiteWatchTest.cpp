@@ -1,0 +1,139 @@
+// A site watch: the events between scan cycles, from the devices each
+// cycle saw.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScanFakes.h"
+#include "core/scan/SiteWatch.h"
+
+namespace tarnwick::testing {
+namespace {
+
+using Cycle = std::vector<DevicePacket>;
+
+DevicePacket Dhcp(const std::string& mac, const std::string& ip) {
+  DevicePacket p = StaticDevice(mac, ip);
+  p.ipType = 0;
+  return p;
+}
+
+template <typename Change>
+DevicePacket With(DevicePacket p, Change change) {
+  change(p);
+  return p;
+}
+
+// "N kind MAC IP", with " (was IP)" for Changed and Back and " (last seen
+// in N)" for Offline, N being the cycle.
+std::string Describe(int cycle, const WatchEvent& e, const std::vector<WatchEvent::Time>& ends) {
+  static const char* const kinds[] = {"appeared", "changed", "offline", "back"};
+  std::string text = std::to_string(cycle) + " " + kinds[static_cast<int>(e.kind)] + " " + e.device.macAddress.str() +
+                     " " + e.device.ipAddress.str();
+  if (e.kind == WatchEvent::Kind::Changed || e.kind == WatchEvent::Kind::Back) {
+    text += " (was " + e.before.ipAddress.str() + (e.before.ipType == 0 ? " dhcp" : "") + ")";
+  }
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    if (e.kind == WatchEvent::Kind::Offline && ends[i] == e.lastSeen) text += " (last seen in " + std::to_string(i + 1) + ")";
+  }
+  return text;
+}
+
+struct WatchCase {
+  const char* name;
+  std::vector<Cycle> cycles;
+  std::vector<std::string> events;
+};
+
+const DevicePacket kA = StaticDevice("00:1A:2B:00:00:01", "192.168.1.11");
+const DevicePacket kB = StaticDevice("00:1A:2B:00:00:02", "192.168.1.12");
+
+const WatchCase kCases[] = {
+    {"first cycle: every device appears, in the order seen",
+     {{kB, kA}},
+     {"1 appeared 00:1A:2B:00:00:02 192.168.1.12", "1 appeared 00:1A:2B:00:00:01 192.168.1.11"}},
+    {"the same values again: nothing", {{kA}, {kA}, {kA}}, {"1 appeared 00:1A:2B:00:00:01 192.168.1.11"}},
+    {"a new address",
+     {{kA}, {StaticDevice("00:1A:2B:00:00:01", "192.168.1.50")}},
+     {"1 appeared 00:1A:2B:00:00:01 192.168.1.11", "2 changed 00:1A:2B:00:00:01 192.168.1.50 (was 192.168.1.11)"}},
+    {"DHCP to static at the same address",
+     {{Dhcp("00:1A:2B:00:00:01", "192.168.1.11")}, {kA}},
+     {"1 appeared 00:1A:2B:00:00:01 192.168.1.11", "2 changed 00:1A:2B:00:00:01 192.168.1.11 (was 192.168.1.11 dhcp)"}},
+    {"mask, gateway, server address or port",
+     {{kA},
+      {With(kA, [](DevicePacket& p) { p.subnetMask.assign("255.255.0.0"); })},
+      {With(kA, [](DevicePacket& p) { p.subnetMask.assign("255.255.0.0"); p.gateway.assign("192.168.1.254"); })},
+      {With(kA, [](DevicePacket& p) {
+        p.subnetMask.assign("255.255.0.0");
+        p.gateway.assign("192.168.1.254");
+        p.serverIp.assign("192.168.1.251");
+      })},
+      {With(kA, [](DevicePacket& p) {
+        p.subnetMask.assign("255.255.0.0");
+        p.gateway.assign("192.168.1.254");
+        p.serverIp.assign("192.168.1.251");
+        p.serverPort = 20001;
+      })}},
+     {"1 appeared 00:1A:2B:00:00:01 192.168.1.11", "2 changed 00:1A:2B:00:00:01 192.168.1.11 (was 192.168.1.11)",
+      "3 changed 00:1A:2B:00:00:01 192.168.1.11 (was 192.168.1.11)",
+      "4 changed 00:1A:2B:00:00:01 192.168.1.11 (was 192.168.1.11)",
+      "5 changed 00:1A:2B:00:00:01 192.168.1.11 (was 192.168.1.11)"}},
+    {"not addressing: static code 1 or 2, web port, model",
+     {{kA}, {With(kA, [](DevicePacket& p) { p.ipType = 2; p.httpPort = 8080; p.model = 5; })}},
+     {"1 appeared 00:1A:2B:00:00:01 192.168.1.11"}},
+    {"two cycles missed: still online", {{kA}, {}, {}, {kA}}, {"1 appeared 00:1A:2B:00:00:01 192.168.1.11"}},
+    {"three cycles missed: offline once, with the cycle last seen in",
+     {{kA, kB}, {kB}, {kB}, {kB}, {kB}},
+     {"1 appeared 00:1A:2B:00:00:01 192.168.1.11", "1 appeared 00:1A:2B:00:00:02 192.168.1.12",
+      "4 offline 00:1A:2B:00:00:01 192.168.1.11 (last seen in 1)"}},
+    {"back after offline, at a new address: back, not changed",
+     {{kA}, {}, {}, {}, {StaticDevice("00:1A:2B:00:00:01", "192.168.1.60")}, {}},
+     {"1 appeared 00:1A:2B:00:00:01 192.168.1.11", "4 offline 00:1A:2B:00:00:01 192.168.1.11 (last seen in 1)",
+      "5 back 00:1A:2B:00:00:01 192.168.1.60 (was 192.168.1.11)"}},
+    {"offline again after coming back",
+     {{kA}, {}, {}, {}, {kA}, {}, {}, {}},
+     {"1 appeared 00:1A:2B:00:00:01 192.168.1.11", "4 offline 00:1A:2B:00:00:01 192.168.1.11 (last seen in 1)",
+      "5 back 00:1A:2B:00:00:01 192.168.1.11 (was 192.168.1.11)",
+      "8 offline 00:1A:2B:00:00:01 192.168.1.11 (last seen in 5)"}},
+    {"one MAC twice in a cycle: one event, the later answer holds",
+     {{kA, StaticDevice("00:1A:2B:00:00:01", "192.168.1.70")}, {StaticDevice("00:1A:2B:00:00:01", "192.168.1.70")}},
+     {"1 appeared 00:1A:2B:00:00:01 192.168.1.11"}},
+    {"MACs are told apart byte for byte",
+     {{StaticDevice("00:1a:2b:00:00:01", "192.168.1.11"), kA}},
+     {"1 appeared 00:1a:2b:00:00:01 192.168.1.11", "1 appeared 00:1A:2B:00:00:01 192.168.1.11"}},
+};
+
+TEST(SiteWatchTest, EventsFollowTheCycles) {
+  for (const WatchCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SiteWatch watch;
+    std::vector<WatchEvent::Time> ends;
+    std::vector<std::string> events;
+    for (const Cycle& cycle : c.cycles) {
+      ends.push_back(WatchEvent::Time(std::chrono::seconds(1000 + 15 * static_cast<int>(ends.size()))));
+      for (const WatchEvent& e : watch.EndCycle(cycle, ends.back())) {
+        events.push_back(Describe(static_cast<int>(ends.size()), e, ends));
+      }
+    }
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(watch.Cycles(), static_cast<int>(c.cycles.size()));
+  }
+}
+
+// The watch stopped within a cycle: what answered in it is told, but a
+// device is not sent offline by a cycle shorter than the others.
+TEST(SiteWatchTest, ACycleCutShortSendsNoDeviceOffline) {
+  SiteWatch watch;
+  const WatchEvent::Time t{};
+  watch.EndCycle(std::vector<DevicePacket>{kA}, t);
+  watch.EndCycle({}, t);
+  watch.EndCycle({}, t);
+  const std::vector<WatchEvent> last = watch.EndCycle(std::vector<DevicePacket>{kB}, t, false);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].kind, WatchEvent::Kind::Appeared);
+  EXPECT_EQ(last[0].device, kB);
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
