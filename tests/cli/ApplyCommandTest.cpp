@@ -11,6 +11,7 @@
 #include <map>
 
 #include "cli/CliHarness.h"
+#include "cli/FakeCards.h"
 #include "cli/InProcessCli.h"
 #include "support/CsvRecords.h"
 #include "support/ProcessText.h"
@@ -64,6 +65,7 @@ class PlanSite {
   bool Ready() const { return m_bReady && m_nListenPort != 0 && m_sim->Started(); }
   QString Error() const { return m_sim->Error(); }
   SimProcess& Sim() { return *m_sim; }
+  quint16 ListenPort() const { return m_nListenPort; }
 
   QStringList Endpoints() const {
     return {QStringLiteral("--broadcast"), QStringLiteral("127.255.255.255"), QStringLiteral("--port"),
@@ -566,12 +568,53 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("1 of 1 rows have"), {kApplied}}}}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return "case" + std::to_string(info.index); });
 
+// Panels prepared on the bench with their site addresses: requests go out
+// by a card on 192.168.1.0/24 (carried to the simulator on loopback), and
+// a row moves its panel out of that network. One consent for the whole
+// plan, --outside-networks; without it nothing is sent.
+TEST(ApplyCommandTest, AddressesOutsideTheCardsNetworksNeedOneConsentForThePlan) {
+  PlanSite site(4);
+  ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+  const QString plan = site.Write(QStringLiteral("p.csv"), kHeader + SimMac(1) +
+                                                               QStringLiteral(",STATIC,192.168.1.61,,,,\n") +
+                                                               SimMac(2) +
+                                                               QStringLiteral(",STATIC,10.20.1.12,255.255.0.0,10.20.0.1,,\n"));
+  const NetworkCard lab = Card("lab", "192.168.1.5", 24, 2);
+  CardsTransport::Setup setup{{lab}, {}, false, QHostAddress(QStringLiteral("127.255.255.255"))};
+  const QStringList args = {QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
+                            QStringLiteral("--port"), QString::number(site.Sim().Port()), QStringLiteral("--listen-port"),
+                            QString::number(site.ListenPort())};
+  auto log = std::make_shared<CardsTransportLog>();
+
+  CapturedConsole refused;
+  refused.environment["TARNWICK_PASSWORD"] = "1234";
+  const CliResult stopped = RunInProcess(refused, args, CardsAccess({lab}, setup, log));
+  EXPECT_EQ(stopped.exitCode, 8) << stopped.err.toStdString();
+  EXPECT_TRUE(stopped.out.contains(QStringLiteral("      outside: The IP address 10.20.1.12 is outside the networks "
+                                                  "of the cards the request goes out by (lab 192.168.1.5/24)")))
+      << stopped.out.toStdString();
+  EXPECT_TRUE(stopped.err.contains(QStringLiteral("apply: 1 row outside this computer's networks (shown above). "
+                                                  "Nothing was sent; --outside-networks sends them")))
+      << stopped.err.toStdString();
+  EXPECT_EQ(site.ChangeRequests(), 0);
+
+  CapturedConsole agreed;
+  agreed.environment["TARNWICK_PASSWORD"] = "1234";
+  const CliResult run =
+      RunInProcess(agreed, args + QStringList{QStringLiteral("--outside-networks")}, CardsAccess({lab}, setup, log));
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("(line 3): applied, confirmed by a rescan"))) << run.out.toStdString();
+  site.Sim().Stop();
+  EXPECT_EQ(site.ChangeRequests(), 2);
+}
+
 TEST(ApplyCommandTest, HelpNamesTheOptionsTheExitStatusAndAPlan) {
   const CliResult help = RunInProcess({QStringLiteral("apply"), QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* part : {"Usage: tarnwick-cli apply PLAN.csv", "--dry-run", "--report FILE", "--skip-problems",
                            "--password-file F", "--timeout SEC", "--scan-timeout SEC", "--broadcast ADDR",
-                           "8 rows have problems", "10 stopped by Ctrl-C",
+                           "8 rows have problems", "10 stopped by Ctrl-C", "11 stopped at a device's \"Invalid Password!\"",
+                           "--only-failed REPORT", "--outside-networks", "--empty-password",
                            "mac,ipType,ip,mask,gateway,serverIp,serverPort\n"}) {
     EXPECT_TRUE(help.out.contains(QLatin1String(part))) << part;
   }
