@@ -414,7 +414,7 @@ bool ApplyCommand::WaitForRun() {
 
 // The run rests on the first "Invalid Password!": asks what to do where the
 // password was typed, else stops. -1 when the run goes on, else the exit status.
-int ApplyCommand::OnPasswordRefused() {
+int ApplyCommand::ChooseAfterRefusal() {
   const PlannedChange& change = m_runner->Check().changes[static_cast<std::size_t>(m_runner->RefusedRow())];
   const QString device = QCoreApplication::translate("tarnwick-cli", "%1 (line %2)")
                              .arg(QString::fromStdString(change.row.mac))
@@ -466,7 +466,7 @@ int ApplyCommand::ApplyRows() {
       return Finish(kExitSocketFailure);
     }
     if (m_runner->CurrentPhase() == PlanRunner::Phase::Done) break;
-    refusedStatus = OnPasswordRefused();
+    refusedStatus = ChooseAfterRefusal();
   }
   const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
   const auto count = [&](auto predicate) {

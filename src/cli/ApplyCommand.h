@@ -71,7 +71,7 @@ class ApplyCommand : public IPlanRunnerHost {
   int RefuseWithoutConsent();
   int ApplyRows();
   bool WaitForRun();
-  int OnPasswordRefused();
+  int ChooseAfterRefusal();
   int Finish(int status);
 
   Console& m_console;
