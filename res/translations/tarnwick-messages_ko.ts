@@ -252,10 +252,6 @@
         <translation>따옴표로 시작한 필드가 파일 끝까지 닫히지 않았습니다</translation>
     </message>
     <message>
-        <source>unknown column &apos;%1&apos; in the header (the columns are %2)</source>
-        <translation>머리글에 알 수 없는 열 &apos;%1&apos;이(가) 있습니다 (열은 %2입니다)</translation>
-    </message>
-    <message>
         <source>the column &apos;%1&apos; is in the header twice (cells %2 and %3)</source>
         <translation>열 &apos;%1&apos;이(가) 머리글에 두 번 있습니다 (%2번째와 %3번째 칸)</translation>
     </message>
@@ -374,6 +370,10 @@
     <message>
         <source>applied, but in the rescan only other hosts answer for the MAC address (%1)</source>
         <translation>적용했지만 다시 검색에서는 다른 호스트만 이 MAC 주소로 응답합니다 (%1)</translation>
+    </message>
+    <message>
+        <source>columns not used: %1 (a plan reads %2)</source>
+        <translation>쓰지 않는 열: %1 (계획은 %2 열을 읽습니다)</translation>
     </message>
     <message>
         <source>every row of the report was applied: no rows left to run</source>

@@ -71,14 +71,6 @@
         <translation>IP 설정</translation>
     </message>
     <message>
-        <source>DHCP</source>
-        <translation>DHCP</translation>
-    </message>
-    <message>
-        <source>STATIC</source>
-        <translation>고정</translation>
-    </message>
-    <message>
         <source>NETWORK INFORMATION</source>
         <translation>네트워크 정보</translation>
     </message>
@@ -101,14 +93,6 @@
     <message>
         <source>Server IP</source>
         <translation>서버 IP</translation>
-    </message>
-    <message>
-        <source>Server Port</source>
-        <translation>서버 포트</translation>
-    </message>
-    <message>
-        <source>PASSWORD</source>
-        <translation>비밀번호</translation>
     </message>
     <message>
         <source>OK</source>
@@ -175,8 +159,44 @@ Please scan and select the device again.</source>
         <translation>지난번에 보낸 값입니다. 장치의 응답: &quot;%1&quot;. 비밀번호를 다시 입력하십시오.</translation>
     </message>
     <message>
-        <source>Device&apos;s Values</source>
-        <translation>장치의 값</translation>
+        <source>&amp;DHCP</source>
+        <translation>DHCP(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;STATIC</source>
+        <translation>고정(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;IP Address</source>
+        <translation>IP 주소(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Subnet &amp;Mask</source>
+        <translation>서브넷 마스크(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Gateway</source>
+        <translation>게이트웨이(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Se&amp;rver IP</source>
+        <translation>서버 IP(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Server P&amp;ort</source>
+        <translation>서버 포트(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;PASSWORD</source>
+        <translation>비밀번호(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Device&apos;s &amp;Values</source>
+        <translation>장치의 값(&amp;V)</translation>
+    </message>
+    <message>
+        <source>%1, part %2 of %3</source>
+        <translation>%1, %3개 중 %2번째 칸</translation>
     </message>
 </context>
 <context>
@@ -346,6 +366,14 @@ Please scan and select the device again.</source>
         <translation>보고서를 %1에 저장할 수 없습니다: %2</translation>
     </message>
     <message>
+        <source>Plan rows</source>
+        <translation>계획 행</translation>
+    </message>
+    <message>
+        <source>Rows done</source>
+        <translation>완료된 행</translation>
+    </message>
+    <message>
         <source>Send to addresses outside this computer&apos;s networks (%1 rows)</source>
         <translation>이 컴퓨터의 네트워크 밖 주소로 보내기 (%1개 행)</translation>
     </message>
@@ -411,18 +439,6 @@ Please scan and select the device again.</source>
     <message>
         <source>Vantor Tarnwick</source>
         <translation>Vantor Tarnwick</translation>
-    </message>
-    <message>
-        <source>Scan</source>
-        <translation>검색</translation>
-    </message>
-    <message>
-        <source>Set Network</source>
-        <translation>네트워크 설정</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>종료</translation>
     </message>
     <message>
         <source>Tarnwick(&amp;A)...</source>
@@ -533,10 +549,6 @@ Please scan and select the device again.</source>
         <translation>장치 정보(&amp;D)</translation>
     </message>
     <message>
-        <source>Save List &amp;As…</source>
-        <translation>목록 저장(&amp;A)…</translation>
-    </message>
-    <message>
         <source>Sort IP Address by Number</source>
         <translation>IP 주소를 숫자로 정렬</translation>
     </message>
@@ -567,6 +579,50 @@ Please scan and select the device again.</source>
     <message>
         <source>Default Columns</source>
         <translation>기본 열</translation>
+    </message>
+    <message>
+        <source>&amp;Scan</source>
+        <translation>검색(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Set &amp;Network</source>
+        <translation>네트워크 설정(&amp;N)</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>종료(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Network card</source>
+        <translation>네트워크 카드</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>필터</translation>
+    </message>
+    <message>
+        <source>Clear the filter</source>
+        <translation>필터 지우기</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>The devices that answered the scan. The Menu key opens the selected row&apos;s actions.</source>
+        <translation>검색에 응답한 장치입니다. 메뉴 키를 누르면 선택한 행의 작업이 열립니다.</translation>
+    </message>
+    <message>
+        <source>Status line</source>
+        <translation>상태 표시줄</translation>
+    </message>
+    <message>
+        <source>Scan state</source>
+        <translation>검색 상태</translation>
+    </message>
+    <message>
+        <source>Save &amp;List As…</source>
+        <translation>목록 저장(&amp;L)…</translation>
     </message>
 </context>
 </TS>

@@ -305,6 +305,7 @@ int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
   }
   const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
   PlanParse plan = m_options.onlyFailedPath.isEmpty() ? ParsePlan(text) : ParseRowsLeft(text);
+  if (plan.note) m_console.Err(QStringLiteral("apply: %1: %2\n").arg(m_options.planPath, MessageText(*plan.note)));
   if (!plan.ok()) {
     for (const PlanError& error : plan.errors) {
       const QString where = error.line > 0 ? QCoreApplication::translate("tarnwick-cli", "%1 line %2").arg(m_options.planPath).arg(error.line)

@@ -146,7 +146,7 @@ QString MessageTexts::Text(const Message& message) {
                 "quote)");
       break;
     case MessageId::QuoteNotClosed: text = tr("a quoted field is not closed before the end of the file"); break;
-    case MessageId::UnknownColumn: text = tr("unknown column '%1' in the header (the columns are %2)"); break;
+    case MessageId::ColumnsNotUsed: text = tr("columns not used: %1 (a plan reads %2)"); break;
     case MessageId::ColumnTwice: text = tr("the column '%1' is in the header twice (cells %2 and %3)"); break;
     case MessageId::ColumnMissing: text = tr("the column '%1' is missing from the header (it needs %2)"); break;
     case MessageId::InColumn: text = tr("column %1: %2"); break;

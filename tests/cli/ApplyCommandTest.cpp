@@ -330,6 +330,43 @@ TEST(ApplyCommandTest, DryRunChecksAndShowsWithoutPasswordOrChange) {
   EXPECT_EQ(site.ChangeRequests(), 0);
 }
 
+// Scan, plan, apply without retyping: a list saved by `scan --format csv`
+// is a plan as it is (every device already as planned, the columns a plan
+// does not read named once); with one address edited it changes that one.
+TEST(ApplyWithSimulatorTest, ASavedListIsAPlanAsItIs) {
+  PlanSite site(12);
+  ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+  const CliResult scan = RunCli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1"),
+                                            QStringLiteral("--format"), QStringLiteral("csv")} +
+                                site.Endpoints());
+  ASSERT_EQ(scan.exitCode, 0) << scan.err.toStdString();
+  const QString list = site.Write(QStringLiteral("list.csv"), scan.out);
+  const QStringList dryRun = {QStringLiteral("--dry-run"), QStringLiteral("--scan-timeout"), QStringLiteral("0.5")};
+
+  const CliResult asSaved = RunCli(QStringList{QStringLiteral("apply"), list} + dryRun + site.Endpoints());
+  EXPECT_EQ(asSaved.exitCode, 0) << asSaved.err.toStdString();
+  EXPECT_TRUE(asSaved.err.contains(QStringLiteral("12 rows: 0 to change, 12 already as planned, 0 with problems.")))
+      << asSaved.err.toStdString();
+  EXPECT_EQ(asSaved.err.count(QStringLiteral("columns not used:")), 1);
+  EXPECT_TRUE(asSaved.err.contains(QStringLiteral("columns not used: 'httpPort', 'model', 'modelSuffix', 'modelName', "
+                                                  "'source', 'interface', 'reachable'")))
+      << asSaved.err.toStdString();
+
+  QString edited = scan.out;
+  edited.replace(QStringLiteral(",192.168.1.14,"), QStringLiteral(",192.168.1.99,"));
+  ASSERT_NE(edited, scan.out);
+  const CliResult changed =
+      RunCli(QStringList{QStringLiteral("apply"), site.Write(QStringLiteral("edited.csv"), edited)} + dryRun +
+             site.Endpoints());
+  EXPECT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+  EXPECT_TRUE(changed.out.contains(QStringLiteral("00:1A:2B:00:00:04  IP 192.168.1.14 -> 192.168.1.99")))
+      << changed.out.toStdString();
+  EXPECT_TRUE(changed.err.contains(QStringLiteral("12 rows: 1 to change, 11 already as planned, 0 with problems.")))
+      << changed.err.toStdString();
+  site.Sim().Stop();
+  EXPECT_EQ(site.ChangeRequests(), 0);
+}
+
 // The password is asked for once, after the plan is shown, and only when
 // there is something to send.
 TEST(ApplyCommandTest, ThePasswordIsAskedOnceAfterThePlanAndNeverShown) {

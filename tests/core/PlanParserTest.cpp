@@ -126,31 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, "the plan is empty: it needs the header row "
                        "mac,ipType,ip,mask,gateway,serverIp,serverPort and a row for each device"}}},
         ErrorCase{"header alone", kHeader, {{1, "the plan has a header but no rows"}}},
-        ErrorCase{"missing column", "mac,ipType,ip,mask,serverIp,serverPort\n" + kRow5,
+        ErrorCase{"missing column", "mac,ipType,ip,mask,serverIp,serverPort\n00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,\n",
                   {{1, "the column 'gateway' is missing from the header (it needs "
                        "mac,ipType,ip,mask,gateway,serverIp,serverPort)"}}},
-        ErrorCase{"unknown column",
-                  "mac,ipType,ip,mask,gateway,serverIp,serverPort,dns\n" + kRow5,
-                  {{1, "unknown column 'dns' in the header (the columns are "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"}}},
-        ErrorCase{"duplicate column", "mac,ipType,ip,mask,gateway,serverIp,serverPort,IP\n" + kRow5,
+        ErrorCase{"duplicate column", "mac,ipType,ip,mask,gateway,serverIp,serverPort,IP\n00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,,\n",
                   {{1, "the column 'ip' is in the header twice (cells 3 and 8)"}}},
-        ErrorCase{"a data row where the header belongs", kRow5,
-                  {{1, "unknown column '00:1A:2B:00:00:05' in the header (the columns are "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "unknown column 'STATIC' in the header (the columns are "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "unknown column '10.0.0.5' in the header (the columns are "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "unknown column '255.0.0.0' in the header (the columns are "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "unknown column '' in the header (the columns are "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "unknown column '' in the header (the columns are "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "unknown column '' in the header (the columns are "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "the column 'mac' is missing from the header (it needs "
+        ErrorCase{"a data row where the header belongs: only the missing columns, not a fault per row",
+                  kRow5 + "00:1A:2B:00:00:06,DHCP,,,,,\n",
+                  {{1, "the column 'mac' is missing from the header (it needs "
                        "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
                    {1, "the column 'ipType' is missing from the header (it needs "
                        "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
@@ -164,6 +147,24 @@ INSTANTIATE_TEST_SUITE_P(
                        "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
                    {1, "the column 'serverPort' is missing from the header (it needs "
                        "mac,ipType,ip,mask,gateway,serverIp,serverPort)"}}},
+        ErrorCase{"a missing column and bad rows, all at once",
+                  "mac,ipType,ip,mask,serverIp,serverPort\n00:1A:2B:00:00:05,fixed,,,,\n00:1A:2B:00:00:06,,10.0.0.256,,,\n",
+                  {{1, "the column 'gateway' is missing from the header (it needs "
+                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
+                   {2, "column ipType: 'fixed' is not an addressing mode (DHCP or STATIC, or empty to keep the "
+                       "device's own)"},
+                   {3, "column ip: '10.0.0.256' is not an IPv4 address (four numbers 0 to 255 separated by dots, "
+                       "without leading zeros)"}}},
+        ErrorCase{"without its mac column no row is read, and none is a fault of its own",
+                  "ipType,ip,mask,gateway,serverIp,serverPort\nDHCP,,,,,\n",
+                  {{1, "the column 'mac' is missing from the header (it needs "
+                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"}}},
+        ErrorCase{"mask and subnetMask are one column",
+                  "mac,ipType,ip,mask,gateway,serverIp,serverPort,subnetMask\n00:1A:2B:00:00:05,,,,,,,\n",
+                  {{1, "the column 'mask' is in the header twice (cells 4 and 8)"}}},
+        ErrorCase{"semicolons: the cells are counted by them",
+                  "mac;ipType;ip;mask;gateway;serverIp;serverPort\n00:1A:2B:00:00:05;DHCP;;;;\n",
+                  {{2, "6 cells where the header has 7"}}},
         ErrorCase{"too few and too many cells",
                   kHeader + "00:1A:2B:00:00:05,STATIC,10.0.0.5\n00:1A:2B:00:00:06,,,,,,,\n",
                   {{2, "3 cells where the header has 7"}, {3, "8 cells where the header has 7"}}},
@@ -224,6 +225,43 @@ INSTANTIATE_TEST_SUITE_P(
                    {3, "column ipType: '" + std::string(40, 'S') +
                            "...' is not an addressing mode (DHCP or STATIC, or empty to keep the device's own)"}}}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return "case" + std::to_string(info.index); });
+
+// Columns beside the plan's are left out and named once, so a saved
+// device list (which calls the mask subnetMask) is a plan as it is.
+TEST(PlanParserTest, ColumnsBesideThePlansAreLeftOutAndNamed) {
+  const PlanParse plan = ParsePlan(
+      "mac,ip,ipType,subnetMask,gateway,serverIp,serverPort,httpPort,model,,Site Note\n"
+      "00:1A:2B:00:00:05,10.0.0.5,static,255.0.0.0,10.0.0.1,10.0.0.2,20000,80,4,,cabinet 3\n");
+  ASSERT_TRUE(plan.ok()) << ::testing::PrintToString(Shown(plan.errors));
+  ASSERT_EQ(plan.rows.size(), 1u);
+  EXPECT_TRUE(plan.rows[0].bStatic.value_or(false));
+  EXPECT_EQ(plan.rows[0].subnetMask, ParseStrictDottedQuad("255.0.0.0"));
+  EXPECT_EQ(plan.rows[0].serverPort, 20000);
+  ASSERT_TRUE(plan.note.has_value());
+  EXPECT_EQ(EnglishText(*plan.note),
+            "columns not used: 'httpPort', 'model', '', 'Site Note' (a plan reads "
+            "mac,ipType,ip,mask,gateway,serverIp,serverPort)");
+  EXPECT_FALSE(ParsePlan(kHeader + kRow5).note.has_value());
+}
+
+// A spreadsheet where the comma is the decimal sign writes semicolons.
+TEST(PlanParserTest, ASemicolonFileIsReadLikeACommaFile) {
+  const PlanParse commas = ParsePlan(kHeader + kRow5 + "\"00:1A:2B:00:00:06\",DHCP,,,,,\n");
+  const PlanParse semicolons =
+      ParsePlan("\r\nmac;ipType;ip;mask;gateway;serverIp;serverPort\r\n"
+                "00:1A:2B:00:00:05;STATIC;10.0.0.5;255.0.0.0;;;\r\n\"00:1A:2B:00:00:06\";DHCP;;;;;\r\n");
+  ASSERT_TRUE(semicolons.ok()) << ::testing::PrintToString(Shown(semicolons.errors));
+  EXPECT_EQ(semicolons.separator, ';');
+  EXPECT_EQ(commas.separator, ',');
+  ASSERT_EQ(semicolons.rows.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    PlanRow row = semicolons.rows[i];
+    row.line = commas.rows[i].line;
+    EXPECT_EQ(row, commas.rows[i]);
+  }
+  // A comma in the header line: a comma file, whatever its cells hold.
+  EXPECT_EQ(ParsePlan("mac,ipType,ip,mask,gateway,serverIp,serverPort;x\n").separator, ',');
+}
 
 TEST(PlanParserTest, GoodRowsAreKeptBesideBadOnes) {
   // The operator fixes every line at once: each is reported, and the rows

@@ -137,7 +137,7 @@ TEST(PlanReportTest, TheRowsNotAppliedAreReadBackAsAPlan) {
   EXPECT_EQ(English(notAReport.errors[0].message),
             "the column 'status' is missing from the header (it needs "
             "mac,ipType,ip,mask,gateway,serverIp,serverPort,status)");
-  EXPECT_FALSE(ParsePlan(PlanReportCsv(check, outcomes)).ok()) << "a plan names no other columns";
+  EXPECT_EQ(ParsePlan(PlanReportCsv(check, outcomes)).rows.size(), 5u) << "as a plan, every row counts";
 }
 
 TEST(PlanReportTest, DeviceBytesAreUtf8AndCellsCannotRunAsFormulas) {

@@ -14,6 +14,7 @@
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/SecretGuard.h"
 #include "gui/config/CIpAddressEdit.h"
+#include "support/AccessKeys.h"
 
 namespace tarnwick {
 namespace {
@@ -109,13 +110,14 @@ class CDlgAutoSetTest : public ::testing::Test {
 TEST_F(CDlgAutoSetTest, CaptionsGroupsAndBoxes) {
   Open({});
   EXPECT_EQ(m_dlg->windowTitle(), "IP Setting");
-  EXPECT_EQ(Radio("m_radioDhcp")->text(), "DHCP");
-  EXPECT_EQ(Radio("m_radioStatic")->text(), "STATIC");
+  using test::WithoutAccessKey;
+  EXPECT_EQ(WithoutAccessKey(Radio("m_radioDhcp")->text()), "DHCP");
+  EXPECT_EQ(WithoutAccessKey(Radio("m_radioStatic")->text()), "STATIC");
   EXPECT_EQ(Find<QGroupBox>("groupNetwork")->title(), "NETWORK INFORMATION");
   EXPECT_EQ(Find<QGroupBox>("groupServer")->title(), "Server Info ");
-  EXPECT_EQ(Find<QGroupBox>("groupPassword")->title(), "PASSWORD");
+  EXPECT_EQ(WithoutAccessKey(Find<QGroupBox>("groupPassword")->title()), "PASSWORD");
   QStringList labels;
-  for (const QLabel* label : m_dlg->findChildren<QLabel*>()) labels << label->text();
+  for (const QLabel* label : m_dlg->findChildren<QLabel*>()) labels << WithoutAccessKey(label->text());
   for (const char* text : {"IP Address", "Subnet Mask", "Gateway", "Server IP", "Server Port"}) {
     EXPECT_TRUE(labels.contains(QLatin1String(text))) << text;
   }

@@ -32,6 +32,7 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "support/AccessKeys.h"
 #include "support/EventLoop.h"
 #include "support/Loopback.h"
 #include "sim/SimDevices.h"
@@ -155,8 +156,8 @@ TEST_F(MainWindowTest, StartsEmptyScanningWithSetNetworkDisabled) {
   EXPECT_EQ(Status(), QStringLiteral("    Scan Start..."));
   EXPECT_TRUE(m_dlg->IsRefreshTimerActive());
   EXPECT_TRUE(m_dlg->Transport().IsOpen());
-  EXPECT_EQ(Button("exitButton")->text(), QStringLiteral("Exit"));
-  EXPECT_EQ(Button("setNetworkButton")->text(), QStringLiteral("Set Network"));
+  EXPECT_EQ(test::WithoutAccessKey(Button("exitButton")->text()), QStringLiteral("Exit"));
+  EXPECT_EQ(test::WithoutAccessKey(Button("setNetworkButton")->text()), QStringLiteral("Set Network"));
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
 
   const QStringList titles{"No", "MAC Address", "IP Address", "IP Type", "Device Model", "Server IP"};

@@ -29,14 +29,17 @@
 #include "gui/app/InstancePlatform.h"
 #include "gui/app/Translations.h"
 #include "gui/LoopbackWindow.h"
+#include "support/AccessKeys.h"
 #include "support/ProcessText.h"
 
 namespace tarnwick {
 namespace {
 
+// A button's caption as it is shown (its access key underlined).
 QString ButtonText(const CTarnwickDlg& dlg, const char* name) {
   const auto* button = dlg.findChild<QPushButton*>(QString::fromLatin1(name));
-  return button != nullptr ? button->text() : QStringLiteral("<no button %1>").arg(QString::fromLatin1(name));
+  return button != nullptr ? test::WithoutAccessKey(button->text())
+                           : QStringLiteral("<no button %1>").arg(QString::fromLatin1(name));
 }
 
 QString ColumnTitle(const CTarnwickDlg& dlg, int column) {
@@ -56,9 +59,10 @@ TEST(TranslationTest, KoreanLocaleShowsTheWindowInKoreanAndRemovingItBringsEngli
     AppTranslations translations;
     ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
     const auto dlg = Window();
-    EXPECT_EQ(ButtonText(*dlg, "scanButton"), QStringLiteral("검색"));
-    EXPECT_EQ(ButtonText(*dlg, "setNetworkButton"), QStringLiteral("네트워크 설정"));
-    EXPECT_EQ(ButtonText(*dlg, "exitButton"), QStringLiteral("종료"));
+    // Korean captions name their access key after the word.
+    EXPECT_EQ(ButtonText(*dlg, "scanButton"), QStringLiteral("검색(S)"));
+    EXPECT_EQ(ButtonText(*dlg, "setNetworkButton"), QStringLiteral("네트워크 설정(N)"));
+    EXPECT_EQ(ButtonText(*dlg, "exitButton"), QStringLiteral("종료(X)"));
     EXPECT_EQ(ColumnTitle(*dlg, 1), QStringLiteral("MAC 주소"));
     EXPECT_EQ(ColumnTitle(*dlg, 4), QStringLiteral("장치 모델"));
     // The core's status text, its four leading blanks kept.
@@ -87,7 +91,7 @@ TEST(TranslationTest, KoreanLocaleShowsTheFilterColumnsAndMenuInKorean) {
   EXPECT_EQ(ColumnTitle(*dlg, kColumnInterface), QStringLiteral("인터페이스"));
   const auto* save = dlg->findChild<QAction*>(QStringLiteral("saveListAction"));
   ASSERT_NE(save, nullptr);
-  EXPECT_EQ(save->text(), QStringLiteral("목록 저장(&A)\u2026"));
+  EXPECT_EQ(save->text(), QStringLiteral("목록 저장(&L)\u2026"));
   EXPECT_EQ(texts::ShownOfTotal(12, 240), QStringLiteral("240개 중 12개 표시"));
   EXPECT_EQ(texts::ScanStateText(ScanState{ScanState::Phase::Running, 2, 3, 37, 0}),
             QStringLiteral("검색 중 (요청 2/3)\u2026 장치 37개"));

@@ -289,7 +289,7 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
     if (!action->isSeparator()) texts << action->text();
   }
   EXPECT_EQ(texts, (QStringList{"Copy &MAC Address", "Copy &IP Address", "&Copy Row", "Open &Web Page",
-                                "&Set Network\u2026", "Device &Details", "Save List &As\u2026", "Apply &Plan...", "Tarnwick(&A)..."}));
+                                "&Set Network\u2026", "Device &Details", "Save &List As\u2026", "Apply &Plan...", "Tarnwick(&A)..."}));
   for (QAction* action : menu.actions()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
   menu.close();
 
@@ -300,7 +300,8 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
   const Case cases[] = {
       {"copyMacAction", QStringLiteral("00:1A:2B:00:00:04")},
       {"copyIpAction", QStringLiteral("192.168.1.14")},
-      {"copyRowAction", QStringLiteral("  5\t00:1A:2B:00:00:04\t192.168.1.14\tStatic\tKestin Client-1\t192.168.1.250")},
+      // The values alone, without the blanks the list pads the row number with.
+      {"copyRowAction", QStringLiteral("5\t00:1A:2B:00:00:04\t192.168.1.14\tStatic\tKestin Client-1\t192.168.1.250")},
   };
   for (const Case& k : cases) {
     clipboard->clear();
@@ -314,7 +315,7 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
   List().setFocus();
   clipboard->clear();
   QTest::keyClick(&List(), Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(clipboard->text(), QStringLiteral("  5\t00:1A:2B:00:00:04\t192.168.1.14\tKestin Client-1\t192.168.1.250\t192.168.1.1"));
+  EXPECT_EQ(clipboard->text(), QStringLiteral("5\t00:1A:2B:00:00:04\t192.168.1.14\tKestin Client-1\t192.168.1.250\t192.168.1.1"));
   // In the filter, Ctrl+C copies the filter's text as usual.
   Filter().setText(QStringLiteral("kes"));
   Filter().setFocus();

@@ -14,18 +14,22 @@ SettingsRequest RequestForDevice(const DevicePacket& record, const WantedSetting
       ChooseDhcp(form);
     }
   }
+  // A value the device shows already asks for nothing: a saved device list,
+  // which holds every value, can be used as a plan as it is.
+  const auto asks = [](const auto& value, const auto& current) { return value && value != current; };
   // Under DHCP the addresses are the DHCP server's to give.
-  result.bAddressesUnderDhcp = !form.m_bStatic && (wanted.ipAddress || wanted.subnetMask || wanted.gateway);
+  result.bAddressesUnderDhcp = !form.m_bStatic && (asks(wanted.ipAddress, form.ipAddress) ||
+                                                   asks(wanted.subnetMask, form.subnetMask) ||
+                                                   asks(wanted.gateway, form.gateway));
   if (wanted.ipAddress) form.ipAddress = wanted.ipAddress;
   if (wanted.subnetMask) form.subnetMask = wanted.subnetMask;
   if (wanted.gateway) form.gateway = wanted.gateway;
-  if (wanted.serverIp || wanted.serverPort) {
-    if (form.serverBoxesEnabled) {
-      if (wanted.serverIp) form.serverIp = wanted.serverIp;
-      if (wanted.serverPort) form.serverPortText = std::to_string(*wanted.serverPort);
-    } else {
-      result.bServerUnsupported = true;
-    }
+  if (form.serverBoxesEnabled) {
+    if (wanted.serverIp) form.serverIp = wanted.serverIp;
+    if (wanted.serverPort) form.serverPortText = std::to_string(*wanted.serverPort);
+  } else {
+    result.bServerUnsupported = asks(wanted.serverIp, ParseStrictDottedQuad(record.serverIp.view())) ||
+                                asks(wanted.serverPort, std::optional<std::uint16_t>(record.serverPort));
   }
   const CollectedRequest collected = CollectRequest(form);
   result.invalid = collected.error;

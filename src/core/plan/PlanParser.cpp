@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <string>
 
 namespace tarnwick {
 
@@ -25,7 +24,7 @@ struct CsvRecord {
 // follow. A record with such a fault is reported and left out.
 class CsvReader {
  public:
-  explicit CsvReader(std::string_view text) : m_text(text) {}
+  CsvReader(std::string_view text, char separator) : m_text(text), m_separator(separator) {}
 
   void Read(std::vector<CsvRecord>& records, std::vector<PlanError>& errors) {
     int line = 1;
@@ -45,7 +44,7 @@ class CsvReader {
         }
         continue;
       }
-      if (c == ',') {
+      if (c == m_separator) {
         m_fields.push_back(std::move(m_field));
         m_field.clear();
         m_bAfterQuote = false;
@@ -96,6 +95,7 @@ class CsvReader {
   }
 
   std::string_view m_text;
+  char m_separator = ',';
   int m_nLine = 1;
   std::vector<std::string> m_fields;
   std::string m_field;
@@ -137,42 +137,74 @@ std::string ColumnList() {
   return list;
 }
 
-// Where each plan column is in the file: kPlanColumnCount positions, and
-// in a report the status column's after them.
-using ColumnPositions = std::array<std::size_t, kPlanColumnCount + 1>;
-constexpr std::size_t kStatusColumn = kPlanColumnCount;
-constexpr const char* kStatusName = "status";
+// Where each plan column is in the file: kPlanColumnCount positions,
+// kMissing for a column the header lacks.
+using ColumnPositions = std::array<std::size_t, kPlanColumnCount>;
+constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 
-// A plan's header names the plan columns and nothing else; a report's
-// names the status column as well and others, which are passed over.
-bool ReadHeader(const CsvRecord& header, bool bReport, ColumnPositions& positions, std::vector<PlanError>& errors) {
-  constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+// Another name a column goes by: a device list saved by the programs.
+constexpr struct {
+  const char* name;
+  std::size_t column;
+} kColumnAliases[] = {{"subnetMask", 3}};
+
+std::size_t ColumnOf(std::string_view name) {
+  for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
+    if (SameIgnoringCase(name, kPlanColumns[column])) return column;
+  }
+  for (const auto& alias : kColumnAliases) {
+    if (SameIgnoringCase(name, alias.name)) return alias.column;
+  }
+  return kMissing;
+}
+
+// The header's columns into `positions`; the errors of the columns it
+// lacks or has twice into `errors`, the names of those it has beyond the
+// plan's into `unused`.
+void ReadHeader(const CsvRecord& header, ColumnPositions& positions, std::vector<PlanError>& errors,
+                std::vector<std::string>& unused) {
   positions.fill(kMissing);
-  const std::size_t needed = bReport ? kPlanColumnCount + 1 : kPlanColumnCount;
-  const auto nameOf = [](std::size_t column) { return column == kStatusColumn ? kStatusName : kPlanColumns[column]; };
-  const std::size_t before = errors.size();
   for (std::size_t i = 0; i < header.fields.size(); ++i) {
     const std::string_view name = Trimmed(header.fields[i]);
-    std::size_t column = 0;
-    while (column < needed && !SameIgnoringCase(name, nameOf(column))) ++column;
-    if (column == needed && bReport) continue;
-    if (column == needed) {
-      errors.push_back({header.line, {MessageId::UnknownColumn, {QuotedCell(name), ColumnList()}}});
+    const std::size_t column = ColumnOf(name);
+    if (column == kMissing) {
+      unused.push_back("'" + QuotedCell(name) + "'");
     } else if (positions[column] != kMissing) {
       errors.push_back({header.line,
                         {MessageId::ColumnTwice,
-                         {nameOf(column), std::to_string(positions[column] + 1), std::to_string(i + 1)}}});
+                         {kPlanColumns[column], std::to_string(positions[column] + 1), std::to_string(i + 1)}}});
     } else {
       positions[column] = i;
     }
   }
-  for (std::size_t column = 0; column < needed; ++column) {
+  for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
     if (positions[column] == kMissing) {
-      const std::string list = bReport ? ColumnList() + "," + kStatusName : ColumnList();
-      errors.push_back({header.line, {MessageId::ColumnMissing, {nameOf(column), list}}});
+      errors.push_back({header.line, {MessageId::ColumnMissing, {kPlanColumns[column], ColumnList()}}});
     }
   }
-  return errors.size() == before;
+}
+
+// Where a report has its status column; kMissing when it has none.
+constexpr const char* kStatusName = "status";
+std::size_t StatusColumn(const CsvRecord& header) {
+  for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    if (SameIgnoringCase(Trimmed(header.fields[i]), kStatusName)) return i;
+  }
+  return kMissing;
+}
+
+// ';' when the file's first line with text has semicolons and no comma.
+char SeparatorOf(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    if (!Trimmed(line).empty() && Trimmed(line) != "\r") {
+      return line.find(',') == std::string_view::npos && line.find(';') != std::string_view::npos ? ';' : ',';
+    }
+    start = end + 1;
+  }
+  return ',';
 }
 
 std::optional<std::uint16_t> ReadPort(std::string_view text) {
@@ -191,7 +223,10 @@ std::optional<std::uint16_t> ReadPort(std::string_view text) {
 bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow& row,
              std::vector<PlanError>& errors) {
   const std::size_t before = errors.size();
-  const auto cell = [&](std::size_t column) { return Trimmed(record.fields[positions[column]]); };
+  // A column the header lacks reads as empty; the header's error names it.
+  const auto cell = [&](std::size_t column) {
+    return positions[column] == kMissing ? std::string_view() : Trimmed(record.fields[positions[column]]);
+  };
   const auto fail = [&](std::size_t column, MessageId fault, std::string_view value = {}) {
     Message message{fault};
     if (!value.empty()) message.args.push_back(QuotedCell(value));
@@ -200,7 +235,9 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
   row.line = record.line;
 
   const std::string_view mac = cell(0);
-  if (mac.empty()) {
+  if (positions[0] == kMissing) {
+    // The header's error says it; a row without its MAC names no device.
+  } else if (mac.empty()) {
     fail(0, MessageId::MacMissing);
   } else if (auto key = MacKey(mac)) {
     row.mac = std::string(mac);
@@ -285,8 +322,9 @@ namespace {
 PlanParse Parse(std::string_view text, bool bReport) {
   PlanParse plan;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  plan.separator = SeparatorOf(text);
   std::vector<CsvRecord> records;
-  CsvReader(text).Read(records, plan.errors);
+  CsvReader(text, plan.separator).Read(records, plan.errors);
   std::erase_if(records, IsBlankRecord);
   if (records.empty()) {
     if (plan.errors.empty()) {
@@ -295,9 +333,26 @@ PlanParse Parse(std::string_view text, bool bReport) {
     return plan;
   }
   ColumnPositions positions{};
-  if (!ReadHeader(records.front(), bReport, positions, plan.errors)) return plan;
-
+  std::vector<std::string> unused;
+  const std::size_t headerErrors = plan.errors.size();
+  ReadHeader(records.front(), positions, plan.errors, unused);
+  // A header without a single plan column is no header (a data row, a
+  // file of something else): its rows are not worth a fault each.
+  if (plan.errors.size() - headerErrors == kPlanColumnCount) return plan;
+  const std::size_t status = bReport ? StatusColumn(records.front()) : kMissing;
+  if (bReport && status == kMissing) {
+    plan.errors.push_back(
+        {records.front().line, {MessageId::ColumnMissing, {kStatusName, ColumnList() + "," + kStatusName}}});
+    return plan;
+  }
+  // A report's other columns are its own, not a plan's left out.
+  if (!unused.empty() && !bReport) {
+    std::string names;
+    for (const std::string& name : unused) names += (names.empty() ? "" : ", ") + name;
+    plan.note = Message{MessageId::ColumnsNotUsed, {names, ColumnList()}};
+  }
   const std::size_t cells = records.front().fields.size();
+
   std::map<std::string, int> firstLineOfMac;
   bool bApplied = false;  // a report row left out because it was applied
   for (std::size_t i = 1; i < records.size(); ++i) {
@@ -307,7 +362,7 @@ PlanParse Parse(std::string_view text, bool bReport) {
           {record.line, {MessageId::CellCount, {std::to_string(record.fields.size()), std::to_string(cells)}}});
       continue;
     }
-    if (bReport && Trimmed(record.fields[positions[kStatusColumn]]) == kStatusApplied) {
+    if (bReport && Trimmed(record.fields[status]) == kStatusApplied) {
       bApplied = true;
       continue;
     }

@@ -19,7 +19,10 @@ namespace tarnwick {
 //
 //   mac,ipType,ip,mask,gateway,serverIp,serverPort
 //
-// Every column must be there, once. A row names one device by its MAC
+// Every column must be there, once; mask may be called subnetMask, as a
+// device list saved by the programs calls it, so a saved list is a plan.
+// Other columns are left out, and named once (PlanParse::note). A row
+// names one device by its MAC
 // address (six pairs of hex digits separated by colons or by dashes, any
 // letter case); an empty cell keeps the device's current value. ipType is
 // DHCP or STATIC in any letter case. Addresses follow the command line's
@@ -28,7 +31,9 @@ namespace tarnwick {
 //
 // The file is RFC 4180 CSV: fields may be quoted ("..."), a quote inside a
 // quoted field is doubled, lines end with CRLF or LF, lines without any
-// character are skipped. UTF-8 with or without a byte order mark.
+// character are skipped. UTF-8 with or without a byte order mark. A file
+// whose header has semicolons and no comma (a spreadsheet's CSV where the
+// comma is the decimal sign) is read with ';' between the fields.
 inline constexpr std::size_t kPlanColumnCount = 7;
 inline constexpr const char* kPlanColumns[kPlanColumnCount] = {"mac",     "ipType",   "ip",        "mask",
                                                                "gateway", "serverIp", "serverPort"};
@@ -56,13 +61,16 @@ struct PlanError {
 struct PlanParse {
   std::vector<PlanRow> rows;      // every good row, in file order
   std::vector<PlanError> errors;  // in file order; empty: the plan can be used
+  std::optional<Message> note;    // the columns left out, if any
+  char separator = ',';           // what the fields were read as separated by
   bool ok() const { return errors.empty(); }
 };
 
-// Reads a plan file's bytes. Every error is collected, not only the first:
-// the header's, then each row's (cell count, MAC, ipType, addresses, port,
-// a MAC planned twice). A plan with errors has no use; with no rows at all
-// it is an error too.
+// Reads a plan file's bytes. Every error is collected at once, not only the
+// first: the header's, then each row's (cell count, MAC, ipType, addresses,
+// port, a MAC planned twice), the rows read even when the header lacks a
+// column. A plan with errors has no use; with no rows at all it is an error
+// too.
 PlanParse ParsePlan(std::string_view text);
 
 // Reads a report of a plan run (PlanReportCsv) as a plan of the rows it

@@ -92,7 +92,7 @@ const char* EnglishPattern(MessageId id) {
     case MessageId::QuoteInsideField:
       return "a quote inside a field that does not begin with one (quote the whole field and double the quote)";
     case MessageId::QuoteNotClosed: return "a quoted field is not closed before the end of the file";
-    case MessageId::UnknownColumn: return "unknown column '%1' in the header (the columns are %2)";
+    case MessageId::ColumnsNotUsed: return "columns not used: %1 (a plan reads %2)";
     case MessageId::ColumnTwice: return "the column '%1' is in the header twice (cells %2 and %3)";
     case MessageId::ColumnMissing: return "the column '%1' is missing from the header (it needs %2)";
     case MessageId::InColumn: return "column %1: %2";

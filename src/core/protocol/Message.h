@@ -87,7 +87,7 @@ enum class MessageId {
   QuoteAfterClosingQuote,
   QuoteInsideField,
   QuoteNotClosed,
-  UnknownColumn,       // %1 cell, %2 the columns
+  ColumnsNotUsed,      // %1 the columns left out, %2 the columns a plan reads
   ColumnTwice,         // %1 column, %2 and %3 cells
   ColumnMissing,       // %1 column, %2 the columns
   InColumn,            // "column %1: %2": %1 column, part the fault

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "gui/app/ScanControls.h"
 #include "gui/app/WindowServices.h"
 #include "gui/app/WindowSettings.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
@@ -98,9 +100,11 @@ void CTarnwickDlg::CreateControls() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
+  NameSizeGrip(*this);
 
   m_comboCards = new QComboBox(this);
   m_comboCards->setObjectName(QStringLiteral("cardChoice"));
+  NameComboBox(*m_comboCards, texts::CardChoiceName());
   m_comboCards->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   m_comboCards->setMinimumContentsLength(8);
   m_comboCards->setToolTip(texts::CardChoiceTip());
@@ -139,6 +143,18 @@ void CTarnwickDlg::CreateControls() {
   // A narrow window cuts the state's sentence rather than widen for it;
   // the short count stays whole.
   m_staticScanState->setMinimumWidth(1);
+
+  // Names for screen readers where no caption or label gives one (the card
+  // choice has its own, above); the two labels are read by their text, and
+  // Qt announces it as it changes.
+  m_editFilter->setAccessibleName(texts::FilterName());
+  for (QToolButton* clear : m_editFilter->findChildren<QToolButton*>()) {
+    clear->setAccessibleName(texts::ClearFilterName());
+  }
+  m_listDevices->setAccessibleName(texts::DeviceListName());
+  m_listDevices->setAccessibleDescription(texts::DeviceListDescription());
+  m_staticStatus->setAccessibleDescription(texts::StatusLineDescription());
+  m_staticScanState->setAccessibleDescription(texts::ScanStateDescription());
 
   // Enter must never press a button: no button is a default button.
   const QSize buttonSize = DialogUnits(*this, 50, 14);
@@ -276,7 +292,9 @@ void CTarnwickDlg::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void CTarnwickDlg::contextMenuEvent(QContextMenuEvent* event) { m_list->ShowRowMenu(event->globalPos()); }
+void CTarnwickDlg::contextMenuEvent(QContextMenuEvent* event) {
+  m_list->ShowRowMenu(event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
+}
 
 bool CTarnwickDlg::eventFilter(QObject* watched, QEvent* event) {
   if (m_list != nullptr && m_list->FilterEscaped(watched, event)) return true;

@@ -40,9 +40,9 @@ constexpr std::array<ColumnLayout, kColumnCount> kColumns{{
 }  // namespace
 
 QString MainCaption() { return QCoreApplication::translate("Tarnwick", "Vantor Tarnwick"); }
-QString ScanButton() { return QCoreApplication::translate("Tarnwick", "Scan"); }
-QString SetNetworkButton() { return QCoreApplication::translate("Tarnwick", "Set Network"); }
-QString ExitButton() { return QCoreApplication::translate("Tarnwick", "Exit"); }
+QString ScanButton() { return QCoreApplication::translate("Tarnwick", "&Scan"); }
+QString SetNetworkButton() { return QCoreApplication::translate("Tarnwick", "Set &Network"); }
+QString ExitButton() { return QCoreApplication::translate("Tarnwick", "E&xit"); }
 QString AboutMenuItem() { return QCoreApplication::translate("Tarnwick", "Tarnwick(&A)..."); }
 QString AboutCaption() { return QCoreApplication::translate("Tarnwick", "Tarnwick Information"); }
 QString AboutProduct() { return QCoreApplication::translate("Tarnwick", "Tarnwick 1.00 for IP Camera"); }
@@ -60,6 +60,18 @@ QString FixedDestinationTip() {
   return QCoreApplication::translate("Tarnwick",
                                      "Requests go to the address given on the command line (--broadcast).");
 }
+
+QString CardChoiceName() { return QCoreApplication::translate("Tarnwick", "Network card"); }
+QString FilterName() { return QCoreApplication::translate("Tarnwick", "Filter"); }
+QString ClearFilterName() { return QCoreApplication::translate("Tarnwick", "Clear the filter"); }
+QString DeviceListName() { return QCoreApplication::translate("Tarnwick", "Devices"); }
+QString DeviceListDescription() {
+  return QCoreApplication::translate("Tarnwick",
+                                     "The devices that answered the scan. The Menu key opens the selected "
+                                     "row's actions.");
+}
+QString StatusLineDescription() { return QCoreApplication::translate("Tarnwick", "Status line"); }
+QString ScanStateDescription() { return QCoreApplication::translate("Tarnwick", "Scan state"); }
 
 QString FilterPlaceholder() {
   return QCoreApplication::translate("Tarnwick", "Filter by MAC, IP, model or server (Ctrl+F)");
@@ -109,7 +121,7 @@ QString CopyRow() { return QCoreApplication::translate("Tarnwick", "&Copy Row");
 QString OpenWebPage() { return QCoreApplication::translate("Tarnwick", "Open &Web Page"); }
 QString SetNetworkItem() { return QCoreApplication::translate("Tarnwick", "&Set Network\u2026"); }
 QString DeviceDetails() { return QCoreApplication::translate("Tarnwick", "Device &Details"); }
-QString SaveListAs() { return QCoreApplication::translate("Tarnwick", "Save List &As\u2026"); }
+QString SaveListAs() { return QCoreApplication::translate("Tarnwick", "Save &List As\u2026"); }
 QString NumericIpOrder() { return QCoreApplication::translate("Tarnwick", "Sort IP Address by Number"); }
 QString SaveListCaption() { return QCoreApplication::translate("Tarnwick", "Save List As"); }
 QString CsvFiles() { return QCoreApplication::translate("Tarnwick", "CSV files (*.csv)"); }

@@ -9,9 +9,9 @@ namespace tarnwick::texts {
 // The desktop program's own texts, in one place so that they can be found
 // and translated.
 QString MainCaption();        // "Vantor Tarnwick"
-QString ScanButton();         // "Scan"
-QString SetNetworkButton();   // "Set Network"
-QString ExitButton();         // "Exit"
+QString ScanButton();         // "&Scan"
+QString SetNetworkButton();   // "Set &Network"
+QString ExitButton();         // "E&xit"
 QString AboutMenuItem();      // "Tarnwick(&A)..."
 QString AboutCaption();       // "Tarnwick Information"
 QString AboutProduct();       // "Tarnwick 1.00 for IP Camera"
@@ -20,6 +20,16 @@ QString ColumnTitle(int column);
 QString AllNetworkCards();     // "All network cards"
 QString CardChoiceTip();       // the network card choice's tooltip
 QString FixedDestinationTip(); // the same when --broadcast gave one address
+
+// What a screen reader calls the window's controls, and what it says of
+// the list and of the two labels that change as the scan goes.
+QString CardChoiceName();
+QString FilterName();
+QString ClearFilterName();
+QString DeviceListName();
+QString DeviceListDescription();
+QString StatusLineDescription();
+QString ScanStateDescription();
 
 // The filter above the list, and the count it shows above the status line.
 QString FilterPlaceholder();

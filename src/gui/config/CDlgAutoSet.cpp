@@ -51,11 +51,11 @@ void CDlgAutoSet::BuildControls() {
   m_radioStatic->installEventFilter(this);
 
   auto* network = Named(new QGroupBox(ConfigTexts::NetworkInformation(), this), "groupNetwork");
-  auto* ipLabel = Label(ConfigTexts::IpAddress(), network);
+  auto* ipLabel = Label(ConfigTexts::IpAddressLabel(), network);
   m_ipAddress = Named(new CIpAddressEdit(network), "m_ipAddress");
-  auto* maskLabel = Label(ConfigTexts::SubnetMask(), network);
+  auto* maskLabel = Label(ConfigTexts::SubnetMaskLabel(), network);
   m_ipSubnetMask = Named(new CIpAddressEdit(network), "m_ipSubnetMask");
-  auto* gatewayLabel = Label(ConfigTexts::Gateway(), network);
+  auto* gatewayLabel = Label(ConfigTexts::GatewayLabel(), network);
   m_ipGateway = Named(new CIpAddressEdit(network), "m_ipGateway");
 
   auto* server = Named(new QGroupBox(ConfigTexts::ServerInfo(), this), "groupServer");
@@ -84,7 +84,7 @@ void CDlgAutoSet::BuildControls() {
   m_btnDeviceValues->setAutoDefault(false);
   m_btnDeviceValues->hide();
 
-  auto* serverIpLabel = Label(ConfigTexts::ServerIp(), server);
+  auto* serverIpLabel = Label(ConfigTexts::ServerIpLabel(), server);
   m_editServerPort = Named(new QLineEdit(server), "m_editServerPort");
   m_editServerPort->setAlignment(Qt::AlignCenter);
   auto* serverPortLabel = Label(ConfigTexts::ServerPort(), server);
@@ -94,6 +94,11 @@ void CDlgAutoSet::BuildControls() {
   gatewayLabel->setBuddy(m_ipGateway->Field(0));
   serverIpLabel->setBuddy(m_ipServer->Field(0));
   serverPortLabel->setBuddy(m_editServerPort);
+  // A screen reader names each box by its label, each field by its place.
+  m_ipAddress->SetLabel(ConfigTexts::IpAddress());
+  m_ipSubnetMask->SetLabel(ConfigTexts::SubnetMask());
+  m_ipGateway->SetLabel(ConfigTexts::Gateway());
+  m_ipServer->SetLabel(ConfigTexts::ServerIp());
 
   // Layouts: placement only, the focus chain stays as created above.
   auto* radios = new QHBoxLayout;

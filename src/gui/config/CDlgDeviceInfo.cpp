@@ -67,6 +67,9 @@ void CDlgDeviceInfo::BuildControls() {
   m_btnOk->setDefault(true);
 
   macLabel->setBuddy(m_editMacAddress);
+  m_ipAddress->SetLabel(ConfigTexts::IpAddress());
+  m_ipSubnetMask->SetLabel(ConfigTexts::SubnetMask());
+  m_ipGateway->SetLabel(ConfigTexts::Gateway());
 
   auto* addressGrid = new QGridLayout(address);
   addressGrid->addWidget(macLabel, 0, 0);

@@ -1,15 +1,20 @@
 #include "gui/config/CIpAddressEdit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <algorithm>
+
+#include "gui/config/ConfigTexts.h"
 
 namespace tarnwick {
 
@@ -23,6 +28,15 @@ std::optional<Octets> ParseStrict(const QString& text) {
   return ReadDottedQuad(latin);
 }
 
+// A screen reader meets the box as one group of four fields (a plain frame
+// would be a border, which readers pass over).
+QAccessibleInterface* AddressBoxInterface(const QString& className, QObject* object) {
+  if (className != QLatin1String(CIpAddressEdit::staticMetaObject.className()) || !object->isWidgetType()) {
+    return nullptr;
+  }
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+}
+
 }  // namespace
 
 CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent) {
@@ -31,18 +45,21 @@ CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent) {
   setAutoFillBackground(true);
   // The frame itself never holds the focus: Tab lands on the first field.
   setFocusPolicy(Qt::NoFocus);
+  static const bool kGroupRole = [] {
+    QAccessible::installFactory(&AddressBoxInterface);
+    return true;
+  }();
+  Q_UNUSED(kGroupRole);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 1, 2, 1);
   layout->setSpacing(0);
   auto* validator =
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
+  // Room for the dot painted between two fields (paintEvent).
+  const int dotWidth = fontMetrics().horizontalAdvance(QLatin1Char('.')) + 2;
   for (int i = 0; i < kFields; ++i) {
-    if (i > 0) {
-      auto* dot = new QLabel(QStringLiteral("."), this);
-      dot->setAlignment(Qt::AlignCenter);
-      layout->addWidget(dot);
-    }
+    if (i > 0) layout->addSpacing(dotWidth);
     auto* field = new QLineEdit(this);
     field->setObjectName(QStringLiteral("octet%1").arg(i));
     field->setFrame(false);
@@ -61,6 +78,13 @@ CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent) {
 
 QLineEdit* CIpAddressEdit::Field(int index) const {
   return m_fields.at(static_cast<std::size_t>(index));
+}
+
+void CIpAddressEdit::SetLabel(const QString& label) {
+  setAccessibleName(label);
+  for (int i = 0; i < kFields; ++i) {
+    Field(i)->setAccessibleName(ConfigTexts::AddressField().arg(label).arg(i + 1).arg(kFields));
+  }
 }
 
 void CIpAddressEdit::SetAddress(const std::optional<Octets>& octets) {
@@ -224,6 +248,17 @@ void CIpAddressEdit::changeEvent(QEvent* event) {
     setBackgroundRole(isEnabled() ? QPalette::Base : QPalette::Window);
   }
   QFrame::changeEvent(event);
+}
+
+void CIpAddressEdit::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  // The dots, centred in the gaps the layout leaves between the fields.
+  QPainter painter(this);
+  for (int i = 1; i < kFields; ++i) {
+    const QRect before = Field(i - 1)->geometry();
+    const QRect gap(before.right() + 1, before.top(), Field(i)->geometry().left() - before.right() - 1, before.height());
+    style()->drawItemText(&painter, gap, Qt::AlignCenter, palette(), isEnabled(), QStringLiteral("."), foregroundRole());
+  }
 }
 
 }  // namespace tarnwick

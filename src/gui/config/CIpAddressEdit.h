@@ -28,6 +28,9 @@ namespace tarnwick {
 //   AddressText() "0.0.0.0". A single empty field counts as 0.
 // - Disabled, it is greyed and takes no focus. Tab enters it at the first
 //   field and leaves it from any field, like one control.
+// - For a screen reader it is a group named after its label (SetLabel),
+//   with four fields named "IP Address, part 1 of 4" and so on. The dots are
+//   drawn between the fields, so they are no elements of their own.
 //
 // Construct it with its parent only: `CIpAddressEdit edit(parent);`.
 class CIpAddressEdit : public QFrame {
@@ -53,9 +56,13 @@ class CIpAddressEdit : public QFrame {
   // The octet fields, for focus handling and tests.
   QLineEdit* Field(int index) const;
 
+  // Names the box and its fields after the label beside it ("IP Address").
+  void SetLabel(const QString& label);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   int IndexOf(QObject* field) const;

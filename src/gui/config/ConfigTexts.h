@@ -10,16 +10,22 @@ namespace tarnwick::ConfigTexts {
 
 // "IP Setting"
 inline QString SetNetworkCaption() { return QCoreApplication::translate("ConfigTexts", "IP Setting"); }
-inline QString Dhcp() { return QCoreApplication::translate("ConfigTexts", "DHCP"); }
-inline QString Static() { return QCoreApplication::translate("ConfigTexts", "STATIC"); }
+inline QString Dhcp() { return QCoreApplication::translate("ConfigTexts", "&DHCP"); }
+inline QString Static() { return QCoreApplication::translate("ConfigTexts", "&STATIC"); }
 inline QString NetworkInformation() { return QCoreApplication::translate("ConfigTexts", "NETWORK INFORMATION"); }
 inline QString IpAddress() { return QCoreApplication::translate("ConfigTexts", "IP Address"); }
 inline QString SubnetMask() { return QCoreApplication::translate("ConfigTexts", "Subnet Mask"); }
 inline QString Gateway() { return QCoreApplication::translate("ConfigTexts", "Gateway"); }
 inline QString ServerInfo() { return QCoreApplication::translate("ConfigTexts", "Server Info "); }  // ends in a blank
 inline QString ServerIp() { return QCoreApplication::translate("ConfigTexts", "Server IP"); }
-inline QString ServerPort() { return QCoreApplication::translate("ConfigTexts", "Server Port"); }
-inline QString Password() { return QCoreApplication::translate("ConfigTexts", "PASSWORD"); }
+// The labels of Set Network's address boxes, with their access keys; the
+// plain texts above name the boxes for a screen reader.
+inline QString IpAddressLabel() { return QCoreApplication::translate("ConfigTexts", "&IP Address"); }
+inline QString SubnetMaskLabel() { return QCoreApplication::translate("ConfigTexts", "Subnet &Mask"); }
+inline QString GatewayLabel() { return QCoreApplication::translate("ConfigTexts", "&Gateway"); }
+inline QString ServerIpLabel() { return QCoreApplication::translate("ConfigTexts", "Se&rver IP"); }
+inline QString ServerPort() { return QCoreApplication::translate("ConfigTexts", "Server P&ort"); }
+inline QString Password() { return QCoreApplication::translate("ConfigTexts", "&PASSWORD"); }
 inline QString Ok() { return QCoreApplication::translate("ConfigTexts", "OK"); }
 inline QString Cancel() { return QCoreApplication::translate("ConfigTexts", "Cancel"); }
 inline QString DeviceChanged() {
@@ -36,7 +42,9 @@ inline QString TypedValuesNote() {
                                      "These are the values you sent last time; the device answered \"%1\". "
                                      "Type the password again.");
 }
-inline QString DeviceValues() { return QCoreApplication::translate("ConfigTexts", "Device's Values"); }
+inline QString DeviceValues() { return QCoreApplication::translate("ConfigTexts", "Device's &Values"); }
+// A field of an address box, for a screen reader: "IP Address, part 1 of 4".
+inline QString AddressField() { return QCoreApplication::translate("ConfigTexts", "%1, part %2 of %3"); }
 
 // "Device Information"
 inline QString DeviceInfoCaption() { return QCoreApplication::translate("ConfigTexts", "Device Information"); }

@@ -1,5 +1,6 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -89,6 +90,24 @@ void CTarnwickListCtrl::ShowRow(int row, ScrollHint hint) {
   if (model() == nullptr || row < 0 || row > LastRow()) return;
   updateGeometries();
   scrollTo(model()->index(row, 1), hint);
+}
+
+std::optional<QPoint> CTarnwickListCtrl::SelectedRowMenuPoint() {
+  const int row = SelectedRow();
+  if (row < 0) return std::nullopt;
+  QModelIndex cell = currentIndex();
+  if (!cell.isValid() || cell.row() != row || isColumnHidden(cell.column())) {
+    cell = model()->index(row, std::max(columnAt(0), 0));
+  }
+  scrollTo(cell, EnsureVisible);
+  const QRect shown = visualRect(cell) & viewport()->rect();
+  if (shown.isEmpty()) return std::nullopt;
+  return viewport()->mapToGlobal(shown.center());
+}
+
+void CTarnwickListCtrl::contextMenuEvent(QContextMenuEvent* event) {
+  emit menuRequested(event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
+  event->accept();
 }
 
 int CTarnwickListCtrl::LastRow() const { return (model() != nullptr ? model()->rowCount() : 0) - 1; }

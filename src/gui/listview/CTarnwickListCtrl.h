@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <optional>
 
 namespace tarnwick {
 
@@ -32,6 +33,11 @@ class CTarnwickListCtrl : public QTableView {
   // Scrolls to the row (column 1) once the view knows how many rows it has
   // now: right after the rows changed, the scroll range is still the old.
   void ShowRow(int row, ScrollHint hint);
+  // Where a menu opened by the keyboard belongs: the middle of the selected
+  // row's current cell (the first column in view when the current cell is
+  // elsewhere), in global coordinates, after scrolling the cell into view.
+  // nullopt without a selected row.
+  std::optional<QPoint> SelectedRowMenuPoint();
 
  signals:
   // A left click: the row under the mouse, or -1 beside the rows or when
@@ -44,12 +50,15 @@ class CTarnwickListCtrl : public QTableView {
   // The selection changed (mouse, keyboard or program): the selected row
   // now, or -1.
   void rowSelectionChanged(int row);
+  // A right click (at the pointer) or the Menu key asks for the row's menu.
+  void menuRequested(const QPoint& globalPos, bool byKeyboard);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   // Home and End go to the first and last row, as in a report list.
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 

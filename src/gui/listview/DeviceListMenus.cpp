@@ -64,7 +64,6 @@ DeviceListMenus::DeviceListMenus(const Controls& controls, ScanController& contr
       m_devices(devices),
       m_shownRows(shownRows) {
   m_shownRows.SetFilterColumns({kColumnMac, kColumnIp, kColumnModel, kColumnServerIp});
-  m_controls.list.setContextMenuPolicy(Qt::CustomContextMenu);
   m_controls.list.Header().setContextMenuPolicy(Qt::CustomContextMenu);
   ConnectList();
 }
@@ -83,8 +82,7 @@ void DeviceListMenus::ConnectList() {
           [this](int row) { m_controller.OnDblClickDeviceList(MacOfRow(row)); });
   connect(&list.Header(), &QHeaderView::sectionClicked, this,
           [this](int section) { m_controller.OnColumnClickDeviceList(section); });
-  connect(&list, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { ShowRowMenu(m_controls.list.viewport()->mapToGlobal(pos)); });
+  connect(&list, &CTarnwickListCtrl::menuRequested, this, &DeviceListMenus::ShowRowMenu);
   connect(&list.Header(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ShowColumnMenu(m_controls.list.Header().mapToGlobal(pos)); });
   connect(&m_controls.filter, &QLineEdit::textChanged, this, &DeviceListMenus::OnFilterChanged);
@@ -207,9 +205,12 @@ void DeviceListMenus::ShowColumn(int column, bool shown) {
 
 // --- Menus --------------------------------------------------------------------------
 
-void DeviceListMenus::ShowRowMenu(const QPoint& globalPos) {
+void DeviceListMenus::ShowRowMenu(const QPoint& globalPos, bool byKeyboard) {
   UpdateRowActions();
-  m_controls.rowMenu.popup(globalPos);
+  // The Menu key belongs to the row being read, never to wherever the
+  // mouse pointer happens to rest.
+  const std::optional<QPoint> atRow = byKeyboard ? m_controls.list.SelectedRowMenuPoint() : std::nullopt;
+  m_controls.rowMenu.popup(atRow.value_or(globalPos));
 }
 
 void DeviceListMenus::UpdateRowActions() {
@@ -310,7 +311,9 @@ void DeviceListMenus::CopyCells(const std::vector<int>& columns) {
   const int row = SelectedTableRow();
   if (row < 0) return;
   QStringList cells;
-  for (const int column : columns) cells << m_devices.CellString(row, column);
+  // The values alone: the blanks the list pads a cell with (the row
+  // number's) stay in the list.
+  for (const int column : columns) cells << m_devices.CellString(row, column).trimmed();
   QGuiApplication::clipboard()->setText(cells.join(QLatin1Char('\t')));
 }
 

@@ -56,7 +56,9 @@ class DeviceListMenus : public QObject {
   int FittedColumnWidth(int column) const;
   void ShowColumn(int column, bool shown);
 
-  void ShowRowMenu(const QPoint& globalPos);
+  // At the pointer; opened by the Menu key, at the selected row when there
+  // is one (`globalPos` without).
+  void ShowRowMenu(const QPoint& globalPos, bool byKeyboard);
   void UpdateRowActions();
   // Set Network in the row's menu follows the button, with a selected row.
   void EnableSetNetwork(bool enabled);
@@ -74,7 +76,7 @@ class DeviceListMenus : public QObject {
 
   void CopyMacAddress();
   void CopyIpAddress();
-  void CopyRow();  // the shown columns, in their order, tab-separated
+  void CopyRow();  // the shown columns, in their order, tab-separated, without padding
   void OpenSelectedWebPage();
 
  private:

@@ -26,6 +26,7 @@
 #include "core/scan/ScanController.h"
 #include "gui/app/Translations.h"
 #include "gui/app/WindowServices.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
 #include "gui/plan/PlanTexts.h"
@@ -96,6 +97,7 @@ CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller
   setWindowTitle(PlanTexts::Caption());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   setSizeGripEnabled(true);
+  NameSizeGrip(*this);
   BuildControls();
   std::vector<PlanRow> rows;
   m_clock = std::make_unique<SteadyClock>();
@@ -129,6 +131,7 @@ void CDlgApplyPlan::BuildControls() {
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->setWordWrap(false);
   m_table->horizontalHeader()->setStretchLastSection(true);
+  m_table->setAccessibleName(PlanTexts::TableName());
 
   m_labelStatus = Named(new QLabel(this), "planStatus");
   m_labelStatus->setTextFormat(Qt::PlainText);
@@ -150,6 +153,7 @@ void CDlgApplyPlan::BuildControls() {
   m_progress->setFormat(PlanTexts::Progress());
   m_progress->setRange(0, 1);
   m_progress->setValue(0);
+  m_progress->setAccessibleName(PlanTexts::ProgressName());
 
   m_btnScanAgain = Named(new QPushButton(PlanTexts::ScanAgain(), this), "scanAgainButton");
   m_btnApply = Named(new QPushButton(PlanTexts::Apply(), this), "applyButton");
@@ -212,6 +216,7 @@ bool CDlgApplyPlan::LoadPlan(std::vector<PlanRow>& rows) {
     return false;
   }
   PlanParse plan = ParsePlan(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+  if (plan.note) m_planNote = MessageText(*plan.note);
   if (!plan.ok()) {
     ShowFaults(plan.errors);
     return false;
@@ -228,7 +233,7 @@ void CDlgApplyPlan::ShowFaults(const std::vector<PlanError>& errors) {
     m_table->setItem(row, kPlanResult, Cell(MessageText(error.message)));
   }
   m_table->resizeColumnToContents(kPlanLine);
-  m_labelStatus->setText(PlanTexts::Faults(static_cast<int>(errors.size())));
+  m_labelStatus->setText(WithPlanNote(PlanTexts::Faults(static_cast<int>(errors.size()))));
 }
 
 void CDlgApplyPlan::StartScan() {
@@ -252,13 +257,20 @@ void CDlgApplyPlan::OnSurveyDone() {
       std::count_if(check.changes.begin(), check.changes.end(), [](const PlannedChange& c) { return c.bUnchanged; }));
   QString status = PlanTexts::Checked(rows, check.RowsToSend(), unchanged, check.ProblemRows());
   if (check.ProblemRows() > 0) status += QLatin1Char(' ') + PlanTexts::ProblemsStop();
-  m_labelStatus->setText(status);
+  m_labelStatus->setText(WithPlanNote(status));
   m_progress->setRange(0, rows);
   m_progress->setValue(0);
+  m_progress->setAccessibleName(PlanTexts::ProgressName());
   m_checkOutside->setText(PlanTexts::OutsideNetworks(check.OutsideRows()));
   m_checkOutside->setChecked(false);
   m_checkOutside->setVisible(check.OutsideRows() > 0);
   UpdateButtons();
+}
+
+// The plan file's columns left out are named beside what the dialog says
+// after reading it, so an operator sees a typed column name that was not used.
+QString CDlgApplyPlan::WithPlanNote(const QString& status) const {
+  return m_planNote.isEmpty() ? status : status + QLatin1Char('\n') + m_planNote;
 }
 
 void CDlgApplyPlan::FillRows() {

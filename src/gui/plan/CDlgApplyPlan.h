@@ -81,6 +81,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
  private:
   void BuildControls();
   bool LoadPlan(std::vector<PlanRow>& rows);
+  QString WithPlanNote(const QString& status) const;
   void ShowFaults(const std::vector<PlanError>& errors);
   void StartRunner(std::vector<PlanRow> rows);
   void StartScan();
@@ -111,6 +112,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   // The dialog may hold the device password from the first key typed.
   SecretGuard m_secretGuard;
   QString m_planPath;
+  QString m_planNote;  // the plan file's columns left out, if any
   ScanController& m_controller;
   ITransport& m_transport;
   std::unique_ptr<IClock> m_clock;

@@ -23,6 +23,10 @@ inline QString ColumnCurrent() { return QCoreApplication::translate("PlanTexts",
 inline QString ColumnPlanned() { return QCoreApplication::translate("PlanTexts", "Planned"); }
 inline QString ColumnResult() { return QCoreApplication::translate("PlanTexts", "Problems / Result"); }
 
+// What a screen reader calls the table and the progress bar.
+inline QString TableName() { return QCoreApplication::translate("PlanTexts", "Plan rows"); }
+inline QString ProgressName() { return QCoreApplication::translate("PlanTexts", "Rows done"); }
+
 inline QString NotFound() { return QCoreApplication::translate("PlanTexts", "(not found)"); }
 inline QString AlreadyAsPlanned() { return QCoreApplication::translate("PlanTexts", "already as planned"); }
 inline QString ReadyToSend() { return QCoreApplication::translate("PlanTexts", "ready"); }
