@@ -624,5 +624,9 @@ Please scan and select the device again.</source>
         <source>Save &amp;List As…</source>
         <translation>목록 저장(&amp;L)…</translation>
     </message>
+    <message>
+        <source>Resize the window</source>
+        <translation>창 크기 조절</translation>
+    </message>
 </context>
 </TS>
