@@ -628,5 +628,21 @@ Please scan and select the device again.</source>
         <source>Resize the window</source>
         <translation>창 크기 조절</translation>
     </message>
+    <message>
+        <source>Save as Pla&amp;n…</source>
+        <translation>계획으로 저장(&amp;N)…</translation>
+    </message>
+    <message>
+        <source>Save as Plan</source>
+        <translation>계획으로 저장</translation>
+    </message>
+    <message>
+        <source>1 device saved as a plan to %1</source>
+        <translation>장치 1개를 계획으로 %1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>%1 devices saved as a plan to %2</source>
+        <translation>장치 %1개를 계획으로 %2에 저장했습니다</translation>
+    </message>
 </context>
 </TS>

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "core/plan/PlanTemplate.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/scan/ScanController.h"
@@ -289,7 +290,8 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
     if (!action->isSeparator()) texts << action->text();
   }
   EXPECT_EQ(texts, (QStringList{"Copy &MAC Address", "Copy &IP Address", "&Copy Row", "Open &Web Page",
-                                "&Set Network\u2026", "Device &Details", "Save &List As\u2026", "Apply &Plan...", "Tarnwick(&A)..."}));
+                                "&Set Network\u2026", "Device &Details", "Save &List As\u2026", "Save as Pla&n\u2026",
+                                "Apply &Plan...", "Tarnwick(&A)..."}));
   for (QAction* action : menu.actions()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
   menu.close();
 
@@ -352,6 +354,7 @@ TEST_F(WorkflowWindowTest, MenuWithoutASelectedRowOffersOnlyTheAboutItemAndSavin
     if (action->isSeparator()) continue;
     const bool always = action->objectName() == QStringLiteral("aboutAction") ||
                         action->objectName() == QStringLiteral("saveListAction") ||
+                        action->objectName() == QStringLiteral("savePlanAction") ||
                         action->objectName() == QStringLiteral("applyPlanAction");
     EXPECT_EQ(action->isEnabled(), always) << action->text().toStdString();
   }
@@ -786,6 +789,37 @@ TEST_F(WorkflowWindowTest, SaveListAsWritesTheShownRowsInTheChosenType) {
   std::vector<FoundDevice> devices;
   for (const DevicePacket& p : sim::MakeDevices(8, kAllModels)) devices.push_back({p, QStringLiteral("192.168.1.10")});
   EXPECT_EQ(QString::fromUtf8(ReadFile(csvPath)), FormatDeviceRecords(devices, RecordFormat::Csv, cards));
+}
+
+// Save as Plan writes the shown rows as a plan with the values they have
+// now, in the list file's order, ready to be edited and applied.
+TEST_F(WorkflowWindowTest, SaveAsPlanWritesTheShownRowsAsAPlan) {
+  Open(sim::MakeDevices(8, kAllModels));
+  TypeFilter(QStringLiteral("kestin"));
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  auto* item = m_dlg->findChild<QAction*>(QStringLiteral("savePlanAction"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(m_dlg->ContextMenu().actions().contains(item));
+  item->trigger();
+  auto* dialog = OpenDialog<QFileDialog>("savePlanDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->nameFilters(), QStringList{"CSV files (*.csv)"});
+  dialog->setDirectory(folder.path());
+  dialog->selectFile(QStringLiteral("site-plan"));
+  static_cast<QDialog*>(dialog)->accept();
+  const QString path = folder.filePath(QStringLiteral("site-plan.csv"));
+  ASSERT_TRUE(QFile::exists(path)) << QDir(folder.path()).entryList().join(' ').toStdString();
+
+  std::vector<PlanRow> rows;
+  for (const DevicePacket& p : sim::MakeDevices(8, kAllModels)) {
+    if (QString::fromStdString(ModelText(p.model, p.modelSuffix)).contains(QStringLiteral("Kestin"))) {
+      rows.push_back(CurrentValuesRow(p));
+    }
+  }
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(ReadFile(path).toStdString(), PlanCsv(rows));
+  EXPECT_EQ(Status(), QStringLiteral("    3 devices saved as a plan to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 TEST_F(WorkflowWindowTest, AListThatCannotBeSavedIsSaidSo) {

@@ -213,6 +213,9 @@ void CTarnwickDlg::OnInitDialog() {
   save->setShortcutContext(Qt::WindowShortcut);
   connect(save, &QAction::triggered, this, &CTarnwickDlg::SaveListAs);
   addAction(save);
+  QAction* savePlan = m_menuSystem->addAction(texts::SaveAsPlan());
+  savePlan->setObjectName(QStringLiteral("savePlanAction"));
+  connect(savePlan, &QAction::triggered, this, &CTarnwickDlg::SaveAsPlan);
   QAction* plan = m_menuSystem->addAction(PlanTexts::MenuItem());
   plan->setObjectName(QStringLiteral("applyPlanAction"));
   plan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -313,6 +316,8 @@ void CTarnwickDlg::OnApplyPlan() { m_dialogs->OnApplyPlan(); }
 void CTarnwickDlg::OpenPlan(const QString& path) { m_dialogs->OpenPlan(path); }
 
 void CTarnwickDlg::SaveListAs() { m_dialogs->SaveListAs(); }
+void CTarnwickDlg::SaveAsPlan() { m_dialogs->SaveAsPlan(); }
+bool CTarnwickDlg::ExportPlan(const QString& path) { return m_dialogs->ExportPlan(path); }
 
 bool CTarnwickDlg::ExportList(const QString& path, ListFormat format) { return m_dialogs->ExportList(path, format); }
 

@@ -123,6 +123,11 @@ class CTarnwickDlg : public QDialog, public IScanView {
   bool ExportList(const QString& path, ListFormat format);
   // The JSON document ExportList writes, for `devices` and the date.
   QString ListDocument(ListFormat format, const QDateTime& date) const;
+  // Save as Plan: a file dialog, then ExportPlan, which writes a plan of the
+  // rows the list shows with the values they have now (Apply Plan reads it
+  // as it is; edited cells are the changes).
+  void SaveAsPlan();
+  bool ExportPlan(const QString& path);
   // A column shown or hidden, as the header's menu does it.
   void ShowColumn(int column, bool shown);
 

@@ -133,6 +133,12 @@ QString ListSaved(const QString& path, int devices) {
 QString CannotSaveList(const QString& path, const QString& reason) {
   return QCoreApplication::translate("Tarnwick", "The list could not be saved to %1: %2").arg(path, reason);
 }
+QString SaveAsPlan() { return QCoreApplication::translate("Tarnwick", "Save as Pla&n\u2026"); }
+QString SavePlanCaption() { return QCoreApplication::translate("Tarnwick", "Save as Plan"); }
+QString PlanSaved(const QString& path, int devices) {
+  if (devices == 1) return QCoreApplication::translate("Tarnwick", "1 device saved as a plan to %1").arg(path);
+  return QCoreApplication::translate("Tarnwick", "%1 devices saved as a plan to %2").arg(QString::number(devices), path);
+}
 QString DefaultColumns() { return QCoreApplication::translate("Tarnwick", "Default Columns"); }
 
 QString ColumnTitle(int column) {

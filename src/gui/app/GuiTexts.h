@@ -55,6 +55,10 @@ QString CsvFiles();   // "CSV files (*.csv)"
 QString JsonFiles();  // "JSON files (*.json)"
 QString ListSaved(const QString& path, int devices);
 QString CannotSaveList(const QString& path, const QString& reason);
+// Save as Plan: the menu item, the file dialog's title, the outcome.
+QString SaveAsPlan();
+QString SavePlanCaption();
+QString PlanSaved(const QString& path, int devices);
 QString DefaultColumns();
 
 // Widths of the device list's columns, in pixels.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/plan/PlanTemplate.h"
 #include "core/scan/ScanController.h"
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/GuiTexts.h"
@@ -144,14 +145,18 @@ void WindowDialogs::SaveListAs() {
   dialog->open();
 }
 
-QString WindowDialogs::ListDocument(ListFormat format, const QDateTime& date) const {
-  // The rows as the list shows them, ordered as tarnwick-cli orders them.
+std::vector<FoundDevice> WindowDialogs::ShownDevices() const {
   const DeviceTable& table = m_controller.Table();
   std::vector<FoundDevice> devices;
   for (const int row : m_list.ShownTableRows()) {
     devices.push_back({table.Row(row), QString::fromStdString(table.Sender(row))});
   }
   SortByIpAddress(devices);
+  return devices;
+}
+
+QString WindowDialogs::ListDocument(ListFormat format, const QDateTime& date) const {
+  const std::vector<FoundDevice> devices = ShownDevices();
   const std::vector<NetworkCard>& cards = m_controller.Cards();
   if (format == ListFormat::Csv) return FormatDeviceRecords(devices, RecordFormat::Csv, cards);
   QStringList interfaces;
@@ -167,7 +172,11 @@ QString WindowDialogs::ListDocument(ListFormat format, const QDateTime& date) co
 }
 
 bool WindowDialogs::ExportList(const QString& path, ListFormat format) {
-  const QString text = ListDocument(format, QDateTime::currentDateTime());
+  return WriteFile(path, ListDocument(format, QDateTime::currentDateTime()),
+                   texts::ListSaved(QDir::toNativeSeparators(path), m_list.ShownRowCount()));
+}
+
+bool WindowDialogs::WriteFile(const QString& path, const QString& text, const QString& saved) {
   // Written whole or not at all: a failed save leaves an older file as it was.
   QSaveFile file(path);
   const QByteArray bytes = text.toUtf8();
@@ -175,8 +184,31 @@ bool WindowDialogs::ExportList(const QString& path, ListFormat format) {
     MessageBoxes::Warn(&m_window, texts::CannotSaveList(QDir::toNativeSeparators(path), file.errorString()));
     return false;
   }
-  m_controls.ShowStatus(texts::ListSaved(QDir::toNativeSeparators(path), m_list.ShownRowCount()));
+  m_controls.ShowStatus(saved);
   return true;
+}
+
+// --- Save as Plan -------------------------------------------------------------------
+
+void WindowDialogs::SaveAsPlan() {
+  auto* dialog = new QFileDialog(&m_window, texts::SavePlanCaption(), QString(), texts::CsvFiles());
+  dialog->setObjectName(QStringLiteral("savePlanDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDefaultSuffix(QStringLiteral("csv"));
+  dialog->selectFile(QStringLiteral("tarnwick-plan-%1")
+                         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+  connect(dialog, &QFileDialog::fileSelected, this, &WindowDialogs::ExportPlan);
+  dialog->open();
+}
+
+bool WindowDialogs::ExportPlan(const QString& path) {
+  // Every shown device's row with the values it has now: the plan asks for
+  // nothing until its cells are edited (Apply Plan reads it as it is).
+  std::vector<PlanRow> rows;
+  for (const FoundDevice& device : ShownDevices()) rows.push_back(CurrentValuesRow(device.packet));
+  return WriteFile(path, QString::fromStdString(PlanCsv(rows)),
+                   texts::PlanSaved(QDir::toNativeSeparators(path), static_cast<int>(rows.size())));
 }
 
 // --- Apply Plan ---------------------------------------------------------------------

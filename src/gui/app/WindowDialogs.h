@@ -5,9 +5,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/DevicePacket.h"
+#include "net/DeviceRecords.h"
 
 class QDateTime;
 class QWidget;
@@ -51,11 +53,19 @@ class WindowDialogs : public QObject {
   void SaveListAs();
   bool ExportList(const QString& path, ListFormat format);
   QString ListDocument(ListFormat format, const QDateTime& date) const;
+  // Save as Plan: a file dialog, then ExportPlan.
+  void SaveAsPlan();
+  bool ExportPlan(const QString& path);
 
   void OnApplyPlan();
   void OpenPlan(const QString& path);
 
  private:
+  // The rows the list shows, as tarnwick-cli orders them (numeric IP).
+  std::vector<FoundDevice> ShownDevices() const;
+  // Writes `text` whole or not at all; says on the status line how many
+  // devices went to `path` (`saved`), or in a box why nothing did.
+  bool WriteFile(const QString& path, const QString& text, const QString& saved);
   void OnSetNetworkFinished(const std::string& mac, const SetNetworkForm& typed, bool accepted);
 
   QWidget& m_window;

@@ -1,0 +1,51 @@
+#include "core/plan/PlanTemplate.h"
+
+#include "core/config/SetNetworkForm.h"
+#include "core/protocol/CsvField.h"
+
+namespace tarnwick {
+
+PlanRow CurrentValuesRow(const DevicePacket& device) {
+  const SetNetworkForm form = InitSetNetworkForm(device);
+  PlanRow row;
+  row.mac = device.macAddress.str();
+  row.macKey = MacKey(row.mac).value_or(std::string());
+  row.bStatic = form.m_bStatic;
+  row.ipAddress = form.ipAddress;
+  row.subnetMask = form.subnetMask;
+  row.gateway = form.gateway;
+  if (form.serverBoxesEnabled) {
+    row.serverIp = form.serverIp;
+    row.serverPort = device.serverPort;
+  }
+  return row;
+}
+
+std::string PlanCsv(std::span<const PlanRow> rows) {
+  std::string text;
+  for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
+    text += (column == 0 ? "" : ",") + std::string(kPlanColumns[column]);
+  }
+  text += "\r\n";
+  const auto address = [](const std::optional<Octets>& octets) {
+    return octets ? FormatDottedQuad(*octets) : std::string();
+  };
+  for (const PlanRow& row : rows) {
+    const std::string cells[kPlanColumnCount] = {
+        row.mac,
+        row.bStatic ? (*row.bStatic ? "STATIC" : "DHCP") : "",
+        address(row.ipAddress),
+        address(row.subnetMask),
+        address(row.gateway),
+        address(row.serverIp),
+        row.serverPort ? std::to_string(*row.serverPort) : std::string(),
+    };
+    for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
+      text += (column == 0 ? "" : ",") + CsvField(SpreadsheetSafe(cells[column]));
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace tarnwick
