@@ -79,8 +79,8 @@ _tarnwick_cli() {
     apply)
       # The plan file, then the options.
       if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--dry-run --report --skip-problems --password-file --interface --timeout
-          --scan-timeout $common" -- "$cur"))
+        COMPREPLY=($(compgen -W "--dry-run --report --skip-problems --only-failed --outside-networks
+          --empty-password --password-file --interface --timeout --scan-timeout $common" -- "$cur"))
       else
         _filedir csv
       fi

@@ -425,42 +425,6 @@ Examples:
         <translation>보내지 않음: 실행이 중지됨</translation>
     </message>
     <message>
-        <source>
-Exit status: 0 every row&apos;s device has its planned values (with --dry-run:
-every row passes the checks), 1 socket failure, 2 usage error, a plan file
-with faults or a report that cannot be written, 8 rows have problems and
-nothing was sent, 9 not every row was applied (refused, no answer, not
-confirmed, or skipped), 10 stopped by Ctrl-C before every row was done.
-
-A plan:
-  mac,ipType,ip,mask,gateway,serverIp,serverPort
-  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100
-  00:1A:2B:00:00:02,DHCP,,,,,
-  00:1A:2B:00:00:03,,10.20.1.13,,,,
-
-Examples:
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
-</source>
-        <translation>
-종료 상태: 0 모든 행의 장치가 계획한 값을 가짐 (--dry-run이면: 모든 행이
-검사를 통과함), 1 소켓 실패, 2 사용법 오류, 오류가 있는 계획 파일이나 쓸 수
-없는 보고서, 8 문제가 있는 행이 있어 아무것도 보내지 않음, 9 적용되지 않은
-행이 있음 (거절, 응답 없음, 확인 안 됨, 건너뜀), 10 모든 행을 마치기 전에
-Ctrl-C로 중지됨.
-
-계획 예:
-  mac,ipType,ip,mask,gateway,serverIp,serverPort
-  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100
-  00:1A:2B:00:00:02,DHCP,,,,,
-  00:1A:2B:00:00:03,,10.20.1.13,,,,
-
-예:
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
-</translation>
-    </message>
-    <message>
         <source>the plan file is missing</source>
         <translation>계획 파일이 없습니다</translation>
     </message>
@@ -563,76 +527,12 @@ Ctrl-C로 중지됨.
         <translation>경고: 비밀번호 파일 &apos;%1&apos;을(를) 다른 사용자가 읽을 수 있습니다 (%2). 파일 속성의 보안 탭에 자신만 남겨 두십시오</translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
-                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
-                          [options]
-
-Gives the devices of a commissioning plan their planned addresses. PLAN.csv
-has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,
-any letter case) and one row per device; an empty cell keeps the device&apos;s
-current value. mac is six pairs of hex digits separated by colons or dashes;
-ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,
-CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the
-file is shown with its line, and nothing is sent.
-
-Scans once and shows, for each row, what it changes and what stands in its
-way: no device with the MAC, two hosts answering for it, a static setting
-that would leave the device unreachable (as set checks it), an address
-planned twice or kept by a device outside the plan, server values for a
-model without them. Any such problem stops it before anything is sent.
-Then it asks once for the password and changes the devices one at a time,
-each waiting for its answer and confirmed by a rescan. A device leaving an
-address goes before the device that takes it; a device that shows the
-planned values already is left alone. Ctrl-C stops after the device under
-way.
-
-</source>
-        <translation>사용법: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
-                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
-                          [옵션]
-
-설치 계획의 장치들에 계획한 주소를 줍니다. PLAN.csv에는 머리글 행
-mac,ipType,ip,mask,gateway,serverIp,serverPort (순서와 대소문자는 자유)와
-장치마다 한 행이 있습니다. 빈 칸은 장치의 현재 값을 그대로 둡니다. mac은
-콜론이나 대시로 구분한 16진수 두 자리 여섯 쌍이고, ipType은 DHCP 또는
-STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 LF),
-바이트 순서 표시가 있거나 없는 UTF-8. 파일의 모든 오류를 줄 번호와 함께
-보여 주며, 아무것도 보내지 않습니다.
-
-한 번 검색한 뒤 각 행이 무엇을 바꾸는지, 무엇이 가로막는지 보여 줍니다:
-그 MAC의 장치가 없음, 두 호스트가 응답함, 장치에 연결할 수 없게 만드는
-고정 설정 (set과 같은 검사), 두 번 계획된 주소나 계획 밖 장치가 쓰는 주소,
-서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
-전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
-응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
-받을 장치보다 먼저 바뀌고, 이미 계획한 값을 가진 장치는 그대로 둡니다.
-Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
-
-</translation>
-    </message>
-    <message>
         <source>check and show; no password, nothing sent</source>
         <translation>검사하고 보여 주기만 함; 비밀번호 없음, 보내지 않음</translation>
     </message>
     <message>
-        <source>write one CSV line per row: line, mac, before,
-planned, after, answer, confirmed, note (also after
-a dry run, a stop for problems, or Ctrl-C)</source>
-        <translation>행마다 CSV 한 줄을 씀: line, mac, before, planned,
-after, answer, confirmed, note (시험 실행, 문제로
-멈춤, Ctrl-C 뒤에도)</translation>
-    </message>
-    <message>
         <source>apply the rows without problems and skip the others</source>
         <translation>문제가 없는 행만 적용하고 나머지는 건너뜀</translation>
-    </message>
-    <message>
-        <source>the device password, as for set: the first line of
-F (- for stdin), else TARNWICK_PASSWORD, else asked
-without echo on a terminal. One for every device.</source>
-        <translation>장치 비밀번호, set과 같음: F의 첫 줄 (- 는 표준
-입력), 없으면 TARNWICK_PASSWORD, 없으면 터미널에서
-화면에 보이지 않게 물음. 모든 장치에 하나.</translation>
     </message>
     <message>
         <source>how long to wait for each device&apos;s answer (default 10)</source>
@@ -891,70 +791,6 @@ networks of the cards the request goes out by, ...)</source>
 내보내는 카드의 네트워크 밖에 있는 주소 등)</translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli COMMAND [options]
-
-Finds the access-control panels on the local network and changes their
-network settings, without a window.
-
-Commands:
-  scan         list every device that answers (table, JSON or CSV)
-  set          change one device&apos;s addressing (DHCP or static, server)
-  apply        give every device of a CSV plan its planned addresses, one at
-               a time, each confirmed by a rescan
-  watch        scan every interval and tell which devices appear, change
-               their addressing, go offline or come back
-  listen       print every datagram that arrives on the listen port
-  interfaces   list the network cards requests go out by
-
-  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
-  tarnwick-cli --version        the version
-
-Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
-the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
-change is not confirmed by a rescan, 8 the plan has problems and nothing was
-sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C.
-
-Examples:
-  tarnwick-cli scan --format json
-  tarnwick-cli interfaces
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli watch --interval 5
-  tarnwick-cli listen --duration 30
-</source>
-        <translation>사용법: tarnwick-cli 명령 [옵션]
-
-로컬 네트워크에서 출입 통제 패널을 찾아 창 없이 네트워크 설정을
-변경합니다.
-
-명령:
-  scan         응답하는 모든 장치를 나열합니다 (표, JSON 또는 CSV)
-  set          한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)
-  apply        CSV 계획의 모든 장치에 계획한 주소를 한 대씩 주고, 각각
-               재검색으로 확인합니다
-  watch        주기마다 검색하여 나타나거나, 주소 설정이 바뀌거나,
-               오프라인이 되거나, 돌아온 장치를 알립니다
-  listen       수신 포트로 들어오는 모든 데이터그램을 출력합니다
-  interfaces   요청을 내보내는 네트워크 카드를 나열합니다
-
-  tarnwick-cli 명령 --help      명령의 옵션과 예
-  tarnwick-cli --version        버전
-
-종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
-5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
-확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
-행이 적용되지는 않음, 10 Ctrl-C로 중지됨.
-
-예:
-  tarnwick-cli scan --format json
-  tarnwick-cli interfaces
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli watch --interval 5
-  tarnwick-cli listen --duration 30
-</translation>
-    </message>
-    <message>
         <source>unknown command &apos;%1&apos; (scan, set, apply, watch, listen or interfaces)</source>
         <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, apply, watch, listen 또는 interfaces)</translation>
     </message>
@@ -1043,6 +879,263 @@ before (changed, back) 또는 lastSeen (offline)</translation>
         <source>%1 scans; %2 devices seen, %3 offline at the end.
 </source>
         <translation>검색 %1번; 본 장치 %2개, 끝날 때 오프라인 %3개.
+</translation>
+    </message>
+    <message>
+        <source>1 device</source>
+        <translation>장치 1대</translation>
+    </message>
+    <message>
+        <source>%1 devices</source>
+        <translation>장치 %1대</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
+                          [--empty-password] [--outside-networks] [options]
+       tarnwick-cli apply --only-failed REPORT.csv [the same options]
+
+Gives the devices of a commissioning plan their planned addresses. PLAN.csv
+has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,
+any letter case) and one row per device; an empty cell keeps the device&apos;s
+current value. mac is six pairs of hex digits separated by colons or dashes;
+ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,
+CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the
+file is shown with its line, and nothing is sent.
+
+Scans once and shows, for each row, what it changes and what stands in its
+way: no device with the MAC, two hosts answering for it, a static setting
+that would leave the device unreachable (as set checks it), an address
+planned twice or kept by a device outside the plan, server values for a
+model without them. Any such problem stops it before anything is sent.
+Then it asks once for the password and changes the devices one at a time,
+each waiting for its answer and confirmed by a rescan. A device leaving an
+address goes before the device that takes it; a device that shows the
+planned values already is left alone. Ctrl-C stops after the device under
+way.
+
+</source>
+        <translation>사용법: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
+                          [--empty-password] [--outside-networks] [옵션]
+       tarnwick-cli apply --only-failed REPORT.csv [같은 옵션]
+
+설치 계획의 장치들에 계획한 주소를 줍니다. PLAN.csv에는 머리글 행
+mac,ipType,ip,mask,gateway,serverIp,serverPort (순서와 대소문자는 자유)와
+장치마다 한 행이 있습니다. 빈 칸은 장치의 현재 값을 그대로 둡니다. mac은
+콜론이나 대시로 구분한 16진수 두 자리 여섯 쌍이고, ipType은 DHCP 또는
+STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 LF),
+바이트 순서 표시가 있거나 없는 UTF-8. 파일의 모든 오류를 줄 번호와 함께
+보여 주며, 아무것도 보내지 않습니다.
+
+한 번 검색한 뒤 각 행이 무엇을 바꾸는지, 무엇이 가로막는지 보여 줍니다:
+그 MAC의 장치가 없음, 두 호스트가 응답함, 장치에 연결할 수 없게 만드는
+고정 설정 (set과 같은 검사), 두 번 계획된 주소나 계획 밖 장치가 쓰는 주소,
+서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
+전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
+응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
+받을 장치보다 먼저 바뀌고, 이미 계획한 값을 가진 장치는 그대로 둡니다.
+Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 every row&apos;s device has its planned values (with --dry-run:
+every row passes the checks), 1 socket failure, 2 usage error, a plan file
+with faults or a report that cannot be written, 8 rows have problems and
+nothing was sent, 9 not every row was applied (refused, no answer, not
+confirmed, or skipped), 10 stopped by Ctrl-C before every row was done,
+11 stopped at a device&apos;s &quot;Invalid Password!&quot; (rerun the rows left with
+--only-failed REPORT).
+
+A plan:
+  mac,ipType,ip,mask,gateway,serverIp,serverPort
+  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100
+  00:1A:2B:00:00:02,DHCP,,,,,
+  00:1A:2B:00:00:03,,10.20.1.13,,,,
+
+Examples:
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
+  tarnwick-cli apply --only-failed site-a-done.csv --report site-a-rest.csv
+</source>
+        <translation>
+종료 상태: 0 모든 행의 장치가 계획한 값을 가짐 (--dry-run이면: 모든 행이
+검사를 통과함), 1 소켓 실패, 2 사용법 오류, 오류가 있는 계획 파일이나 쓸 수
+없는 보고서, 8 문제가 있는 행이 있어 아무것도 보내지 않음, 9 적용되지 않은
+행이 있음 (거절, 응답 없음, 확인 안 됨, 건너뜀), 10 모든 행을 마치기 전에
+Ctrl-C로 중지됨, 11 장치의 &quot;Invalid Password!&quot;에서 멈춤 (남은 행은
+--only-failed REPORT로 다시 실행).
+
+계획 예:
+  mac,ipType,ip,mask,gateway,serverIp,serverPort
+  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100
+  00:1A:2B:00:00:02,DHCP,,,,,
+  00:1A:2B:00:00:03,,10.20.1.13,,,,
+
+예:
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
+  tarnwick-cli apply --only-failed site-a-done.csv --report site-a-rest.csv
+</translation>
+    </message>
+    <message>
+        <source>write one CSV line per row, one value per cell: line,
+mac, status, the planned cells, the values before
+and after, answer, confirmed, note (also after a
+dry run, a stop for problems, or Ctrl-C)</source>
+        <translation>행마다 CSV 한 줄을 씀, 칸마다 값 하나: line, mac,
+status, 계획한 칸, 이전과 이후 값, answer,
+confirmed, note (시험 실행, 문제로 멈춤, Ctrl-C
+뒤에도)</translation>
+    </message>
+    <message>
+        <source>run the rows of a report written by --report that
+were not applied (refused, skipped, not confirmed,
+not reached), with the planned values it holds</source>
+        <translation>--report로 쓴 보고서에서 적용되지 않은 행(거절,
+건너뜀, 확인 안 됨, 도달하지 않음)을 보고서에 담긴
+계획 값으로 다시 실행</translation>
+    </message>
+    <message>
+        <source>send rows whose address is outside this computer&apos;s
+networks (panels prepared on the bench with their
+site addresses); without it such rows stop the run</source>
+        <translation>주소가 이 컴퓨터의 네트워크 밖에 있는 행도 보냄
+(현장 주소로 작업대에서 준비하는 패널); 없으면 그런
+행이 실행을 멈춤</translation>
+    </message>
+    <message>
+        <source>send an empty password to every device; without it
+an empty password (file or variable) is refused</source>
+        <translation>빈 비밀번호를 모든 장치에 보냄; 없으면 빈
+비밀번호(파일 또는 변수)를 거부함</translation>
+    </message>
+    <message>
+        <source>the device password, as for set: the first line of
+F (- for stdin), else TARNWICK_PASSWORD, else asked
+without echo on a terminal. One for every device.
+The first &quot;Invalid Password!&quot; stops the run before
+the next device: a typed password is asked whether
+to retype it, skip the device or stop; a password
+from a file or TARNWICK_PASSWORD stops (status 11).</source>
+        <translation>장치 비밀번호, set과 같음: F의 첫 줄 (- 는 표준
+입력), 없으면 TARNWICK_PASSWORD, 없으면 터미널에서
+화면에 보이지 않게 물음. 모든 장치에 하나.
+첫 &quot;Invalid Password!&quot;에서 다음 장치 전에 멈춤:
+입력한 비밀번호면 다시 입력, 이 장치 건너뛰기,
+중지 중에서 묻고, 파일이나 TARNWICK_PASSWORD의
+비밀번호면 멈춤 (상태 11).</translation>
+    </message>
+    <message>
+        <source>--only-failed needs a report file</source>
+        <translation>--only-failed에는 보고서 파일이 필요합니다</translation>
+    </message>
+    <message>
+        <source>give a plan file or --only-failed REPORT, not both</source>
+        <translation>계획 파일과 --only-failed REPORT 중 하나만 지정하십시오</translation>
+    </message>
+    <message>
+        <source>apply: the password is empty and would go to %1. Nothing was sent; --empty-password sends it.</source>
+        <translation>apply: 비밀번호가 비어 있으며 %1에 보내집니다. 아무것도 보내지 않았습니다. --empty-password를 주면 보냅니다.</translation>
+    </message>
+    <message>
+        <source>apply: %1 outside this computer&apos;s networks (shown above). Nothing was sent; --outside-networks sends them, for panels prepared on the bench.</source>
+        <translation>apply: %1이(가) 이 컴퓨터의 네트워크 밖에 있습니다 (위에 표시). 아무것도 보내지 않았습니다. 작업대에서 준비하는 패널이면 --outside-networks로 보냅니다.</translation>
+    </message>
+    <message>
+        <source>outside: %1</source>
+        <translation>네트워크 밖: %1</translation>
+    </message>
+    <message>
+        <source>%1 (line %2)</source>
+        <translation>%1(%2번째 줄)</translation>
+    </message>
+    <message>
+        <source>%1 answered &quot;Invalid Password!&quot;. [r]etype the password (for this device and the rest), [s]kip this device, or s[t]op? </source>
+        <translation>%1이(가) &quot;Invalid Password!&quot;로 응답했습니다. 비밀번호 다시 입력 [r] (이 장치와 나머지), 이 장치 건너뛰기 [s], 중지 [t]? </translation>
+    </message>
+    <message>
+        <source>apply: the password is empty; --empty-password sends an empty one.</source>
+        <translation>apply: 비밀번호가 비어 있습니다. --empty-password를 주면 빈 비밀번호를 보냅니다.</translation>
+    </message>
+    <message>
+        <source>Run the rows left with: tarnwick-cli apply --only-failed %1</source>
+        <translation>남은 행 실행: tarnwick-cli apply --only-failed %1</translation>
+    </message>
+    <message>
+        <source>Run the plan again with the right password: rows applied already are left alone.</source>
+        <translation>올바른 비밀번호로 계획을 다시 실행하십시오: 이미 적용된 행은 그대로 둡니다.</translation>
+    </message>
+    <message>
+        <source>apply: %1 answered &quot;Invalid Password!&quot;: stopped before the next device, so the password goes to no other. %2</source>
+        <translation>apply: %1이(가) &quot;Invalid Password!&quot;로 응답했습니다: 비밀번호가 다른 장치로 가지 않도록 다음 장치 전에 멈췄습니다. %2</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli COMMAND [options]
+
+Finds the access-control panels on the local network and changes their
+network settings, without a window.
+
+Commands:
+  scan         list every device that answers (table, JSON or CSV)
+  set          change one device&apos;s addressing (DHCP or static, server)
+  apply        give every device of a CSV plan its planned addresses, one at
+               a time, each confirmed by a rescan
+  watch        scan every interval and tell which devices appear, change
+               their addressing, go offline or come back
+  listen       print every datagram that arrives on the listen port
+  interfaces   list the network cards requests go out by
+
+  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
+  tarnwick-cli --version        the version
+
+Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
+the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
+change is not confirmed by a rescan, 8 the plan has problems and nothing was
+sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a
+plan run stopped at a device&apos;s &quot;Invalid Password!&quot;.
+
+Examples:
+  tarnwick-cli scan --format json
+  tarnwick-cli interfaces
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli watch --interval 5
+  tarnwick-cli listen --duration 30
+</source>
+        <translation>사용법: tarnwick-cli 명령 [옵션]
+
+로컬 네트워크에서 출입 통제 패널을 찾아 창 없이 네트워크 설정을
+변경합니다.
+
+명령:
+  scan         응답하는 모든 장치를 나열합니다 (표, JSON 또는 CSV)
+  set          한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)
+  apply        CSV 계획의 모든 장치에 계획한 주소를 한 대씩 주고, 각각
+               재검색으로 확인합니다
+  watch        주기마다 검색하여 나타나거나, 주소 설정이 바뀌거나,
+               오프라인이 되거나, 돌아온 장치를 알립니다
+  listen       수신 포트로 들어오는 모든 데이터그램을 출력합니다
+  interfaces   요청을 내보내는 네트워크 카드를 나열합니다
+
+  tarnwick-cli 명령 --help      명령의 옵션과 예
+  tarnwick-cli --version        버전
+
+종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
+5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
+확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
+행이 적용되지는 않음, 10 Ctrl-C로 중지됨, 11 계획 실행이 장치의
+&quot;Invalid Password!&quot;에서 멈춤.
+
+예:
+  tarnwick-cli scan --format json
+  tarnwick-cli interfaces
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli watch --interval 5
+  tarnwick-cli listen --duration 30
 </translation>
     </message>
 </context>

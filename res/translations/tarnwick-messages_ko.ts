@@ -375,5 +375,9 @@
         <source>columns not used: %1 (a plan reads %2)</source>
         <translation>쓰지 않는 열: %1 (계획은 %2 열을 읽습니다)</translation>
     </message>
+    <message>
+        <source>every row of the report was applied: no rows left to run</source>
+        <translation>보고서의 모든 행이 적용되었습니다: 다시 실행할 행이 없습니다</translation>
+    </message>
 </context>
 </TS>

@@ -409,6 +409,42 @@ Please scan and select the device again.</source>
         <source>Rows done</source>
         <translation>완료된 행</translation>
     </message>
+    <message>
+        <source>Send to addresses outside this computer&apos;s networks (%1 rows)</source>
+        <translation>이 컴퓨터의 네트워크 밖 주소로 보내기 (%1개 행)</translation>
+    </message>
+    <message>
+        <source>Apply the &amp;Rows Left</source>
+        <translation>남은 행 적용(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Send an empty password to %1 devices?</source>
+        <translation>장치 %1대에 빈 비밀번호를 보내시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Invalid Password!</source>
+        <translation>비밀번호가 틀렸습니다!</translation>
+    </message>
+    <message>
+        <source>%1 (line %2) answered &quot;Invalid Password!&quot;. The run waits before the next device: retype the password for this device and the rest, skip this device, or stop.</source>
+        <translation>%1(%2번째 줄)이(가) &quot;Invalid Password!&quot;로 응답했습니다. 실행이 다음 장치 전에 기다립니다: 이 장치와 나머지에 쓸 비밀번호를 다시 입력하거나, 이 장치를 건너뛰거나, 중지하십시오.</translation>
+    </message>
+    <message>
+        <source>&amp;Retype</source>
+        <translation>다시 입력(&amp;R)</translation>
+    </message>
+    <message>
+        <source>S&amp;kip this device</source>
+        <translation>이 장치 건너뛰기(&amp;K)</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>중지(&amp;T)</translation>
+    </message>
+    <message>
+        <source>A device refused the password: the run waits for your choice.</source>
+        <translation>장치가 비밀번호를 거부했습니다: 실행이 선택을 기다립니다.</translation>
+    </message>
 </context>
 <context>
     <name>Tarnwick</name>

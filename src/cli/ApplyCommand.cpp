@@ -32,6 +32,9 @@ const QString kSkipProblems = QStringLiteral("skip-problems");
 const QString kPasswordFile = QStringLiteral("password-file");
 const QString kTimeout = QStringLiteral("timeout");
 const QString kScanTimeout = QStringLiteral("scan-timeout");
+const QString kEmptyPassword = QStringLiteral("empty-password");
+const QString kOutsideNetworks = QStringLiteral("outside-networks");
+const QString kOnlyFailed = QStringLiteral("only-failed");
 
 // A plan for a whole site is a few kilobytes; anything this big is the wrong file.
 constexpr qint64 kMaxPlanBytes = 16 * 1024 * 1024;
@@ -40,6 +43,11 @@ std::chrono::milliseconds Milliseconds(double seconds) {
   return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
 
+
+QString DevicesText(int count) {
+  return count == 1 ? QCoreApplication::translate("tarnwick-cli", "1 device")
+                    : QCoreApplication::translate("tarnwick-cli", "%1 devices").arg(count);
+}
 
 QString RowsText(int count) { return count == 1 ? QCoreApplication::translate("tarnwick-cli", "1 row") : QCoreApplication::translate("tarnwick-cli", "%1 rows").arg(count); }
 
@@ -102,7 +110,8 @@ ApplyCommand::~ApplyCommand() {
 QString ApplyCommand::Help(const CommonOptions& common) {
   return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]\n"
             "                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]\n"
-            "                          [options]\n"
+            "                          [--empty-password] [--outside-networks] [options]\n"
+            "       tarnwick-cli apply --only-failed REPORT.csv [the same options]\n"
             "\n"
             "Gives the devices of a commissioning plan their planned addresses. PLAN.csv\n"
             "has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,\n"
@@ -129,7 +138,9 @@ QString ApplyCommand::Help(const CommonOptions& common) {
             "every row passes the checks), 1 socket failure, 2 usage error, a plan file\n"
             "with faults or a report that cannot be written, 8 rows have problems and\n"
             "nothing was sent, 9 not every row was applied (refused, no answer, not\n"
-            "confirmed, or skipped), 10 stopped by Ctrl-C before every row was done.\n"
+            "confirmed, or skipped), 10 stopped by Ctrl-C before every row was done,\n"
+            "11 stopped at a device's \"Invalid Password!\" (rerun the rows left with\n"
+            "--only-failed REPORT).\n"
             "\n"
             "A plan:\n"
             "  mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
@@ -139,22 +150,40 @@ QString ApplyCommand::Help(const CommonOptions& common) {
             "\n"
             "Examples:\n"
             "  tarnwick-cli apply site-a.csv --dry-run\n"
-            "  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass\n");
+            "  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass\n"
+            "  tarnwick-cli apply --only-failed site-a-done.csv --report site-a-rest.csv\n");
 }
 
 int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   CommonOptions common(kName, m_console);
   common.AddOption({kDryRun, QCoreApplication::translate("tarnwick-cli", "check and show; no password, nothing sent")});
   common.AddOption({kReport,
-                    QCoreApplication::translate("tarnwick-cli", "write one CSV line per row: line, mac, before,\n"
-                         "planned, after, answer, confirmed, note (also after\n"
-                         "a dry run, a stop for problems, or Ctrl-C)"),
+                    QCoreApplication::translate("tarnwick-cli", "write one CSV line per row, one value per cell: line,\n"
+                         "mac, status, the planned cells, the values before\n"
+                         "and after, answer, confirmed, note (also after a\n"
+                         "dry run, a stop for problems, or Ctrl-C)"),
                     QStringLiteral("FILE")});
   common.AddOption({kSkipProblems, QCoreApplication::translate("tarnwick-cli", "apply the rows without problems and skip the others")});
+  common.AddOption({kOnlyFailed,
+                    QCoreApplication::translate("tarnwick-cli", "run the rows of a report written by --report that\n"
+                         "were not applied (refused, skipped, not confirmed,\n"
+                         "not reached), with the planned values it holds"),
+                    QStringLiteral("REPORT")});
+  common.AddOption({kOutsideNetworks,
+                    QCoreApplication::translate("tarnwick-cli", "send rows whose address is outside this computer's\n"
+                         "networks (panels prepared on the bench with their\n"
+                         "site addresses); without it such rows stop the run")});
+  common.AddOption({kEmptyPassword,
+                    QCoreApplication::translate("tarnwick-cli", "send an empty password to every device; without it\n"
+                         "an empty password (file or variable) is refused")});
   common.AddOption({kPasswordFile,
                     QCoreApplication::translate("tarnwick-cli", "the device password, as for set: the first line of\n"
                          "F (- for stdin), else TARNWICK_PASSWORD, else asked\n"
-                         "without echo on a terminal. One for every device."),
+                         "without echo on a terminal. One for every device.\n"
+                         "The first \"Invalid Password!\" stops the run before\n"
+                         "the next device: a typed password is asked whether\n"
+                         "to retype it, skip the device or stop; a password\n"
+                         "from a file or TARNWICK_PASSWORD stops (status 11)."),
                     QStringLiteral("F")});
   common.AddOption({kTimeout, QCoreApplication::translate("tarnwick-cli", "how long to wait for each device's answer (default 10)"), QStringLiteral("SEC")});
   common.AddOption({kScanTimeout,
@@ -166,8 +195,20 @@ int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   const QCommandLineParser& parser = common.Parser();
   if (const int status = common.ParseOrFinish(args, Help(common), 1); status >= 0) return status;
   const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan file is missing"));
-  options.planPath = positional.first();
+  options.onlyFailedPath = parser.value(kOnlyFailed);
+  if (parser.isSet(kOnlyFailed) && options.onlyFailedPath.isEmpty()) {
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--only-failed needs a report file"));
+  }
+  if (parser.isSet(kOnlyFailed) && !positional.isEmpty()) {
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "give a plan file or --only-failed REPORT, not both"));
+  }
+  if (positional.isEmpty() && !parser.isSet(kOnlyFailed)) {
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan file is missing"));
+  }
+  options.planPath = parser.isSet(kOnlyFailed) ? options.onlyFailedPath : positional.first();
+  options.bEmptyPassword = parser.isSet(kEmptyPassword);
+  options.bOutsideNetworks = parser.isSet(kOutsideNetworks);
   options.endpoints = common.Endpoints();
   options.cardChoice = common.CardChoice();
   options.bDryRun = parser.isSet(kDryRun);
@@ -229,8 +270,27 @@ int ApplyCommand::Run(const QStringList& args) {
                            .arg(check.ProblemRows()));
     return Finish(kExitPlanProblems);
   }
+  if (const int status = RefuseWithoutConsent(); status >= 0) return Finish(status);
   if (const int status = AskPassword(); status >= 0) return Finish(status);
+  if (m_options.password.empty() && check.RowsToSend() > 0 && !m_options.bEmptyPassword) {
+    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the password is empty and would go to %1. "
+                                                                   "Nothing was sent; --empty-password sends it.")
+                           .arg(DevicesText(check.RowsToSend())));
+    return Finish(kExitUsage);
+  }
   return ApplyRows();
+}
+
+// Rows whose address leaves this computer's networks go out only with
+// --outside-networks: -1 when the run can go on, else the exit status.
+int ApplyCommand::RefuseWithoutConsent() {
+  const int outside = m_runner->Check().OutsideRows();
+  if (outside == 0 || m_options.bOutsideNetworks) return -1;
+  m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: %1 outside this computer's networks (shown "
+                                                                 "above). Nothing was sent; --outside-networks sends "
+                                                                 "them, for panels prepared on the bench.")
+                         .arg(RowsText(outside)));
+  return kExitPlanProblems;
 }
 
 // Reads and parses the plan; -1 when it can be used, else the exit status.
@@ -243,7 +303,8 @@ int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
   if (content.size() > kMaxPlanBytes) {
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan '%1' is larger than 16 MiB: not a plan").arg(m_options.planPath));
   }
-  PlanParse plan = ParsePlan(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+  const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
+  PlanParse plan = m_options.onlyFailedPath.isEmpty() ? ParsePlan(text) : ParseRowsLeft(text);
   if (plan.note) m_console.Err(QStringLiteral("apply: %1: %2\n").arg(m_options.planPath, MessageText(*plan.note)));
   if (!plan.ok()) {
     for (const PlanError& error : plan.errors) {
@@ -307,6 +368,10 @@ void ApplyCommand::ShowPlan() const {
     for (const Message& problem : change.problems) {
       text += indent + QCoreApplication::translate("tarnwick-cli", "problem: %1").arg(MessageText(problem)) + QLatin1Char('\n');
     }
+    if (change.outside && change.ok() && !change.bUnchanged) {
+      text += indent + QCoreApplication::translate("tarnwick-cli", "outside: %1").arg(MessageText(*change.outside)) +
+              QLatin1Char('\n');
+    }
   }
   m_console.Out(text);
   const int rows = static_cast<int>(check.changes.size());
@@ -329,10 +394,15 @@ int ApplyCommand::AskPassword() {
   return -1;
 }
 
-int ApplyCommand::ApplyRows() {
-  m_runner->StartApply(m_options.password, m_options.bSkipProblems);
+// Waits until the run is over or rests on a refused password; false on a
+// socket failure.
+bool ApplyCommand::WaitForRun() {
   const bool ok = m_session->Wait(
-      QDeadlineTimer(QDeadlineTimer::Forever), [this] { return m_runner->CurrentPhase() == PlanRunner::Phase::Done; },
+      QDeadlineTimer(QDeadlineTimer::Forever),
+      [this] {
+        const PlanRunner::Phase phase = m_runner->CurrentPhase();
+        return phase == PlanRunner::Phase::Done || phase == PlanRunner::Phase::PasswordRefused;
+      },
       [this] {
         if (m_console.InterruptRequested() && !m_runner->CancelRequested()) {
           m_runner->Cancel();
@@ -340,9 +410,64 @@ int ApplyCommand::ApplyRows() {
         }
         m_runner->Poll();
       });
-  if (!ok || m_session->Failed()) {
-    m_console.Complain(m_session->ErrorText());
-    return Finish(kExitSocketFailure);
+  return ok && !m_session->Failed();
+}
+
+// The run rests on the first "Invalid Password!": asks what to do where the
+// password was typed, else stops. -1 when the run goes on, else the exit status.
+int ApplyCommand::ChooseAfterRefusal() {
+  const PlannedChange& change = m_runner->Check().changes[static_cast<std::size_t>(m_runner->RefusedRow())];
+  const QString device = QCoreApplication::translate("tarnwick-cli", "%1 (line %2)")
+                             .arg(QString::fromStdString(change.row.mac))
+                             .arg(change.row.line);
+  while (m_options.bAskPassword && m_console.IsTerminal(platform::Stream::In)) {
+    const std::optional<std::string> choice = m_console.ReadLine(
+        QCoreApplication::translate("tarnwick-cli", "%1 answered \"Invalid Password!\". [r]etype the password (for this "
+                                                    "device and the rest), [s]kip this device, or s[t]op? ")
+            .arg(device)
+            .toLocal8Bit()
+            .toStdString());
+    const QString answer = choice ? QString::fromLocal8Bit(*choice).trimmed().toLower() : QStringLiteral("t");
+    if (answer == QLatin1String("s")) {
+      m_runner->SkipRefusedRow();
+      return -1;
+    }
+    if (answer == QLatin1String("t")) break;
+    if (answer != QLatin1String("r")) continue;
+    PasswordSource::Result typed = PasswordSource::Ask(m_console);
+    if (!typed.password) continue;
+    if (m_runner->RetypePassword(*typed.password, m_options.bEmptyPassword)) return -1;
+    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the password is empty; --empty-password "
+                                                                   "sends an empty one."));
+  }
+  m_runner->Cancel();
+  const QString rerun = m_report ? QCoreApplication::translate("tarnwick-cli", "Run the rows left with: tarnwick-cli "
+                                                                               "apply --only-failed %1")
+                                       .arg(m_options.reportPath)
+                                 : QCoreApplication::translate("tarnwick-cli", "Run the plan again with the right "
+                                                                               "password: rows applied already are "
+                                                                               "left alone.");
+  m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: %1 answered \"Invalid Password!\": stopped "
+                                                                 "before the next device, so the password goes to no "
+                                                                 "other. %2")
+                         .arg(device, rerun));
+  return kExitPasswordRefused;
+}
+
+int ApplyCommand::ApplyRows() {
+  ApplyConsent consent;
+  consent.bSkipProblemRows = m_options.bSkipProblems;
+  consent.bEmptyPassword = m_options.bEmptyPassword;
+  consent.bOutsideNetworks = m_options.bOutsideNetworks;
+  m_runner->StartApply(m_options.password, consent);
+  int refusedStatus = -1;
+  while (true) {
+    if (!WaitForRun()) {
+      m_console.Complain(m_session->ErrorText());
+      return Finish(kExitSocketFailure);
+    }
+    if (m_runner->CurrentPhase() == PlanRunner::Phase::Done) break;
+    refusedStatus = ChooseAfterRefusal();
   }
   const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
   const auto count = [&](auto predicate) {
@@ -357,6 +482,7 @@ int ApplyCommand::ApplyRows() {
     summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not applied (see above).").arg(RowsText(total - applied - stopped));
   }
   m_console.Err(summary + QLatin1Char('\n'));
+  if (refusedStatus >= 0) return Finish(refusedStatus);
   if (stopped > 0) return Finish(kExitStopped);
   return Finish(applied == total ? kExitOk : kExitNotAllApplied);
 }
@@ -382,10 +508,9 @@ std::vector<NetworkCard> ApplyCommand::SendingCards() const { return m_session->
 void ApplyCommand::OnRowDone(int index) {
   const PlannedChange& change = m_runner->Check().changes[static_cast<std::size_t>(index)];
   const RowOutcome& outcome = m_runner->Outcomes()[static_cast<std::size_t>(index)];
-  ++m_nShown;
   if (outcome.state != RowState::Stopped) {
     m_console.Out(QCoreApplication::translate("tarnwick-cli", "[%1/%2] %3 (line %4): %5\n")
-                      .arg(m_nShown)
+                      .arg(m_runner->RowsDone())
                       .arg(m_runner->Check().changes.size())
                       .arg(QString::fromStdString(change.row.mac))
                       .arg(change.row.line)

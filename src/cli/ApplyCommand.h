@@ -25,15 +25,23 @@ class TransportSession;
 // confirmed by a rescan. Ctrl-C stops after the device under way. Once
 // the plan is checked, the report (--report) is written whatever follows:
 // a dry run, a stop for problems, the run's end or Ctrl-C.
+//
+// The first "Invalid Password!" rests the run before the next device: on
+// a terminal where the password was typed it asks whether to retype it,
+// skip the device or stop; otherwise (a script, a password file, the
+// environment variable) it stops with a status of its own.
 class ApplyCommand : public IPlanRunnerHost {
  public:
   struct Options {
     UdpEndpoints endpoints;
     QStringList cardChoice;  // --interface values; empty: every card
     QString planPath;
+    QString onlyFailedPath;  // --only-failed: a report whose rows not applied are the plan
     QString reportPath;
     bool bDryRun = false;
     bool bSkipProblems = false;
+    bool bEmptyPassword = false;    // an empty password may go to every device
+    bool bOutsideNetworks = false;  // addresses outside this computer's networks may be sent
     double answerTimeout = 10.0;
     double scanTimeout = 3.0;
     std::string password;
@@ -60,7 +68,10 @@ class ApplyCommand : public IPlanRunnerHost {
   int Survey();
   void ShowPlan() const;
   int AskPassword();
+  int RefuseWithoutConsent();
   int ApplyRows();
+  bool WaitForRun();
+  int ChooseAfterRefusal();
   int Finish(int status);
 
   Console& m_console;
@@ -70,7 +81,6 @@ class ApplyCommand : public IPlanRunnerHost {
   std::unique_ptr<IClock> m_clock;
   std::unique_ptr<PlanRunner> m_runner;
   std::unique_ptr<QSaveFile> m_report;
-  int m_nShown = 0;  // rows reported so far in the run
 };
 
 }  // namespace tarnwick::cli

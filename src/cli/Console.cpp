@@ -27,6 +27,8 @@ std::optional<std::string> ProcessConsole::ReadHiddenLine(const std::string& pro
   return platform::ReadHiddenLine(prompt);
 }
 
+std::optional<std::string> ProcessConsole::ReadLine(const std::string& prompt) { return platform::ReadLine(prompt); }
+
 std::optional<std::string> ProcessConsole::EnvironmentVariable(const char* name) const {
   if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
   return qgetenv(name).toStdString();

@@ -25,6 +25,9 @@ class Console {
   // Shows `prompt` and reads one line without echo; empty when stdin is not
   // a terminal or at end of input.
   virtual std::optional<std::string> ReadHiddenLine(const std::string& prompt) = 0;
+  // Shows `prompt` and reads one line as typed; empty when stdin is not a
+  // terminal or at end of input.
+  virtual std::optional<std::string> ReadLine(const std::string& prompt) = 0;
   // The variable's bytes, empty when it is not set.
   virtual std::optional<std::string> EnvironmentVariable(const char* name) const = 0;
 
@@ -44,6 +47,7 @@ class ProcessConsole final : public Console {
   void Err(const QString& text) override;
   bool IsTerminal(platform::Stream stream) const override;
   std::optional<std::string> ReadHiddenLine(const std::string& prompt) override;
+  std::optional<std::string> ReadLine(const std::string& prompt) override;
   std::optional<std::string> EnvironmentVariable(const char* name) const override;
   void CatchInterrupts() override;
   bool InterruptRequested() const override;

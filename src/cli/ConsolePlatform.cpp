@@ -107,6 +107,16 @@ std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
   return line;
 }
 
+std::optional<std::string> ReadLine(const std::string& prompt) {
+  if (!IsTerminal(Stream::In)) return std::nullopt;
+  std::fputs(prompt.c_str(), stderr);
+  std::fflush(stderr);
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 void CatchInterrupts() {
   std::signal(SIGINT, OnInterruptSignal);
   std::signal(SIGTERM, OnInterruptSignal);

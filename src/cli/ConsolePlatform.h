@@ -17,6 +17,10 @@ bool IsTerminal(Stream stream);
 // input. The terminal's settings are restored even on Ctrl-C.
 std::optional<std::string> ReadHiddenLine(const std::string& prompt);
 
+// Shows `prompt` on stderr and reads one line from the terminal on stdin,
+// with echo. Empty when stdin is not a terminal or at end of input.
+std::optional<std::string> ReadLine(const std::string& prompt);
+
 // Ctrl-C (SIGINT) and SIGTERM set a flag instead of ending the process.
 void CatchInterrupts();
 bool InterruptRequested();

@@ -14,6 +14,7 @@ enum ExitCode : int {
   kExitPlanProblems = 8,   // apply: rows of the plan have problems; nothing was sent
   kExitNotAllApplied = 9,  // apply: not every row's device has its planned values
   kExitStopped = 10,       // apply: stopped by Ctrl-C before every row was done
+  kExitPasswordRefused = 11,  // apply: a device answered "Invalid Password!" and no one was there to choose
 };
 
 }  // namespace tarnwick::cli

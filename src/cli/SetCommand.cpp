@@ -299,11 +299,8 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
     CollectedRequest collected;
     static_cast<ChangeRequest&>(collected) = request;
     QStringList reasons;
-    for (const Message& reason : ReachabilityWarnings(collected, record.macAddress.view(), announced)) {
+    for (const Message& reason : ReachabilityWarnings(collected, record.macAddress.view(), announced, sendingCards)) {
       reasons << MessageText(reason);
-    }
-    if (!sendingCards.empty() && CardHolding(request.ipAddress, sendingCards) == nullptr) {
-      reasons << MessageText(OutsideCardsMessage(request.ipAddress, sendingCards));
     }
     if (!reasons.isEmpty()) {
       for (const QString& reason : reasons) m_console.Complain(QStringLiteral("set: ") + reason);

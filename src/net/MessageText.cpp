@@ -169,6 +169,7 @@ QString MessageTexts::Text(const Message& message) {
     case MessageId::MacPlannedTwice: text = tr("the MAC address %1 is planned in line %2 already"); break;
     case MessageId::TooManyRows: text = tr("a plan can have at most %1 rows"); break;
     case MessageId::NoRows: text = tr("the plan has a header but no rows"); break;
+    case MessageId::NoRowsLeft: text = tr("every row of the report was applied: no rows left to run"); break;
     case MessageId::DhcpToUse:
       text = tr("the device is to use DHCP, which gives it its address, mask and gateway: leave ip, mask and "
                 "gateway empty, or write STATIC in ipType");

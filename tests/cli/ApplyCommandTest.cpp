@@ -2,6 +2,7 @@
 // loopback, in process where the wiring is the point and as a process of
 // its own for the whole run, its exit status and Ctrl-C.
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QHash>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <map>
 
 #include "cli/CliHarness.h"
+#include "cli/FakeCards.h"
 #include "cli/InProcessCli.h"
 #include "support/CsvRecords.h"
 #include "support/ProcessText.h"
@@ -63,6 +65,7 @@ class PlanSite {
   bool Ready() const { return m_bReady && m_nListenPort != 0 && m_sim->Started(); }
   QString Error() const { return m_sim->Error(); }
   SimProcess& Sim() { return *m_sim; }
+  quint16 ListenPort() const { return m_nListenPort; }
 
   QStringList Endpoints() const {
     return {QStringLiteral("--broadcast"), QStringLiteral("127.255.255.255"), QStringLiteral("--port"),
@@ -116,20 +119,26 @@ QProcessEnvironment Env(const QString& password) {
 }
 
 // Report columns.
-enum { kLine, kMac, kBefore, kPlanned, kAfter, kAnswer, kConfirmed, kNote, kColumns };
+enum {
+  kLine, kMac, kStatus, kIpType, kIp, kMask, kGateway, kServerIp, kServerPort,
+  kIpTypeBefore, kIpBefore, kMaskBefore, kGatewayBefore, kServerIpBefore, kServerPortBefore,
+  kIpTypeAfter, kIpAfter, kMaskAfter, kGatewayAfter, kServerIpAfter, kServerPortAfter,
+  kAnswer, kConfirmed, kNote, kColumns
+};
 
-// 200 panels, one with another password, and a row for a MAC nobody has.
-// Stopped for the unknown MAC before anything is sent; with
-// --skip-problems the rest are applied one by one, the wrong password is
-// in the report, the status says not all were applied, and a scan
-// afterwards shows every other panel at its planned address.
+// 200 panels, and a row for a MAC nobody has (panel 7, whose password is
+// another, is left out: a refused password rests the run, see the batch
+// safety table). Stopped for the unknown MAC before anything is sent; with
+// --skip-problems the rest are applied one by one, the status says not all
+// were applied, and a scan afterwards shows every panel of the plan at its
+// planned address.
 TEST(ApplyWithSimulatorTest, TwoHundredPanelsGetTheirPlannedAddresses) {
   ASSERT_FALSE(CliProgram().isEmpty());
   constexpr int kDevices = 200;
   PlanSite site(kDevices);
   ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
   QString text = kHeader;
-  for (int i = 0; i < kDevices; ++i) text += PlanRow(i);
+  for (int i = 0; i < kDevices; ++i) text += i == 7 ? QString() : PlanRow(i);
   text += kUnknownMac + QStringLiteral(",STATIC,10.20.9.9,255.255.0.0,10.20.0.1,,\n");
   const QString plan = site.Write(QStringLiteral("site.csv"), text);
   const QStringList apply = QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"),
@@ -146,57 +155,58 @@ TEST(ApplyWithSimulatorTest, TwoHundredPanelsGetTheirPlannedAddresses) {
   int unchanged = 0;  // on DHCP already and planned for DHCP
   for (int i = 0; i < kDevices; ++i) unchanged += PlannedDhcp(i) && i % 3 == 0 ? 1 : 0;
   ASSERT_EQ(unchanged, 6);
-  EXPECT_TRUE(stopped.err.contains(QStringLiteral("201 rows: 194 to change, 6 already as planned, 1 with problems.")))
+  EXPECT_TRUE(stopped.err.contains(QStringLiteral("200 rows: 193 to change, 6 already as planned, 1 with problems.")))
       << stopped.err.toStdString();
   EXPECT_TRUE(stopped.err.contains(QStringLiteral("Nothing was sent; --skip-problems applies the other rows.")));
   const std::vector<QStringList> checked = site.Report(QStringLiteral("report.csv"));
-  ASSERT_EQ(checked.size(), 202u) << "a report of the check";
-  EXPECT_EQ(checked[201][kNote], QStringLiteral("not found: no device with this MAC address answered the scan"));
+  ASSERT_EQ(checked.size(), 201u) << "a report of the check";
+  EXPECT_EQ(checked[200][kNote], QStringLiteral("not found: no device with this MAC address answered the scan"));
   EXPECT_EQ(site.Scan().at(SimMac(0))[1], QStringLiteral("192.168.1.10")) << "nothing was changed";
 
   const CliResult run = RunCli(apply + QStringList{QStringLiteral("--skip-problems")}, Env(kPassword), 280000);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 9) << run.err.toStdString();
-  EXPECT_TRUE(run.err.contains(QStringLiteral("199 of 201 rows have their planned values. 2 rows not applied")))
+  EXPECT_TRUE(run.err.contains(QStringLiteral("199 of 200 rows have their planned values. 1 row not applied")))
       << run.err.toStdString();
-  EXPECT_TRUE(run.out.contains(QStringLiteral("[201/201] ")));
+  EXPECT_TRUE(run.out.contains(QStringLiteral("[200/200] ")));
   EXPECT_FALSE(run.All().contains(kPassword));
 
   const std::vector<QStringList> report = site.Report(QStringLiteral("report.csv"));
-  ASSERT_EQ(report.size(), 202u);
-  EXPECT_EQ(report[0], (QStringList{QStringLiteral("line"), QStringLiteral("mac"), QStringLiteral("before"),
-                                    QStringLiteral("planned"), QStringLiteral("after"), QStringLiteral("answer"),
-                                    QStringLiteral("confirmed"), QStringLiteral("note")}));
+  ASSERT_EQ(report.size(), 201u);
+  EXPECT_EQ(report[0].join(QLatin1Char(',')),
+            QStringLiteral("line,mac,status,ipType,ip,mask,gateway,serverIp,serverPort,ipTypeBefore,ipBefore,"
+                           "maskBefore,gatewayBefore,serverIpBefore,serverPortBefore,ipTypeAfter,ipAfter,maskAfter,"
+                           "gatewayAfter,serverIpAfter,serverPortAfter,answer,confirmed,note"));
   int sent = 0;
   for (int i = 0; i < kDevices; ++i) {
-    const QStringList& row = report[static_cast<std::size_t>(i + 1)];
+    if (i == 7) continue;
+    const QStringList& row = report[static_cast<std::size_t>(i < 7 ? i + 1 : i)];
     ASSERT_EQ(row.size(), kColumns);
-    EXPECT_EQ(row[kLine], QString::number(i + 2));
+    EXPECT_EQ(row[kLine], QString::number(i < 7 ? i + 2 : i + 1));
     EXPECT_EQ(row[kMac], SimMac(i));
-    if (i == 7) {
-      EXPECT_EQ(row[kAnswer], QStringLiteral("Invalid Password!"));
-      EXPECT_EQ(row[kConfirmed], QStringLiteral("no"));
-      continue;
-    }
+    EXPECT_EQ(row[kStatus], QStringLiteral("applied"));
     EXPECT_EQ(row[kConfirmed], QStringLiteral("yes")) << row.join('|').toStdString();
     const bool bUnchanged = PlannedDhcp(i) && i % 3 == 0;  // on DHCP already
     EXPECT_EQ(row[kAnswer], bUnchanged ? QString() : QStringLiteral("applied")) << i;
     sent += bUnchanged ? 0 : 1;
     if (!PlannedDhcp(i)) {
-      EXPECT_TRUE(row[kAfter].startsWith(QStringLiteral("static, IP %1, mask 255.255.0.0, gateway 10.20.0.1").arg(PlannedIp(i))))
-          << row[kAfter].toStdString();
+      EXPECT_EQ(row.mid(kIpTypeAfter, 4).join(QLatin1Char(',')),
+                QStringLiteral("STATIC,%1,255.255.0.0,10.20.0.1").arg(PlannedIp(i)));
     }
+    // The server cells of a model without server settings stay empty.
+    EXPECT_EQ(row[kServerPortBefore], HasServer(i) ? QStringLiteral("20000") : QString()) << i;
   }
-  EXPECT_EQ(report[201][kMac], kUnknownMac);
-  EXPECT_EQ(report[201][kAnswer], QString());
-  EXPECT_TRUE(report[201][kNote].startsWith(QStringLiteral("skipped: not found")));
+  EXPECT_EQ(report[200][kMac], kUnknownMac);
+  EXPECT_EQ(report[200][kStatus], QStringLiteral("skipped"));
+  EXPECT_EQ(report[200][kAnswer], QString());
+  EXPECT_TRUE(report[200][kNote].startsWith(QStringLiteral("skipped: not found")));
 
   const std::map<QString, QStringList> after = site.Scan();
   ASSERT_EQ(after.size(), static_cast<std::size_t>(kDevices));
   for (int i = 0; i < kDevices; ++i) {
     const QStringList& device = after.at(SimMac(i));
     if (i == 7) {
-      EXPECT_EQ(device[1], QStringLiteral("192.168.1.17")) << "the refused change left it as it was";
+      EXPECT_EQ(device[1], QStringLiteral("192.168.1.17")) << "not in the plan";
       continue;
     }
     EXPECT_EQ(device[2], PlannedDhcp(i) ? QStringLiteral("dhcp") : QStringLiteral("static")) << i;
@@ -211,7 +221,7 @@ TEST(ApplyWithSimulatorTest, TwoHundredPanelsGetTheirPlannedAddresses) {
   }
   EXPECT_EQ(sent, 193);
   site.Sim().Stop();
-  EXPECT_EQ(site.ChangeRequests(), sent + 1) << "one request for each device to change, the refused one included";
+  EXPECT_EQ(site.ChangeRequests(), sent) << "one request for each device to change";
   EXPECT_FALSE(site.Sim().Stdout().contains(kOtherPassword));
 }
 
@@ -474,12 +484,174 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("Try 'tarnwick-cli apply --help'.")}}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return "case" + std::to_string(info.index); });
 
+// One run of apply in a batch safety case: where its password comes from,
+// what a person at the terminal types, and what it must end with.
+struct BatchRun {
+  QStringList options;             // REPORT and LAST stand for this run's and the previous run's report
+  std::optional<QString> variable;  // TARNWICK_PASSWORD; nothing: typed at a terminal
+  std::vector<std::string> typed;   // passwords typed, first first
+  std::vector<std::string> answers; // answers to "[r]etype ... s[t]op?"
+  int exitCode;
+  int requests;                     // change requests the simulator got in this run
+  QString err;                      // part of stderr, REPORT substituted
+  QStringList statuses;             // the report's status column, in plan order
+};
+
+struct BatchCase {
+  const char* name;
+  std::vector<BatchRun> runs;
+  friend void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ApplyBatchSafetyTest : public ::testing::TestWithParam<BatchCase> {};
+
+// Twelve panels with the password 1234, panel 7 with a password of its
+// own, and a plan that changes every one of them.
+TEST_P(ApplyBatchSafetyTest, APasswordGoesToNoMoreDevicesThanTheOperatorAllows) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  constexpr int kDevices = 12;
+  PlanSite site(kDevices);
+  ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+  QString text = kHeader;
+  for (int i = 0; i < kDevices; ++i) text += PlanRow(i);
+  const QString plan = site.Write(QStringLiteral("site.csv"), text);
+  QString previous;
+  int requests = 0;
+  const std::vector<BatchRun>& runs = GetParam().runs;
+  for (std::size_t n = 0; n < runs.size(); ++n) {
+    const BatchRun& run = runs[n];
+    SCOPED_TRACE("run " + std::to_string(n + 1));
+    const QString report = site.Path(QStringLiteral("report%1.csv").arg(n + 1));
+    QStringList options = run.options;
+    options.replaceInStrings(QStringLiteral("LAST"), previous);
+    options.replaceInStrings(QStringLiteral("REPORT"), report);
+    const QStringList args = QStringList{QStringLiteral("apply")} + (options.contains(QStringLiteral("--only-failed")) ? QStringList() : QStringList{plan}) +
+                             options +
+                             QStringList{QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
+                                         QStringLiteral("--timeout"), QStringLiteral("3"), QStringLiteral("--report"),
+                                         report} +
+                             site.Endpoints();
+    CliResult r;
+    if (run.variable) {
+      // No terminal: a script, at process level with its exit status.
+      r = RunCli(args, Env(*run.variable));
+    } else {
+      CapturedConsole console;
+      console.bInTerminal = true;
+      console.typedLater = run.typed;
+      console.answers = run.answers;
+      r = RunInProcess(console, args);
+      EXPECT_TRUE(console.answers.empty()) << "every choice was asked for";
+    }
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, run.exitCode) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString(run.err).replace(QStringLiteral("REPORT"), report))) << r.err.toStdString();
+    site.Sim().Process().waitForReadyRead(200);
+    const int total = site.ChangeRequests();
+    EXPECT_EQ(total - requests, run.requests);
+    requests = total;
+    QStringList statuses;
+    const std::vector<QStringList> records = site.Report(QFileInfo(report).fileName());
+    for (std::size_t i = 1; i < records.size(); ++i) statuses << records[i][kStatus];
+    EXPECT_EQ(statuses, run.statuses);
+    previous = report;
+  }
+  site.Sim().Stop();
+  EXPECT_FALSE(site.Sim().Stdout().contains(kOtherPassword));
+}
+
+// The statuses of twelve rows: `first` of them as given, the rest `rest`.
+QStringList Statuses(QStringList first, const QString& rest, int total = 12) {
+  while (first.size() < total) first << rest;
+  return first;
+}
+const QString kApplied = QStringLiteral("applied");
+const QString kRefused = QStringLiteral("refused");
+const QString kNotReached = QStringLiteral("not reached");
+QStringList AllBut7(const QString& seven) {
+  QStringList statuses = Statuses({}, kApplied);
+  statuses[7] = seven;
+  return statuses;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, ApplyBatchSafetyTest,
+    ::testing::Values(
+        BatchCase{"an empty password from the variable is refused before anything is sent",
+                  {{{}, QString(), {}, {}, 2, 0,
+                    QStringLiteral("apply: the password is empty and would go to 12 devices. Nothing was sent; "
+                                   "--empty-password sends it."),
+                    Statuses({}, kNotReached)}}},
+        BatchCase{"an empty password that is agreed stops at the first refusal",
+                  {{{QStringLiteral("--empty-password")}, QString(), {}, {}, 11, 1,
+                    QStringLiteral("00:1A:2B:00:00:00 (line 2) answered \"Invalid Password!\": stopped before the next "
+                                   "device, so the password goes to no other. Run the rows left with: tarnwick-cli "
+                                   "apply --only-failed REPORT"),
+                    Statuses({kRefused}, kNotReached)}}},
+        BatchCase{"a typed typo, retyped: that device again and the rest; panel 7 skipped",
+                  {{{}, std::nullopt, {"typo", "1234"}, {"r", "s"}, 9, 13, QStringLiteral("11 of 12 rows have"),
+                    AllBut7(kRefused)}}},
+        BatchCase{"a typed typo, the device skipped, then stopped at the next refusal",
+                  {{{}, std::nullopt, {"typo"}, {"s", "t"}, 11, 2, QStringLiteral("0 of 12 rows have"),
+                    Statuses({kRefused, kRefused}, kNotReached)}}},
+        BatchCase{"a wrong password in a script stops, and the rows left are run again until all are applied",
+                  {{{}, QStringLiteral("typo"), {}, {}, 11, 1, QStringLiteral("--only-failed REPORT"),
+                    Statuses({kRefused}, kNotReached)},
+                   // Panel 7's own password is refused in turn: skipped at the terminal.
+                   {{QStringLiteral("--only-failed"), QStringLiteral("LAST")}, std::nullopt, {"1234"}, {"s"}, 9, 12,
+                    QStringLiteral("11 of 12 rows have"), AllBut7(kRefused)},
+                   // Only panel 7's row is left.
+                   {{QStringLiteral("--only-failed"), QStringLiteral("LAST")}, kOtherPassword, {}, {}, 0, 1,
+                    QStringLiteral("1 of 1 rows have"), {kApplied}}}}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return "case" + std::to_string(info.index); });
+
+// Panels prepared on the bench with their site addresses: requests go out
+// by a card on 192.168.1.0/24 (carried to the simulator on loopback), and
+// a row moves its panel out of that network. One consent for the whole
+// plan, --outside-networks; without it nothing is sent.
+TEST(ApplyCommandTest, AddressesOutsideTheCardsNetworksNeedOneConsentForThePlan) {
+  PlanSite site(4);
+  ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+  const QString plan = site.Write(QStringLiteral("p.csv"), kHeader + SimMac(1) +
+                                                               QStringLiteral(",STATIC,192.168.1.61,,,,\n") +
+                                                               SimMac(2) +
+                                                               QStringLiteral(",STATIC,10.20.1.12,255.255.0.0,10.20.0.1,,\n"));
+  const NetworkCard lab = Card("lab", "192.168.1.5", 24, 2);
+  CardsTransport::Setup setup{{lab}, {}, false, QHostAddress(QStringLiteral("127.255.255.255"))};
+  const QStringList args = {QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
+                            QStringLiteral("--port"), QString::number(site.Sim().Port()), QStringLiteral("--listen-port"),
+                            QString::number(site.ListenPort())};
+  auto log = std::make_shared<CardsTransportLog>();
+
+  CapturedConsole refused;
+  refused.environment["TARNWICK_PASSWORD"] = "1234";
+  const CliResult stopped = RunInProcess(refused, args, CardsAccess({lab}, setup, log));
+  EXPECT_EQ(stopped.exitCode, 8) << stopped.err.toStdString();
+  EXPECT_TRUE(stopped.out.contains(QStringLiteral("      outside: The IP address 10.20.1.12 is outside the networks "
+                                                  "of the cards the request goes out by (lab 192.168.1.5/24)")))
+      << stopped.out.toStdString();
+  EXPECT_TRUE(stopped.err.contains(QStringLiteral("apply: 1 row outside this computer's networks (shown above). "
+                                                  "Nothing was sent; --outside-networks sends them")))
+      << stopped.err.toStdString();
+  EXPECT_EQ(site.ChangeRequests(), 0);
+
+  CapturedConsole agreed;
+  agreed.environment["TARNWICK_PASSWORD"] = "1234";
+  const CliResult run =
+      RunInProcess(agreed, args + QStringList{QStringLiteral("--outside-networks")}, CardsAccess({lab}, setup, log));
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("(line 3): applied, confirmed by a rescan"))) << run.out.toStdString();
+  site.Sim().Stop();
+  EXPECT_EQ(site.ChangeRequests(), 2);
+}
+
 TEST(ApplyCommandTest, HelpNamesTheOptionsTheExitStatusAndAPlan) {
   const CliResult help = RunInProcess({QStringLiteral("apply"), QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* part : {"Usage: tarnwick-cli apply PLAN.csv", "--dry-run", "--report FILE", "--skip-problems",
                            "--password-file F", "--timeout SEC", "--scan-timeout SEC", "--broadcast ADDR",
-                           "8 rows have problems", "10 stopped by Ctrl-C",
+                           "8 rows have problems", "10 stopped by Ctrl-C", "11 stopped at a device's \"Invalid Password!\"",
+                           "--only-failed REPORT", "--outside-networks", "--empty-password",
                            "mac,ipType,ip,mask,gateway,serverIp,serverPort\n"}) {
     EXPECT_TRUE(help.out.contains(QLatin1String(part))) << part;
   }

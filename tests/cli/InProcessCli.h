@@ -35,7 +35,18 @@ class CapturedConsole : public cli::Console {
   std::optional<std::string> ReadHiddenLine(const std::string& prompt) override {
     prompts.push_back(prompt);
     errBeforePrompt = err;
-    return bInTerminal ? typed : std::nullopt;
+    if (!bInTerminal) return std::nullopt;
+    if (typedLater.empty()) return typed;
+    std::string next = typedLater.front();
+    typedLater.erase(typedLater.begin());
+    return next;
+  }
+  std::optional<std::string> ReadLine(const std::string& prompt) override {
+    prompts.push_back(prompt);
+    if (!bInTerminal || answers.empty()) return std::nullopt;
+    std::string next = answers.front();
+    answers.erase(answers.begin());
+    return next;
   }
   std::optional<std::string> EnvironmentVariable(const char* name) const override {
     const auto it = environment.find(name);
@@ -54,6 +65,8 @@ class CapturedConsole : public cli::Console {
   bool bOutTerminal = false;
   bool bErrTerminal = false;
   std::optional<std::string> typed;  // what the person types at the prompt
+  std::vector<std::string> typedLater;  // passwords typed before `typed`, first first
+  std::vector<std::string> answers;   // lines typed at visible prompts, first first
   std::vector<std::string> prompts;
   QString errBeforePrompt;  // what stderr held when the prompt was shown
   std::map<std::string, std::string> environment;

@@ -264,8 +264,9 @@ TEST(PlanCheckTest, ChangedValuesNameWhatTheRequestSetsAnew) {
 }
 
 // When requests go out by network cards, a static address in none of their
-// networks is out of this computer's reach, as `set` finds it.
-TEST(PlanCheckTest, AStaticAddressOutsideTheSendingCardsIsAProblem) {
+// networks is out of this computer's reach, as `set` finds it: marked for
+// the operator's consent, not a problem that stops the plan.
+TEST(PlanCheckTest, AStaticAddressOutsideTheSendingCardsIsMarkedForConsent) {
   const std::vector<SurveyedDevice> devices = {Device("00:1A:2B:00:00:05", "192.168.1.15"),
                                                Device("00:1A:2B:00:00:06", "192.168.1.16"),
                                                Device("00:1A:2B:00:00:07", "192.168.1.17")};
@@ -274,12 +275,15 @@ TEST(PlanCheckTest, AStaticAddressOutsideTheSendingCardsIsAProblem) {
                                          "00:1A:2B:00:00:07,DHCP,,,,,\n");
   const std::vector<NetworkCard> cards = {{"eth0", 0xC0A80105u, 24, 2}};
   const PlanCheck check = CheckPlan(rows, devices, cards);
-  EXPECT_EQ(English(check.changes[0].problems),
-            std::vector<std::string>{"The IP address 10.0.0.5 is outside the networks of the cards the request goes "
-                                     "out by (eth0 192.168.1.5/24): this computer could not reach the device there."});
-  EXPECT_TRUE(check.changes[1].ok());
-  EXPECT_TRUE(check.changes[2].ok()) << "under DHCP the address is the DHCP server's";
-  EXPECT_TRUE(CheckPlan(rows, devices).changes[0].ok()) << "one fixed destination: no cards to hold it";
+  EXPECT_TRUE(check.changes[0].ok());
+  EXPECT_EQ(English(check.changes[0].outside),
+            "The IP address 10.0.0.5 is outside the networks of the cards the request goes "
+            "out by (eth0 192.168.1.5/24): this computer could not reach the device there.");
+  EXPECT_FALSE(check.changes[1].outside);
+  EXPECT_FALSE(check.changes[2].outside) << "under DHCP the address is the DHCP server's";
+  EXPECT_EQ(check.OutsideRows(), 1);
+  EXPECT_EQ(check.ProblemRows(), 0);
+  EXPECT_EQ(CheckPlan(rows, devices).OutsideRows(), 0) << "one fixed destination: no cards to hold it";
 }
 
 TEST(PlanCheckTest, RowValuesTextNamesOnlyTheCellsGiven) {

@@ -31,17 +31,30 @@ PlanCheck Check(const std::string& lines, const std::vector<SurveyedDevice>& dev
   return CheckPlan(plan.rows, devices);
 }
 
-const char* const kHeaderLine = "line,mac,before,planned,after,answer,confirmed,note\r\n";
+const char* const kHeaderLine =
+    "line,mac,status,ipType,ip,mask,gateway,serverIp,serverPort,"
+    "ipTypeBefore,ipBefore,maskBefore,gatewayBefore,serverIpBefore,serverPortBefore,"
+    "ipTypeAfter,ipAfter,maskAfter,gatewayAfter,serverIpAfter,serverPortAfter,answer,confirmed,note\r\n";
 
-TEST(PlanReportTest, OneLinePerRowInPlanOrderWithWhatBecameOfIt) {
+// A device's six value cells as the report writes them.
+std::string Values(const std::string& ip, const std::string& server = "192.168.1.250,20000") {
+  return "STATIC," + ip + ",255.255.255.0,192.168.1.1," + server;
+}
+const std::string kNoValues = ",,,,,";
+
+TEST(PlanReportTest, OneLinePerRowInPlanOrderOneValuePerCell) {
+  SurveyedDevice model1 = Device("00:1A:2B:00:00:0A", "192.168.1.20");
+  model1.record.model = 1;
   const PlanCheck check = Check("00:1A:2B:00:00:05,,192.168.1.50,,,,\n"
                                 "00:1a:2b:00:00:06,,192.168.1.51,,,,\n"
                                 "00:1A:2B:00:00:07,STATIC,10.0.0.7,,,,\n"
                                 "00:1A:2B:00:00:08,,192.168.1.52,,,,\n"
-                                "00:1A:2B:00:00:09,,,,,,\n",
+                                "00:1A:2B:00:00:09,,,,,,\n"
+                                "00:1A:2B:00:00:0A,DHCP,,,,,\n",
                                 {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16"),
-                                 Device("00:1A:2B:00:00:08", "192.168.1.18"), Device("00:1A:2B:00:00:09", "192.168.1.19")});
-  std::vector<RowOutcome> outcomes(5);
+                                 Device("00:1A:2B:00:00:08", "192.168.1.18"), Device("00:1A:2B:00:00:09", "192.168.1.19"),
+                                 model1});
+  std::vector<RowOutcome> outcomes(6);
   outcomes[0].state = RowState::Confirmed;
   outcomes[0].answer = REPLY_SET_OK;
   DevicePacket after = *check.changes[0].device;
@@ -56,37 +69,75 @@ TEST(PlanReportTest, OneLinePerRowInPlanOrderWithWhatBecameOfIt) {
   outcomes[3].note = Message{MessageId::NotSentStopped};
   outcomes[4].state = RowState::Unchanged;
   outcomes[4].note = Message{MessageId::AlreadyAsPlanned};
+  outcomes[5].state = RowState::NotConfirmed;
+  outcomes[5].answer = REPLY_SET_OK;
+  outcomes[5].after = model1.record;
 
-  const std::string before15 = "\"static, IP 192.168.1.15, mask 255.255.255.0, gateway 192.168.1.1, server "
-                               "192.168.1.250 port 20000\"";
   EXPECT_EQ(PlanReportCsv(check, outcomes),
             std::string(kHeaderLine) +
-                "2,00:1A:2B:00:00:05," + before15 +
-                ",\"static, IP 192.168.1.50, mask 255.255.255.0, gateway 192.168.1.1, server 192.168.1.250 port "
-                "20000\",\"static, IP 192.168.1.50, mask 255.255.255.0, gateway 192.168.1.1, server 192.168.1.250 "
-                "port 20000\",applied,yes,\r\n"
-                "3,00:1a:2b:00:00:06,\"static, IP 192.168.1.16, mask 255.255.255.0, gateway 192.168.1.1, server "
-                "192.168.1.250 port 20000\",\"static, IP 192.168.1.51, mask 255.255.255.0, gateway 192.168.1.1, "
-                "server 192.168.1.250 port 20000\",,Invalid Password!,no,Invalid Password!\r\n"
-                "4,00:1A:2B:00:00:07,,\"static, IP 10.0.0.7\",,,no,skipped: not found: no device with this MAC "
-                "address answered the scan\r\n"
-                "5,00:1A:2B:00:00:08,\"static, IP 192.168.1.18, mask 255.255.255.0, gateway 192.168.1.1, server "
-                "192.168.1.250 port 20000\",\"static, IP 192.168.1.52, mask 255.255.255.0, gateway 192.168.1.1, "
-                "server 192.168.1.250 port 20000\",,,,not sent: the run stopped before this row\r\n"
-                "6,00:1A:2B:00:00:09,\"static, IP 192.168.1.19, mask 255.255.255.0, gateway 192.168.1.1, server "
-                "192.168.1.250 port 20000\",\"static, IP 192.168.1.19, mask 255.255.255.0, gateway 192.168.1.1, "
-                "server 192.168.1.250 port 20000\",,,yes,already as planned: nothing sent\r\n");
+                "2,00:1A:2B:00:00:05,applied,,192.168.1.50,,,,," + Values("192.168.1.15") + "," +
+                Values("192.168.1.50") + ",applied,yes,\r\n" +
+                "3,00:1a:2b:00:00:06,refused,,192.168.1.51,,,,," + Values("192.168.1.16") + "," + kNoValues +
+                ",Invalid Password!,no,Invalid Password!\r\n" +
+                "4,00:1A:2B:00:00:07,skipped,STATIC,10.0.0.7,,,,," + kNoValues + "," + kNoValues +
+                ",,no,skipped: not found: no device with this MAC address answered the scan\r\n" +
+                "5,00:1A:2B:00:00:08,not reached,,192.168.1.52,,,,," + Values("192.168.1.18") + "," + kNoValues +
+                ",,,not sent: the run stopped before this row\r\n" +
+                "6,00:1A:2B:00:00:09,applied,,,,,,," + Values("192.168.1.19") + "," + kNoValues +
+                ",,yes,already as planned: nothing sent\r\n" +
+                // A model without server settings: its server cells stay empty.
+                "7,00:1A:2B:00:00:0A,not confirmed,DHCP,,,,,," + Values("192.168.1.20", ",") + "," +
+                Values("192.168.1.20", ",") + ",applied,no,\r\n");
 }
 
 TEST(PlanReportTest, WithoutARunTheNotesAreTheChecksFindings) {
   const PlanCheck check = Check("00:1A:2B:00:00:05,,192.168.1.15,,,,\n00:1A:2B:00:00:07,DHCP,,,,,\n",
                                 {Device("00:1A:2B:00:00:05", "192.168.1.15")});
   const std::string csv = PlanReportCsv(check, {});
-  EXPECT_NE(csv.find(",,,,already as planned\r\n"), std::string::npos) << csv;
-  EXPECT_NE(csv.find("3,00:1A:2B:00:00:07,,DHCP,,,,not found: no device with this MAC address answered the "
-                     "scan\r\n"),
+  EXPECT_NE(csv.find(",,,already as planned\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("3,00:1A:2B:00:00:07,not reached,DHCP,,,,,," + kNoValues + "," + kNoValues +
+                     ",,,not found: no device with this MAC address answered the scan\r\n"),
             std::string::npos)
       << csv;
+}
+
+// The report is a plan again: its rows not applied, with the plan's cells.
+TEST(PlanReportTest, TheRowsNotAppliedAreReadBackAsAPlan) {
+  const std::string planText = "mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
+                               "00:1A:2B:00:00:05,,192.168.1.50,,,,\n"
+                               "00:1A:2B:00:00:06,STATIC,10.0.0.6,255.0.0.0,10.0.0.1,10.0.0.250,20100\n"
+                               "00:1A:2B:00:00:07,DHCP,,,,,\n"
+                               "00:1A:2B:00:00:08,,,,,,\n"
+                               "00:1A:2B:00:00:09,,192.168.1.59,,,,\n";
+  const PlanParse plan = ParsePlan(planText);
+  ASSERT_TRUE(plan.ok());
+  const PlanCheck check = CheckPlan(plan.rows, {});
+  std::vector<RowOutcome> outcomes(5);
+  outcomes[0].state = RowState::Confirmed;
+  outcomes[1].state = RowState::Refused;
+  outcomes[2].state = RowState::Skipped;
+  outcomes[3].state = RowState::Stopped;
+  outcomes[4].state = RowState::Unchanged;
+  const PlanParse left = ParseRowsLeft(PlanReportCsv(check, outcomes));
+  ASSERT_TRUE(left.ok()) << English(left.errors.empty() ? Message{} : left.errors[0].message);
+  ASSERT_EQ(left.rows.size(), 3u);
+  for (std::size_t i = 0; i < left.rows.size(); ++i) {
+    PlanRow expected = plan.rows[i + 1];
+    expected.line = left.rows[i].line;  // the report's own line
+    EXPECT_EQ(left.rows[i], expected) << i;
+  }
+
+  outcomes[1].state = outcomes[2].state = outcomes[3].state = RowState::Confirmed;
+  const PlanParse none = ParseRowsLeft(PlanReportCsv(check, outcomes));
+  ASSERT_EQ(none.errors.size(), 1u);
+  EXPECT_EQ(English(none.errors[0].message), "every row of the report was applied: no rows left to run");
+
+  const PlanParse notAReport = ParseRowsLeft(planText);
+  ASSERT_EQ(notAReport.errors.size(), 1u);
+  EXPECT_EQ(English(notAReport.errors[0].message),
+            "the column 'status' is missing from the header (it needs "
+            "mac,ipType,ip,mask,gateway,serverIp,serverPort,status)");
+  EXPECT_EQ(ParsePlan(PlanReportCsv(check, outcomes)).rows.size(), 5u) << "as a plan, every row counts";
 }
 
 TEST(PlanReportTest, DeviceBytesAreUtf8AndCellsCannotRunAsFormulas) {
@@ -99,7 +150,7 @@ TEST(PlanReportTest, DeviceBytesAreUtf8AndCellsCannotRunAsFormulas) {
   // A note that begins with a value of its own.
   outcomes[0].note = Message{MessageId::OutsideNetworks, {"-\"odd\"", "eth0 10.0.0.5/24"}};
   const std::string csv = PlanReportCsv(check, outcomes);
-  EXPECT_NE(csv.find("gateway =1+1\xC3\xA9,"), std::string::npos) << "Latin-1 é as UTF-8: " << csv;
+  EXPECT_NE(csv.find(",'=1+1\xC3\xA9,"), std::string::npos) << "Latin-1 é as UTF-8, and no formula: " << csv;
   EXPECT_NE(csv.find(",applied,no,\"'-\"\"odd\"\" is outside this computer's networks (eth0 10.0.0.5/24)"),
             std::string::npos)
       << csv;

@@ -104,8 +104,12 @@ class PlanRunnerTest : public ::testing::Test {
   }
 
   bool Apply(const std::string& text = "s3cret", bool skip = false) {
+    return Start(text, {.bSkipProblemRows = skip}) == ApplyStart::Started;
+  }
+
+  ApplyStart Start(const std::string& text, ApplyConsent consent) {
     std::string password = text;
-    const bool started = runner->StartApply(password, skip);
+    const ApplyStart started = runner->StartApply(password, consent);
     EXPECT_TRUE(password.empty()) << "the caller's copy is wiped";
     return started;
   }
@@ -152,9 +156,140 @@ TEST_F(PlanRunnerTest, TheCheckKnowsTheCardsRequestsGoOutBy) {
   Make(kMacA + ",,10.0.0.5,255.0.0.0,10.0.0.1,,\n");
   host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
   Survey({Device(kMacA, "192.168.1.10")});
-  ASSERT_EQ(runner->Check().changes[0].problems.size(), 1u);
-  EXPECT_EQ(runner->Check().changes[0].problems[0], OutsideCardsMessage("10.0.0.5", host.cards));
+  EXPECT_TRUE(runner->Check().changes[0].ok());
+  EXPECT_EQ(runner->Check().changes[0].outside, OutsideCardsMessage("10.0.0.5", host.cards));
 }
+
+// What a run needs the operator's consent for, and what it sends with it.
+struct ConsentCase {
+  const char* name;
+  std::string rows;
+  std::string password;
+  ApplyConsent consent;
+  ApplyStart expected;
+  friend void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlanRunnerConsentTest : public PlanRunnerTest, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(PlanRunnerConsentTest, ARunStartsOnlyWithTheConsentItNeeds) {
+  const ConsentCase& c = GetParam();
+  Make(c.rows);
+  host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
+  Survey({Device(kMacA, "192.168.1.10"), Device(kMacB, "192.168.1.11")});
+  host.sent.clear();
+  EXPECT_EQ(Start(c.password, c.consent), c.expected);
+  const bool bStarted = c.expected == ApplyStart::Started;
+  EXPECT_EQ(runner->CurrentPhase(), bStarted ? PlanRunner::Phase::Applying : PlanRunner::Phase::Checked);
+  const std::vector<DevicePacket> requests = host.Sent(CMD_SET_NETWORK);
+  ASSERT_EQ(requests.size(), bStarted ? 1u : 0u);
+  if (bStarted) {
+    EXPECT_EQ(requests[0].password.view(), c.password);
+  }
+}
+
+const std::string kInside = kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",,192.168.1.51,,,,\n";
+const std::string kOneOutside = kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",,10.0.0.51,255.0.0.0,10.0.0.1,,\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Consents, PlanRunnerConsentTest,
+    ::testing::Values(
+        ConsentCase{"a password", kInside, "pw", {}, ApplyStart::Started},
+        ConsentCase{"an empty password, not agreed", kInside, "", {}, ApplyStart::EmptyPassword},
+        ConsentCase{"an empty password, agreed", kInside, "", {.bEmptyPassword = true}, ApplyStart::Started},
+        ConsentCase{"an address outside, not agreed", kOneOutside, "pw", {}, ApplyStart::OutsideNetworks},
+        ConsentCase{"an address outside, agreed", kOneOutside, "pw", {.bOutsideNetworks = true}, ApplyStart::Started},
+        ConsentCase{"both, only the password agreed", kOneOutside, "", {.bEmptyPassword = true},
+                    ApplyStart::OutsideNetworks},
+        ConsentCase{"a problem row", kInside + kMacC + ",DHCP,,,,,\n", "pw", {.bOutsideNetworks = true},
+                    ApplyStart::ProblemRows}),
+    [](const ::testing::TestParamInfo<ConsentCase>& info) { return "case" + std::to_string(info.index); });
+
+// Nothing to send: an empty password reaches no device, so it needs no consent.
+TEST_F(PlanRunnerTest, AnEmptyPasswordNeedsNoConsentWhenNothingIsSent) {
+  Make(kMacA + ",STATIC,192.168.1.10,,,,\n");
+  Survey({Device(kMacA, "192.168.1.10")});
+  EXPECT_EQ(Start("", {}), ApplyStart::Started);
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 0u);
+}
+
+// The first "Invalid Password!" ends that row and rests the run before the
+// next device; what the operator chooses then decides what goes out.
+struct RefusedCase {
+  const char* name;
+  std::function<void(PlanRunner&)> choose;
+  // The requests after the refused one: MAC and password each.
+  std::vector<std::pair<std::string, std::string>> requests;
+  RowState stateA;
+  RowState stateB;
+  friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlanRunnerRefusedTest : public PlanRunnerTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(PlanRunnerRefusedTest, TheRunRestsUntilTheOperatorChooses) {
+  const RefusedCase& c = GetParam();
+  Make(kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",,192.168.1.51,,,,\n");
+  const DevicePacket a = Device(kMacA, "192.168.1.10");
+  const DevicePacket b = Device(kMacB, "192.168.1.11");
+  Survey({a, b});
+  host.sent.clear();
+  ASSERT_TRUE(Apply("typo"));
+  Deliver(AnswerFor(a, REPLY_BAD_PASSWORD));
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::PasswordRefused);
+  EXPECT_EQ(runner->RefusedRow(), 0);
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::Refused);
+  EXPECT_EQ(AnswerText(runner->Outcomes()[0]), "Invalid Password!");
+  EXPECT_EQ(English(runner->Outcomes()[0].note), "Invalid Password!");
+  EXPECT_EQ(host.events.back(), "done 0");
+  Advance(milliseconds(60000));
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 1u) << "nothing goes out while the run rests";
+  std::string empty;
+  EXPECT_FALSE(runner->RetypePassword(empty)) << "an empty password was not agreed";
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::PasswordRefused);
+
+  c.choose(*runner);
+  // Whoever is asked now agrees and shows the values.
+  for (int round = 0; round < 3 && runner->CurrentPhase() == PlanRunner::Phase::Applying; ++round) {
+    const DevicePacket request = host.sent.back();
+    const DevicePacket& device = request.macAddress.view() == kMacA ? a : b;
+    Deliver(AnswerFor(device, REPLY_SET_OK));
+    Deliver(Changed(device, request));
+  }
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
+  std::vector<std::pair<std::string, std::string>> requests;
+  const std::vector<DevicePacket> sent = host.Sent(CMD_SET_NETWORK);
+  for (std::size_t i = 1; i < sent.size(); ++i) requests.emplace_back(sent[i].macAddress.str(), sent[i].password.str());
+  EXPECT_EQ(requests, c.requests);
+  EXPECT_EQ(runner->Outcomes()[0].state, c.stateA);
+  EXPECT_EQ(runner->Outcomes()[1].state, c.stateB);
+  EXPECT_EQ(runner->RefusedRow(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, PlanRunnerRefusedTest,
+    ::testing::Values(
+        RefusedCase{"retype: the device again, then the rest, with the new password",
+                    [](PlanRunner& r) {
+                      std::string password = "right";
+                      EXPECT_TRUE(r.RetypePassword(password));
+                      EXPECT_TRUE(password.empty());
+                    },
+                    {{kMacA, "right"}, {kMacB, "right"}},
+                    RowState::Confirmed,
+                    RowState::Confirmed},
+        RefusedCase{"skip this device: the rest with the same password",
+                    [](PlanRunner& r) { r.SkipRefusedRow(); },
+                    {{kMacB, "typo"}},
+                    RowState::Refused,
+                    RowState::Confirmed},
+        RefusedCase{"stop: nothing more goes out",
+                    [](PlanRunner& r) { r.Cancel(); },
+                    {},
+                    RowState::Refused,
+                    RowState::Stopped}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {
   Make(kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",DHCP,,,,10.0.0.9,20100\n");
@@ -252,11 +387,6 @@ INSTANTIATE_TEST_SUITE_P(
                      t.Deliver(Changed(a, request));
                    },
                    RowState::Confirmed, "applied", ""},
-        DeviceCase{"wrong password",
-                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
-                     t.Deliver(AnswerFor(a, REPLY_BAD_PASSWORD));
-                   },
-                   RowState::Refused, "Invalid Password!", "Invalid Password!"},
         DeviceCase{"another failure code",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
                      t.Deliver(AnswerFor(a, 99));

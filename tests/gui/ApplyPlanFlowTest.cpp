@@ -123,6 +123,23 @@ class ApplyPlanFlowTest : public ::testing::Test {
 
   int ChangeRequests() { return static_cast<int>(m_sim->Stdout().count(QStringLiteral("change request from"))); }
 
+  // The question on a refused password, answered with `button` after
+  // `password` is typed in its box.
+  static void ChooseRefused(CDlgApplyPlan& dialog, const char* button, const QString& password = {}) {
+    ASSERT_TRUE(WaitFor([&] { return dialog.Runner()->CurrentPhase() == PlanRunner::Phase::PasswordRefused; }));
+    QDialog* question = OpenDialog<QDialog>("passwordRefusedDialog");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(dialog.Runner()->CurrentPhase(), PlanRunner::Phase::PasswordRefused) << "nothing goes on meanwhile";
+    QTest::keyClicks(Child<QLineEdit>(*question, "refusedPassword"), password);
+    QTest::mouseClick(Child<QPushButton>(*question, button), Qt::LeftButton);
+  }
+
+  void Type(CDlgApplyPlan& dialog, const QString& text) {
+    auto* password = Child<QLineEdit>(dialog, "planPassword");
+    password->setFocus();
+    QTest::keyClicks(password, text);
+  }
+
   QTemporaryDir m_dir;
   std::unique_ptr<SimProcess> m_sim;
   std::unique_ptr<CTarnwickDlg> m_window;
@@ -184,6 +201,8 @@ TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) 
   auto* progress = Child<QProgressBar>(*dialog, "planProgress");
   EXPECT_EQ(progress->maximum(), 6);
   EXPECT_EQ(Child<QPushButton>(*dialog, "cancelButton")->text(), QStringLiteral("Cancel"));
+  // Device 2 has a password of its own: the run waits, and skips it.
+  ChooseRefused(*dialog, "skipDeviceButton");
   ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Done; }));
   EXPECT_EQ(progress->value(), 6);
   EXPECT_EQ(Result(*dialog, 0), QStringLiteral("applied, confirmed by a rescan"));
@@ -205,12 +224,17 @@ TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) 
   const std::vector<QStringList> records = test::CsvRecords(QString::fromUtf8(report.readAll()), wellFormed);
   EXPECT_TRUE(wellFormed);
   ASSERT_EQ(records.size(), 7u);
-  EXPECT_EQ(records[0].join(QLatin1Char(',')), QStringLiteral("line,mac,before,planned,after,answer,confirmed,note"));
-  EXPECT_EQ(records[1][5], QStringLiteral("applied"));
-  EXPECT_EQ(records[1][6], QStringLiteral("yes"));
-  EXPECT_EQ(records[3][5], QStringLiteral("Invalid Password!"));
-  EXPECT_EQ(records[3][6], QStringLiteral("no"));
-  EXPECT_EQ(records[5][6], QStringLiteral("no"));
+  ASSERT_EQ(records[0].size(), 24);
+  EXPECT_EQ(records[0][2], QStringLiteral("status"));
+  EXPECT_EQ(records[0].mid(21).join(QLatin1Char(',')), QStringLiteral("answer,confirmed,note"));
+  EXPECT_EQ(records[1][2], QStringLiteral("applied"));
+  EXPECT_EQ(records[1][21], QStringLiteral("applied"));
+  EXPECT_EQ(records[1][22], QStringLiteral("yes"));
+  EXPECT_EQ(records[3][2], QStringLiteral("refused"));
+  EXPECT_EQ(records[3][21], QStringLiteral("Invalid Password!"));
+  EXPECT_EQ(records[3][22], QStringLiteral("no"));
+  EXPECT_EQ(records[5][2], QStringLiteral("skipped"));
+  EXPECT_EQ(records[5][22], QStringLiteral("no"));
   EXPECT_TRUE(Child<QLabel>(*dialog, "planStatus")->text().startsWith(QStringLiteral("Report saved to ")));
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
 
@@ -263,6 +287,64 @@ TEST_F(ApplyPlanFlowTest, CancelStopsAfterTheDeviceUnderWay) {
   dialog->reject();
   m_sim->Stop();
   EXPECT_EQ(ChangeRequests(), 1);
+}
+
+// The batch safety rules in the window: an empty password is asked about
+// once; the first "Invalid Password!" rests the run and asks (stop, then
+// retype, then skip); "Apply the Rows Left" runs exactly the rows not applied.
+TEST_F(ApplyPlanFlowTest, ABatchCannotRunAway) {
+  Open(4);
+  CDlgApplyPlan* dialog = OpenPlan(WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,STATIC,192.168.1.60,,,,\n"
+                                                                      "00:1A:2B:00:00:01,STATIC,192.168.1.61,,,,\n"
+                                                                      "00:1A:2B:00:00:02,STATIC,192.168.1.62,,,,\n"
+                                                                      "00:1A:2B:00:00:03,STATIC,192.168.1.63,,,,\n")));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  auto* apply = Child<QPushButton>(*dialog, "applyButton");
+  auto* rowsLeft = Child<QPushButton>(*dialog, "rowsLeftButton");
+  EXPECT_FALSE(rowsLeft->isEnabled());
+  ASSERT_TRUE(apply->isEnabled()) << Child<QLabel>(*dialog, "planStatus")->text().toStdString();
+
+  // An empty password: one question for the run; No sends nothing.
+  MessageBoxes::QueueAnswer(false);
+  QTest::mouseClick(apply, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(MessageBoxes::Shown(), QStringList{QStringLiteral("Send an empty password to 4 devices?")});
+  EXPECT_EQ(dialog->Runner()->CurrentPhase(), PlanRunner::Phase::Checked);
+
+  // A typo: the first refusal rests the run; Stop ends it there.
+  Type(*dialog, QStringLiteral("typo"));
+  QTest::mouseClick(apply, Qt::LeftButton);
+  ChooseRefused(*dialog, "stopButton");
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Done; }));
+  EXPECT_EQ(Result(*dialog, 0), QStringLiteral("Invalid Password!"));
+  EXPECT_EQ(Result(*dialog, 3), QStringLiteral("not sent: the run stopped"));
+  EXPECT_EQ(ChangeRequests(), 1);
+
+  // The rows left are all four; the right password, retyped for device 2
+  // (a password of its own), which then goes to device 3 and is skipped there.
+  ASSERT_TRUE(rowsLeft->isEnabled());
+  QTest::mouseClick(rowsLeft, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  EXPECT_EQ(Child<QTableWidget>(*dialog, "planTable")->rowCount(), 4);
+  Type(*dialog, QStringLiteral("1234"));
+  QTest::mouseClick(apply, Qt::LeftButton);
+  ChooseRefused(*dialog, "retypeButton", QStringLiteral("only2pw"));
+  ChooseRefused(*dialog, "skipDeviceButton");
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Done; }));
+  for (int row : {0, 1, 2}) EXPECT_EQ(Result(*dialog, row), QStringLiteral("applied, confirmed by a rescan")) << row;
+  EXPECT_EQ(Result(*dialog, 3), QStringLiteral("Invalid Password!"));
+  EXPECT_EQ(ChangeRequests(), 1 + 2 + 2 + 1);
+
+  // Only device 3 is left.
+  QTest::mouseClick(rowsLeft, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  auto* table = Child<QTableWidget>(*dialog, "planTable");
+  ASSERT_EQ(table->rowCount(), 1);
+  EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("00:1A:2B:00:00:03"));
+  dialog->reject();
+  m_sim->Stop();
+  EXPECT_FALSE(m_sim->Stdout().contains(QStringLiteral("only2pw")));
 }
 
 // A plan with faults shows them by line and goes no further: no scan, the

@@ -28,6 +28,7 @@ class FakeHost : public ISetNetworkHost {
   std::string SelectedDeviceMac() const override { return mac; }
   std::optional<Message> SelectedDeviceConflict() const override { return conflict; }
   std::vector<AnnouncedDevice> AnnouncedDevices() const override { return devices; }
+  std::vector<NetworkCard> RequestCards() const override { return cards; }
   void DisableSetNetworkButton() override { ++disableCalls; }
   void SetStatusText(const Message& text) override { status.push_back(EnglishText(text)); }
   bool SendSetNetworkRequest(const ChangeRequest& request) override {
@@ -38,6 +39,7 @@ class FakeHost : public ISetNetworkHost {
   std::string mac = kMac;
   std::optional<Message> conflict;
   std::vector<AnnouncedDevice> devices;
+  std::vector<NetworkCard> cards;
   bool sendResult = true;
   int disableCalls = 0;
   std::vector<std::string> status;
@@ -380,7 +382,8 @@ TEST_F(CDlgAutoSetTest, UnreachableStaticValuesAskFirst) {
 }
 
 // The list is read when OK is pressed, not when the dialog opens: the
-// devices are filled in after it opened.
+// devices are filled in after it opened. Requests go out by a card on
+// 192.168.1.0/24: an address outside it is asked about as `set` refuses it.
 TEST_F(CDlgAutoSetTest, SubnetsOwnAddressesAndAnotherDevicesAddressAskFirst) {
   struct Case {
     const char* ip;
@@ -390,6 +393,8 @@ TEST_F(CDlgAutoSetTest, SubnetsOwnAddressesAndAnotherDevicesAddressAskFirst) {
       {"192.168.1.0", "The IP address 192.168.1.0 is the network address of its subnet 192.168.1.0/24"},
       {"192.168.1.255", "The IP address 192.168.1.255 is the broadcast address of its subnet 192.168.1.0/24"},
       {"192.168.1.11", "The IP address 192.168.1.11 is already announced by the device 00:1A:2B:3C:4D:01;"},
+      {"10.0.0.5", "The IP address 10.0.0.5 is outside the networks of the cards the request goes out by (eth0 "
+                   "192.168.1.5/24): this computer could not reach the device there."},
       {"192.168.1.10", nullptr},  // the device's own announced address
       {"192.168.1.12", nullptr},
   };
@@ -398,6 +403,7 @@ TEST_F(CDlgAutoSetTest, SubnetsOwnAddressesAndAnotherDevicesAddressAskFirst) {
     MessageBoxes::ClearShown();
     m_host.sent.clear();
     m_host.devices.clear();
+    m_host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
     Open({.ipType = 1, .ip = c.ip});
     m_host.devices = {{kMac, "192.168.1.10"}, {"00:1A:2B:3C:4D:01", "192.168.1.11"}, {"00:1A:2B:3C:4D:02", ""}};
     if (c.question == nullptr) {

@@ -30,6 +30,10 @@ class ISetNetworkHost {
   // sent); nothing otherwise.
   virtual std::optional<Message> SelectedDeviceConflict() const = 0;
 
+  // The network cards requests go out by; empty when they go to one fixed
+  // address. A static address in none of their networks is asked about.
+  virtual std::vector<NetworkCard> RequestCards() const { return {}; }
+
   // Disables the "Set Network" button until a row is clicked again.
   virtual void DisableSetNetworkButton() = 0;
 

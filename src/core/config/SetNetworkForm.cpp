@@ -123,6 +123,20 @@ std::vector<Message> ReachabilityWarnings(const CollectedRequest& request) {
 }
 
 std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
+                                          std::span<const AnnouncedDevice> devices,
+                                          std::span<const NetworkCard> sendingCards) {
+  std::vector<Message> reasons = ReachabilityWarnings(request, deviceMac, devices);
+  if (request.ipType != 0 && !sendingCards.empty() && CardHolding(request.ipAddress, sendingCards) == nullptr) {
+    reasons.push_back(OutsideCardsMessage(request.ipAddress, sendingCards));
+  }
+  return reasons;
+}
+
+Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> sendingCards) {
+  return {MessageId::IpOutsideSendingCards, {std::string(ip), CardsText(sendingCards)}};
+}
+
+std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
                                           std::span<const AnnouncedDevice> devices) {
   std::vector<Message> reasons;
   if (request.ipType == 0) return reasons;

@@ -10,6 +10,7 @@
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/Message.h"
+#include "core/protocol/NetworkCard.h"
 
 namespace tarnwick {
 
@@ -81,5 +82,17 @@ std::vector<Message> ReachabilityWarnings(const CollectedRequest& request);
 // as \xNN). Not checked for an address that is unusable in itself.
 std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
                                           std::span<const AnnouncedDevice> devices);
+
+// The same reasons, and when requests go out by network cards
+// (`sendingCards` not empty) a static address in none of their networks:
+// the device would leave this computer's reach. The Set Network dialog asks
+// "Send anyway?" for them, `set` refuses them without --force.
+std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
+                                          std::span<const AnnouncedDevice> devices,
+                                          std::span<const NetworkCard> sendingCards);
+
+// Why a static address in no network of the cards requests go out by
+// leaves the device out of this computer's reach, as `set` says it.
+Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> sendingCards);
 
 }  // namespace tarnwick

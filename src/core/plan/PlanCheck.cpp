@@ -124,8 +124,9 @@ int PlanCheck::RowsToSend() const {
   return static_cast<int>(std::count_if(changes.begin(), changes.end(), ToBeSent));
 }
 
-Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> sendingCards) {
-  return {MessageId::IpOutsideSendingCards, {std::string(ip), CardsText(sendingCards)}};
+int PlanCheck::OutsideRows() const {
+  return static_cast<int>(
+      std::count_if(changes.begin(), changes.end(), [](const PlannedChange& c) { return ToBeSent(c) && c.outside; }));
 }
 
 PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,
@@ -173,7 +174,7 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
           change.problems.push_back(std::move(reason));
         }
         if (!sendingCards.empty() && CardHolding(change.request.ipAddress, sendingCards) == nullptr) {
-          change.problems.push_back(OutsideCardsMessage(change.request.ipAddress, sendingCards));
+          change.outside = OutsideCardsMessage(change.request.ipAddress, sendingCards);
         }
       }
     }

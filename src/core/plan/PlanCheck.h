@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/change/WantedSettings.h"
+#include "core/config/SetNetworkForm.h"
 #include "core/plan/PlanParser.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/Message.h"
@@ -36,6 +37,11 @@ struct PlannedChange {
   bool bUnchanged = false;
   // Why the row cannot be applied; empty when it can.
   std::vector<Message> problems;
+  // The static address lies in none of the networks of the cards requests
+  // go out by: the device leaves this computer's reach. Not a problem of
+  // the row (panels are prepared on the bench with their site addresses),
+  // but the run needs the operator's consent for the whole plan.
+  std::optional<Message> outside;
 
   bool ok() const { return problems.empty(); }
 };
@@ -50,6 +56,8 @@ struct PlanCheck {
   int ProblemRows() const;
   // Rows without problems whose device does not show the planned values yet.
   int RowsToSend() const;
+  // Rows to send whose address lies outside this computer's networks.
+  int OutsideRows() const;
 };
 
 // Checks every row against the devices the scan found:
@@ -59,18 +67,14 @@ struct PlanCheck {
 //  - server values for a model without server settings;
 //  - a static setting that would leave the device unreachable, as `set`
 //    and the Set Network dialog check it (ReachabilityWarnings), with an
-//    address announced by a device the plan leaves alone, and, when
-//    requests go out by network cards, an address in none of
-//    `sendingCards`' networks (OutsideCardsMessage);
+//    address announced by a device the plan leaves alone;
 //  - two rows giving one static address.
+// When requests go out by network cards, a static address in none of
+// `sendingCards`' networks is marked (`outside`, OutsideCardsMessage).
 // A plan MAC matches the device whose MAC text reads as the same MAC in
 // any letter case (MacKey); the request carries the device's own spelling.
 PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,
                     std::span<const NetworkCard> sendingCards = {});
-
-// Why a static address in no network of the cards requests go out by
-// leaves the device out of this computer's reach, as `set` says it.
-Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> sendingCards);
 
 // One value a change sets anew: its name ("mode", "IP", "mask", "gateway",
 // "server", "port") and the device's value before and after (device bytes

@@ -1,5 +1,7 @@
 #include "core/plan/PlanParser.h"
 
+#include "core/plan/PlanReport.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -182,6 +184,15 @@ void ReadHeader(const CsvRecord& header, ColumnPositions& positions, std::vector
   }
 }
 
+// Where a report has its status column; kMissing when it has none.
+constexpr const char* kStatusName = "status";
+std::size_t StatusColumn(const CsvRecord& header) {
+  for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    if (SameIgnoringCase(Trimmed(header.fields[i]), kStatusName)) return i;
+  }
+  return kMissing;
+}
+
 // ';' when the file's first line with text has semicolons and no comma.
 char SeparatorOf(std::string_view text) {
   std::size_t start = 0;
@@ -305,7 +316,10 @@ std::string QuotedCell(std::string_view cell) {
   return out;
 }
 
-PlanParse ParsePlan(std::string_view text) {
+namespace {
+
+// A plan, or with `bReport` a report of a run and its rows not applied.
+PlanParse Parse(std::string_view text, bool bReport) {
   PlanParse plan;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   plan.separator = SeparatorOf(text);
@@ -325,7 +339,14 @@ PlanParse ParsePlan(std::string_view text) {
   // A header without a single plan column is no header (a data row, a
   // file of something else): its rows are not worth a fault each.
   if (plan.errors.size() - headerErrors == kPlanColumnCount) return plan;
-  if (!unused.empty()) {
+  const std::size_t status = bReport ? StatusColumn(records.front()) : kMissing;
+  if (bReport && status == kMissing) {
+    plan.errors.push_back(
+        {records.front().line, {MessageId::ColumnMissing, {kStatusName, ColumnList() + "," + kStatusName}}});
+    return plan;
+  }
+  // A report's other columns are its own, not a plan's left out.
+  if (!unused.empty() && !bReport) {
     std::string names;
     for (const std::string& name : unused) names += (names.empty() ? "" : ", ") + name;
     plan.note = Message{MessageId::ColumnsNotUsed, {names, ColumnList()}};
@@ -333,11 +354,16 @@ PlanParse ParsePlan(std::string_view text) {
   const std::size_t cells = records.front().fields.size();
 
   std::map<std::string, int> firstLineOfMac;
+  bool bApplied = false;  // a report row left out because it was applied
   for (std::size_t i = 1; i < records.size(); ++i) {
     const CsvRecord& record = records[i];
     if (record.fields.size() != cells) {
       plan.errors.push_back(
           {record.line, {MessageId::CellCount, {std::to_string(record.fields.size()), std::to_string(cells)}}});
+      continue;
+    }
+    if (bReport && Trimmed(record.fields[status]) == kStatusApplied) {
+      bApplied = true;
       continue;
     }
     PlanRow row;
@@ -354,11 +380,17 @@ PlanParse ParsePlan(std::string_view text) {
     plan.rows.push_back(std::move(row));
   }
   if (plan.rows.empty() && plan.errors.empty()) {
-    plan.errors.push_back({records.front().line, {MessageId::NoRows}});
+    plan.errors.push_back({records.front().line, {bApplied ? MessageId::NoRowsLeft : MessageId::NoRows}});
   }
   std::stable_sort(plan.errors.begin(), plan.errors.end(),
                    [](const PlanError& a, const PlanError& b) { return a.line < b.line; });
   return plan;
 }
+
+}  // namespace
+
+PlanParse ParsePlan(std::string_view text) { return Parse(text, false); }
+
+PlanParse ParseRowsLeft(std::string_view report) { return Parse(report, true); }
 
 }  // namespace tarnwick

@@ -73,6 +73,13 @@ struct PlanParse {
 // too.
 PlanParse ParsePlan(std::string_view text);
 
+// Reads a report of a plan run (PlanReportCsv) as a plan of the rows it
+// does not mark applied, to run them again: the plan's columns and the
+// status column are read by the plan's rules, the report's other columns
+// are passed over. A report whose every row was applied has no rows left
+// (an error, as a plan without rows).
+PlanParse ParseRowsLeft(std::string_view report);
+
 // A MAC address in the plan's spelling rule as one comparable text: upper
 // case, colons ("00-1a-2b-00-00-05" gives "00:1A:2B:00:00:05"). Empty when
 // the text is not six pairs of hex digits separated by all colons or all

@@ -1,5 +1,7 @@
 #include "core/plan/PlanReport.h"
 
+#include <vector>
+
 #include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/CsvField.h"
 
@@ -7,7 +9,10 @@ namespace tarnwick {
 
 namespace {
 
-constexpr const char* kHeader = "line,mac,before,planned,after,answer,confirmed,note";
+constexpr std::string_view kHeader =
+    "line,mac,status,ipType,ip,mask,gateway,serverIp,serverPort,"
+    "ipTypeBefore,ipBefore,maskBefore,gatewayBefore,serverIpBefore,serverPortBefore,"
+    "ipTypeAfter,ipAfter,maskAfter,gatewayAfter,serverIpAfter,serverPortAfter,answer,confirmed,note";
 
 std::string ConfirmedText(const RowOutcome& outcome) {
   switch (outcome.state) {
@@ -27,10 +32,55 @@ std::string CheckNote(const PlannedChange& change) {
   if (change.bUnchanged) return "already as planned";
   std::string note;
   for (const Message& problem : change.problems) note += (note.empty() ? "" : "; ") + EnglishText(problem);
+  if (change.outside) note += (note.empty() ? "" : "; ") + EnglishText(*change.outside);
   return note;
 }
 
+std::string Address(const std::optional<Octets>& octets) { return octets ? FormatDottedQuad(*octets) : std::string(); }
+
+// The row's own cells, as a plan writes them.
+void AddPlanned(const PlanRow& row, std::vector<std::string>& cells) {
+  cells.push_back(row.bStatic ? (*row.bStatic ? "STATIC" : "DHCP") : "");
+  for (const auto* address : {&row.ipAddress, &row.subnetMask, &row.gateway, &row.serverIp}) {
+    cells.push_back(Address(*address));
+  }
+  cells.push_back(row.serverPort ? std::to_string(*row.serverPort) : "");
+}
+
+// A device's values, six cells; empty when there is no record. A model
+// without server settings has no server values to show.
+void AddValues(const DevicePacket* record, bool bServerSettings, std::vector<std::string>& cells) {
+  if (record == nullptr) {
+    cells.insert(cells.end(), 6, std::string());
+    return;
+  }
+  cells.push_back(record->ipType == 0 ? "DHCP" : "STATIC");
+  cells.push_back(Latin1ToUtf8(record->ipAddress.view()));
+  cells.push_back(Latin1ToUtf8(record->subnetMask.view()));
+  cells.push_back(Latin1ToUtf8(record->gateway.view()));
+  cells.push_back(bServerSettings ? Latin1ToUtf8(record->serverIp.view()) : std::string());
+  cells.push_back(bServerSettings ? std::to_string(record->serverPort) : std::string());
+}
+
 }  // namespace
+
+std::string_view PlanReportHeader() { return kHeader; }
+
+std::string_view StatusText(RowState state) {
+  switch (state) {
+    case RowState::Confirmed:
+    case RowState::Unchanged:
+      return kStatusApplied;
+    case RowState::Refused:
+      return "refused";
+    case RowState::Skipped:
+      return "skipped";
+    case RowState::NotConfirmed:
+      return "not confirmed";
+    default:
+      return "not reached";
+  }
+}
 
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::string out;
@@ -57,17 +107,16 @@ std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> ou
   for (std::size_t i = 0; i < check.changes.size(); ++i) {
     const PlannedChange& change = check.changes[i];
     const RowOutcome* outcome = i < outcomes.size() ? &outcomes[i] : nullptr;
-    const std::string cells[] = {
-        std::to_string(change.row.line),
-        change.row.mac,
-        change.device ? Latin1ToUtf8(SettingsText(*change.device)) : std::string(),
-        change.device ? Latin1ToUtf8(SettingsText(change.request)) : RowValuesText(change.row),
-        outcome && outcome->after ? Latin1ToUtf8(SettingsText(*outcome->after)) : std::string(),
-        outcome ? AnswerText(*outcome) : std::string(),
-        outcome ? ConfirmedText(*outcome) : std::string(),
-        outcome && outcome->note ? Latin1ToUtf8(EnglishText(*outcome->note)) : Latin1ToUtf8(CheckNote(change)),
-    };
-    for (std::size_t c = 0; c < std::size(cells); ++c) {
+    std::vector<std::string> cells = {std::to_string(change.row.line), change.row.mac,
+                                      std::string(StatusText(outcome ? outcome->state : RowState::Waiting))};
+    AddPlanned(change.row, cells);
+    AddValues(change.device ? &*change.device : nullptr, change.bServerSettings, cells);
+    AddValues(outcome && outcome->after ? &*outcome->after : nullptr, change.bServerSettings, cells);
+    cells.push_back(outcome ? AnswerText(*outcome) : std::string());
+    cells.push_back(outcome ? ConfirmedText(*outcome) : std::string());
+    cells.push_back(outcome && outcome->note ? Latin1ToUtf8(EnglishText(*outcome->note))
+                                             : Latin1ToUtf8(CheckNote(change)));
+    for (std::size_t c = 0; c < cells.size(); ++c) {
       if (c > 0) csv += ',';
       csv += CsvField(SpreadsheetSafe(cells[c]));
     }

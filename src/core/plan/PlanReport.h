@@ -10,29 +10,46 @@
 namespace tarnwick {
 
 // The report of a plan run as CSV (RFC 4180, CRLF line ends, UTF-8), one
-// row per plan row in plan order, for the installer's records. The same
-// file from tarnwick-cli's apply --report and the window's plan dialog:
+// row per plan row in plan order, one value per cell so a spreadsheet can
+// sort and filter it. The same file from tarnwick-cli's apply --report and
+// the window's plan dialog. Columns:
 //
-//   line,mac,before,planned,after,answer,confirmed,note
+//  line        the plan file's line of the row
+//  mac         the MAC address as the plan writes it
+//  status      applied (the device has the planned values: confirmed by
+//              the rescan, or it had them already), refused (the device
+//              answered with a failure code), skipped (the row has
+//              problems), not confirmed ("applied", but the rescan does not
+//              show the values), not reached (not sent, no answer, or the
+//              run stopped before it)
+//  ipType ... serverPort
+//              the plan's own cells, as the plan has them (empty: the
+//              device keeps its value), so the report is a plan again:
+//              apply --only-failed and "Apply the rows left" rerun the
+//              rows whose status is not applied
+//  ipTypeBefore ipBefore maskBefore gatewayBefore serverIpBefore serverPortBefore
+//              the device's values at the scan before the run (empty: not found)
+//  ipTypeAfter ipAfter maskAfter gatewayAfter serverIpAfter serverPortAfter
+//              the device's values in the rescan after its change
+//  answer      "applied", the device's failure text ("Invalid Password!",
+//              ...), "no answer", or empty when nothing was sent
+//  confirmed   "yes" when the device has the planned values, "no" when
+//              not, empty when the run did not reach the row
+//  note        why not: the row's problems, the rescan's values, "stopped"
 //
-//  line       the plan file's line of the row
-//  mac        the MAC address as the plan writes it
-//  before     the device's values at the scan before the run (empty: not found)
-//  planned    the values the request asks for (the row's cells alone when
-//             there is no device to fill in the rest)
-//  after      the device's values in the rescan after its change
-//  answer     "applied", the device's failure text ("Invalid Password!",
-//             ...), "no answer", or empty when nothing was sent
-//  confirmed  "yes" when the device has the planned values (the rescan
-//             showed them, or it had them already), "no" when not, empty
-//             when the run did not reach the row
-//  note       why not: the row's problems, the rescan's values, "stopped"
-//
-// Values are "static, IP a, mask m, gateway g, server s port p". Device
-// bytes are read as Latin-1. A cell that begins with = + - @, a tab or a
-// carriage return gets a leading apostrophe, so a spreadsheet does not run
-// it as a formula. `outcomes` may be empty: a report of the check alone.
+// ipType is DHCP or STATIC; the server cells of a model without server
+// settings are empty. Device bytes are read as Latin-1. A cell that begins
+// with = + - @, a tab or a carriage return gets a leading apostrophe, so a
+// spreadsheet does not run it as a formula. `outcomes` may be empty: a
+// report of the check alone (every status "not reached").
 std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> outcomes);
+
+// The report's header line, without its line end.
+std::string_view PlanReportHeader();
+// The report's status cell of an outcome.
+std::string_view StatusText(RowState state);
+// The status of a row that has its planned values.
+inline constexpr std::string_view kStatusApplied = "applied";
 
 // The report's answer cell for an outcome.
 std::string AnswerText(const RowOutcome& outcome);

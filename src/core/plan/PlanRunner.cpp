@@ -44,6 +44,7 @@ struct PlanRunner::Impl {
   PlanCheck check;
   std::vector<RowOutcome> outcomes;
   std::string password;
+  ApplyConsent consent;
   bool bCancel = false;
   std::size_t next = 0;  // position in check.order
   int current = -1;      // the row whose change is under way, or -1
@@ -155,6 +156,17 @@ struct PlanRunner::Impl {
     Record();
     ++next;
     host.OnRowDone(current);
+    if (Outcome().state == RowState::Refused && Outcome().answer == REPLY_BAD_PASSWORD && !bCancel) {
+      phase = Phase::PasswordRefused;
+      host.OnPasswordRefused(current);
+      return;
+    }
+    Advance();
+  }
+
+  // Goes on after the rest on a refused password.
+  void Resume() {
+    phase = Phase::Applying;
     Advance();
   }
 
@@ -200,12 +212,23 @@ std::size_t PlanRunner::SurveyDropped() const { return m_pImpl->survey.Dropped()
 
 const PlanCheck& PlanRunner::Check() const { return m_pImpl->check; }
 
-bool PlanRunner::StartApply(std::string& password, bool skipProblemRows) {
+ApplyStart PlanRunner::StartApply(std::string& password, ApplyConsent consent) {
   Impl& d = *m_pImpl;
-  if (d.phase != Phase::Checked || (d.check.ProblemRows() > 0 && !skipProblemRows)) {
-    WipeSecret(password);
-    return false;
+  ApplyStart verdict = ApplyStart::Started;
+  if (d.phase != Phase::Checked) {
+    verdict = ApplyStart::NotReady;
+  } else if (d.check.ProblemRows() > 0 && !consent.bSkipProblemRows) {
+    verdict = ApplyStart::ProblemRows;
+  } else if (password.empty() && d.check.RowsToSend() > 0 && !consent.bEmptyPassword) {
+    verdict = ApplyStart::EmptyPassword;
+  } else if (d.check.OutsideRows() > 0 && !consent.bOutsideNetworks) {
+    verdict = ApplyStart::OutsideNetworks;
   }
+  if (verdict != ApplyStart::Started) {
+    WipeSecret(password);
+    return verdict;
+  }
+  d.consent = consent;
   d.password = password;
   WipeSecret(password);
   d.outcomes.assign(d.rows.size(), RowOutcome{});
@@ -224,7 +247,33 @@ bool PlanRunner::StartApply(std::string& password, bool skipProblemRows) {
   d.bCancel = false;
   d.next = 0;
   d.Advance();
+  return ApplyStart::Started;
+}
+
+int PlanRunner::RefusedRow() const {
+  const Impl& d = *m_pImpl;
+  return d.phase == Phase::PasswordRefused ? d.current : -1;
+}
+
+bool PlanRunner::RetypePassword(std::string& password, bool bEmptyPassword) {
+  Impl& d = *m_pImpl;
+  if (d.phase != Phase::PasswordRefused || (password.empty() && !d.consent.bEmptyPassword && !bEmptyPassword)) {
+    WipeSecret(password);
+    return false;
+  }
+  WipeSecret(d.password);
+  d.password = password;
+  WipeSecret(password);
+  // The refused row is asked again: back to its place in the order.
+  d.Outcome() = RowOutcome{};
+  --d.next;
+  d.Resume();
   return true;
+}
+
+void PlanRunner::SkipRefusedRow() {
+  Impl& d = *m_pImpl;
+  if (d.phase == Phase::PasswordRefused) d.Resume();
 }
 
 void PlanRunner::Cancel() {
@@ -235,6 +284,10 @@ void PlanRunner::Cancel() {
     return;
   }
   if (d.phase == Phase::Applying) d.bCancel = true;
+  if (d.phase == Phase::PasswordRefused) {
+    d.bCancel = true;
+    d.Resume();
+  }
 }
 
 bool PlanRunner::CancelRequested() const { return m_pImpl->bCancel; }

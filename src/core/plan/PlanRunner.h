@@ -56,8 +56,32 @@ class IPlanRunnerHost : public IChangeHost {
   virtual void OnRowStarted(int index) { (void)index; }
   // The row's outcome is final (also for rows skipped, unchanged or stopped).
   virtual void OnRowDone(int index) { (void)index; }
+  // A device answered "Invalid Password!": the run rests before the next
+  // device until the program calls RetypePassword, SkipRefusedRow or Cancel.
+  virtual void OnPasswordRefused(int index) { (void)index; }
   // Every row is done, or the rest are stopped.
   virtual void OnRunDone() {}
+};
+
+// What the operator agreed to before a run; a run that needs an agreement
+// it has not got does not start.
+struct ApplyConsent {
+  // Rows with problems are skipped and the others applied.
+  bool bSkipProblemRows = false;
+  // An empty password goes to every device of the run.
+  bool bEmptyPassword = false;
+  // Rows whose static address lies outside this computer's networks are
+  // sent (panels prepared on the bench with their site addresses).
+  bool bOutsideNetworks = false;
+};
+
+// Why StartApply did not start a run.
+enum class ApplyStart {
+  Started,
+  NotReady,         // no check yet, or a run is on
+  ProblemRows,      // rows have problems and they are not to be skipped
+  EmptyPassword,    // an empty password without the operator's agreement
+  OutsideNetworks,  // addresses outside this computer's networks, not agreed
 };
 
 // Runs a plan: a scan to see the devices, the check, then the changes one
@@ -70,6 +94,12 @@ class IPlanRunnerHost : public IChangeHost {
 //
 // The password is held from StartApply to the end of the run and is
 // overwritten then; requests are wiped as soon as they are sent.
+//
+// A wrong password would fail on every device of a site, one failed login
+// each: the first "Invalid Password!" answer ends that row as Refused and
+// the run rests (Phase::PasswordRefused) before the next device, until the
+// program retypes the password (the refused device is asked again, and the
+// rest with the new one), skips the device, or stops.
 class PlanRunner : public IPacketConsumer {
  public:
   struct Timing {
@@ -80,7 +110,7 @@ class PlanRunner : public IPacketConsumer {
     std::chrono::milliseconds answerTime{10000};
   };
 
-  enum class Phase { Idle, Surveying, Checked, Applying, Done };
+  enum class Phase { Idle, Surveying, Checked, Applying, PasswordRefused, Done };
 
   PlanRunner(std::vector<PlanRow> rows, IPlanRunnerHost& host, IClock& clock, Timing timing);
   ~PlanRunner() override;
@@ -95,11 +125,24 @@ class PlanRunner : public IPacketConsumer {
   // The check of the last finished scan.
   const PlanCheck& Check() const;
 
-  // Changes the devices, one at a time, in Check().order. Refused (false)
-  // before a check, while a run is on, and when a row has problems unless
-  // `skipProblemRows` (those rows are then Skipped). `password` is wiped.
-  bool StartApply(std::string& password, bool skipProblemRows);
-  // Ends the scan at once; ends a run after the row that is under way.
+  // Changes the devices, one at a time, in Check().order. Not started
+  // before a check, while a run is on, and without the consent the run
+  // needs: rows with problems are Skipped only when agreed, an empty
+  // password and addresses outside this computer's networks go out only
+  // when agreed. `password` is wiped.
+  ApplyStart StartApply(std::string& password, ApplyConsent consent);
+
+  // While the run rests on a refused password: the row that was refused.
+  int RefusedRow() const;
+  // Asks the refused device again with `password`, then the rest with it.
+  // False (nothing sent) when the run is not resting, or the password is
+  // empty and neither the run nor `bEmptyPassword` agrees to an empty one.
+  // `password` is wiped.
+  bool RetypePassword(std::string& password, bool bEmptyPassword = false);
+  // Leaves the refused device as it is and goes on with the next.
+  void SkipRefusedRow();
+  // Ends the scan at once; ends a run after the row that is under way (at
+  // once while it rests on a refused password).
   void Cancel();
   bool CancelRequested() const;
 

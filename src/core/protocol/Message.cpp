@@ -110,6 +110,7 @@ const char* EnglishPattern(MessageId id) {
     case MessageId::MacPlannedTwice: return "the MAC address %1 is planned in line %2 already";
     case MessageId::TooManyRows: return "a plan can have at most %1 rows";
     case MessageId::NoRows: return "the plan has a header but no rows";
+    case MessageId::NoRowsLeft: return "every row of the report was applied: no rows left to run";
     case MessageId::DhcpToUse:
       return "the device is to use DHCP, which gives it its address, mask and gateway: leave ip, mask and "
              "gateway empty, or write STATIC in ipType";

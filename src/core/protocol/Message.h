@@ -101,6 +101,7 @@ enum class MessageId {
   MacPlannedTwice,     // %1 MAC, %2 line
   TooManyRows,         // %1 the limit
   NoRows,
+  NoRowsLeft,
 
   // A plan's rows beside the devices that answered.
   DhcpToUse,

@@ -104,6 +104,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   std::vector<AnnouncedDevice> AnnouncedDevices() const override;
   void DisableSetNetworkButton() override;
   std::optional<Message> SelectedDeviceConflict() const override;
+  std::vector<NetworkCard> RequestCards() const override { return SendingCards(); }
 
   // The window reports that a box or dialog it opened for us has closed.
   void OnMessageBoxClosed();

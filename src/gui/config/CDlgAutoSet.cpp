@@ -277,7 +277,8 @@ SetNetworkForm CDlgAutoSet::ReadForm() const {
 // question's text; empty when there are none.
 QString CDlgAutoSet::ReachabilityQuestion() const {
   // The list as it is now: it may have changed while the dialog was open.
-  auto reasons = ReachabilityWarnings(m_request, m_device.macAddress.view(), m_host.AnnouncedDevices());
+  auto reasons =
+      ReachabilityWarnings(m_request, m_device.macAddress.view(), m_host.AnnouncedDevices(), m_host.RequestCards());
   // Whatever the mode: two hosts answering for the device is worth a question.
   QString text;
   if (const auto conflict = m_host.SelectedDeviceConflict()) {

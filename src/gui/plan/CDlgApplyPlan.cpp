@@ -98,14 +98,19 @@ CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller
   NameSizeGrip(*this);
   BuildControls();
   std::vector<PlanRow> rows;
-  if (LoadPlan(rows)) {
-    m_clock = std::make_unique<SteadyClock>();
-    m_runner = std::make_unique<PlanRunner>(std::move(rows), *this, *m_clock, PlanRunner::Timing{});
-    // From now on the window's datagrams come here, and its refresh rests.
-    m_controller.ForwardPacketsTo(m_runner.get());
-    StartScan();
-  }
+  m_clock = std::make_unique<SteadyClock>();
+  if (LoadPlan(rows)) StartRunner(std::move(rows));
   UpdateButtons();
+}
+
+void CDlgApplyPlan::StartRunner(std::vector<PlanRow> rows) {
+  m_poll->stop();
+  auto runner = std::make_unique<PlanRunner>(std::move(rows), *this, *m_clock, PlanRunner::Timing{});
+  // From now on the window's datagrams come here, and its refresh rests
+  // (a rerun of the rows left takes them over from the last run).
+  m_controller.ForwardPacketsTo(runner.get());
+  m_runner = std::move(runner);
+  StartScan();
 }
 
 CDlgApplyPlan::~CDlgApplyPlan() { GiveBackDatagrams(); }
@@ -131,6 +136,8 @@ void CDlgApplyPlan::BuildControls() {
   m_labelStatus->setWordWrap(true);
 
   m_checkSkip = Named(new QCheckBox(PlanTexts::SkipProblems(), this), "skipProblems");
+  m_checkOutside = Named(new QCheckBox(PlanTexts::OutsideNetworks(0), this), "outsideNetworks");
+  m_checkOutside->hide();
   auto* passwordLabel = new QLabel(PlanTexts::Password(), this);
   m_editPassword = Named(new QLineEdit(this), "planPassword");
   m_editPassword->setEchoMode(QLineEdit::Password);
@@ -149,15 +156,17 @@ void CDlgApplyPlan::BuildControls() {
   m_btnScanAgain = Named(new QPushButton(PlanTexts::ScanAgain(), this), "scanAgainButton");
   m_btnApply = Named(new QPushButton(PlanTexts::Apply(), this), "applyButton");
   m_btnSaveReport = Named(new QPushButton(PlanTexts::SaveReport(), this), "saveReportButton");
+  m_btnRowsLeft = Named(new QPushButton(PlanTexts::ApplyRowsLeft(), this), "rowsLeftButton");
   m_btnCancel = Named(new QPushButton(PlanTexts::Cancel(), this), "cancelButton");
   // Enter in the password box must not start the run by itself.
-  for (QPushButton* button : {m_btnScanAgain, m_btnApply, m_btnSaveReport, m_btnCancel}) {
+  for (QPushButton* button : {m_btnScanAgain, m_btnApply, m_btnRowsLeft, m_btnSaveReport, m_btnCancel}) {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
 
   auto* options = new QHBoxLayout;
   options->addWidget(m_checkSkip);
+  options->addWidget(m_checkOutside);
   options->addStretch(1);
   options->addWidget(passwordLabel);
   options->addWidget(m_editPassword);
@@ -165,6 +174,7 @@ void CDlgApplyPlan::BuildControls() {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_btnScanAgain);
   buttons->addWidget(m_btnApply);
+  buttons->addWidget(m_btnRowsLeft);
   buttons->addWidget(m_btnSaveReport);
   buttons->addStretch(1);
   buttons->addWidget(m_btnCancel);
@@ -184,6 +194,8 @@ void CDlgApplyPlan::BuildControls() {
     if (m_runner) m_runner->Poll();
   });
   connect(m_checkSkip, &QCheckBox::toggled, this, &CDlgApplyPlan::UpdateButtons);
+  connect(m_checkOutside, &QCheckBox::toggled, this, &CDlgApplyPlan::UpdateButtons);
+  connect(m_btnRowsLeft, &QPushButton::clicked, this, &CDlgApplyPlan::OnRowsLeft);
   connect(m_btnScanAgain, &QPushButton::clicked, this, &CDlgApplyPlan::StartScan);
   connect(m_btnApply, &QPushButton::clicked, this, &CDlgApplyPlan::OnApply);
   connect(m_btnSaveReport, &QPushButton::clicked, this, &CDlgApplyPlan::OnSaveReport);
@@ -247,6 +259,9 @@ void CDlgApplyPlan::OnSurveyDone() {
   m_progress->setRange(0, rows);
   m_progress->setValue(0);
   m_progress->setAccessibleName(PlanTexts::ProgressName());
+  m_checkOutside->setText(PlanTexts::OutsideNetworks(check.OutsideRows()));
+  m_checkOutside->setChecked(false);
+  m_checkOutside->setVisible(check.OutsideRows() > 0);
   UpdateButtons();
 }
 
@@ -268,6 +283,9 @@ void CDlgApplyPlan::FillRows() {
     m_table->setItem(row, kPlanPlanned, Cell(change.device ? PlanTexts::Settings(change.request)
                                                            : PlanTexts::RowValues(change.row)));
     m_table->setItem(row, kPlanResult, Cell(CheckText(change)));
+    if (change.outside && change.ok() && !change.bUnchanged) {
+      m_table->item(row, kPlanResult)->setToolTip(MessageText(*change.outside));
+    }
     if (!change.ok()) m_table->item(row, kPlanResult)->setForeground(Qt::red);
   }
   m_table->resizeColumnsToContents();
@@ -292,7 +310,24 @@ void CDlgApplyPlan::OnApply() {
   if (!m_runner) return;
   std::string password = m_editPassword->text().toLatin1().toStdString();
   m_editPassword->clear();
-  if (!m_runner->StartApply(password, m_checkSkip->isChecked())) {  // wipes `password`
+  const int devices = m_runner->Check().RowsToSend();
+  if (password.empty() && devices > 0) {
+    // Asked once for the whole run, never per device.
+    MessageBoxes::Ask(this, PlanTexts::EmptyPassword(devices), [this](bool yes) {
+      std::string none;
+      if (yes) Start(none, true);
+    });
+    return;
+  }
+  Start(password, false);
+}
+
+void CDlgApplyPlan::Start(std::string& password, bool bEmptyPassword) {
+  ApplyConsent consent;
+  consent.bSkipProblemRows = m_checkSkip->isChecked();
+  consent.bEmptyPassword = bEmptyPassword;
+  consent.bOutsideNetworks = m_checkOutside->isChecked();
+  if (m_runner->StartApply(password, consent) != ApplyStart::Started) {  // wipes `password`
     UpdateButtons();
     return;
   }
@@ -314,6 +349,88 @@ void CDlgApplyPlan::OnRowDone(int index) {
   m_progress->setValue(m_runner->RowsDone());
   m_labelStatus->setText(m_runner->CancelRequested() ? PlanTexts::StoppingAfterDevice()
                                                      : PlanTexts::Applying(m_runner->RowsDone(), m_progress->maximum()));
+}
+
+void CDlgApplyPlan::OnPasswordRefused(int index) {
+  m_poll->stop();
+  const PlannedChange& change = m_runner->Check().changes[static_cast<std::size_t>(index)];
+  m_labelStatus->setText(PlanTexts::WaitingForChoice());
+  auto* box = Named(new QDialog(this), "passwordRefusedDialog");
+  m_dlgRefused = box;
+  box->setWindowTitle(PlanTexts::PasswordRefusedCaption());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  auto* text = new QLabel(PlanTexts::PasswordRefused(QString::fromStdString(change.row.mac), change.row.line), box);
+  text->setWordWrap(true);
+  text->setTextFormat(Qt::PlainText);
+  auto* label = new QLabel(PlanTexts::Password(), box);
+  auto* edit = Named(new QLineEdit(box), "refusedPassword");
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setMaxLength(m_editPassword->maxLength());
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), edit));
+  label->setBuddy(edit);
+  auto* retype = Named(new QPushButton(PlanTexts::Retype(), box), "retypeButton");
+  auto* skip = Named(new QPushButton(PlanTexts::SkipDevice(), box), "skipDeviceButton");
+  auto* stop = Named(new QPushButton(PlanTexts::Stop(), box), "stopButton");
+  retype->setDefault(true);
+  auto* field = new QHBoxLayout;
+  field->addWidget(label);
+  field->addWidget(edit, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (QPushButton* button : {retype, skip, stop}) buttons->addWidget(button);
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(text);
+  layout->addLayout(field);
+  layout->addLayout(buttons);
+  enum Choice { kStop = QDialog::Rejected, kRetype = 2, kSkip = 3 };
+  connect(retype, &QPushButton::clicked, box, [box] { box->done(kRetype); });
+  connect(skip, &QPushButton::clicked, box, [box] { box->done(kSkip); });
+  connect(stop, &QPushButton::clicked, box, &QDialog::reject);
+  connect(box, &QDialog::finished, this, [this, edit](int choice) {
+    m_dlgRefused = nullptr;
+    std::string password = edit->text().toLatin1().toStdString();
+    edit->clear();
+    if (m_runner->CurrentPhase() != PlanRunner::Phase::PasswordRefused) {
+      WipeSecret(password);  // the run was stopped meanwhile
+      return;
+    }
+    if (choice == kRetype && password.empty()) {
+      // An empty password for the rest is asked for as at the start.
+      MessageBoxes::Ask(this, PlanTexts::EmptyPassword(m_runner->Check().RowsToSend()), [this](bool yes) {
+        if (m_runner->CurrentPhase() != PlanRunner::Phase::PasswordRefused) return;
+        std::string none;
+        if (!yes || !m_runner->RetypePassword(none, true)) {
+          OnPasswordRefused(m_runner->RefusedRow());
+          return;
+        }
+        m_poll->start();
+        UpdateButtons();
+      });
+      return;
+    }
+    if (choice == kRetype) {
+      m_runner->RetypePassword(password);
+    } else if (choice == kSkip) {
+      m_runner->SkipRefusedRow();
+    } else {
+      m_runner->Cancel();
+    }
+    if (m_runner->CurrentPhase() == PlanRunner::Phase::Applying) m_poll->start();
+    UpdateButtons();
+  });
+  UpdateButtons();
+  box->open();
+}
+
+void CDlgApplyPlan::OnRowsLeft() {
+  if (!m_runner || m_runner->CurrentPhase() != PlanRunner::Phase::Done) return;
+  std::vector<PlanRow> rows;
+  const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    if (!IsApplied(outcomes[i].state)) rows.push_back(m_runner->Check().changes[i].row);
+  }
+  if (!rows.empty()) StartRunner(std::move(rows));
+  UpdateButtons();
 }
 
 void CDlgApplyPlan::OnRunDone() {
@@ -366,13 +483,18 @@ bool CDlgApplyPlan::WriteReport(const QString& path, QString& error) const {
 void CDlgApplyPlan::UpdateButtons() {
   const PlanRunner::Phase phase = m_runner ? m_runner->CurrentPhase() : PlanRunner::Phase::Idle;
   const bool bChecked = phase == PlanRunner::Phase::Checked;
-  const bool bBusy = phase == PlanRunner::Phase::Surveying || phase == PlanRunner::Phase::Applying;
+  const bool bBusy = phase == PlanRunner::Phase::Surveying || phase == PlanRunner::Phase::Applying ||
+                     phase == PlanRunner::Phase::PasswordRefused;
   const int problems = m_runner && phase != PlanRunner::Phase::Surveying ? m_runner->Check().ProblemRows() : 0;
-  const bool bReady = bChecked && m_runner->Check().RowsToSend() > 0 && (problems == 0 || m_checkSkip->isChecked());
+  const int outside = m_runner && phase != PlanRunner::Phase::Surveying ? m_runner->Check().OutsideRows() : 0;
+  const bool bReady = bChecked && m_runner->Check().RowsToSend() > 0 && (problems == 0 || m_checkSkip->isChecked()) &&
+                      (outside == 0 || m_checkOutside->isChecked());
   m_btnScanAgain->setEnabled(m_runner != nullptr && !bBusy);
   m_btnApply->setEnabled(bReady);
   m_btnSaveReport->setEnabled(bChecked || phase == PlanRunner::Phase::Done);
   m_checkSkip->setEnabled(bChecked && problems > 0);
+  m_checkOutside->setEnabled(bChecked);
+  m_btnRowsLeft->setEnabled(phase == PlanRunner::Phase::Done && !m_runner->AllApplied());
   m_editPassword->setEnabled(bChecked);
   const bool bStopping = phase == PlanRunner::Phase::Applying && m_runner->CancelRequested();
   m_btnCancel->setText(bStopping ? PlanTexts::Stopping() : bBusy ? PlanTexts::Cancel() : PlanTexts::Close());
@@ -382,6 +504,11 @@ void CDlgApplyPlan::UpdateButtons() {
 void CDlgApplyPlan::reject() {
   // A run ends after the device under way, never in the middle of one:
   // Cancel asks for that and the dialog stays until the run is over.
+  if (m_runner && m_runner->CurrentPhase() == PlanRunner::Phase::PasswordRefused) {
+    m_runner->Cancel();  // the run ends at once; the question goes with it
+    if (m_dlgRefused != nullptr) m_dlgRefused->reject();
+    return;
+  }
   if (m_runner && m_runner->CurrentPhase() == PlanRunner::Phase::Applying) {
     m_runner->Cancel();
     m_labelStatus->setText(PlanTexts::StoppingAfterDevice());

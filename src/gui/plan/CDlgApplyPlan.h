@@ -35,7 +35,14 @@ class ScanController;
 // the devices one at a time; the progress bar counts the rows done and
 // each row shows its result. Cancel, Escape and the close box stop after
 // the device under way and leave the dialog open until the run is over;
-// before or after a run they close it. Save Report writes the same CSV as
+// before or after a run they close it.
+//
+// The batch safety rules: an empty password is sent only after "Send an
+// empty password to N devices?"; rows whose address lies outside this
+// computer's networks only with the checkbox that names how many; the first
+// "Invalid Password!" rests the run and asks (passwordRefusedDialog:
+// refusedPassword, retypeButton, skipDeviceButton, stopButton). After a
+// run, "Apply the Rows Left" scans for and runs the rows not applied. Save Report writes the same CSV as
 // tarnwick-cli apply --report. When the dialog ends it gives the datagrams
 // back; the main window scans again then.
 //
@@ -43,7 +50,7 @@ class ScanController;
 // controller forwards and by a 25 ms timer, and the file dialog opens with
 // open(). Widgets are named for tests: planTable, planStatus, skipProblems,
 // planPassword, planProgress, scanAgainButton, applyButton,
-// saveReportButton, cancelButton.
+// saveReportButton, cancelButton, outsideNetworks, rowsLeftButton.
 class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   Q_OBJECT
 
@@ -64,6 +71,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   void OnSurveyDone() override;
   void OnRowStarted(int index) override;
   void OnRowDone(int index) override;
+  void OnPasswordRefused(int index) override;
   void OnRunDone() override;
 
  public slots:
@@ -75,7 +83,10 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   bool LoadPlan(std::vector<PlanRow>& rows);
   QString WithPlanNote(const QString& status) const;
   void ShowFaults(const std::vector<PlanError>& errors);
+  void StartRunner(std::vector<PlanRow> rows);
   void StartScan();
+  void Start(std::string& password, bool bEmptyPassword);
+  void OnRowsLeft();
   void FillRows();
   void ShowResult(int index);
   void OnApply();
@@ -87,6 +98,9 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   QTableWidget* m_table = nullptr;
   QLabel* m_labelStatus = nullptr;
   QCheckBox* m_checkSkip = nullptr;
+  QCheckBox* m_checkOutside = nullptr;
+  QPushButton* m_btnRowsLeft = nullptr;
+  QDialog* m_dlgRefused = nullptr;  // open while the run rests on a refused password
   QLineEdit* m_editPassword = nullptr;
   QProgressBar* m_progress = nullptr;
   QPushButton* m_btnScanAgain = nullptr;

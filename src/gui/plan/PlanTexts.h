@@ -92,6 +92,28 @@ inline QString Close() { return QCoreApplication::translate("PlanTexts", "Close"
 inline QString Stopping() { return QCoreApplication::translate("PlanTexts", "Stopping..."); }
 inline QString Progress() { return QCoreApplication::translate("PlanTexts", "%v of %m rows"); }
 
+inline QString OutsideNetworks(int rows) {
+  return QCoreApplication::translate("PlanTexts", "Send to addresses outside this computer's networks (%1 rows)").arg(rows);
+}
+inline QString ApplyRowsLeft() { return QCoreApplication::translate("PlanTexts", "Apply the &Rows Left"); }
+inline QString EmptyPassword(int devices) {
+  return QCoreApplication::translate("PlanTexts", "Send an empty password to %1 devices?").arg(devices);
+}
+inline QString PasswordRefusedCaption() { return QCoreApplication::translate("PlanTexts", "Invalid Password!"); }
+inline QString PasswordRefused(const QString& mac, int line) {
+  return QCoreApplication::translate("PlanTexts", "%1 (line %2) answered \"Invalid Password!\". The run waits before "
+                                                  "the next device: retype the password for this device and the "
+                                                  "rest, skip this device, or stop.")
+      .arg(mac)
+      .arg(line);
+}
+inline QString Retype() { return QCoreApplication::translate("PlanTexts", "&Retype"); }
+inline QString SkipDevice() { return QCoreApplication::translate("PlanTexts", "S&kip this device"); }
+inline QString Stop() { return QCoreApplication::translate("PlanTexts", "S&top"); }
+inline QString WaitingForChoice() {
+  return QCoreApplication::translate("PlanTexts", "A device refused the password: the run waits for your choice.");
+}
+
 inline QString CannotRead(const QString& why) {
   return QCoreApplication::translate("PlanTexts", "The plan cannot be read: %1").arg(why);
 }
