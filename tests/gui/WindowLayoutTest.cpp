@@ -188,10 +188,21 @@ TEST_F(WindowLayoutTest, ShownColumnsWidenTheWindowWhileTheScreenHasRoom) {
   m_window->ShowColumn(kColumnInterface, true);
   EXPECT_EQ(m_window->width(), room.width() - frame);
   EXPECT_TRUE(room.contains(m_window->frameGeometry()));
+}
 
-  // Columns that fit beside the others leave the width alone.
-  for (const int column : {kColumnSubnetMask, kColumnGateway, kColumnInterface}) m_window->ShowColumn(column, false);
+// A column that fits beside the others leaves the width alone.
+TEST_F(WindowLayoutTest, AColumnThatFitsLeavesTheWidthAlone) {
+  if (test::RunningUnderWine()) {
+    GTEST_SKIP() << "Wine's fonts are wider than Linux's: on its 800 px offscreen screen the six columns alone "
+                    "are wider than the window, so no column fits beside them";
+  }
+  OpenWindow();
+  const QRect room = m_window->screen()->availableGeometry();
+  const int frame = m_window->frameGeometry().width() - m_window->width();
+  m_window->move(room.topLeft());
+  m_window->resize(room.width() - frame, 400);
   QApplication::processEvents();
+  const QHeaderView& header = *List().horizontalHeader();
   ASSERT_LT(header.length() + header.sectionSize(kColumnWebPort), List().viewport()->width());
   const int wide = m_window->width();
   m_window->ShowColumn(kColumnWebPort, true);
