@@ -176,8 +176,8 @@ void CTarnwickDlg::CreateControls() {
     button->setMinimumSize(buttonSize);
   }
 
-  // The card choice sits right above the buttons it goes with, so the
-  // row of buttons and the status line keep their width at any scale.
+  // The card choice sits right above the buttons, so the row of buttons
+  // and the status line keep their width at any scale.
   // The shown count and the scan's state sit above the status line, left
   // of the card choice, so the status line keeps its whole width.
   auto* stateRow = new QHBoxLayout;
@@ -186,12 +186,14 @@ void CTarnwickDlg::CreateControls() {
   stateRow->addStretch(1);
   auto* bottom = new QGridLayout;
   bottom->addLayout(stateRow, 0, 0);
-  bottom->addWidget(m_comboCards, 0, 1, 1, 4);
+  // Keep Scanning stands right above Scan, which it repeats; a fourth
+  // button in the row would not fit a small screen at a large font.
+  bottom->addWidget(m_btnKeepScanning, 0, 1);
+  bottom->addWidget(m_comboCards, 0, 2, 1, 2);
   bottom->addWidget(m_staticStatus, 1, 0);
   bottom->addWidget(m_btnScan, 1, 1);
-  bottom->addWidget(m_btnKeepScanning, 1, 2);
-  bottom->addWidget(m_btnSetNetwork, 1, 3);
-  bottom->addWidget(m_btnExit, 1, 4);
+  bottom->addWidget(m_btnSetNetwork, 1, 2);
+  bottom->addWidget(m_btnExit, 1, 3);
   bottom->setColumnStretch(0, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_editFilter);
