@@ -151,7 +151,7 @@ WatchState KeepScanning::State() const {
 }
 
 const WatchedDevice* KeepScanning::Find(std::string_view mac) const {
-  const auto it = m_devices.find(std::string(mac));
+  const auto it = m_devices.find(mac);
   return it != m_devices.end() ? &it->second : nullptr;
 }
 
@@ -190,16 +190,20 @@ void KeepScanning::Entered(std::span<const DevicePacket> run) {
   const WatchEvent::Time now = m_services.now();
   const bool bCounting = m_bOn && m_bInCycle;
   for (const DevicePacket& device : run) {
-    std::string mac = device.macAddress.str();
+    const std::string_view mac = device.macAddress.view();
     if (bCounting) {
-      const auto [it, bNew] = m_seenIndex.try_emplace(mac, m_seen.size());
-      if (bNew) {
-        m_seen.push_back(device);
-      } else {
+      if (const auto it = m_seenIndex.find(mac); it != m_seenIndex.end()) {
         m_seen[it->second] = device;  // the newest announcement holds
+      } else {
+        m_seenIndex.emplace(std::string(mac), m_seen.size());
+        m_seen.push_back(device);
       }
     }
-    m_devices[std::move(mac)].lastSeen = now;
+    if (const auto it = m_devices.find(mac); it != m_devices.end()) {
+      it->second.lastSeen = now;
+    } else {
+      m_devices.emplace(std::string(mac), WatchedDevice{}).first->second.lastSeen = now;
+    }
   }
 }
 

@@ -125,9 +125,17 @@ class KeepScanning : public IScanWatch {
   SiteWatch m_watch;
   // The newest announcement of each MAC that answered in the cycle under
   // way, in the order they first answered.
+  // Looked up by the MAC's text without copying it: every answer of a
+  // burst of thousands passes here.
+  struct MacHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view mac) const { return std::hash<std::string_view>{}(mac); }
+  };
+  template <typename T>
+  using ByMac = std::unordered_map<std::string, T, MacHash, std::equal_to<>>;
   std::vector<DevicePacket> m_seen;
-  std::unordered_map<std::string, std::size_t> m_seenIndex;
-  std::unordered_map<std::string, WatchedDevice> m_devices;
+  ByMac<std::size_t> m_seenIndex;
+  ByMac<WatchedDevice> m_devices;
   int m_nOffline = 0;
 };
 
