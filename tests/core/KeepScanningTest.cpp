@@ -304,6 +304,20 @@ TEST_F(KeepScanningTest, SwitchedOffTheMarksStayAndTheSingleScanRulesReturn) {
   EXPECT_EQ(watch.Find(kMacA), nullptr);
 }
 
+TEST_F(KeepScanningTest, NoWatchStartsWhileTheSocketsCouldNotBeSetUp) {
+  rig.transport.failOpen = true;
+  rig.c().OpenSockets();
+  rig.c().OnScan();
+  ASSERT_EQ(rig.view->boxes.size(), 1u);
+  watch.Start(kIntervalMs);
+  EXPECT_FALSE(watch.IsOn());
+  EXPECT_EQ(view.ended, 1);
+  EXPECT_FALSE(watchTimer.running);
+  Cycles(3);
+  EXPECT_EQ(ScanRequests(), 0);
+  EXPECT_EQ(rig.view->boxes.size(), 1u);
+}
+
 TEST_F(KeepScanningTest, EveryAnswerUpdatesLastSeenAlsoWithoutAWatch) {
   rig.c().OnScan();
   Advance(milliseconds(1234));

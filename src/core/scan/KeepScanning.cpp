@@ -23,6 +23,12 @@ KeepScanning::~KeepScanning() { m_services.timer.Stop(WATCH_TIMER_ID); }
 
 void KeepScanning::Start(int intervalMs) {
   if (m_bOn) return;
+  if (m_services.controller.SocketsFailed()) {
+    // Every request would fail in a box of its own; the status line says
+    // to press Scan already.
+    m_services.view.WatchEnded();
+    return;
+  }
   m_bOn = true;
   m_nIntervalMs = std::max(intervalMs, 1);
   m_nTicksPerCycle = TicksPerCycle(m_nIntervalMs);

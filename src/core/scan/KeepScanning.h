@@ -89,7 +89,8 @@ class KeepScanning : public IScanWatch {
   explicit KeepScanning(const Services& services);
   ~KeepScanning() override;
 
-  // Switched on: the first cycle starts at once. Harmless when on already.
+  // Switched on: the first cycle starts at once. Harmless when on already;
+  // refused (the view is told it ended) while the sockets could not be set up.
   void Start(int intervalMs = kDefaultIntervalMs);
   // Switched off: the cycle under way ends cut short; rows, marks and
   // times stay until the operator scans.

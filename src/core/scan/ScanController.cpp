@@ -105,6 +105,8 @@ bool ScanController::OpenSockets() {
   return ok;
 }
 
+bool ScanController::SocketsFailed() const { return m_pImpl->m_bSocketsFailed; }
+
 void ScanController::CloseSockets() {
   m_pImpl->services.transport.CloseSockets();
   ClearDeviceList();

@@ -75,6 +75,8 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   // Transport, as the window uses it.
   bool OpenSockets();
   void CloseSockets();  // closes the sockets and clears the list; harmless twice
+  // The sockets' last set-up failed: nothing is sent until Scan opens them.
+  bool SocketsFailed() const;
   // "%s : %d", and `detail` on a line of its own when there is one.
   void ShowSocketError(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt);
   void SendScanRequest();
