@@ -12,8 +12,10 @@ namespace tarnwick::AssignTexts {
 inline QString MenuItem() { return QCoreApplication::translate("AssignTexts", "&Assign Addresses..."); }
 inline QString Caption() { return QCoreApplication::translate("AssignTexts", "Assign Addresses"); }
 inline QString Devices(int count) {
-  return QCoreApplication::translate("AssignTexts", "%n selected device(s) get static addresses, one each, from the start address up.",
-                                     nullptr, count);
+  return QCoreApplication::translate("AssignTexts",
+                                     "Selected devices: %1. Each gets a static address, one after another from the "
+                                     "start address.")
+      .arg(count);
 }
 inline QString StartAddress() { return QCoreApplication::translate("AssignTexts", "&Start address:"); }
 inline QString SubnetMask() { return QCoreApplication::translate("AssignTexts", "Subnet &mask:"); }
@@ -62,15 +64,15 @@ inline QString Skipped(const QString& addresses) {
   return QCoreApplication::translate("AssignTexts", "Passed over (the subnet's own): %1.").arg(addresses);
 }
 inline QString Problems(int rows) {
-  return QCoreApplication::translate("AssignTexts", "%n row(s) with problems: nothing can be applied until they are solved.",
-                                     nullptr, rows);
+  return QCoreApplication::translate("AssignTexts", "Rows with problems: %1. Nothing can be applied until they are solved.")
+      .arg(rows);
 }
 
 inline QString Apply() { return QCoreApplication::translate("AssignTexts", "A&pply..."); }
 inline QString SaveAsPlan() { return QCoreApplication::translate("AssignTexts", "Sa&ve as Plan..."); }
 inline QString Cancel() { return QCoreApplication::translate("AssignTexts", "Cancel"); }
 inline QString AssignedSource(int count) {
-  return QCoreApplication::translate("AssignTexts", "Assign Addresses, %n device(s)", nullptr, count);
+  return QCoreApplication::translate("AssignTexts", "Assign Addresses (%1 devices)").arg(count);
 }
 
 }  // namespace tarnwick::AssignTexts
