@@ -9,7 +9,7 @@ namespace tarnwick::AssignTexts {
 // place (context AssignTexts). The plan check's verdicts come as the core
 // wrote them; the rows' settings as the plan dialog shows them.
 
-inline QString MenuItem() { return QCoreApplication::translate("AssignTexts", "&Assign Addresses..."); }
+inline QString MenuItem() { return QCoreApplication::translate("AssignTexts", "Assi&gn Addresses..."); }
 inline QString Caption() { return QCoreApplication::translate("AssignTexts", "Assign Addresses"); }
 inline QString Devices(int count) {
   return QCoreApplication::translate("AssignTexts",
@@ -68,7 +68,7 @@ inline QString Problems(int rows) {
       .arg(rows);
 }
 
-inline QString Apply() { return QCoreApplication::translate("AssignTexts", "A&pply..."); }
+inline QString Apply() { return QCoreApplication::translate("AssignTexts", "&Apply..."); }
 inline QString SaveAsPlan() { return QCoreApplication::translate("AssignTexts", "Sa&ve as Plan..."); }
 inline QString Cancel() { return QCoreApplication::translate("AssignTexts", "Cancel"); }
 inline QString AssignedSource(int count) {
