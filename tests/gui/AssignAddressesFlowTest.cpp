@@ -199,6 +199,13 @@ TEST_F(AssignAddressesFlowTest, ARangeIsPreviewedSavedAndApplied) {
   EXPECT_LE(dialog->width(), screen.width());
   EXPECT_LE(dialog->height(), screen.height());
 
+  // A screen reader finds the boxes by their labels.
+  EXPECT_EQ(Child<CIpAddressEdit>(*dialog, "startAddress")->accessibleName(), QStringLiteral("Start address"));
+  EXPECT_EQ(Child<CIpAddressEdit>(*dialog, "serverAddress")->Field(0)->accessibleName(),
+            QStringLiteral("Server address, part 1 of 4"));
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "serverPort")->accessibleName(), QStringLiteral("Server port"));
+  EXPECT_EQ(Child<QTableWidget>(*dialog, "assignTable")->accessibleName(), QStringLiteral("Addresses to assign"));
+
   // .20 and .21 are announced by devices 10 and 11, which are not selected.
   TypeAddress(*dialog, "startAddress", QStringLiteral("192.168.1.20"));
   TypeAddress(*dialog, "subnetMask", QStringLiteral("255.255.255.0"));

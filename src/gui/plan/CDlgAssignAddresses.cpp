@@ -39,6 +39,14 @@ QString Shown(const std::string& deviceText) { return FromWireText(VisibleText(d
 
 QString Address(const Octets& octets) { return QString::fromStdString(FormatDottedQuad(octets)); }
 
+// A label's text as a screen reader's name: without its access key, in
+// either spelling ("&Start address:", "시작 주소(&S):"), and without the colon.
+QString PlainLabel(QString label) {
+  label.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(QLatin1Char('&'));
+  if (label.endsWith(QLatin1Char(':'))) label.chop(1);
+  return label.trimmed();
+}
+
 // The plan check's verdict on a row, as the preview says it.
 QString Verdict(const PlannedChange& change) {
   if (!change.ok()) {
@@ -83,7 +91,7 @@ void CDlgAssignAddresses::BuildControls() {
 
   const auto addressBox = [this](const char* name, const QString& label, QLabel*& caption) {
     auto* box = Named(new CIpAddressEdit(this), name);
-    box->SetLabel(QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    box->SetLabel(PlainLabel(label));
     caption = new QLabel(label, this);
     caption->setBuddy(box->Field(0));
     for (int i = 0; i < CIpAddressEdit::kFields; ++i) {
@@ -102,11 +110,11 @@ void CDlgAssignAddresses::BuildControls() {
   m_editPort = Named(new QLineEdit(this), "serverPort");
   m_editPort->setMaxLength(5);
   m_editPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editPort));
-  m_editPort->setAccessibleName(QString(AssignTexts::ServerPort()).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+  m_editPort->setAccessibleName(PlainLabel(AssignTexts::ServerPort()));
   auto* portLabel = new QLabel(AssignTexts::ServerPort(), this);
   portLabel->setBuddy(m_editPort);
   m_comboOrder = Named(new QComboBox(this), "assignOrder");
-  NameComboBox(*m_comboOrder, QString(AssignTexts::Order()).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+  NameComboBox(*m_comboOrder, PlainLabel(AssignTexts::Order()));
   m_comboOrder->addItem(AssignTexts::OrderList(), static_cast<int>(AssignOrder::List));
   m_comboOrder->addItem(AssignTexts::OrderMac(), static_cast<int>(AssignOrder::Mac));
   m_comboOrder->addItem(AssignTexts::OrderAddress(), static_cast<int>(AssignOrder::CurrentAddress));
