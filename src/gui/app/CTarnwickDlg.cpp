@@ -202,7 +202,8 @@ void CTarnwickDlg::CreateControls() {
 }
 
 void CTarnwickDlg::OnInitDialog() {
-  m_list->CreateMenus({[this] { OnBnClickedSetNetwork(); }, [this] { ShowSelectedDetails(); }});
+  m_list->CreateMenus(
+      {[this] { OnBnClickedSetNetwork(); }, [this] { ShowSelectedDetails(); }, [this] { OnAssignAddresses(); }});
   // The window's own items in its context menu, after the row's actions.
   m_menuSystem->addSeparator();
   QAction* save = m_menuSystem->addAction(texts::SaveListAs());
@@ -314,6 +315,8 @@ void CTarnwickDlg::OnBnClickedSetNetwork() {
 void CTarnwickDlg::OnApplyPlan() { m_dialogs->OnApplyPlan(); }
 
 void CTarnwickDlg::OpenPlan(const QString& path) { m_dialogs->OpenPlan(path); }
+
+void CTarnwickDlg::OnAssignAddresses() { m_dialogs->OpenAssignAddresses(); }
 
 void CTarnwickDlg::SaveListAs() { m_dialogs->SaveListAs(); }
 void CTarnwickDlg::SaveAsPlan() { m_dialogs->SaveAsPlan(); }

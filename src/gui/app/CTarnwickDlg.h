@@ -77,6 +77,9 @@ class CTarnwickDlg : public QDialog, public IScanView {
   // takes the datagrams and the list rests; when it closes, a scan.
   void OnApplyPlan();
   void OpenPlan(const QString& path);
+  // "Assign Addresses..." (row menu, with several rows selected): the
+  // dialog on a snapshot of those devices.
+  void OnAssignAddresses();
 
   ScanController& Controller() const;
   ITransport& Transport() const;

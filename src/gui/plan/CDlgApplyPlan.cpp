@@ -90,17 +90,33 @@ QTableWidgetItem* Cell(const QString& text) {
 
 CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport,
                              QWidget* parent)
-    : QDialog(parent), m_planPath(planPath), m_controller(controller), m_transport(transport) {
+    : QDialog(parent),
+      m_planPath(planPath),
+      m_source(QDir::toNativeSeparators(planPath)),
+      m_controller(controller),
+      m_transport(transport) {
+  Init();
+  std::vector<PlanRow> rows;
+  if (LoadPlan(rows)) StartRunner(std::move(rows));
+  UpdateButtons();
+}
+
+CDlgApplyPlan::CDlgApplyPlan(std::vector<PlanRow> rows, const QString& source, ScanController& controller,
+                             ITransport& transport, QWidget* parent)
+    : QDialog(parent), m_source(source), m_controller(controller), m_transport(transport) {
+  Init();
+  StartRunner(std::move(rows));
+  UpdateButtons();
+}
+
+void CDlgApplyPlan::Init() {
   setObjectName(QStringLiteral("CDlgApplyPlan"));
   setWindowTitle(PlanTexts::Caption());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   setSizeGripEnabled(true);
   NameSizeGrip(*this);
   BuildControls();
-  std::vector<PlanRow> rows;
   m_clock = std::make_unique<SteadyClock>();
-  if (LoadPlan(rows)) StartRunner(std::move(rows));
-  UpdateButtons();
 }
 
 void CDlgApplyPlan::StartRunner(std::vector<PlanRow> rows) {
@@ -116,7 +132,7 @@ void CDlgApplyPlan::StartRunner(std::vector<PlanRow> rows) {
 CDlgApplyPlan::~CDlgApplyPlan() { GiveBackDatagrams(); }
 
 void CDlgApplyPlan::BuildControls() {
-  m_labelFile = Named(new QLabel(PlanTexts::PlanFile(QDir::toNativeSeparators(m_planPath)), this), "planFile");
+  m_labelFile = Named(new QLabel(PlanTexts::PlanFile(m_source), this), "planFile");
   m_labelFile->setTextFormat(Qt::PlainText);
   m_labelFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -447,8 +463,11 @@ void CDlgApplyPlan::OnRunDone() {
 }
 
 void CDlgApplyPlan::OnSaveReport() {
+  // Beside the plan file; rows made in the program have none to go beside.
   const QFileInfo plan(m_planPath);
-  const QString suggested = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-report.csv"));
+  const QString suggested = m_planPath.isEmpty() ? QStringLiteral("tarnwick-addresses-report.csv")
+                                                 : plan.absoluteDir().filePath(plan.completeBaseName() +
+                                                                               QStringLiteral("-report.csv"));
   auto* files = new QFileDialog(this, PlanTexts::SaveCaption(), suggested, PlanTexts::CsvFilter());
   files->setObjectName(QStringLiteral("reportFileDialog"));
   files->setAcceptMode(QFileDialog::AcceptSave);

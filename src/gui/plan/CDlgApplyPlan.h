@@ -57,6 +57,10 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
  public:
   CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport,
                 QWidget* parent = nullptr);
+  // The same dialog on rows made in the program (Assign Addresses), not
+  // read from a file: `source` stands where the file's name would.
+  CDlgApplyPlan(std::vector<PlanRow> rows, const QString& source, ScanController& controller, ITransport& transport,
+                QWidget* parent = nullptr);
   ~CDlgApplyPlan() override;
 
   // The plan's runner; nullptr when the plan could not be used.
@@ -80,6 +84,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
 
  private:
   void BuildControls();
+  void Init();
   bool LoadPlan(std::vector<PlanRow>& rows);
   QString WithPlanNote(const QString& status) const;
   void ShowFaults(const std::vector<PlanError>& errors);
@@ -111,7 +116,8 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
 
   // The dialog may hold the device password from the first key typed.
   SecretGuard m_secretGuard;
-  QString m_planPath;
+  QString m_planPath;  // empty for rows not read from a file
+  QString m_source;
   QString m_planNote;  // the plan file's columns left out, if any
   ScanController& m_controller;
   ITransport& m_transport;
