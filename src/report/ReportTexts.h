@@ -15,7 +15,7 @@ inline QString Date() { return QCoreApplication::translate("ReportTexts", "Date"
 inline QString Program() { return QCoreApplication::translate("ReportTexts", "Program"); }
 inline QString Cards() { return QCoreApplication::translate("ReportTexts", "Network cards"); }
 inline QString Plan() { return QCoreApplication::translate("ReportTexts", "Plan"); }
-inline QString NoCards() { return QCoreApplication::translate("ReportTexts", "none known"); }
+inline QString NoCards() { return QCoreApplication::translate("ReportTexts", "none"); }
 inline QString OneAddress(const QString& address) {
   return QCoreApplication::translate("ReportTexts", "requests sent to %1 only").arg(address);
 }
