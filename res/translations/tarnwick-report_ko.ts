@@ -96,10 +96,6 @@
         <translation>확인</translation>
     </message>
     <message>
-        <source>Each value shows the device before the run and, after the arrow, what the rescan after its change showed.</source>
-        <translation>각 값은 실행 전 장치의 값과, 화살표 뒤에 변경 후 재검색에서 보인 값을 나타냅니다.</translation>
-    </message>
-    <message>
         <source>static</source>
         <translation>고정</translation>
     </message>
@@ -138,6 +134,10 @@
     <message>
         <source>(not found)</source>
         <translation>(찾지 못함)</translation>
+    </message>
+    <message>
+        <source>Each value shows the device before the run and, after the arrow under it, what the rescan after its change showed.</source>
+        <translation>각 값은 실행 전 장치의 값이며, 그 아래 화살표 뒤는 변경 후 재검색에서 보인 값입니다.</translation>
     </message>
 </context>
 </TS>

@@ -25,9 +25,13 @@ constexpr double kBodyPointSize = 8.0;
 
 QString Cell(const QString& text) { return text.toHtmlEscaped(); }
 
-QString HeaderRow(const QStringList& titles) {
+// The header row, repeated on every page; `widths` in percent of the
+// page, so a value and its arrow fit and the short cells stay on one line.
+QString HeaderRow(const QStringList& titles, const QList<int>& widths) {
   QString html = QStringLiteral("<thead><tr>");
-  for (const QString& title : titles) html += QStringLiteral("<th>%1</th>").arg(Cell(title));
+  for (qsizetype i = 0; i < titles.size(); ++i) {
+    html += QStringLiteral("<th width=\"%1%\">%2</th>").arg(widths.value(i)).arg(Cell(titles[i]));
+  }
   return html + QStringLiteral("</tr></thead>");
 }
 
@@ -37,12 +41,13 @@ QString Row(const QStringList& cells, bool bShaded) {
   return html + QStringLiteral("</tr>");
 }
 
-// "before → after" where the rescan showed another value; the value alone
-// where it stayed; "→ after" for a device the scan before did not see.
+// The value before the run, and under it "→ after" where the rescan
+// showed another value; the value alone where it stayed. Two lines, so
+// every column stays narrow enough for the page and reads the same way.
 QString ValueCell(const HandoverValue& value) {
   if (value.after.isEmpty() || value.after == value.before) return Cell(value.before);
   if (value.before.isEmpty()) return QStringLiteral("→ <b>%1</b>").arg(Cell(value.after));
-  return QStringLiteral("%1 → <b>%2</b>").arg(Cell(value.before), Cell(value.after));
+  return QStringLiteral("%1<br>→ <b>%2</b>").arg(Cell(value.before), Cell(value.after));
 }
 
 QString TitleBlock(const HandoverReport& report) {
@@ -69,7 +74,8 @@ QString RunTable(const HandoverReport& report) {
   html += HeaderRow({ReportTexts::ColumnLine(), ReportTexts::ColumnMac(), ReportTexts::ColumnStatus(),
                      ReportTexts::ColumnMode(), ReportTexts::ColumnAddress(), ReportTexts::ColumnMask(),
                      ReportTexts::ColumnGateway(), ReportTexts::ColumnServer(), ReportTexts::ColumnAnswer(),
-                     ReportTexts::ColumnConfirmed()});
+                     ReportTexts::ColumnConfirmed()},
+                    {3, 12, 9, 7, 11, 11, 11, 15, 15, 6});
   bool bShaded = false;
   for (const HandoverRunRow& row : report.runRows) {
     QStringList cells = {QString::number(row.line), Cell(row.mac), Cell(row.status)};
@@ -87,7 +93,8 @@ QString DeviceTable(const HandoverReport& report) {
   html += QStringLiteral("<table class=\"grid\" width=\"100%\" cellpadding=\"3\" cellspacing=\"0\">");
   html += HeaderRow({ReportTexts::ColumnMac(), ReportTexts::ColumnModel(), ReportTexts::ColumnMode(),
                      ReportTexts::ColumnAddress(), ReportTexts::ColumnMask(), ReportTexts::ColumnGateway(),
-                     ReportTexts::ColumnServer()});
+                     ReportTexts::ColumnServer()},
+                    {13, 17, 8, 14, 14, 14, 20});
   bool bShaded = false;
   for (const HandoverDevice& device : report.devices) {
     html += Row({Cell(device.mac), Cell(device.model), Cell(device.mode), Cell(device.address), Cell(device.mask),

@@ -10,7 +10,7 @@ namespace tarnwick::report {
 
 // The report laid out as rich text: a title block (site, date, program,
 // network cards, plan), the plan run's table when there is one (each
-// value as before -> after), then the device table. Tables repeat their
+// value changed as "before" over "→ after"), then the device table. Tables repeat their
 // header row on every page.
 QString HandoverHtml(const HandoverReport& report);
 

@@ -46,8 +46,8 @@ inline QString ColumnAnswer() { return QCoreApplication::translate("ReportTexts"
 inline QString ColumnConfirmed() { return QCoreApplication::translate("ReportTexts", "Confirmed"); }
 inline QString RunNote() {
   return QCoreApplication::translate("ReportTexts",
-                                     "Each value shows the device before the run and, after the arrow, what the rescan "
-                                     "after its change showed.");
+                                     "Each value shows the device before the run and, after the arrow under it, what the "
+                                     "rescan after its change showed.");
 }
 
 // Cell values.

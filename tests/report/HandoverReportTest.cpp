@@ -245,8 +245,11 @@ TEST_F(HandoverPdfTest, ThePdfReadsBackWithTitleBlockRunRowsAndDevices) {
   EXPECT_TRUE(text.contains(QStringLiteral("eth0 192.168.1.5/24")));
   EXPECT_TRUE(text.contains(QStringLiteral("north-wing.csv")));
   EXPECT_TRUE(text.contains(QStringLiteral("00:1A:2B:00:00:05")));
-  // The value before the run, the arrow and the value the rescan showed.
-  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("192\\.168\\.1\\.15\\s+→\\s+192\\.168\\.1\\.50"))));
+  // The value before the run in the row's line; under it the arrow and
+  // the value the rescan showed.
+  EXPECT_TRUE(text.contains(QRegularExpression(
+      QStringLiteral("00:1A:2B:00:00:05 .*192\\.168\\.1\\.15[^\n]*\n[^\n]*→ 192\\.168\\.1\\.50"))))
+      << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Invalid Password!")));
   EXPECT_TRUE(text.contains(QStringLiteral("Plan run: 1 of 4 rows have their planned values")));
   EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
