@@ -75,7 +75,7 @@ QString RunTable(const HandoverReport& report) {
                      ReportTexts::ColumnMode(), ReportTexts::ColumnAddress(), ReportTexts::ColumnMask(),
                      ReportTexts::ColumnGateway(), ReportTexts::ColumnServer(), ReportTexts::ColumnAnswer(),
                      ReportTexts::ColumnConfirmed()},
-                    {3, 12, 9, 7, 11, 11, 11, 15, 15, 6});
+                    {4, 12, 9, 7, 11, 11, 10, 15, 13, 8});
   bool bShaded = false;
   for (const HandoverRunRow& row : report.runRows) {
     QStringList cells = {QString::number(row.line), Cell(row.mac), Cell(row.status)};
