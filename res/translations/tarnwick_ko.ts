@@ -339,6 +339,41 @@ Please scan and select the device again.</source>
     </message>
 </context>
 <context>
+    <name>HandoverTexts</name>
+    <message>
+        <source>Save &amp;Handover Report...</source>
+        <translation>인수인계 보고서 저장(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>Save &amp;Handover Report…</source>
+        <translation>인수인계 보고서 저장(&amp;H)…</translation>
+    </message>
+    <message>
+        <source>Site Name</source>
+        <translation>현장 이름</translation>
+    </message>
+    <message>
+        <source>The site&apos;s name, as the handover report shows it:</source>
+        <translation>인수인계 보고서에 표시할 현장 이름:</translation>
+    </message>
+    <message>
+        <source>Save the Handover Report</source>
+        <translation>인수인계 보고서 저장</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf);;All files (*)</source>
+        <translation>PDF 파일 (*.pdf);;모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Handover report saved to %1</source>
+        <translation>인수인계 보고서를 %1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>The handover report could not be saved to %1: %2</source>
+        <translation>인수인계 보고서를 %1에 저장할 수 없습니다: %2</translation>
+    </message>
+</context>
+<context>
     <name>PlanTexts</name>
     <message>
         <source>Apply &amp;Plan...</source>

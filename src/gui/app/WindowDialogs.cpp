@@ -22,6 +22,7 @@
 #include "gui/plan/AssignTexts.h"
 #include "gui/plan/CDlgApplyPlan.h"
 #include "gui/plan/CDlgAssignAddresses.h"
+#include "gui/plan/HandoverSave.h"
 #include "gui/plan/PlanTexts.h"
 #include "net/DeviceRecords.h"
 #include "net/MessageText.h"
@@ -217,6 +218,22 @@ bool WindowDialogs::ExportPlan(const QString& path) {
   for (const FoundDevice& device : ShownDevices()) rows.push_back(CurrentValuesRow(device.packet));
   return WriteFile(path, QString::fromStdString(PlanCsv(rows)),
                    texts::PlanSaved(QDir::toNativeSeparators(path), static_cast<int>(rows.size())));
+}
+
+// --- Save Handover Report -----------------------------------------------------------
+
+void WindowDialogs::SaveHandoverReport() {
+  HandoverSave::Start(
+      m_window, QString(),
+      [this] {
+        report::HandoverReport handover;
+        handover.date = QDateTime::currentDateTime();
+        handover.program = HandoverSave::ProgramText();
+        handover.cards = report::CardLines(m_controller.SendingCards());
+        handover.devices = report::DeviceLines(ShownDevices());
+        return handover;
+      },
+      [this](const QString& status) { m_controls.ShowStatus(status); });
 }
 
 // --- Apply Plan ---------------------------------------------------------------------

@@ -57,6 +57,8 @@ class WindowDialogs : public QObject {
   // Save as Plan: a file dialog, then ExportPlan.
   void SaveAsPlan();
   bool ExportPlan(const QString& path);
+  // Save Handover Report on the rows the list shows (gui/plan/HandoverSave).
+  void SaveHandoverReport();
 
   void OnApplyPlan();
   void OpenPlan(const QString& path);

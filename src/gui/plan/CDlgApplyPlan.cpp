@@ -1,6 +1,7 @@
 #include "gui/plan/CDlgApplyPlan.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -29,6 +30,8 @@
 #include "gui/common/AccessibleNames.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
+#include "gui/plan/HandoverSave.h"
+#include "gui/plan/HandoverTexts.h"
 #include "gui/plan/PlanTexts.h"
 #include "net/WireText.h"
 
@@ -172,10 +175,12 @@ void CDlgApplyPlan::BuildControls() {
   m_btnScanAgain = Named(new QPushButton(PlanTexts::ScanAgain(), this), "scanAgainButton");
   m_btnApply = Named(new QPushButton(PlanTexts::Apply(), this), "applyButton");
   m_btnSaveReport = Named(new QPushButton(PlanTexts::SaveReport(), this), "saveReportButton");
+  m_btnSaveHandover = Named(new QPushButton(HandoverTexts::PlanButton(), this), "saveHandoverButton");
   m_btnRowsLeft = Named(new QPushButton(PlanTexts::ApplyRowsLeft(), this), "rowsLeftButton");
   m_btnCancel = Named(new QPushButton(PlanTexts::Cancel(), this), "cancelButton");
   // Enter in the password box must not start the run by itself.
-  for (QPushButton* button : {m_btnScanAgain, m_btnApply, m_btnRowsLeft, m_btnSaveReport, m_btnCancel}) {
+  for (QPushButton* button :
+       {m_btnScanAgain, m_btnApply, m_btnRowsLeft, m_btnSaveReport, m_btnSaveHandover, m_btnCancel}) {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
@@ -192,6 +197,7 @@ void CDlgApplyPlan::BuildControls() {
   buttons->addWidget(m_btnApply);
   buttons->addWidget(m_btnRowsLeft);
   buttons->addWidget(m_btnSaveReport);
+  buttons->addWidget(m_btnSaveHandover);
   buttons->addStretch(1);
   buttons->addWidget(m_btnCancel);
 
@@ -215,6 +221,7 @@ void CDlgApplyPlan::BuildControls() {
   connect(m_btnScanAgain, &QPushButton::clicked, this, &CDlgApplyPlan::StartScan);
   connect(m_btnApply, &QPushButton::clicked, this, &CDlgApplyPlan::OnApply);
   connect(m_btnSaveReport, &QPushButton::clicked, this, &CDlgApplyPlan::OnSaveReport);
+  connect(m_btnSaveHandover, &QPushButton::clicked, this, &CDlgApplyPlan::OnSaveHandover);
   connect(m_btnCancel, &QPushButton::clicked, this, &CDlgApplyPlan::reject);
 }
 
@@ -487,6 +494,22 @@ void CDlgApplyPlan::OnSaveReport() {
   files->open();
 }
 
+void CDlgApplyPlan::OnSaveHandover() {
+  HandoverSave::Start(
+      *this, m_planPath,
+      [this] {
+        report::HandoverReport handover;
+        handover.date = QDateTime::currentDateTime();
+        handover.program = HandoverSave::ProgramText();
+        handover.cards = report::CardLines(m_controller.SendingCards());
+        if (m_runner) {
+          report::AddPlanRun(handover, QFileInfo(m_planPath).fileName(), m_runner->Check(), m_runner->Outcomes());
+        }
+        return handover;
+      },
+      [this](const QString& status) { m_labelStatus->setText(status); });
+}
+
 bool CDlgApplyPlan::WriteReport(const QString& path, QString& error) const {
   if (!m_runner) return false;
   const std::string csv = PlanReportCsv(m_runner->Check(), m_runner->Outcomes());
@@ -511,6 +534,7 @@ void CDlgApplyPlan::UpdateButtons() {
   m_btnScanAgain->setEnabled(m_runner != nullptr && !bBusy);
   m_btnApply->setEnabled(bReady);
   m_btnSaveReport->setEnabled(bChecked || phase == PlanRunner::Phase::Done);
+  m_btnSaveHandover->setEnabled(m_btnSaveReport->isEnabled());
   m_checkSkip->setEnabled(bChecked && problems > 0);
   m_checkOutside->setEnabled(bChecked);
   m_btnRowsLeft->setEnabled(phase == PlanRunner::Phase::Done && !m_runner->AllApplied());

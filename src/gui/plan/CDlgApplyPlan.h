@@ -43,14 +43,15 @@ class ScanController;
 // "Invalid Password!" rests the run and asks (passwordRefusedDialog:
 // refusedPassword, retypeButton, skipDeviceButton, stopButton). After a
 // run, "Apply the Rows Left" scans for and runs the rows not applied. Save Report writes the same CSV as
-// tarnwick-cli apply --report. When the dialog ends it gives the datagrams
+// tarnwick-cli apply --report, Save Handover Report the PDF of
+// tarnwick-cli apply --report-pdf. When the dialog ends it gives the datagrams
 // back; the main window scans again then.
 //
 // Nothing here waits: the runner is driven by the datagrams the window's
 // controller forwards and by a 25 ms timer, and the file dialog opens with
 // open(). Widgets are named for tests: planTable, planStatus, skipProblems,
 // planPassword, planProgress, scanAgainButton, applyButton,
-// saveReportButton, cancelButton, outsideNetworks, rowsLeftButton.
+// saveReportButton, saveHandoverButton, cancelButton, outsideNetworks, rowsLeftButton.
 class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   Q_OBJECT
 
@@ -96,6 +97,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   void ShowResult(int index);
   void OnApply();
   void OnSaveReport();
+  void OnSaveHandover();
   void UpdateButtons();
   void GiveBackDatagrams();
 
@@ -111,6 +113,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   QPushButton* m_btnScanAgain = nullptr;
   QPushButton* m_btnApply = nullptr;
   QPushButton* m_btnSaveReport = nullptr;
+  QPushButton* m_btnSaveHandover = nullptr;
   QPushButton* m_btnCancel = nullptr;
   QTimer* m_poll = nullptr;
 
