@@ -854,5 +854,53 @@ Please scan and select the device again.</source>
         <source>%1 devices saved as a plan to %2</source>
         <translation>장치 %1개를 계획으로 %2에 저장했습니다</translation>
     </message>
+    <message>
+        <source>Last Seen</source>
+        <translation>마지막 응답</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Scanning</source>
+        <translation>계속 검색(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Scan again every %1 s until switched off or Scan is pressed; devices that stop answering stay in the list, greyed</source>
+        <translation>끄거나 검색을 누를 때까지 %1초마다 다시 검색합니다. 응답하지 않는 장치는 회색으로 목록에 남습니다</translation>
+    </message>
+    <message>
+        <source>1 device</source>
+        <translation>장치 1개</translation>
+    </message>
+    <message>
+        <source>%1 devices</source>
+        <translation>장치 %1개</translation>
+    </message>
+    <message>
+        <source>Keeping watch paused (a device is selected): cycle %1 — %2, %3 offline</source>
+        <translation>감시 멈춤 (장치가 선택됨): %1회차 — %2, 오프라인 %3개</translation>
+    </message>
+    <message>
+        <source>Keeping watch paused (a plan is open): cycle %1 — %2, %3 offline</source>
+        <translation>감시 멈춤 (계획이 열림): %1회차 — %2, 오프라인 %3개</translation>
+    </message>
+    <message>
+        <source>Keeping watch: cycle %1, next in %2 s — %3, %4 offline</source>
+        <translation>감시 중: %1회차, %2초 후 다음 — %3, 오프라인 %4개</translation>
+    </message>
+    <message>
+        <source>Appeared since the watch began</source>
+        <translation>감시 시작 후 나타남</translation>
+    </message>
+    <message>
+        <source>Back after being offline</source>
+        <translation>오프라인 후 다시 응답함</translation>
+    </message>
+    <message>
+        <source>Changed from %1</source>
+        <translation>%1에서 바뀜</translation>
+    </message>
+    <message>
+        <source>Offline: no answer since %1</source>
+        <translation>오프라인: %1 이후 응답 없음</translation>
+    </message>
 </context>
 </TS>

@@ -473,7 +473,7 @@ TEST_F(WorkflowWindowTest, HeaderMenuShowsAndHidesColumns) {
     if (action->isCheckable() && action->objectName().startsWith(QStringLiteral("showColumn"))) titles << action->text();
   }
   EXPECT_EQ(titles, (QStringList{"No", "MAC Address", "IP Address", "IP Type", "Device Model", "Server IP",
-                                 "Subnet Mask", "Gateway", "Server Port", "Web Port", "Interface"}));
+                                 "Subnet Mask", "Gateway", "Server Port", "Web Port", "Interface", "Last Seen"}));
   EXPECT_FALSE(Action("showColumn1")->isEnabled());  // the MAC always shows
 
   Action("showColumn10")->toggle();

@@ -78,6 +78,8 @@ struct ScanController::Impl : IChangeHost {
   ScanState state;
   // A plan run that takes the datagrams, or nullptr.
   IPacketConsumer* packetConsumer = nullptr;
+  // Keep Scanning, or nullptr.
+  IScanWatch* watch = nullptr;
 
   void Debug(const std::string& text) { services.debug.Write(text); }
 };
@@ -105,6 +107,8 @@ bool ScanController::OpenSockets() {
   m_pImpl->m_bSocketsFailed = !ok;
   return ok;
 }
+
+bool ScanController::SocketsFailed() const { return m_pImpl->m_bSocketsFailed; }
 
 void ScanController::CloseSockets() {
   m_pImpl->services.transport.CloseSockets();
@@ -154,6 +158,7 @@ bool ScanController::SendSetNetworkRequest(const ChangeRequest& request) {
 void ScanController::OnBnClickedScan() {
   Impl& d = *m_pImpl;
   d.infoShown.clear();
+  if (d.watch != nullptr) d.watch->OperatorScan();
   if (d.m_bSocketsFailed) OpenSockets();  // a failure is shown in its box
   OnScan();
 }
@@ -161,6 +166,11 @@ void ScanController::OnBnClickedScan() {
 void ScanController::OnScan() {
   Impl& d = *m_pImpl;
   d.view.EnableSetNetwork(false);
+  if (d.watch != nullptr && d.watch->TakeRescan()) {
+    // The watch scans on the list as it is; no row stays selected.
+    ClearSelectionFields();
+    return;
+  }
   ClearDeviceList();
   ClearSelectionFields();
   d.cardFailuresShown.clear();
@@ -322,6 +332,8 @@ void ScanController::ForwardPacketsTo(IPacketConsumer* consumer) {
 
 IPacketConsumer* ScanController::PacketConsumer() const { return m_pImpl->packetConsumer; }
 
+void ScanController::SetWatch(IScanWatch* watch) { m_pImpl->watch = watch; }
+
 void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
   if (m_pImpl->packetConsumer != nullptr) {
     m_pImpl->packetConsumer->OnPackets(packets);
@@ -365,6 +377,7 @@ void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::
     return;
   }
   d.table.Enter(run, senders, arrivals);
+  if (d.watch != nullptr) d.watch->Entered(run);
   d.view.KeepLastRowInView();
   if (d.table.Dropped() > 0) {
     SetStatusText({MessageId::ListFull, {}, d.table.Dropped()});

@@ -35,6 +35,21 @@ Message ConflictMessage(const std::string& mac, const std::string& first, const 
 // A status line of `count` blanks.
 inline Message Blanks(int count) { return {MessageId::Blanks, {}, count, {}}; }
 
+// A watch that follows the site over many scans (Keep Scanning): told of
+// every announcement the list takes and of every rescan.
+class IScanWatch {
+ public:
+  virtual ~IScanWatch() = default;
+  // The operator pressed Scan (or chose a network card): a watch ends.
+  virtual void OperatorScan() = 0;
+  // A rescan is due (OnScan: at the start, after a change was applied,
+  // after a dialog closed). True: the watch takes it as a new cycle and the
+  // list keeps its rows; false: the list is emptied and scanned anew.
+  virtual bool TakeRescan() = 0;
+  // These announcements went into the list.
+  virtual void Entered(std::span<const DevicePacket> run) = 0;
+};
+
 // The main window's logic: scan cycle, reply handling, device table, sort
 // and selection rules. Owns the device table and the selection (the MAC of
 // the selected device); talks to the window only through its view.
@@ -60,6 +75,8 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   // Transport, as the window uses it.
   bool OpenSockets();
   void CloseSockets();  // closes the sockets and clears the list; harmless twice
+  // The sockets' last set-up failed: nothing is sent until Scan opens them.
+  bool SocketsFailed() const;
   // "%s : %d", and `detail` on a line of its own when there is one.
   void ShowSocketError(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt);
   void SendScanRequest();
@@ -145,6 +162,9 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   // scans again then (OnScan) for the list to show the new values.
   void ForwardPacketsTo(IPacketConsumer* consumer);
   IPacketConsumer* PacketConsumer() const;
+
+  // The watch told of announcements and rescans, or nullptr.
+  void SetWatch(IScanWatch* watch);
 
   // True while a change request is awaiting its answer.
   bool ChangeRequestOutstanding() const;

@@ -23,6 +23,7 @@
 #include "gui/app/AppIcon.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/app/ScanControls.h"
+#include "gui/app/WatchControls.h"
 #include "gui/app/WindowServices.h"
 #include "gui/app/WindowSettings.h"
 #include "gui/common/AccessibleNames.h"
@@ -52,7 +53,13 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
   setObjectName(QStringLiteral("mainWindow"));
   CreateControls();
 
-  m_timer = std::make_unique<QtRefreshTimer>(*this, [this](int id) { m_controller->OnTimer(id); });
+  m_timer = std::make_unique<QtRefreshTimer>(*this, [this](int id) {
+    if (id == WATCH_TIMER_ID) {
+      m_watchControls->OnTimer(id);
+    } else {
+      m_controller->OnTimer(id);
+    }
+  });
   m_debug = std::make_unique<LoggingDebugChannel>();
   m_clock = std::make_unique<SteadyClock>();
   m_controller = std::make_unique<ScanController>(
@@ -73,6 +80,9 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
   m_scanControls = new ScanControls({*m_comboCards, *m_btnSetNetwork, *m_staticStatus, *m_staticScanState},
                                     *m_controller, this);
   m_dialogs = new WindowDialogs(*this, *m_controller, *m_transport, *m_list, *m_scanControls);
+  m_watchControls = new WatchControls({*m_btnKeepScanning, *m_listDevices, *m_model, *m_scanControls,
+                                       [this] { m_list->ShowColumn(kColumnLastSeen, true); }},
+                                      *m_controller, *m_timer, parts.watchIntervalMs, this);
 
   OnInitDialog();
 }
@@ -88,6 +98,8 @@ CTarnwickDlg::~CTarnwickDlg() {
   // The second close after Exit or Escape is harmless; it also empties the
   // list, so nothing is left to show when the model goes.
   OnDestroy();
+  delete m_watchControls;
+  m_watchControls = nullptr;
   m_listDevices->setModel(nullptr);
   m_shownRows->setSourceModel(nullptr);
   m_controller->Table().SetObserver(nullptr);
@@ -110,6 +122,8 @@ void CTarnwickDlg::CreateControls() {
   m_comboCards->addItem(texts::AllNetworkCards(), QString());
   m_btnScan = new QPushButton(texts::ScanButton(), this);
   m_btnScan->setObjectName(QStringLiteral("scanButton"));
+  m_btnKeepScanning = new QPushButton(texts::KeepScanningButton(), this);
+  m_btnKeepScanning->setObjectName(QStringLiteral("keepScanningButton"));
   m_btnExit = new QPushButton(texts::ExitButton(), this);
   m_btnExit->setObjectName(QStringLiteral("exitButton"));
   m_editFilter = new QLineEdit(this);
@@ -157,14 +171,14 @@ void CTarnwickDlg::CreateControls() {
 
   // Enter must never press a button: no button is a default button.
   const QSize buttonSize = DialogUnits(*this, 50, 14);
-  for (QPushButton* button : {m_btnScan, m_btnExit, m_btnSetNetwork}) {
+  for (QPushButton* button : {m_btnScan, m_btnKeepScanning, m_btnExit, m_btnSetNetwork}) {
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setMinimumSize(buttonSize);
   }
 
-  // The card choice sits right above the buttons it goes with, so the
-  // row of buttons and the status line keep their width at any scale.
+  // The card choice sits right above the buttons, so the row of buttons
+  // and the status line keep their width at any scale.
   // The shown count and the scan's state sit above the status line, left
   // of the card choice, so the status line keeps its whole width.
   auto* stateRow = new QHBoxLayout;
@@ -173,7 +187,10 @@ void CTarnwickDlg::CreateControls() {
   stateRow->addStretch(1);
   auto* bottom = new QGridLayout;
   bottom->addLayout(stateRow, 0, 0);
-  bottom->addWidget(m_comboCards, 0, 1, 1, 3);
+  // Keep Scanning stands right above Scan, which it repeats; a fourth
+  // button in the row would not fit a small screen at a large font.
+  bottom->addWidget(m_btnKeepScanning, 0, 1);
+  bottom->addWidget(m_comboCards, 0, 2, 1, 2);
   bottom->addWidget(m_staticStatus, 1, 0);
   bottom->addWidget(m_btnScan, 1, 1);
   bottom->addWidget(m_btnSetNetwork, 1, 2);
@@ -185,7 +202,8 @@ void CTarnwickDlg::CreateControls() {
   layout->addLayout(bottom);
 
   setTabOrder(m_comboCards, m_btnScan);
-  setTabOrder(m_btnScan, m_btnExit);
+  setTabOrder(m_btnScan, m_btnKeepScanning);
+  setTabOrder(m_btnKeepScanning, m_btnExit);
   setTabOrder(m_btnExit, m_editFilter);
   setTabOrder(m_editFilter, m_listDevices);
   setTabOrder(m_listDevices, m_btnSetNetwork);
@@ -276,6 +294,7 @@ void CTarnwickDlg::OnOK() {
 void CTarnwickDlg::OnDestroy() {
   // An ended window that still exists must not go on refreshing: each tick
   // would send on the closed socket and report the failure in a box.
+  if (m_watchControls != nullptr) m_watchControls->Shutdown();
   m_timer->Stop(SCAN_TIMER_ID);
   m_controller->CloseSockets();
 }
@@ -369,6 +388,8 @@ DeviceTableModel& CTarnwickDlg::DeviceModel() const { return *m_model; }
 
 bool CTarnwickDlg::IsRefreshTimerActive() const { return m_timer->IsActive(SCAN_TIMER_ID); }
 
+WatchControls& CTarnwickDlg::Watching() const { return *m_watchControls; }
+
 // --- The controller's view ---------------------------------------------------
 
 void CTarnwickDlg::SetStatusText(const Message& text) { m_scanControls->SetStatusText(text); }
@@ -401,12 +422,20 @@ void CTarnwickDlg::ShowNetworkCards(const std::vector<NetworkCard>& cards, bool 
 }
 
 void CTarnwickDlg::ShowScanState(const ScanState& state) {
-  m_scanControls->ShowScanState(state);
+  if (m_watchControls != nullptr) {
+    m_watchControls->ShowScanState(state);
+  } else {
+    m_scanControls->ShowScanState(state);
+  }
   if (state.phase == ScanState::Phase::Done) SelectAppliedDevice();
 }
 
 void CTarnwickDlg::ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) {
   m_dialogs->ChangeAnswered(mac, applied, error);
+  // Under Keep Scanning the list is not scanned anew: the changed device
+  // shows marked with its old address instead of selected, which would
+  // pause the watch.
+  if (applied && m_watchControls != nullptr && m_watchControls->Watch().IsOn()) m_dialogs->TakeAppliedMac();
 }
 
 // After a change took effect and the rescan has ended with the device in

@@ -26,6 +26,7 @@ class ITransport;
 class LoggingDebugChannel;
 class QtRefreshTimer;
 class ScanControls;
+class WatchControls;
 class ScanController;
 class SteadyClock;
 
@@ -57,6 +58,9 @@ class CTarnwickDlg : public QDialog, public IScanView {
     // Opens a web address; false when no browser could be started. Empty:
     // the desktop's default browser (OpenInBrowser).
     std::function<bool(const std::string& url)> openWebPage;
+    // Keep Scanning's interval in milliseconds; 0: the remembered one
+    // (15 s unless set). Tests make it short.
+    int watchIntervalMs = 0;
   };
 
   explicit CTarnwickDlg(Parts parts, QWidget* parent = nullptr);
@@ -89,6 +93,8 @@ class CTarnwickDlg : public QDialog, public IScanView {
   // Every device, in the sort's order, whatever the filter shows.
   DeviceTableModel& DeviceModel() const;
   bool IsRefreshTimerActive() const;
+  // Keep Scanning (the button beside Scan).
+  WatchControls& Watching() const;
 
   // IScanView
   void SetStatusText(const Message& text) override;
@@ -158,6 +164,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
   // Controls, in the order of the dialog's template.
   QComboBox* m_comboCards = nullptr;
   QPushButton* m_btnScan = nullptr;
+  QPushButton* m_btnKeepScanning = nullptr;
   QPushButton* m_btnExit = nullptr;
   CTarnwickListCtrl* m_listDevices = nullptr;
   QLabel* m_staticStatus = nullptr;
@@ -171,6 +178,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
   // The window's parts (children of the window, made with the controller).
   DeviceListMenus* m_list = nullptr;
   ScanControls* m_scanControls = nullptr;
+  WatchControls* m_watchControls = nullptr;
   WindowDialogs* m_dialogs = nullptr;
 
   std::unique_ptr<ITransport> m_transport;

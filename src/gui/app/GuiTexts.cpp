@@ -7,6 +7,7 @@
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
 #include "gui/app/Translations.h"
+#include "gui/listview/ListColumns.h"
 #include "tarnwick/Version.h"
 
 namespace tarnwick::texts {
@@ -23,7 +24,7 @@ struct ColumnLayout {
   int width;
 };
 
-constexpr std::array<ColumnLayout, kColumnCount> kColumns{{
+constexpr std::array<ColumnLayout, kListColumnCount> kColumns{{
     {QT_TRANSLATE_NOOP("Tarnwick", "No"), 30},
     {QT_TRANSLATE_NOOP("Tarnwick", "MAC Address"), 120},
     {QT_TRANSLATE_NOOP("Tarnwick", "IP Address"), 100},
@@ -35,6 +36,7 @@ constexpr std::array<ColumnLayout, kColumnCount> kColumns{{
     {QT_TRANSLATE_NOOP("Tarnwick", "Server Port"), 70},
     {QT_TRANSLATE_NOOP("Tarnwick", "Web Port"), 70},
     {QT_TRANSLATE_NOOP("Tarnwick", "Interface"), 80},
+    {QT_TRANSLATE_NOOP("Tarnwick", "Last Seen"), 80},
 }};
 
 }  // namespace
@@ -111,6 +113,42 @@ QString ScanStateText(const ScanState& state) {
   return {};
 }
 
+QString KeepScanningButton() { return QCoreApplication::translate("Tarnwick", "&Keep Scanning"); }
+QString KeepScanningTip(int seconds) {
+  return QCoreApplication::translate("Tarnwick",
+                                     "Scan again every %1 s until switched off or Scan is pressed; devices that stop "
+                                     "answering stay in the list, greyed")
+      .arg(seconds);
+}
+
+QString WatchStateText(const WatchState& state) {
+  const QString devices = state.devices == 1 ? QCoreApplication::translate("Tarnwick", "1 device")
+                                             : QCoreApplication::translate("Tarnwick", "%1 devices").arg(state.devices);
+  const QString cycle = QString::number(state.cycle);
+  const QString offline = QString::number(state.offline);
+  switch (state.pause) {
+    case WatchState::Pause::Selected:
+      return QCoreApplication::translate("Tarnwick", "Keeping watch paused (a device is selected): cycle %1 \u2014 %2, %3 offline")
+          .arg(cycle, devices, offline);
+    case WatchState::Pause::Plan:
+      return QCoreApplication::translate("Tarnwick", "Keeping watch paused (a plan is open): cycle %1 \u2014 %2, %3 offline")
+          .arg(cycle, devices, offline);
+    case WatchState::Pause::None:
+      break;
+  }
+  return QCoreApplication::translate("Tarnwick", "Keeping watch: cycle %1, next in %2 s \u2014 %3, %4 offline")
+      .arg(cycle, QString::number(state.secondsLeft), devices, offline);
+}
+
+QString MarkAppeared() { return QCoreApplication::translate("Tarnwick", "Appeared since the watch began"); }
+QString MarkBack() { return QCoreApplication::translate("Tarnwick", "Back after being offline"); }
+QString MarkChanged(const QString& before) {
+  return QCoreApplication::translate("Tarnwick", "Changed from %1").arg(before);
+}
+QString MarkOffline(const QString& lastSeen) {
+  return QCoreApplication::translate("Tarnwick", "Offline: no answer since %1").arg(lastSeen);
+}
+
 QString SettingsApplied(const QString& mac) {
   return QCoreApplication::translate("Tarnwick", "Settings applied to %1").arg(mac);
 }
@@ -142,7 +180,7 @@ QString PlanSaved(const QString& path, int devices) {
 QString DefaultColumns() { return QCoreApplication::translate("Tarnwick", "Default Columns"); }
 
 QString ColumnTitle(int column) {
-  if (column < 0 || column >= kColumnCount) return {};
+  if (column < 0 || column >= kListColumnCount) return {};
   return Tr(kColumns[static_cast<std::size_t>(column)].title);
 }
 
@@ -152,7 +190,7 @@ QString IpTypeText(std::uint8_t ipType) {
 }
 
 int ColumnWidth(int column) {
-  if (column < 0 || column >= kColumnCount) return 0;
+  if (column < 0 || column >= kListColumnCount) return 0;
   return kColumns[static_cast<std::size_t>(column)].width;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/scan/KeepScanning.h"
 #include "core/scan/WindowPorts.h"
 
 namespace tarnwick::texts {
@@ -43,6 +44,16 @@ QString ShownOfTotal(int shown, int total);  // "12 of 240 shown"
 // devices", "Scan done: 240 devices on 2 network cards"; empty when idle.
 QString ScanStateText(const ScanState& state);
 QString SettingsApplied(const QString& mac);  // "Settings applied to <MAC>"
+// Keep Scanning: its button and tooltip, the state line while it is on
+// ("Keeping watch: cycle 4, next in 12 s — 240 devices, 2 offline"), and
+// what a row's tooltip says of its mark or of its being offline.
+QString KeepScanningButton();  // "&Keep Scanning"
+QString KeepScanningTip(int seconds);
+QString WatchStateText(const WatchState& state);
+QString MarkAppeared();
+QString MarkBack();
+QString MarkChanged(const QString& before);     // the IP address it had
+QString MarkOffline(const QString& lastSeen);   // the time it last answered
 
 // The list's context menu and the header's.
 QString CopyMac();

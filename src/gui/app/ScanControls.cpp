@@ -36,8 +36,9 @@ void ScanControls::ShowStatus(const QString& text) {
 
 void ScanControls::EnableSetNetwork(bool enabled) { m_controls.setNetworkButton.setEnabled(enabled); }
 
-void ScanControls::ShowScanState(const ScanState& state) {
-  const QString text = texts::ScanStateText(state);
+void ScanControls::ShowScanState(const ScanState& state) { ShowStateText(texts::ScanStateText(state)); }
+
+void ScanControls::ShowStateText(const QString& text) {
   // Beside a status line that says the same already, nothing more.
   m_controls.scanState.setText(text);
   m_controls.scanState.setVisible(!text.isEmpty() && text != m_controls.status.text().trimmed());

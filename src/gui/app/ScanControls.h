@@ -42,6 +42,8 @@ class ScanControls : public QObject {
   void ShowStatus(const QString& text);
   void EnableSetNetwork(bool enabled);
   void ShowScanState(const ScanState& state);
+  // The state line above the status line says `text` (empty: nothing).
+  void ShowStateText(const QString& text);
   void ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards);
 
  private:

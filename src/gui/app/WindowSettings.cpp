@@ -6,6 +6,7 @@
 
 #include "core/scan/ScanController.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
+#include "gui/listview/ListColumns.h"
 
 namespace tarnwick {
 
@@ -13,13 +14,13 @@ namespace {
 
 void RestoreEarlierColumnSettings(const QSettings& settings, QHeaderView& header) {
   const QStringList widths = settings.value(QLatin1String(kSettingColumnWidths)).toStringList();
-  for (int column = 0; column < kColumnCount && column < widths.size(); ++column) {
+  for (int column = 0; column < kListColumnCount && column < widths.size(); ++column) {
     const int width = widths[column].toInt();
     if (width > 0) header.resizeSection(column, width);
   }
   if (settings.contains(QLatin1String(kSettingShownColumns))) {
     const QStringList shown = settings.value(QLatin1String(kSettingShownColumns)).toStringList();
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kListColumnCount; ++column) {
       header.setSectionHidden(column, !shown.contains(QString::number(column)));
     }
   }

@@ -40,5 +40,7 @@ inline constexpr const char* kSettingShownColumns = "list/shownColumns";  // col
 inline constexpr const char* kSettingSortColumn = "list/sortColumn";      // -1: none
 inline constexpr const char* kSettingSortAscending = "list/sortAscending";
 inline constexpr const char* kSettingNumericIp = "list/numericIpOrder";
+// Keep Scanning's interval in seconds (15 unless set; 1 to 3600).
+inline constexpr const char* kSettingWatchInterval = "watch/intervalSeconds";
 
 }  // namespace tarnwick

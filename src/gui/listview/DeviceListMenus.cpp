@@ -44,6 +44,8 @@ std::vector<std::string> WidestCellTexts(int column) {
       return {"65535"};
     case kColumnInterface:
       return {"enp0s31f6"};
+    case kColumnLastSeen:
+      return {"00:00:00", "2026-12-31 23:59:59"};
     case kColumnIpType:
       return {IpTypeText(0), IpTypeText(1)};
     case kColumnModel: {
@@ -85,7 +87,10 @@ void DeviceListMenus::ConnectList() {
   connect(&list, &CTarnwickListCtrl::rowDoubleClicked, this,
           [this](int row) { m_controller.OnDblClickDeviceList(MacOfRow(row)); });
   connect(&list.Header(), &QHeaderView::sectionClicked, this,
-          [this](int section) { m_controller.OnColumnClickDeviceList(section); });
+          [this](int section) {
+            // Last Seen is the list's own and does not sort: the order stays.
+            if (section != kColumnLastSeen) m_controller.OnColumnClickDeviceList(section);
+          });
   connect(&list, &CTarnwickListCtrl::menuRequested, this, &DeviceListMenus::ShowRowMenu);
   connect(&list.Header(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ShowColumnMenu(m_controls.list.Header().mapToGlobal(pos)); });
@@ -131,7 +136,7 @@ void DeviceListMenus::CreateMenus(const Commands& commands) {
 
   // The header's menu: which columns the list shows, and how addresses sort.
   QMenu& columns = m_controls.columnMenu;
-  for (int column = 0; column < kColumnCount; ++column) {
+  for (int column = 0; column < kListColumnCount; ++column) {
     QAction* action = columns.addAction(texts::ColumnTitle(column));
     action->setObjectName(QStringLiteral("showColumn%1").arg(column));
     action->setCheckable(true);
@@ -144,7 +149,7 @@ void DeviceListMenus::CreateMenus(const Commands& commands) {
   QAction* defaults = columns.addAction(texts::DefaultColumns());
   defaults->setObjectName(QStringLiteral("defaultColumnsAction"));
   connect(defaults, &QAction::triggered, this, [this] {
-    for (int column = 0; column < kColumnCount; ++column) ShowColumn(column, column < kDefaultColumnCount);
+    for (int column = 0; column < kListColumnCount; ++column) ShowColumn(column, column < kDefaultColumnCount);
   });
   m_actionNumericIp = columns.addAction(texts::NumericIpOrder());
   m_actionNumericIp->setObjectName(QStringLiteral("numericIpAction"));
@@ -178,7 +183,7 @@ int DeviceListMenus::InitDeviceColumns() {
   CTarnwickListCtrl& list = m_controls.list;
   list.setModel(&m_shownRows);
   int total = 0;
-  for (int column = 0; column < kColumnCount; ++column) {
+  for (int column = 0; column < kListColumnCount; ++column) {
     const int width = FittedColumnWidth(column);
     list.horizontalHeader()->resizeSection(column, width);
     // The further columns are there for whoever asks for them.
@@ -200,7 +205,7 @@ int DeviceListMenus::InitDeviceColumns() {
 }
 
 void DeviceListMenus::ShowColumn(int column, bool shown) {
-  if (column < 0 || column >= kColumnCount || column == kColumnMac) return;
+  if (column < 0 || column >= kListColumnCount || column == kColumnMac) return;
   QHeaderView& header = m_controls.list.Header();
   if (header.isSectionHidden(column) == !shown) return;
   header.setSectionHidden(column, !shown);
@@ -268,7 +273,7 @@ void DeviceListMenus::ReportSelection() {
 
 void DeviceListMenus::ShowColumnMenu(const QPoint& globalPos) {
   const QList<QAction*> actions = m_controls.columnMenu.actions();
-  for (int column = 0; column < kColumnCount; ++column) {
+  for (int column = 0; column < kListColumnCount; ++column) {
     const QSignalBlocker blocker(actions[column]);
     actions[column]->setChecked(!m_controls.list.isColumnHidden(column));
   }

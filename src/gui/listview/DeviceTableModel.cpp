@@ -1,6 +1,9 @@
 #include "gui/listview/DeviceTableModel.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFont>
+#include <QPalette>
 #include <QStyle>
 
 #include "core/protocol/VisibleText.h"
@@ -11,6 +14,19 @@
 
 namespace tarnwick {
 
+namespace {
+
+// A time the device answered, in local time; the date too when it is not
+// today's.
+QString LastSeenText(WatchEvent::Time time) {
+  if (time == WatchEvent::Time{}) return {};
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+  const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+  if (local.date() == QDate::currentDate()) return local.toString(QStringLiteral("HH:mm:ss"));
+  return local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace
 
 DeviceTableModel::DeviceTableModel(const DeviceTable& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table) {}
@@ -22,7 +38,7 @@ int DeviceTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int DeviceTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumnCount;
+  return parent.isValid() ? 0 : kListColumnCount;
 }
 
 QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
@@ -38,12 +54,29 @@ QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
       if (index.column() == kColumnNo) return OutsideMark(index, role);
       return ConflictMark(index, role);
     case Qt::ToolTipRole: {
-      // Both notes when both apply, the conflict first.
-      const QString conflict = ConflictMark(index, role).toString();
-      const QString outside = OutsideMark(index, role).toString();
-      if (conflict.isEmpty() && outside.isEmpty()) return {};
-      if (conflict.isEmpty() || outside.isEmpty()) return conflict + outside;
-      return conflict + QLatin1Char('\n') + outside;
+      // Every note that applies, a line each: the conflict, the reason it
+      // may not be reached, what the watch saw.
+      QStringList notes;
+      for (const QString& note : {ConflictMark(index, role).toString(), OutsideMark(index, role).toString(),
+                                  WatchNote(index.row())}) {
+        if (!note.isEmpty()) notes << note;
+      }
+      if (notes.isEmpty()) return {};
+      return notes.join(QLatin1Char('\n'));
+    }
+    case Qt::ForegroundRole: {
+      // Offline: the text colour of what is not there, readable in light
+      // and dark palettes alike.
+      const WatchedDevice* device = Watched(index.row());
+      if (device == nullptr || !device->bOffline) return {};
+      return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+    }
+    case Qt::FontRole: {
+      const WatchedDevice* device = Watched(index.row());
+      if (device == nullptr || device->bOffline || device->mark == WatchedDevice::Mark::None) return {};
+      QFont font;
+      font.setBold(true);
+      return font;
     }
     default:
       return {};
@@ -53,6 +86,10 @@ QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
 QString DeviceTableModel::CellString(int row, int column) const {
   // Column 0 follows the row's position, so a reorder renumbers it.
   // Bytes that would not show as themselves are written as \xNN.
+  if (column == kColumnLastSeen) {
+    const WatchedDevice* device = Watched(row);
+    return device != nullptr ? LastSeenText(device->lastSeen) : QString();
+  }
   if (column == kColumnInterface) return FromWireText(VisibleText(m_table.Interface(row)));
   if (column == kColumnIpType) return texts::IpTypeText(m_table.Row(row).ipType);
   return FromWireText(VisibleText(CellText(m_table.Row(row), row, column)));
@@ -85,8 +122,39 @@ QVariant DeviceTableModel::OutsideMark(const QModelIndex& index, int role) const
   return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
 }
 
+void DeviceTableModel::SetWatchInfo(std::function<const WatchedDevice*(int row)> watchInfo) {
+  m_fnWatchInfo = std::move(watchInfo);
+}
+
+const WatchedDevice* DeviceTableModel::Watched(int row) const {
+  return m_fnWatchInfo ? m_fnWatchInfo(row) : nullptr;
+}
+
+// An offline device says since when; a marked one what happened to it.
+QString DeviceTableModel::WatchNote(int row) const {
+  const WatchedDevice* device = Watched(row);
+  if (device == nullptr) return {};
+  if (device->bOffline) return texts::MarkOffline(LastSeenText(device->lastSeen));
+  switch (device->mark) {
+    case WatchedDevice::Mark::Appeared:
+      return texts::MarkAppeared();
+    case WatchedDevice::Mark::Back:
+      return texts::MarkBack();
+    case WatchedDevice::Mark::Changed:
+      return texts::MarkChanged(FromWireText(VisibleText(device->before)));
+    case WatchedDevice::Mark::None:
+      break;
+  }
+  return {};
+}
+
+void DeviceTableModel::WatchedRowsChanged(int first, int last) {
+  if (first < 0 || first > last || last >= rowCount()) return;
+  emit dataChanged(index(first, 0), index(last, kListColumnCount - 1));
+}
+
 QVariant DeviceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) {
+  if (orientation != Qt::Horizontal || section < 0 || section >= kListColumnCount) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }
   switch (role) {
@@ -130,7 +198,7 @@ void DeviceTableModel::TableChanged(const TableChange& change) {
       break;
     case TableChange::Kind::RowsChanged:
       if (change.first <= change.last) {
-        emit dataChanged(index(change.first, 0), index(change.last, kColumnCount - 1),
+        emit dataChanged(index(change.first, 0), index(change.last, kListColumnCount - 1),
                          {Qt::DisplayRole});
       }
       break;

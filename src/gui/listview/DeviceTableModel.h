@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/scan/DeviceTable.h"
+#include "core/scan/KeepScanning.h"
+#include "gui/listview/ListColumns.h"
 #include "core/scan/WindowPorts.h"
 
 namespace tarnwick {
@@ -34,6 +36,13 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
   // in its first column and the sentence as its tooltip.
   void SetOutsideText(std::function<QString(int row)> outsideText);
 
+  // What Keep Scanning knows of a row's device (nullptr: nothing): its
+  // Last Seen time; an offline row shows greyed, a marked one (appeared,
+  // back, changed) in bold, each with its note in the row's tooltip.
+  void SetWatchInfo(std::function<const WatchedDevice*(int row)> watchInfo);
+  // Rows [first, last] have new marks or times.
+  void WatchedRowsChanged(int first, int last);
+
   // IDeviceTableObserver
   void TableAboutToChange(const TableChange& change) override;
   void TableChanged(const TableChange& change) override;
@@ -41,9 +50,12 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
  private:
   QVariant ConflictMark(const QModelIndex& index, int role) const;
   QVariant OutsideMark(const QModelIndex& index, int role) const;
+  const WatchedDevice* Watched(int row) const;
+  QString WatchNote(int row) const;
 
   const DeviceTable& m_table;
   std::function<QString(int row)> m_fnOutsideText;
+  std::function<const WatchedDevice*(int row)> m_fnWatchInfo;
 };
 
 }  // namespace tarnwick
