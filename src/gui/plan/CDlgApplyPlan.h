@@ -48,7 +48,7 @@ class ScanController;
 //
 // Nothing here waits: the runner is driven by the datagrams the window's
 // controller forwards and by a 25 ms timer, and the file dialog opens with
-// open(). Widgets are named for tests: planTable, planStatus, skipProblems,
+// open(). Widgets are named for tests: planTable, problemsOnly, planStatus, skipProblems,
 // planPassword, planProgress, scanAgainButton, applyButton,
 // saveReportButton, cancelButton, outsideNetworks, rowsLeftButton.
 class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
@@ -88,6 +88,10 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   void Start(std::string& password, bool bEmptyPassword);
   void OnRowsLeft();
   void FillRows();
+  void FillValues(int row, const PlannedChange& change);
+  void FitColumns();
+  void ShowRows();
+  QString ProblemLinesText() const;
   void ShowResult(int index);
   void OnApply();
   void OnSaveReport();
@@ -97,6 +101,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   QLabel* m_labelFile = nullptr;
   QTableWidget* m_table = nullptr;
   QLabel* m_labelStatus = nullptr;
+  QCheckBox* m_checkProblemsOnly = nullptr;
   QCheckBox* m_checkSkip = nullptr;
   QCheckBox* m_checkOutside = nullptr;
   QPushButton* m_btnRowsLeft = nullptr;
@@ -113,6 +118,9 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   SecretGuard m_secretGuard;
   QString m_planPath;
   QString m_planNote;  // the plan file's columns left out, if any
+  // Per table row: the plan line of a row with problems (or a result that
+  // went wrong), -1 for a row without.
+  std::vector<int> m_problemLines;
   ScanController& m_controller;
   ITransport& m_transport;
   std::unique_ptr<IClock> m_clock;
