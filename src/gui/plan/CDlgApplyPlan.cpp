@@ -153,6 +153,8 @@ void CDlgApplyPlan::BuildControls() {
   m_labelFile->setTextFormat(Qt::PlainText);
   m_labelFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+  // Made before the table, which it stands above: the tab order follows.
+  m_checkProblemsOnly = Named(new QCheckBox(PlanTexts::ProblemsOnly(), this), "problemsOnly");
   m_table = Named(new QTableWidget(0, kPlanColumnTotal, this), "planTable");
   m_table->setHorizontalHeaderLabels({PlanTexts::ColumnLine(), PlanTexts::ColumnMac(), PlanTexts::ColumnMode(),
                                       PlanTexts::ColumnIp(), PlanTexts::ColumnMask(), PlanTexts::ColumnGateway(),
@@ -176,7 +178,6 @@ void CDlgApplyPlan::BuildControls() {
   m_labelStatus->setTextFormat(Qt::PlainText);
   m_labelStatus->setWordWrap(true);
 
-  m_checkProblemsOnly = Named(new QCheckBox(PlanTexts::ProblemsOnly(), this), "problemsOnly");
   m_checkSkip = Named(new QCheckBox(PlanTexts::SkipProblems(), this), "skipProblems");
   m_checkOutside = Named(new QCheckBox(PlanTexts::OutsideNetworks(0), this), "outsideNetworks");
   m_checkOutside->hide();
