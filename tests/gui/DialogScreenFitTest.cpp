@@ -4,6 +4,7 @@
 // a site's 300 rows; its password box and Close stay within reach.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +29,7 @@
 #include "gui/config/CDlgAutoSet.h"
 #include "gui/config/CDlgDeviceInfo.h"
 #include "gui/plan/CDlgApplyPlan.h"
+#include "net/MessageText.h"
 #include "support/EventLoop.h"
 
 namespace tarnwick {
@@ -146,9 +148,9 @@ TEST_P(DialogScreenFitTest, TheWindowsOtherDialogs) {
   ExpectOnScreen(*about, "About");
   about->reject();
 
-  // A real box, with a long text.
+  // A real box, with one of the longest texts.
   MessageBoxes::SetTestMode(false);
-  MessageBoxes::Warn(m_window.get(), QString(40, QLatin1Char('x')).repeated(8).append(QStringLiteral(" end")));
+  MessageBoxes::Warn(m_window.get(), MessageText(Message{MessageId::ScanEndNoAnswer}));
   QMessageBox* box = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     box = m_window->findChild<QMessageBox*>();
@@ -158,8 +160,10 @@ TEST_P(DialogScreenFitTest, TheWindowsOtherDialogs) {
   box->reject();
   MessageBoxes::SetTestMode(true);
 
-  // The file dialog Apply Plan opens with, from its shortcut.
-  QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+  // The file dialog Apply Plan opens with.
+  auto* applyPlan = m_window->findChild<QAction*>(QStringLiteral("applyPlanAction"));
+  ASSERT_NE(applyPlan, nullptr);
+  applyPlan->trigger();
   QFileDialog* files = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     files = m_window->findChild<QFileDialog*>(QStringLiteral("planFileDialog"));

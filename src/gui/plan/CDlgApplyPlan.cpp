@@ -225,7 +225,10 @@ void CDlgApplyPlan::BuildControls() {
 
   auto* main = new QVBoxLayout(this);
   main->addWidget(m_labelFile);
-  main->addWidget(m_checkProblemsOnly);
+  auto* filter = new QHBoxLayout;
+  filter->addWidget(m_checkProblemsOnly);
+  filter->addStretch(1);
+  main->addLayout(filter);
   main->addWidget(m_table, 1);
   main->addWidget(m_labelStatus);
   main->addLayout(options);
