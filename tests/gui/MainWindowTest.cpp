@@ -476,10 +476,14 @@ TEST_F(MainWindowTest, DoubleClickSaysSoWhenTheDesktopCannotStartABrowser) {
     const QString failed = QStringLiteral("    Cannot open http://192.168.1.13:8080: no web browser could be started.");
     if (k.exit != nullptr) {
       // The window goes on while xdg-open runs; it has its address.
-      ASSERT_TRUE(WaitFor([&] { return QFile::exists(opened); }));
-      QFile got(opened);
-      ASSERT_TRUE(got.open(QIODevice::ReadOnly));
-      EXPECT_EQ(got.readAll().trimmed(), QByteArray("http://192.168.1.13:8080"));
+      // The shell makes the file before echo writes it: wait for its line.
+      QByteArray line;
+      ASSERT_TRUE(WaitFor([&] {
+        QFile got(opened);
+        line = got.open(QIODevice::ReadOnly) ? got.readAll() : QByteArray();
+        return line.endsWith('\n');
+      })) << line.constData();
+      EXPECT_EQ(line.trimmed(), QByteArray("http://192.168.1.13:8080"));
     }
     if (k.says) {
       EXPECT_TRUE(WaitFor([&] { return Status() == failed; })) << Status().toStdString();
