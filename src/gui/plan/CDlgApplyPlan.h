@@ -29,11 +29,14 @@ class ScanController;
 // them by line and nothing more. Otherwise the dialog takes the main
 // window's datagrams (ScanController::ForwardPacketsTo, which also stops
 // the window's refresh timer) and scans for the plan's devices; when the
-// scan ends, each row shows the device's values, the planned ones and the
-// problems. Apply (enabled when no row has problems, or they are to be
-// skipped) hands the password to the runner, empties the box, and changes
-// the devices one at a time; the progress bar counts the rows done and
-// each row shows its result. Cancel, Escape and the close box stop after
+// scan ends, each row shows the device's values, a column each, with the
+// planned value under the current one where it changes, and the problems;
+// the summary names the lines with problems, and "Show only rows with
+// problems" hides the rest. Apply (enabled when no row has problems, or
+// they are to be skipped; Enter in the password box, and nowhere else, is
+// Apply) hands the password to the runner, empties the box, and changes
+// the devices one at a time; the progress bar counts the rows the run
+// reached and each row shows its result. Cancel, Escape and the close box stop after
 // the device under way and leave the dialog open until the run is over;
 // before or after a run they close it.
 //
