@@ -393,12 +393,13 @@ void CDlgApplyPlan::FitColumns() {
 
 // "Show only rows with problems": the others are hidden while it is on.
 void CDlgApplyPlan::ShowRows() {
-  const bool bOnlyProblems = m_checkProblemsOnly->isChecked();
-  for (int row = 0; row < m_table->rowCount(); ++row) {
-    const bool bProblem = static_cast<std::size_t>(row) < m_problemLines.size() &&
-                          m_problemLines[static_cast<std::size_t>(row)] != kNoProblem;
-    m_table->setRowHidden(row, bOnlyProblems && !bProblem);
-  }
+  for (int row = 0; row < m_table->rowCount(); ++row) ShowRow(row);
+}
+
+void CDlgApplyPlan::ShowRow(int row) {
+  const bool bProblem = static_cast<std::size_t>(row) < m_problemLines.size() &&
+                        m_problemLines[static_cast<std::size_t>(row)] != kNoProblem;
+  m_table->setRowHidden(row, m_checkProblemsOnly->isChecked() && !bProblem);
 }
 
 // " Problems on lines 4, 17, 33." after a summary, or nothing.
@@ -425,7 +426,7 @@ void CDlgApplyPlan::ShowResult(int index) {
     m_problemLines[static_cast<std::size_t>(index)] = bBad ? m_runner->Check().changes[static_cast<std::size_t>(index)].row.line : kNoProblem;
   }
   m_table->resizeRowToContents(index);
-  ShowRows();
+  ShowRow(index);
 }
 
 void CDlgApplyPlan::OnApply() {

@@ -94,6 +94,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   void FillValues(int row, const PlannedChange& change);
   void FitColumns();
   void ShowRows();
+  void ShowRow(int row);
   QString ProblemLinesText() const;
   void ShowResult(int index);
   void OnApply();
