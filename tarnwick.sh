@@ -19,7 +19,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHD
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  iproute2 util-linux fonts-dejavu-core python3 help2man)
+  iproute2 util-linux fonts-dejavu-core python3 help2man poppler-utils)
 # What `package` and the check of the installed package need besides.
 PACKAGE_TOOLS=(dpkg-dev file desktop-file-utils appstream bash-completion man-db zsh lintian)
 

@@ -49,8 +49,12 @@ _tarnwick_cli() {
       _filedir
       return
       ;;
+    --report-pdf)
+      _filedir pdf
+      return
+      ;;
     --broadcast | --port | --listen-port | --timeout | --scan-timeout | --duration | --interval | --for | \
-      --ip | --mask | --gateway | --server-ip | --server-port)
+      --ip | --mask | --gateway | --server-ip | --server-port | --site)
       # A value of the user's own: nothing to offer.
       return
       ;;
@@ -79,7 +83,7 @@ _tarnwick_cli() {
     apply)
       # The plan file, then the options.
       if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--dry-run --report --skip-problems --only-failed --outside-networks
+        COMPREPLY=($(compgen -W "--dry-run --report --report-pdf --site --skip-problems --only-failed --outside-networks
           --empty-password --password-file --interface --timeout --scan-timeout $common" -- "$cur"))
       else
         _filedir csv

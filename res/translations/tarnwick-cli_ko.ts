@@ -1138,5 +1138,54 @@ Examples:
   tarnwick-cli listen --duration 30
 </translation>
     </message>
+    <message>
+        <source>write the handover report as a PDF: site, date,
+version, network cards, each row&apos;s values before
+and after, answer and confirmation, and every
+device of the plan (also after a dry run, a stop
+for problems, or Ctrl-C)</source>
+        <translation>인수인계 보고서를 PDF로 씁니다: 현장, 날짜, 버전,
+네트워크 카드, 각 행의 이전 값과 이후 값, 응답과
+확인, 계획의 모든 장치 (시험 실행, 문제로 인한
+중지, Ctrl-C 뒤에도)</translation>
+    </message>
+    <message>
+        <source>the site&apos;s name in the handover report (default: the
+plan file&apos;s name without its suffix)</source>
+        <translation>인수인계 보고서에 쓸 현장 이름 (기본값: 확장자를
+뺀 계획 파일 이름)</translation>
+    </message>
+    <message>
+        <source>--report-pdf needs a file name</source>
+        <translation>--report-pdf에는 파일 이름이 필요합니다</translation>
+    </message>
+    <message>
+        <source>--site names the site of --report-pdf; give both</source>
+        <translation>--site는 --report-pdf의 현장 이름입니다. 둘 다 지정하십시오</translation>
+    </message>
+    <message>
+        <source>--site needs a name</source>
+        <translation>--site에는 이름이 필요합니다</translation>
+    </message>
+    <message>
+        <source>--report-pdf: cannot write &apos;%1&apos;: %2</source>
+        <translation>--report-pdf: &apos;%1&apos;을(를) 쓸 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>apply: no --site given: the handover report names the site &apos;%1&apos; after the plan file.
+</source>
+        <translation>apply: --site가 없습니다: 인수인계 보고서는 계획 파일 이름을 따라 현장 이름을 &apos;%1&apos;(으)로 씁니다.
+</translation>
+    </message>
+    <message>
+        <source>apply: the handover report &apos;%1&apos; could not be written: %2</source>
+        <translation>apply: 인수인계 보고서 &apos;%1&apos;을(를) 쓸 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>Handover report written to %1
+</source>
+        <translation>인수인계 보고서를 %1에 썼습니다
+</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,141 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR" sourcelanguage="en">
 <context>
+    <name>AssignTexts</name>
+    <message>
+        <source>Assi&amp;gn Addresses...</source>
+        <translation>주소 할당(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>Assign Addresses</source>
+        <translation>주소 할당</translation>
+    </message>
+    <message>
+        <source>Selected devices: %1. Each gets a static address, one after another from the start address.</source>
+        <translation>선택한 장치: %1대. 각 장치가 시작 주소부터 차례로 고정 주소를 하나씩 받습니다.</translation>
+    </message>
+    <message>
+        <source>&amp;Start address:</source>
+        <translation>시작 주소(&amp;S):</translation>
+    </message>
+    <message>
+        <source>Subnet &amp;mask:</source>
+        <translation>서브넷 마스크(&amp;M):</translation>
+    </message>
+    <message>
+        <source>&amp;Gateway:</source>
+        <translation>게이트웨이(&amp;G):</translation>
+    </message>
+    <message>
+        <source>Se&amp;rver address:</source>
+        <translation>서버 주소(&amp;R):</translation>
+    </message>
+    <message>
+        <source>Server &amp;port:</source>
+        <translation>서버 포트(&amp;P):</translation>
+    </message>
+    <message>
+        <source>&amp;Order:</source>
+        <translation>순서(&amp;O):</translation>
+    </message>
+    <message>
+        <source>List order</source>
+        <translation>목록 순서</translation>
+    </message>
+    <message>
+        <source>MAC address</source>
+        <translation>MAC 주소</translation>
+    </message>
+    <message>
+        <source>Current address</source>
+        <translation>현재 주소</translation>
+    </message>
+    <message>
+        <source>An empty gateway, server address or port keeps each device&apos;s own. Server values go only to models that have server settings.</source>
+        <translation>게이트웨이, 서버 주소, 포트를 비워 두면 각 장치의 현재 값이 유지됩니다. 서버 값은 서버 설정이 있는 모델에만 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC 주소</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>모델</translation>
+    </message>
+    <message>
+        <source>Current Address</source>
+        <translation>현재 주소</translation>
+    </message>
+    <message>
+        <source>New Address</source>
+        <translation>새 주소</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>검사</translation>
+    </message>
+    <message>
+        <source>Addresses to assign</source>
+        <translation>할당할 주소</translation>
+    </message>
+    <message>
+        <source>ready</source>
+        <translation>준비됨</translation>
+    </message>
+    <message>
+        <source>already so</source>
+        <translation>이미 같음</translation>
+    </message>
+    <message>
+        <source>Type the start address and the subnet mask.</source>
+        <translation>시작 주소와 서브넷 마스크를 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>The server port must be 0 to 65535.</source>
+        <translation>서버 포트는 0에서 65535 사이여야 합니다.</translation>
+    </message>
+    <message>
+        <source>The subnet mask is no mask: its ones must run from the left.</source>
+        <translation>올바른 서브넷 마스크가 아닙니다. 1인 비트가 왼쪽부터 이어져야 합니다.</translation>
+    </message>
+    <message>
+        <source>Only %1 of %2 addresses fit between the start address and the end of %3.</source>
+        <translation>시작 주소부터 %3의 끝까지 주소 %2개 중 %1개만 들어갑니다.</translation>
+    </message>
+    <message>
+        <source>Only %1 of %2 addresses fit before 255.255.255.255.</source>
+        <translation>255.255.255.255 전까지 주소 %2개 중 %1개만 들어갑니다.</translation>
+    </message>
+    <message>
+        <source>Addresses %1 to %2.</source>
+        <translation>주소 %1 ~ %2.</translation>
+    </message>
+    <message>
+        <source>Passed over (the subnet&apos;s own): %1.</source>
+        <translation>건너뜀(서브넷 자체 주소): %1.</translation>
+    </message>
+    <message>
+        <source>Rows with problems: %1. Nothing can be applied until they are solved.</source>
+        <translation>문제가 있는 행: %1개. 문제를 해결하기 전에는 적용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>&amp;Apply...</source>
+        <translation>적용(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve as Plan...</source>
+        <translation>계획으로 저장(&amp;V)...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Assign Addresses (%1 devices)</source>
+        <translation>주소 할당 (장치 %1대)</translation>
+    </message>
+</context>
+<context>
     <name>CTarnwickApp</name>
     <message>
         <source>Remove it (or set XDG_RUNTIME_DIR to a private folder of yours) and start Tarnwick again.</source>
@@ -201,6 +336,41 @@ Please scan and select the device again.</source>
     <message>
         <source>%1, part %2 of %3</source>
         <translation>%1, %3개 중 %2번째 칸</translation>
+    </message>
+</context>
+<context>
+    <name>HandoverTexts</name>
+    <message>
+        <source>Save &amp;Handover Report...</source>
+        <translation>인수인계 보고서 저장(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>Save &amp;Handover Report…</source>
+        <translation>인수인계 보고서 저장(&amp;H)…</translation>
+    </message>
+    <message>
+        <source>Site Name</source>
+        <translation>현장 이름</translation>
+    </message>
+    <message>
+        <source>The site&apos;s name, as the handover report shows it:</source>
+        <translation>인수인계 보고서에 표시할 현장 이름:</translation>
+    </message>
+    <message>
+        <source>Save the Handover Report</source>
+        <translation>인수인계 보고서 저장</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf);;All files (*)</source>
+        <translation>PDF 파일 (*.pdf);;모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>Handover report saved to %1</source>
+        <translation>인수인계 보고서를 %1에 저장했습니다</translation>
+    </message>
+    <message>
+        <source>The handover report could not be saved to %1: %2</source>
+        <translation>인수인계 보고서를 %1에 저장할 수 없습니다: %2</translation>
     </message>
 </context>
 <context>

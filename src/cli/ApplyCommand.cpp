@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <chrono>
@@ -21,6 +23,9 @@
 #include "core/protocol/VisibleText.h"
 #include "net/MessageText.h"
 #include "net/WireText.h"
+#include "report/HandoverPdf.h"
+#include "report/HandoverReport.h"
+#include "tarnwick/Version.h"
 
 namespace tarnwick::cli {
 
@@ -29,6 +34,8 @@ namespace {
 const QString kName = QStringLiteral("apply");
 const QString kDryRun = QStringLiteral("dry-run");
 const QString kReport = QStringLiteral("report");
+const QString kReportPdf = QStringLiteral("report-pdf");
+const QString kSite = QStringLiteral("site");
 const QString kSkipProblems = QStringLiteral("skip-problems");
 const QString kPasswordFile = QStringLiteral("password-file");
 const QString kTimeout = QStringLiteral("timeout");
@@ -164,6 +171,17 @@ int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
                          "and after, answer, confirmed, note (also after a\n"
                          "dry run, a stop for problems, or Ctrl-C)"),
                     QStringLiteral("FILE")});
+  common.AddOption({kReportPdf,
+                    QCoreApplication::translate("tarnwick-cli", "write the handover report as a PDF: site, date,\n"
+                         "version, network cards, each row's values before\n"
+                         "and after, answer and confirmation, and every\n"
+                         "device of the plan (also after a dry run, a stop\n"
+                         "for problems, or Ctrl-C)"),
+                    QStringLiteral("FILE")});
+  common.AddOption({kSite,
+                    QCoreApplication::translate("tarnwick-cli", "the site's name in the handover report (default: the\n"
+                         "plan file's name without its suffix)"),
+                    QStringLiteral("NAME")});
   common.AddOption({kSkipProblems, QCoreApplication::translate("tarnwick-cli", "apply the rows without problems and skip the others")});
   common.AddOption({kOnlyFailed,
                     QCoreApplication::translate("tarnwick-cli", "run the rows of a report written by --report that\n"
@@ -218,6 +236,17 @@ int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   if (parser.isSet(kReport) && options.reportPath.isEmpty()) {
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--report needs a file name"));
   }
+  options.reportPdfPath = parser.value(kReportPdf);
+  if (parser.isSet(kReportPdf) && options.reportPdfPath.isEmpty()) {
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--report-pdf needs a file name"));
+  }
+  options.site = parser.value(kSite).trimmed();
+  if (parser.isSet(kSite) && !parser.isSet(kReportPdf)) {
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--site names the site of --report-pdf; give both"));
+  }
+  if (parser.isSet(kSite) && options.site.isEmpty()) {
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--site needs a name"));
+  }
   if (!common.ReadSeconds(kTimeout, options.answerTimeout) ||
       !common.ReadSeconds(kScanTimeout, options.scanTimeout)) {
     return UsageError(m_console, kName, common.Error());
@@ -235,15 +264,7 @@ int ApplyCommand::Run(const QStringList& args) {
   if (const int status = ReadOptions(args, m_options); status >= 0) return status;
   std::vector<PlanRow> rows;
   if (const int status = ReadPlan(rows); status >= 0) return status;
-  if (!m_options.reportPath.isEmpty()) {
-    // Opened now, so a report that cannot be written stops the run before
-    // anything is sent.
-    m_report = std::make_unique<QSaveFile>(m_options.reportPath);
-    if (!m_report->open(QIODevice::WriteOnly)) {
-      return UsageError(m_console, kName,
-                        QCoreApplication::translate("tarnwick-cli", "--report: cannot write '%1': %2").arg(m_options.reportPath, m_report->errorString()));
-    }
-  }
+  if (const int status = OpenReports(); status >= 0) return status;
   m_session = std::make_unique<TransportSession>(m_access.MakeTransport(m_options.endpoints), m_console);
   m_session->ChooseCards(m_options.cardChoice);
   if (!m_session->Open()) {
@@ -305,6 +326,33 @@ int ApplyCommand::RefuseWithoutConsent() {
                                                                  "them, for panels prepared on the bench.")
                          .arg(RowsText(outside)));
   return kExitPlanProblems;
+}
+
+// Opens the reports asked for now, so a report that cannot be written stops
+// the run before anything is sent: -1 when the run can go on, else the exit status.
+int ApplyCommand::OpenReports() {
+  if (!m_options.reportPath.isEmpty()) {
+    m_report = std::make_unique<QSaveFile>(m_options.reportPath);
+    if (!m_report->open(QIODevice::WriteOnly)) {
+      return UsageError(m_console, kName,
+                        QCoreApplication::translate("tarnwick-cli", "--report: cannot write '%1': %2").arg(m_options.reportPath, m_report->errorString()));
+    }
+  }
+  if (m_options.reportPdfPath.isEmpty()) return -1;
+  m_reportPdf = std::make_unique<QSaveFile>(m_options.reportPdfPath);
+  if (!m_reportPdf->open(QIODevice::WriteOnly)) {
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "--report-pdf: cannot write '%1': %2")
+                          .arg(m_options.reportPdfPath, m_reportPdf->errorString()));
+  }
+  if (m_options.site.isEmpty()) {
+    // The site is named after the plan (site-a.csv: "site-a"), and says so,
+    // so a report never goes out without a site's name.
+    m_options.site = QFileInfo(m_options.planPath).completeBaseName();
+    m_console.Err(QCoreApplication::translate("tarnwick-cli", "apply: no --site given: the handover report names the site '%1' after the plan file.\n")
+                      .arg(m_options.site));
+  }
+  return -1;
 }
 
 // Reads and parses the plan; -1 when it can be used, else the exit status.
@@ -501,8 +549,9 @@ int ApplyCommand::ApplyRows() {
   return Finish(applied == total ? kExitOk : kExitNotAllApplied);
 }
 
-// Writes the report when one is asked for; returns the exit status.
+// Writes the reports asked for; returns the exit status.
 int ApplyCommand::Finish(int status) {
+  if (m_reportPdf && !WriteHandover() && status == kExitOk) status = kExitUsage;
   if (!m_report) return status;
   const std::string csv = PlanReportCsv(m_runner->Check(), m_runner->Outcomes());
   m_report->write(csv.data(), static_cast<qint64>(csv.size()));
@@ -513,6 +562,27 @@ int ApplyCommand::Finish(int status) {
   }
   m_console.Err(QCoreApplication::translate("tarnwick-cli", "Report written to %1\n").arg(m_options.reportPath));
   return status;
+}
+
+// The handover report of what the run reached; false (said on stderr)
+// when it could not be written.
+bool ApplyCommand::WriteHandover() {
+  report::HandoverReport handover;
+  handover.site = m_options.site;
+  handover.date = QDateTime::currentDateTime();
+  handover.program = QStringLiteral("tarnwick-cli " TARNWICK_VERSION);
+  const std::vector<NetworkCard> cards = m_session->SendingCards();
+  handover.cards = report::CardLines(cards, m_options.endpoints.ByCards() ? QString() : m_options.endpoints.destination.toString());
+  report::AddPlanRun(handover, QFileInfo(m_options.planPath).fileName(), m_runner->Check(), m_runner->Outcomes());
+  QString error;
+  if (!report::WriteHandoverPdf(handover, *m_reportPdf, error) || !m_reportPdf->commit()) {
+    if (error.isEmpty()) error = m_reportPdf->errorString();
+    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the handover report '%1' could not be written: %2")
+                           .arg(m_options.reportPdfPath, error));
+    return false;
+  }
+  m_console.Err(QCoreApplication::translate("tarnwick-cli", "Handover report written to %1\n").arg(m_options.reportPdfPath));
+  return true;
 }
 
 bool ApplyCommand::SendToDevices(const PacketBytes& bytes) { return m_session->SendBytes(bytes); }

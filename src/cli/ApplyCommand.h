@@ -24,7 +24,9 @@ class TransportSession;
 // at a time through the core's PlanRunner: each waits for its answer and is
 // confirmed by a rescan. Ctrl-C stops after the device under way. Once
 // the plan is checked, the report (--report) is written whatever follows:
-// a dry run, a stop for problems, the run's end or Ctrl-C.
+// a dry run, a stop for problems, the run's end or Ctrl-C; so is the
+// handover report (--report-pdf), a PDF of the rows reached and the
+// plan's devices with their newest values.
 //
 // The first "Invalid Password!" rests the run before the next device: on
 // a terminal where the password was typed it asks whether to retype it,
@@ -38,6 +40,8 @@ class ApplyCommand : public IPlanRunnerHost {
     QString planPath;
     QString onlyFailedPath;  // --only-failed: a report whose rows not applied are the plan
     QString reportPath;
+    QString reportPdfPath;  // --report-pdf: the handover report
+    QString site;           // --site, else the plan file's base name
     bool bDryRun = false;
     bool bSkipProblems = false;
     bool bEmptyPassword = false;    // an empty password may go to every device
@@ -73,6 +77,8 @@ class ApplyCommand : public IPlanRunnerHost {
   bool WaitForRun();
   int ChooseAfterRefusal();
   int Finish(int status);
+  int OpenReports();
+  bool WriteHandover();
 
   Console& m_console;
   NetworkAccess m_access;
@@ -81,6 +87,7 @@ class ApplyCommand : public IPlanRunnerHost {
   std::unique_ptr<IClock> m_clock;
   std::unique_ptr<PlanRunner> m_runner;
   std::unique_ptr<QSaveFile> m_report;
+  std::unique_ptr<QSaveFile> m_reportPdf;
 };
 
 }  // namespace tarnwick::cli

@@ -1,6 +1,7 @@
 #include "cli/CliApplication.h"
 
 #include <QCoreApplication>
+#include <string_view>
 
 #include "cli/ApplyCommand.h"
 #include "cli/CommonOptions.h"
@@ -55,6 +56,16 @@ QString CliApplication::Help() {
       "  tarnwick-cli apply site-a.csv --dry-run\n"
       "  tarnwick-cli watch --interval 5\n"
       "  tarnwick-cli listen --duration 30\n");
+}
+
+bool CliApplication::WritesPdf(int argc, char** argv) {
+  if (argc < 2 || std::string_view(argv[1]) != "apply") return false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view word(argv[i]);
+    if (word == "--") return false;
+    if (word == "--report-pdf" || word.starts_with("--report-pdf=")) return true;
+  }
+  return false;
 }
 
 int CliApplication::Run(const QStringList& arguments) {

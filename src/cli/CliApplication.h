@@ -19,6 +19,11 @@ class CliApplication {
 
   static QString Help();
 
+  // Whether the command line asks for a PDF (apply --report-pdf), which
+  // needs a QGuiApplication for its fonts; read before any application
+  // object exists.
+  static bool WritesPdf(int argc, char** argv);
+
  private:
   Console& m_console;
   NetworkAccess m_access;

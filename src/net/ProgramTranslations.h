@@ -11,7 +11,8 @@ namespace tarnwick {
 // A program's texts in the operator's language: its own translation, built
 // into the program under :/i18n/<program>_<lang>.qm, the texts of the core's
 // messages that both programs share (:/i18n/tarnwick-messages_<lang>.qm,
-// built into the net layer), and, when asked for,
+// built into the net layer), the handover report's texts where the program
+// has the report layer (:/i18n/tarnwick-report_<lang>.qm), and, when asked for,
 // Qt's standard texts (qtbase_<lang>.qm from Qt's translations folder).
 // English is the source language: a locale without a translation installs
 // nothing and the texts stay English. The translators stay installed while
@@ -34,9 +35,11 @@ class ProgramTranslations {
   bool m_bWithQtTexts;
   std::unique_ptr<QTranslator> m_app;
   std::unique_ptr<QTranslator> m_messages;
+  std::unique_ptr<QTranslator> m_report;
   std::unique_ptr<QTranslator> m_qt;
   bool m_appInstalled = false;
   bool m_messagesInstalled = false;
+  bool m_reportInstalled = false;
   bool m_qtInstalled = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -15,7 +16,9 @@
 #include "cli/InProcessCli.h"
 #include "support/CsvRecords.h"
 #include "support/ProcessText.h"
+#include "support/PdfText.h"
 #include "support/SimProcess.h"
+#include "tarnwick/Version.h"
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -515,6 +518,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {QStringLiteral("--dry-run"), QStringLiteral("--report"), QStringLiteral("DIR/none/report.csv")},
                     {QStringLiteral("tarnwick-cli: apply: --report: cannot write 'DIR/none/report.csv': WRITE_ERROR"),
                      QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
+        RefusalCase{"a handover report in a folder that is not there",
+                    kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),
+                    {QStringLiteral("--dry-run"), QStringLiteral("--report-pdf"), QStringLiteral("DIR/none/report.csv")},
+                    {QStringLiteral("tarnwick-cli: apply: --report-pdf: cannot write 'DIR/none/report.csv': WRITE_ERROR"),
+                     QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
+        RefusalCase{"a site without a handover report",
+                    kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),
+                    {QStringLiteral("--dry-run"), QStringLiteral("--site"), QStringLiteral("North Wing")},
+                    {QStringLiteral("tarnwick-cli: apply: --site names the site of --report-pdf; give both"),
+                     QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
+        RefusalCase{"an empty site name",
+                    kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),
+                    {QStringLiteral("--dry-run"), QStringLiteral("--report-pdf"), QStringLiteral("DIR/h.pdf"),
+                     QStringLiteral("--site"), QStringLiteral(" ")},
+                    {QStringLiteral("tarnwick-cli: apply: --site needs a name"),
+                     QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
         RefusalCase{"no password and no terminal",
                     kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),
                     {},
@@ -699,6 +718,57 @@ TEST(ApplyCommandTest, HelpNamesTheOptionsTheExitStatusAndAPlan) {
   const CliResult missing = RunInProcess({QStringLiteral("apply")});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_TRUE(missing.err.startsWith(QStringLiteral("tarnwick-cli: apply: the plan file is missing\n")));
+}
+
+// The handover report of a run that stops at a refused password: the
+// rows reached with their values before and after and the device's
+// answer, the rows not reached, and the plan's devices, read back from
+// the PDF. Without --site the site is named after the plan, and stderr
+// says so.
+TEST(ApplyWithSimulatorTest, TheHandoverReportHoldsTheRowsReachedWhenTheRunStops) {
+  if (!HavePdfToText()) GTEST_SKIP() << kNoPdfToText;
+  ASSERT_FALSE(CliProgram().isEmpty());
+  PlanSite site(12);
+  ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+  QString text = kHeader;
+  for (int i = 0; i < 10; ++i) text += PlanRow(i);
+  const QString plan = site.Write(QStringLiteral("east-gate.csv"), text);
+  const QString pdf = site.Path(QStringLiteral("handover.pdf"));
+  const CliResult run = RunCli(QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"),
+                                           QStringLiteral("1.5"), QStringLiteral("--timeout"), QStringLiteral("3"),
+                                           QStringLiteral("--report-pdf"), pdf} +
+                                   site.Endpoints(),
+                               Env(kPassword), 120000);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 11) << "stopped at panel 7's refusal: " << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("apply: no --site given: the handover report names the site "
+                                              "'east-gate' after the plan file.")))
+      << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("Handover report written to ") + pdf)) << run.err.toStdString();
+
+  const std::optional<QString> read = PdfText(pdf);
+  ASSERT_TRUE(read.has_value());
+  const QString& report = *read;
+  EXPECT_TRUE(report.contains(QStringLiteral("east-gate"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("tarnwick-cli " TARNWICK_VERSION)));
+  EXPECT_TRUE(report.contains(QStringLiteral("requests sent to 127.255.255.255 only")));
+  EXPECT_TRUE(report.contains(QStringLiteral("Plan run: 7 of 10 rows have their planned values")));
+  // Panel 0: its address before the run in its row's line, and under it
+  // the arrow and the address the rescan showed.
+  EXPECT_TRUE(report.contains(QRegularExpression(QStringLiteral("%1 .*192\\.168\\.1\\.10[^\n]*\n[^\n]*→ %2")
+                                                     .arg(SimMac(0), QRegularExpression::escape(PlannedIp(0))))))
+      << report.toStdString();
+  const auto line = [&](int i) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^\\s*%1\\s+%2 .*$").arg(i + 2).arg(SimMac(i)), QRegularExpression::MultilineOption)
+            .match(report);
+    return m.hasMatch() ? m.captured(0) : QString();
+  };
+  EXPECT_TRUE(line(0).contains(QStringLiteral("applied")) && line(0).contains(QStringLiteral("yes"))) << line(0).toStdString();
+  EXPECT_TRUE(line(7).contains(QStringLiteral("refused")) && line(7).contains(QStringLiteral("Invalid Password!")))
+      << line(7).toStdString();
+  EXPECT_TRUE(line(9).contains(QStringLiteral("not reached"))) << line(9).toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("Devices (10)")));
 }
 
 }  // namespace

@@ -822,6 +822,54 @@ TEST_F(ScanControllerTest, SelectionChangeSetsTheSelectedDeviceOnly) {
   EXPECT_EQ(c.SelectedDeviceMac(), "");
 }
 
+// Several rows picked at once: the list rests as for one row (no
+// announcement enters, the refresh stops), Set Network is off, and the
+// selection comes back to one row by a click as before.
+TEST_F(ScanControllerTest, SeveralSelectedRowsHoldTheListAndDisableSetNetwork) {
+  c.OnScan();
+  rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.1"), Announcement("00:11:22:33:44:02", "10.0.0.2"),
+               Announcement("00:11:22:33:44:03", "10.0.0.3")});
+  c.OnItemChangedDeviceList(MacAt(c, 1));  // the pick of a Ctrl+Shift key before any click
+  c.OnSelectDevices({MacAt(c, 0), MacAt(c, 1), "00:11:22:33:44:99", MacAt(c, 1)});
+  EXPECT_EQ(c.SelectedDeviceMacs(), (std::vector<std::string>{"00:11:22:33:44:01", "00:11:22:33:44:02"}));
+  EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:02");  // still among them: stays
+  EXPECT_FALSE(rig.timer.running);
+  EXPECT_FALSE(rig.view->setNetworkEnabled);
+  EXPECT_EQ(rig.view->states.back().phase, ScanState::Phase::Stopped);
+
+  rig.Deliver({Announcement("00:11:22:33:44:01", "10.9.9.9"), Announcement("00:11:22:33:44:07", "1.1.1.1")});
+  EXPECT_EQ(rig.table().RowCount(), 3);
+  EXPECT_EQ(rig.table().Row(0).ipAddress, "10.0.0.1");
+  c.OnTimer(SCAN_TIMER_ID);  // a tick that was due finds the list held
+  EXPECT_FALSE(rig.timer.running);
+
+  // A report of one row or none changes nothing: its click said it.
+  c.OnSelectDevices({MacAt(c, 2)});
+  EXPECT_EQ(c.SelectedDeviceMacs().size(), 2u);
+  // Ctrl+click takes one of two away: the list reports the one left.
+  c.OnClickDeviceList(MacAt(c, 0));
+  EXPECT_EQ(c.SelectedDeviceMacs(), std::vector<std::string>{"00:11:22:33:44:01"});
+  EXPECT_TRUE(rig.view->setNetworkEnabled);
+  // A first pick that left the set gives way to the set's first.
+  c.OnSelectDevices({MacAt(c, 1), MacAt(c, 2)});
+  EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:02");
+  // A scan empties the list and every pick with it.
+  c.OnScan();
+  EXPECT_TRUE(c.SelectedDeviceMacs().empty());
+  EXPECT_EQ(c.SelectedDeviceMac(), "");
+}
+
+TEST_F(ScanControllerTest, ARefusedChangeDoesNotOfferSetNetworkWhileSeveralRowsAreSelected) {
+  FillTwoDevices();
+  c.OnClickDeviceList(MacAt(c, 0));
+  ASSERT_TRUE(c.SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "pw"}));
+  c.DisableSetNetworkButton();
+  c.OnSelectDevices({MacAt(c, 0), MacAt(c, 1)});
+  rig.Deliver(Answer(REPLY_BAD_PASSWORD));
+  ASSERT_EQ(rig.view->boxes.size(), 1u);
+  EXPECT_FALSE(rig.view->setNetworkEnabled);
+}
+
 TEST_F(ScanControllerTest, DoubleClickOpensTheWebPageOnlyForADottedQuad) {
   struct Case {
     const char* ip;

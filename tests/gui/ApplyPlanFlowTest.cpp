@@ -10,11 +10,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QDir>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -28,9 +31,11 @@
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/plan/CDlgApplyPlan.h"
+#include "gui/plan/HandoverSave.h"
 #include "support/CsvRecords.h"
 #include "support/EventLoop.h"
 #include "support/Loopback.h"
+#include "support/PdfText.h"
 #include "support/SimProcess.h"
 
 namespace tarnwick {
@@ -472,6 +477,86 @@ TEST_F(ApplyPlanFlowTest, APlanWithFaultsShowsThemAndScansNothing) {
   const QPointer<CDlgApplyPlan> closing(dialog);
   QTest::mouseClick(Child<QPushButton>(*dialog, "cancelButton"), Qt::LeftButton);
   EXPECT_TRUE(WaitFor([&] { return closing.isNull(); }, 5000));
+}
+
+// Save Handover Report after a run: the site's name is asked the first
+// time for the plan and remembered for it, the PDF holds the run's rows,
+// and the main window's menu makes one of the list with a name of its own.
+TEST_F(ApplyPlanFlowTest, TheHandoverReportAsksTheSiteOncePerPlanAndHoldsTheRun) {
+  Open(4, {QStringLiteral("--password"), QStringLiteral("1234")});
+  const QString plan = WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,STATIC,10.20.1.10,255.255.0.0,10.20.0.1,,\n"
+                                                          "00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.0.0,10.20.0.1,,\n"));
+  CDlgApplyPlan* dialog = OpenPlan(plan);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  auto* handover = Child<QPushButton>(*dialog, "saveHandoverButton");
+  EXPECT_TRUE(handover->isEnabled()) << "after the check, as Save Report";
+  Type(*dialog, QStringLiteral("1234"));
+  QTest::mouseClick(Child<QPushButton>(*dialog, "applyButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Done; }));
+  EXPECT_TRUE(handover->isEnabled());
+
+  QTest::mouseClick(handover, Qt::LeftButton);
+  auto* site = OpenDialog<QInputDialog>("siteNameDialog");
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(site->textValue(), QStringLiteral("site")) << "the plan file's name is offered";
+  site->setTextValue(QStringLiteral("  Depot 4 "));
+  site->accept();
+  const QString first = m_dir.filePath(QStringLiteral("first.pdf"));
+  ChooseFile("handoverFileDialog", first);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(first); }));
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Handover report saved to ") + QDir::toNativeSeparators(first));
+  EXPECT_EQ(HandoverSave::RememberedSite(plan), QStringLiteral("Depot 4"));
+
+  // The second report of the same plan goes straight to the file dialog.
+  QTest::mouseClick(handover, Qt::LeftButton);
+  QFileDialog* files = OpenDialog<QFileDialog>("handoverFileDialog");
+  ASSERT_NE(files, nullptr);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(widget->isVisible() && widget->objectName() == QStringLiteral("siteNameDialog"));
+  }
+  static_cast<QDialog*>(files)->reject();
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
+
+  if (test::HavePdfToText()) {
+    const std::optional<QString> text = test::PdfText(first);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("Depot 4"))) << text->toStdString();
+    EXPECT_TRUE(text->contains(QStringLiteral("site.csv")));
+    EXPECT_TRUE(text->contains(QStringLiteral("Plan run: 2 of 2 rows have their planned values")));
+    EXPECT_TRUE(text->contains(QRegularExpression(QStringLiteral("00:1A:2B:00:00:01 .*applied .*yes"))));
+  }
+
+  const QPointer<CDlgApplyPlan> closing(dialog);
+  QTest::mouseClick(Child<QPushButton>(*dialog, "cancelButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }, 5000));
+  // The list as the rescan after the dialog shows it.
+  ASSERT_TRUE(WaitFor([&] {
+    const DeviceTable& table = m_window->Controller().Table();
+    const int row = table.FindRow("00:1A:2B:00:00:01");
+    return table.RowCount() == 4 && row >= 0 && table.Row(row).ipAddress.view() == "10.20.1.11";
+  }));
+
+  // The list's report: a name of its own, the devices, no plan part.
+  auto* item = m_window->findChild<QAction*>(QStringLiteral("saveHandoverAction"));
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  site = OpenDialog<QInputDialog>("siteNameDialog");
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(site->textValue(), QString());
+  site->setTextValue(QStringLiteral("Depot 4, the list"));
+  site->accept();
+  const QString list = m_dir.filePath(QStringLiteral("list.pdf"));
+  ChooseFile("handoverFileDialog", list);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(list); }));
+  EXPECT_EQ(HandoverSave::RememberedSite(plan), QStringLiteral("Depot 4")) << "the plan keeps its own";
+  if (test::HavePdfToText()) {
+    const std::optional<QString> text = test::PdfText(list);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("Depot 4, the list")));
+    EXPECT_TRUE(text->contains(QStringLiteral("Devices (4)")));
+    EXPECT_FALSE(text->contains(QStringLiteral("Plan run")));
+  }
 }
 
 }  // namespace

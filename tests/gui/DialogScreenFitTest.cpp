@@ -1,7 +1,8 @@
 // Every dialog of the window opens within the available area of the screen
 // it opens on: on the offscreen platform's small screen, with the usual
 // font and with a large one (as at a 200 % scale), the plan dialog with
-// a site's 300 rows; its password box and Close stay within reach.
+// a site's 300 rows (and Assign Addresses with 300 panels); the password
+// box and Close stay within reach.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
@@ -29,6 +31,7 @@
 #include "gui/config/CDlgAutoSet.h"
 #include "gui/config/CDlgDeviceInfo.h"
 #include "gui/plan/CDlgApplyPlan.h"
+#include "gui/plan/CDlgAssignAddresses.h"
 #include "net/MessageText.h"
 #include "support/EventLoop.h"
 
@@ -48,7 +51,7 @@ DevicePacket Device(int i) {
   char mac[18];
   std::snprintf(mac, sizeof mac, "00:1A:2B:00:%02X:%02X", (i >> 8) & 0xFF, i & 0xFF);
   p.macAddress.assign(mac);
-  p.ipAddress.assign("192.168.1." + std::to_string(10 + i));
+  p.ipAddress.assign("192.168." + std::to_string(1 + i / 200) + "." + std::to_string(10 + i % 200));
   p.subnetMask.assign("255.255.255.0");
   p.gateway.assign("192.168.1.1");
   p.serverIp.assign("192.168.1.250");
@@ -141,6 +144,19 @@ TEST_P(DialogScreenFitTest, TheWindowsOtherDialogs) {
   details->open();
   ExpectOnScreen(*details, "Device Information");
   details->reject();
+
+  // Assign Addresses for 300 selected panels.
+  std::vector<DevicePacket> selected;
+  std::vector<SurveyedDevice> everyone;
+  for (int i = 0; i < 300; ++i) {
+    selected.push_back(Device(i));
+    everyone.push_back({Device(i), Device(i).ipAddress.str(), {}});
+  }
+  auto* assign = new CDlgAssignAddresses(selected, everyone, {}, m_window.get());
+  assign->setAttribute(Qt::WA_DeleteOnClose);
+  assign->open();
+  ExpectOnScreen(*assign, "Assign Addresses", {"assignApplyButton", "assignCancelButton"});
+  assign->reject();
 
   auto* about = new CAboutDlg(m_window.get());
   about->setAttribute(Qt::WA_DeleteOnClose);

@@ -316,9 +316,14 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
     if (!action->isSeparator()) texts << action->text();
   }
   EXPECT_EQ(texts, (QStringList{"Copy &MAC Address", "Copy &IP Address", "&Copy Row", "Open &Web Page",
-                                "&Set Network\u2026", "Device &Details", "Save &List As\u2026", "Save as Pla&n\u2026",
-                                "Apply &Plan...", "Tarnwick(&A)..."}));
-  for (QAction* action : menu.actions()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+                                "&Set Network\u2026", "Device &Details", "Assi&gn Addresses...", "Save &List As\u2026",
+                                "Save as Pla&n\u2026", "Save &Handover Report\u2026", "Apply &Plan...",
+                                "Tarnwick(&A)..."}));
+  // Everything but what needs several rows.
+  for (QAction* action : menu.actions()) {
+    EXPECT_EQ(action->isEnabled(), action->objectName() != QLatin1String("assignAddressesAction"))
+        << action->text().toStdString();
+  }
   menu.close();
 
   struct Case {
@@ -381,6 +386,7 @@ TEST_F(WorkflowWindowTest, MenuWithoutASelectedRowOffersOnlyTheAboutItemAndSavin
     const bool always = action->objectName() == QStringLiteral("aboutAction") ||
                         action->objectName() == QStringLiteral("saveListAction") ||
                         action->objectName() == QStringLiteral("savePlanAction") ||
+                        action->objectName() == QStringLiteral("saveHandoverAction") ||
                         action->objectName() == QStringLiteral("applyPlanAction");
     EXPECT_EQ(action->isEnabled(), always) << action->text().toStdString();
   }

@@ -14,20 +14,6 @@ constexpr std::string_view kHeader =
     "ipTypeBefore,ipBefore,maskBefore,gatewayBefore,serverIpBefore,serverPortBefore,"
     "ipTypeAfter,ipAfter,maskAfter,gatewayAfter,serverIpAfter,serverPortAfter,answer,confirmed,note";
 
-std::string ConfirmedText(const RowOutcome& outcome) {
-  switch (outcome.state) {
-    case RowState::Confirmed:
-    case RowState::Unchanged:
-      return "yes";
-    case RowState::Waiting:
-    case RowState::Sending:
-    case RowState::Stopped:
-      return {};
-    default:
-      return "no";
-  }
-}
-
 std::string CheckNote(const PlannedChange& change) {
   if (change.bUnchanged) return "already as planned";
   std::string note;
@@ -95,6 +81,20 @@ std::string Latin1ToUtf8(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::string ConfirmedText(const RowOutcome& outcome) {
+  switch (outcome.state) {
+    case RowState::Confirmed:
+    case RowState::Unchanged:
+      return "yes";
+    case RowState::Waiting:
+    case RowState::Sending:
+    case RowState::Stopped:
+      return {};
+    default:
+      return "no";
+  }
 }
 
 std::string AnswerText(const RowOutcome& outcome) {

@@ -54,6 +54,10 @@ inline constexpr std::string_view kStatusApplied = "applied";
 // The report's answer cell for an outcome.
 std::string AnswerText(const RowOutcome& outcome);
 
+// The report's confirmed cell: "yes" when the device has the planned
+// values, "no" when not, empty when the run did not reach the row.
+std::string ConfirmedText(const RowOutcome& outcome);
+
 // Single bytes read as Latin-1, written as UTF-8.
 std::string Latin1ToUtf8(std::string_view bytes);
 

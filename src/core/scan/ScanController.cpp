@@ -53,6 +53,9 @@ struct ScanController::Impl : IChangeHost {
   int m_nRefreshCount = 0;
   // The selected device, by MAC: it stays selected wherever a sort moves it.
   std::string selectedMac;
+  // Every selected device, in the list's order (selectedMac among them);
+  // more than one while the operator picked several rows.
+  std::vector<std::string> selectedMacs;
   // The change request of Set Network: which answer counts and when its
   // time is over. "applied" starts a new scan, which shows the new values.
   ChangeEngine change;
@@ -232,10 +235,13 @@ void ScanController::SetStatusText(const Message& text) { m_pImpl->view.SetStatu
 void ScanController::ClearDeviceList() {
   // The list's selection goes with its rows.
   m_pImpl->table.Clear();
-  m_pImpl->selectedMac.clear();
+  ClearSelectionFields();
 }
 
-void ScanController::ClearSelectionFields() { m_pImpl->selectedMac.clear(); }
+void ScanController::ClearSelectionFields() {
+  m_pImpl->selectedMac.clear();
+  m_pImpl->selectedMacs.clear();
+}
 
 void ScanController::RefreshCards() {
   Impl& d = *m_pImpl;
@@ -409,7 +415,8 @@ void ScanController::HandleAnswer(const DevicePacket& packet, const std::string&
   SetStatusText(text);
   // Nothing changed on the device: the row that is still selected may be
   // set again at once, so Set Network agrees with the list again.
-  if (d.table.FindRow(d.selectedMac) >= 0) d.view.EnableSetNetwork(true);
+  // (Not while several rows are selected: Set Network is for one.)
+  if (d.table.FindRow(d.selectedMac) >= 0 && d.selectedMacs.size() == 1) d.view.EnableSetNetwork(true);
   d.view.ChangeAnswered(d.change.Device().mac, false, text);
   if (d.m_nBoxesOpen > 0) {
     d.Debug("No box for " + ReplyName(code) + ": a message box is already open");
@@ -443,11 +450,32 @@ void ScanController::ResortDeviceList() {
 void ScanController::SelectDevice(const std::string& mac) {
   Impl& d = *m_pImpl;
   if (mac.empty() || d.table.FindRow(mac) < 0) {
-    d.selectedMac.clear();
+    ClearSelectionFields();
     return;
   }
   d.selectedMac = mac;
+  d.selectedMacs = {mac};
 }
+
+void ScanController::OnSelectDevices(const std::vector<std::string>& macs) {
+  Impl& d = *m_pImpl;
+  std::vector<std::string> kept;
+  for (const std::string& mac : macs) {
+    if (!mac.empty() && d.table.FindRow(mac) >= 0 && std::find(kept.begin(), kept.end(), mac) == kept.end()) {
+      kept.push_back(mac);
+    }
+  }
+  // One row or none: the selection is what the click on it made it.
+  if (kept.size() < 2) return;
+  if (std::find(kept.begin(), kept.end(), d.selectedMac) == kept.end()) d.selectedMac = kept.front();
+  d.selectedMacs = std::move(kept);
+  // Several rows hold the list as one does; Set Network is for one device.
+  d.services.timer.Stop(SCAN_TIMER_ID);
+  if (d.state.phase == ScanState::Phase::Running) ReportState(ScanState::Phase::Stopped);
+  d.view.EnableSetNetwork(false);
+}
+
+const std::vector<std::string>& ScanController::SelectedDeviceMacs() const { return m_pImpl->selectedMacs; }
 
 void ScanController::OnItemChangedDeviceList(const std::string& mac) { SelectDevice(mac); }
 

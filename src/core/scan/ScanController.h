@@ -118,6 +118,15 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   void SelectDevice(const std::string& mac);
   // The list's selection is now this device (by mouse, keyboard or program).
   void OnItemChangedDeviceList(const std::string& mac);
+  // The operator picked several rows (Ctrl/Shift-click, Shift+arrows,
+  // Ctrl+A), in the list's order; reported after the click or key that made
+  // the selection was. With two or more the list rests exactly as for one
+  // (no announcement enters, the refresh stops) and Set Network is
+  // disabled; SelectedDeviceMac stays the first pick that is still among
+  // them. One MAC or none changes nothing: the click already said it.
+  void OnSelectDevices(const std::vector<std::string>& macs);
+  // Every selected device, in the list's order: one, several or none.
+  const std::vector<std::string>& SelectedDeviceMacs() const;
   void OnClickDeviceList(const std::string& mac);
   void OnDblClickDeviceList(const std::string& mac);
   void OnColumnClickDeviceList(int column);

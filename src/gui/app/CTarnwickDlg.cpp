@@ -31,6 +31,7 @@
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceListMenus.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "gui/plan/HandoverTexts.h"
 #include "gui/plan/PlanTexts.h"
 #include "net/MessageText.h"
 
@@ -202,7 +203,8 @@ void CTarnwickDlg::CreateControls() {
 }
 
 void CTarnwickDlg::OnInitDialog() {
-  m_list->CreateMenus({[this] { OnBnClickedSetNetwork(); }, [this] { ShowSelectedDetails(); }});
+  m_list->CreateMenus(
+      {[this] { OnBnClickedSetNetwork(); }, [this] { ShowSelectedDetails(); }, [this] { OnAssignAddresses(); }});
   // The window's own items in its context menu, after the row's actions.
   m_menuSystem->addSeparator();
   QAction* save = m_menuSystem->addAction(texts::SaveListAs());
@@ -214,6 +216,9 @@ void CTarnwickDlg::OnInitDialog() {
   QAction* savePlan = m_menuSystem->addAction(texts::SaveAsPlan());
   savePlan->setObjectName(QStringLiteral("savePlanAction"));
   connect(savePlan, &QAction::triggered, this, &CTarnwickDlg::SaveAsPlan);
+  QAction* handover = m_menuSystem->addAction(HandoverTexts::MenuItem());
+  handover->setObjectName(QStringLiteral("saveHandoverAction"));
+  connect(handover, &QAction::triggered, this, &CTarnwickDlg::SaveHandoverReport);
   QAction* plan = m_menuSystem->addAction(PlanTexts::MenuItem());
   plan->setObjectName(QStringLiteral("applyPlanAction"));
   plan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -315,8 +320,11 @@ void CTarnwickDlg::OnApplyPlan() { m_dialogs->OnApplyPlan(); }
 
 void CTarnwickDlg::OpenPlan(const QString& path) { m_dialogs->OpenPlan(path); }
 
+void CTarnwickDlg::OnAssignAddresses() { m_dialogs->OpenAssignAddresses(); }
+
 void CTarnwickDlg::SaveListAs() { m_dialogs->SaveListAs(); }
 void CTarnwickDlg::SaveAsPlan() { m_dialogs->SaveAsPlan(); }
+void CTarnwickDlg::SaveHandoverReport() { m_dialogs->SaveHandoverReport(); }
 bool CTarnwickDlg::ExportPlan(const QString& path) { return m_dialogs->ExportPlan(path); }
 
 bool CTarnwickDlg::ExportList(const QString& path, ListFormat format) { return m_dialogs->ExportList(path, format); }

@@ -77,6 +77,9 @@ class CTarnwickDlg : public QDialog, public IScanView {
   // takes the datagrams and the list rests; when it closes, a scan.
   void OnApplyPlan();
   void OpenPlan(const QString& path);
+  // "Assign Addresses..." (row menu, with several rows selected): the
+  // dialog on a snapshot of those devices.
+  void OnAssignAddresses();
 
   ScanController& Controller() const;
   ITransport& Transport() const;
@@ -131,6 +134,9 @@ class CTarnwickDlg : public QDialog, public IScanView {
   // as it is; edited cells are the changes).
   void SaveAsPlan();
   bool ExportPlan(const QString& path);
+  // Save Handover Report: the PDF of the rows the list shows, with the
+  // site's name (asked once) and the network cards; no plan part.
+  void SaveHandoverReport();
   // A column shown or hidden, as the header's menu does it.
   void ShowColumn(int column, bool shown);
 

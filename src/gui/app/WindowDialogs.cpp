@@ -20,7 +20,10 @@
 #include "gui/config/CDlgAutoSet.h"
 #include "gui/config/CDlgDeviceInfo.h"
 #include "gui/listview/DeviceListMenus.h"
+#include "gui/plan/AssignTexts.h"
 #include "gui/plan/CDlgApplyPlan.h"
+#include "gui/plan/CDlgAssignAddresses.h"
+#include "gui/plan/HandoverSave.h"
 #include "gui/plan/PlanTexts.h"
 #include "net/DeviceRecords.h"
 #include "net/MessageText.h"
@@ -56,7 +59,7 @@ bool WindowDialogs::OpenSetNetwork() {
   // Nothing opens without a selected row. The dialog works on a copy of the
   // row's record: a rescan while it is open empties the table, not the form.
   const int row = m_controller.Table().FindRow(m_controller.SelectedDeviceMac());
-  if (row < 0) return false;
+  if (row < 0 || m_controller.SelectedDeviceMacs().size() > 1) return false;
   auto* dialog = new CDlgAutoSet(m_controller.Table().Row(row), m_controller, &m_window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   const std::string mac = m_controller.SelectedDeviceMac();
@@ -104,7 +107,7 @@ void WindowDialogs::OpenDeviceInfo(const DevicePacket& packet) {
 
 void WindowDialogs::ShowSelectedDetails() {
   const int row = m_list.SelectedTableRow();
-  if (row < 0) return;
+  if (row < 0 || m_list.SelectedTableRows().size() > 1) return;
   // The row's record in the Device Information dialog; only looking, so
   // the scan is not told and nothing is sent.
   auto* dialog = new CDlgDeviceInfo({}, &m_window);
@@ -220,6 +223,22 @@ bool WindowDialogs::ExportPlan(const QString& path) {
                    texts::PlanSaved(QDir::toNativeSeparators(path), static_cast<int>(rows.size())));
 }
 
+// --- Save Handover Report -----------------------------------------------------------
+
+void WindowDialogs::SaveHandoverReport() {
+  HandoverSave::Start(
+      m_window, QString(),
+      [this] {
+        report::HandoverReport handover;
+        handover.date = QDateTime::currentDateTime();
+        handover.program = HandoverSave::ProgramText();
+        handover.cards = report::CardLines(m_controller.SendingCards());
+        handover.devices = report::DeviceLines(ShownDevices());
+        return handover;
+      },
+      [this](const QString& status) { m_controls.ShowStatus(status); });
+}
+
 // --- Apply Plan ---------------------------------------------------------------------
 
 void WindowDialogs::OnApplyPlan() {
@@ -242,6 +261,59 @@ void WindowDialogs::OpenPlan(const QString& path) {
     connect(dialog, &QDialog::finished, this, [this] { m_controller.OnScan(); });
   }
   dialog->open();
+}
+
+void WindowDialogs::OpenPlanRows(std::vector<PlanRow> rows, const QString& source) {
+  auto* dialog = new CDlgApplyPlan(std::move(rows), source, m_controller, m_transport, &m_window);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::finished, this, [this] { m_controller.OnScan(); });
+  dialog->open();
+}
+
+// --- Assign Addresses ---------------------------------------------------------------
+
+bool WindowDialogs::OpenAssignAddresses() {
+  const std::vector<int> rows = m_list.SelectedTableRows();
+  if (rows.size() < 2) return false;
+  // A snapshot: the dialog's preview does not move while it is open, and
+  // the plan dialog scans afresh before anything is sent.
+  const DeviceTable& table = m_controller.Table();
+  std::vector<DevicePacket> selected;
+  for (const int row : rows) {
+    if (row >= 0) selected.push_back(table.Row(row));
+  }
+  std::vector<SurveyedDevice> everyone;
+  for (int row = 0; row < table.RowCount(); ++row) {
+    everyone.push_back({table.Row(row), table.Sender(row), table.OtherSender(row)});
+  }
+  auto* dialog = new CDlgAssignAddresses(std::move(selected), std::move(everyone), m_controller.SendingCards(),
+                                         &m_window);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &CDlgAssignAddresses::applyRequested, this, [this](const std::vector<PlanRow>& planned) {
+    OpenPlanRows(planned, AssignTexts::AssignedSource(static_cast<int>(planned.size())));
+  });
+  connect(dialog, &CDlgAssignAddresses::savePlanRequested, this,
+          [this, dialog](const std::vector<PlanRow>& planned) { SaveAssignedPlan(*dialog, planned); });
+  dialog->open();
+  return true;
+}
+
+void WindowDialogs::SaveAssignedPlan(QWidget& parent, const std::vector<PlanRow>& rows) {
+  auto* files = new QFileDialog(&parent, texts::SavePlanCaption(), QString(), texts::CsvFiles());
+  files->setObjectName(QStringLiteral("saveAssignedPlanDialog"));
+  FitToScreen(*files);
+  files->setAttribute(Qt::WA_DeleteOnClose);
+  files->setAcceptMode(QFileDialog::AcceptSave);
+  files->setDefaultSuffix(QStringLiteral("csv"));
+  files->selectFile(QStringLiteral("tarnwick-addresses-%1")
+                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+  connect(files, &QFileDialog::fileSelected, this, [this, rows](const QString& path) { ExportRows(path, rows); });
+  files->open();
+}
+
+bool WindowDialogs::ExportRows(const QString& path, const std::vector<PlanRow>& rows) {
+  return WriteFile(path, QString::fromStdString(PlanCsv(rows)),
+                   texts::PlanSaved(QDir::toNativeSeparators(path), static_cast<int>(rows.size())));
 }
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/config/SetNetworkForm.h"
+#include "core/plan/PlanParser.h"
 #include "core/protocol/DevicePacket.h"
 #include "net/DeviceRecords.h"
 
@@ -56,9 +57,21 @@ class WindowDialogs : public QObject {
   // Save as Plan: a file dialog, then ExportPlan.
   void SaveAsPlan();
   bool ExportPlan(const QString& path);
+  // Save Handover Report on the rows the list shows (gui/plan/HandoverSave).
+  void SaveHandoverReport();
 
   void OnApplyPlan();
   void OpenPlan(const QString& path);
+  // The plan dialog on rows made here (Assign Addresses); `source` names them.
+  void OpenPlanRows(std::vector<PlanRow> rows, const QString& source);
+
+  // Assign Addresses on the selected rows (two or more); false when
+  // nothing opened. The dialog gets a snapshot of the selected devices
+  // and of the whole list, taken now.
+  bool OpenAssignAddresses();
+  // Save as Plan of the Assign Addresses dialog: a file dialog, then the rows.
+  void SaveAssignedPlan(QWidget& parent, const std::vector<PlanRow>& rows);
+  bool ExportRows(const QString& path, const std::vector<PlanRow>& rows);
 
  private:
   // The rows the list shows, as tarnwick-cli orders them (numeric IP).

@@ -32,7 +32,7 @@ CTarnwickListCtrl::CTarnwickListCtrl(QWidget* parent)
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
   setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setShowGrid(true);
   setWordWrap(false);
@@ -123,6 +123,14 @@ int CTarnwickListCtrl::SelectedRow() const {
   return first;
 }
 
+std::vector<int> CTarnwickListCtrl::SelectedRows() const {
+  std::vector<int> rows;
+  if (selectionModel() == nullptr) return rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::ranges::sort(rows);
+  return rows;
+}
+
 void CTarnwickListCtrl::MakeLastRowVisible() {
   const bool follow = m_bPlaceSaved ? m_bFollowTail : IsLastRowVisible();
   const QPersistentModelIndex top = m_topRow;
@@ -153,9 +161,12 @@ void CTarnwickListCtrl::mousePressEvent(QMouseEvent* event) {
   int row = RowAt(*this, event->position().toPoint());
   // A click beside the rows takes the selection away, as in a report list.
   if (row < 0) clearSelection();
+  // A Ctrl+click that takes its row out of several leaves the others.
+  if (row >= 0 && !selectionModel()->isRowSelected(row, QModelIndex())) row = SelectedRow();
   // A click that leaves no row selected counts as one beside the rows.
   if (SelectedRow() < 0) row = -1;
   m_pressReportedRow = row >= 0;
+  m_rowsAfterPress = SelectedRows();
   emit rowClicked(row);
 }
 
@@ -163,9 +174,10 @@ void CTarnwickListCtrl::mouseReleaseEvent(QMouseEvent* event) {
   QTableView::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton || !m_pressReportedRow) return;
   m_pressReportedRow = false;
-  // Ctrl+click on the selected row takes its selection away only when the
-  // button goes up; the window must not keep treating it as selected.
-  if (SelectedRow() < 0) emit rowClicked(-1);
+  // Some clicks change the selection only when the button goes up: Ctrl+click
+  // on the selected row takes it away, a click on one of several selected
+  // rows keeps only that one. The window must see what is selected now.
+  if (SelectedRows() != m_rowsAfterPress) emit rowClicked(SelectedRow());
 }
 
 void CTarnwickListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -181,7 +193,7 @@ void CTarnwickListCtrl::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const int before = SelectedRow();
+  const std::vector<int> before = SelectedRows();
   QTableView::keyPressEvent(event);
   // A move that lands on the row that already has the focus (Home on the
   // first row) changes nothing in Qt; in a report list it selects that row.
@@ -191,8 +203,7 @@ void CTarnwickListCtrl::keyPressEvent(QKeyEvent* event) {
   }
   // Arrows, Home/End, Page keys, type-ahead and Ctrl+Space select as a
   // click does, and must have the same effect.
-  const int after = SelectedRow();
-  if (after != before) emit rowClicked(after);
+  if (SelectedRows() != before) emit rowClicked(SelectedRow());
 }
 
 QModelIndex CTarnwickListCtrl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {

@@ -2,12 +2,14 @@
 
 #include <QTableView>
 #include <optional>
+#include <vector>
 
 namespace tarnwick {
 
 class CTarnwickHeaderCtrl;
 
-// The device list: a report-style table with full-row, single selection,
+// The device list: a report-style table with full-row selection of one or
+// several rows (Ctrl/Shift-click, Shift+arrows, Ctrl+A),
 // grid lines, uniform row heights and the owner-drawn header. It decides
 // nothing; it reports what the operator does with rows by row index
 // (-1 for "beside the rows") and leaves the rules to the window's logic.
@@ -24,6 +26,8 @@ class CTarnwickListCtrl : public QTableView {
 
   // The first selected row from the top, or -1.
   int SelectedRow() const;
+  // Every selected row, top to bottom.
+  std::vector<int> SelectedRows() const;
   // Called after new answers went into the list: scrolls to the last row
   // when the view showed the last row before they came (following the
   // tail, as a log viewer does); otherwise keeps the rows the operator is
@@ -41,9 +45,11 @@ class CTarnwickListCtrl : public QTableView {
 
  signals:
   // A left click: the row under the mouse, or -1 beside the rows or when
-  // the click leaves no row selected (Ctrl+click on the selected row). A
-  // right click on a row reports that row too (its menu acts on it).
-  // A key that moves or removes the selection reports the same way.
+  // the click leaves no row selected (Ctrl+click on the selected row); a
+  // click that unselects its row reports the first row still selected, and
+  // a release that changes the selection reports again. A right click on
+  // the (first) selected row reports that row too (its menu acts on it).
+  // A key that changes the selected rows reports the first of them.
   void rowClicked(int row);
   // A left double click: the row under the mouse, or -1.
   void rowDoubleClicked(int row);
@@ -71,6 +77,7 @@ class CTarnwickListCtrl : public QTableView {
   // The last press reported a row; its release reports -1 if that click
   // ended with no row selected.
   bool m_pressReportedRow = false;
+  std::vector<int> m_rowsAfterPress;
   // Where the view was before the first change since the last
   // MakeLastRowVisible: following the tail, or showing m_topRow at the top.
   bool m_bPlaceSaved = false;

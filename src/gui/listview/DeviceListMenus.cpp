@@ -20,6 +20,7 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "gui/plan/AssignTexts.h"
 
 namespace tarnwick {
 
@@ -75,10 +76,12 @@ void DeviceListMenus::ConnectList() {
   CTarnwickListCtrl& list = m_controls.list;
   connect(&list, &CTarnwickListCtrl::rowSelectionChanged, this, [this](int row) {
     m_controller.OnItemChangedDeviceList(MacOfRow(row));
-    UpdateRowActions();
+    ReportSelection();
   });
-  connect(&list, &CTarnwickListCtrl::rowClicked, this,
-          [this](int row) { m_controller.OnClickDeviceList(MacOfRow(row)); });
+  connect(&list, &CTarnwickListCtrl::rowClicked, this, [this](int row) {
+    m_controller.OnClickDeviceList(MacOfRow(row));
+    ReportSelection();
+  });
   connect(&list, &CTarnwickListCtrl::rowDoubleClicked, this,
           [this](int row) { m_controller.OnDblClickDeviceList(MacOfRow(row)); });
   connect(&list.Header(), &QHeaderView::sectionClicked, this,
@@ -109,9 +112,10 @@ void DeviceListMenus::CreateMenus(const Commands& commands) {
   copyRow->setShortcutContext(Qt::WidgetShortcut);
   m_controls.list.addAction(copyRow);
   menu.addSeparator();
-  add(texts::OpenWebPage(), "openWebPageAction", &DeviceListMenus::OpenSelectedWebPage);
+  m_actionWebPage = add(texts::OpenWebPage(), "openWebPageAction", &DeviceListMenus::OpenSelectedWebPage);
   m_actionSetNetwork = add(texts::SetNetworkItem(), "setNetworkAction", commands.setNetwork);
-  add(texts::DeviceDetails(), "detailsAction", commands.showDetails);
+  m_actionDetails = add(texts::DeviceDetails(), "detailsAction", commands.showDetails);
+  m_actionAssign = add(AssignTexts::MenuItem(), "assignAddressesAction", commands.assignAddresses);
   UpdateRowActions();
 
   // Ctrl+F goes to the filter from anywhere in the window.
@@ -184,8 +188,10 @@ int DeviceListMenus::InitDeviceColumns() {
   // The count of shown rows follows the rows as they come and change.
   connect(&m_devices, &QAbstractItemModel::rowsInserted, this, [this] { UpdateShownCount(); });
   connect(&m_devices, &QAbstractItemModel::modelReset, this, [this] { UpdateShownCount(); });
-  connect(&m_shownRows, &QAbstractItemModel::layoutAboutToBeChanged, this,
-          [this] { m_macBeforeLayout = m_controller.SelectedDeviceMac(); });
+  connect(&m_shownRows, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+    m_macBeforeLayout = m_controller.SelectedDeviceMac();
+    m_bSeveralBeforeLayout = m_controller.SelectedDeviceMacs().size() > 1;
+  });
   connect(&m_shownRows, &QAbstractItemModel::layoutChanged, this, [this] {
     DropHiddenSelection();
     UpdateShownCount();
@@ -235,13 +241,29 @@ void DeviceListMenus::ShowRowMenu(const QPoint& globalPos, bool byKeyboard) {
 }
 
 void DeviceListMenus::UpdateRowActions() {
-  const bool row = m_controls.list.SelectedRow() >= 0;
-  for (QAction* action : m_rowActions) action->setEnabled(row);
-  if (m_actionSetNetwork != nullptr) m_actionSetNetwork->setEnabled(row && m_controls.setNetworkButton.isEnabled());
+  const std::size_t rows = m_controls.list.SelectedRows().size();
+  for (QAction* action : m_rowActions) action->setEnabled(rows > 0);
+  // One device's actions with one row; Assign Addresses with several.
+  for (QAction* action : {m_actionWebPage, m_actionDetails}) {
+    if (action != nullptr) action->setEnabled(rows == 1);
+  }
+  if (m_actionAssign != nullptr) m_actionAssign->setEnabled(rows > 1);
+  if (m_actionSetNetwork != nullptr) {
+    m_actionSetNetwork->setEnabled(rows == 1 && m_controls.setNetworkButton.isEnabled());
+  }
 }
 
 void DeviceListMenus::EnableSetNetwork(bool enabled) {
-  if (m_actionSetNetwork != nullptr) m_actionSetNetwork->setEnabled(enabled && m_controls.list.SelectedRow() >= 0);
+  if (m_actionSetNetwork != nullptr) {
+    m_actionSetNetwork->setEnabled(enabled && m_controls.list.SelectedRows().size() == 1);
+  }
+}
+
+void DeviceListMenus::ReportSelection() {
+  std::vector<std::string> macs;
+  for (const int row : m_controls.list.SelectedRows()) macs.push_back(MacOfRow(row));
+  m_controller.OnSelectDevices(macs);
+  UpdateRowActions();
 }
 
 void DeviceListMenus::ShowColumnMenu(const QPoint& globalPos) {
@@ -291,6 +313,14 @@ void DeviceListMenus::DropHiddenSelection() {
   // controller the selection changed): what counts is what was selected
   // before the rows changed.
   const std::string mac = std::exchange(m_macBeforeLayout, {});
+  const bool several = std::exchange(m_bSeveralBeforeLayout, false);
+  if (several && !m_controls.list.SelectedRows().empty()) {
+    // Of several rows, those the filter left shown stay selected: the
+    // window goes on with them as after a click.
+    m_controller.OnClickDeviceList(MacOfRow(m_controls.list.SelectedRow()));
+    ReportSelection();
+    return;
+  }
   if (mac.empty() || m_shownRows.ShownRow(m_controller.Table().FindRow(mac)) >= 0) return;
   m_controls.list.clearSelection();
   m_controller.OnClickDeviceList({});
@@ -306,6 +336,12 @@ std::vector<int> DeviceListMenus::ShownTableRows() const {
 }
 
 int DeviceListMenus::SelectedTableRow() const { return m_shownRows.SourceRow(m_controls.list.SelectedRow()); }
+
+std::vector<int> DeviceListMenus::SelectedTableRows() const {
+  std::vector<int> rows;
+  for (const int shown : m_controls.list.SelectedRows()) rows.push_back(m_shownRows.SourceRow(shown));
+  return rows;
+}
 
 void DeviceListMenus::UpdateShownCount() {
   const bool active = m_shownRows.IsFiltering();
@@ -332,13 +368,19 @@ bool DeviceListMenus::SelectDevice(const std::string& mac) {
 // --- The selected row's actions ------------------------------------------------------
 
 void DeviceListMenus::CopyCells(const std::vector<int>& columns) {
-  const int row = SelectedTableRow();
-  if (row < 0) return;
-  QStringList cells;
-  // The values alone: the blanks the list pads a cell with (the row
-  // number's) stay in the list.
-  for (const int column : columns) cells << m_devices.CellString(row, column).trimmed();
-  QGuiApplication::clipboard()->setText(cells.join(QLatin1Char('\t')));
+  // A line per selected row, in the list's order; one row gives its line
+  // without a line end.
+  QStringList lines;
+  for (const int row : SelectedTableRows()) {
+    if (row < 0) continue;
+    QStringList cells;
+    // The values alone: the blanks the list pads a cell with (the row
+    // number's) stay in the list.
+    for (const int column : columns) cells << m_devices.CellString(row, column).trimmed();
+    lines << cells.join(QLatin1Char('\t'));
+  }
+  if (lines.isEmpty()) return;
+  QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
 }
 
 void DeviceListMenus::CopyMacAddress() { CopyCells({kColumnMac}); }

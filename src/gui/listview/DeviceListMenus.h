@@ -43,6 +43,7 @@ class DeviceListMenus : public QObject {
   struct Commands {
     std::function<void()> setNetwork;
     std::function<void()> showDetails;
+    std::function<void()> assignAddresses;  // for several selected rows
   };
 
   DeviceListMenus(const Controls& controls, ScanController& controller, DeviceTableModel& devices,
@@ -70,6 +71,8 @@ class DeviceListMenus : public QObject {
   std::vector<int> ShownTableRows() const;
   // The table's row of the selected row, or -1.
   int SelectedTableRow() const;
+  // The table's rows of every selected row, in the list's order.
+  std::vector<int> SelectedTableRows() const;
   // Selects the device's row as a click would, emptying the filter when
   // it hides the row; false when the list does not have the device.
   bool SelectDevice(const std::string& mac);
@@ -89,6 +92,9 @@ class DeviceListMenus : public QObject {
   void DropHiddenSelection();
   void UpdateShownCount();
   void CopyCells(const std::vector<int>& columns);
+  // Tells the controller of every selected device after a click or key
+  // (ScanController::OnSelectDevices); the row actions follow.
+  void ReportSelection();
   // The MAC of a row the list shows, or empty (-1, no such row).
   std::string MacOfRow(int row) const;
 
@@ -98,8 +104,12 @@ class DeviceListMenus : public QObject {
   DeviceFilterModel& m_shownRows;
   std::vector<QAction*> m_rowActions;  // enabled only with a selected row
   QAction* m_actionSetNetwork = nullptr;
+  QAction* m_actionDetails = nullptr;
+  QAction* m_actionWebPage = nullptr;
+  QAction* m_actionAssign = nullptr;
   QAction* m_actionNumericIp = nullptr;
   std::string m_macBeforeLayout;  // the selected device when the shown rows began to change
+  bool m_bSeveralBeforeLayout = false;  // several rows were selected then
 };
 
 }  // namespace tarnwick

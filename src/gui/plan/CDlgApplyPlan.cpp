@@ -1,6 +1,7 @@
 #include "gui/plan/CDlgApplyPlan.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -32,6 +33,8 @@
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
 #include "gui/common/ScreenFit.h"
+#include "gui/plan/HandoverSave.h"
+#include "gui/plan/HandoverTexts.h"
 #include "gui/plan/PlanTexts.h"
 #include "net/WireText.h"
 
@@ -122,7 +125,26 @@ QTableWidgetItem* Cell(const QString& text) {
 
 CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport,
                              QWidget* parent)
-    : QDialog(parent), m_planPath(planPath), m_controller(controller), m_transport(transport) {
+    : QDialog(parent),
+      m_planPath(planPath),
+      m_source(QDir::toNativeSeparators(planPath)),
+      m_controller(controller),
+      m_transport(transport) {
+  Init();
+  std::vector<PlanRow> rows;
+  if (LoadPlan(rows)) StartRunner(std::move(rows));
+  UpdateButtons();
+}
+
+CDlgApplyPlan::CDlgApplyPlan(std::vector<PlanRow> rows, const QString& source, ScanController& controller,
+                             ITransport& transport, QWidget* parent)
+    : QDialog(parent), m_source(source), m_controller(controller), m_transport(transport) {
+  Init();
+  StartRunner(std::move(rows));
+  UpdateButtons();
+}
+
+void CDlgApplyPlan::Init() {
   setObjectName(QStringLiteral("CDlgApplyPlan"));
   setWindowTitle(PlanTexts::Caption());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
@@ -130,10 +152,7 @@ CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller
   NameSizeGrip(*this);
   FitToScreen(*this);
   BuildControls();
-  std::vector<PlanRow> rows;
   m_clock = std::make_unique<SteadyClock>();
-  if (LoadPlan(rows)) StartRunner(std::move(rows));
-  UpdateButtons();
 }
 
 void CDlgApplyPlan::StartRunner(std::vector<PlanRow> rows) {
@@ -149,7 +168,7 @@ void CDlgApplyPlan::StartRunner(std::vector<PlanRow> rows) {
 CDlgApplyPlan::~CDlgApplyPlan() { GiveBackDatagrams(); }
 
 void CDlgApplyPlan::BuildControls() {
-  m_labelFile = Named(new QLabel(PlanTexts::PlanFile(QDir::toNativeSeparators(m_planPath)), this), "planFile");
+  m_labelFile = Named(new QLabel(PlanTexts::PlanFile(m_source), this), "planFile");
   m_labelFile->setTextFormat(Qt::PlainText);
   m_labelFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -199,11 +218,13 @@ void CDlgApplyPlan::BuildControls() {
   m_btnScanAgain = Named(new QPushButton(PlanTexts::ScanAgain(), this), "scanAgainButton");
   m_btnApply = Named(new QPushButton(PlanTexts::Apply(), this), "applyButton");
   m_btnSaveReport = Named(new QPushButton(PlanTexts::SaveReport(), this), "saveReportButton");
+  m_btnSaveHandover = Named(new QPushButton(HandoverTexts::PlanButton(), this), "saveHandoverButton");
   m_btnRowsLeft = Named(new QPushButton(PlanTexts::ApplyRowsLeft(), this), "rowsLeftButton");
   m_btnCancel = Named(new QPushButton(PlanTexts::Cancel(), this), "cancelButton");
   // No default button: Enter starts a run only from the password box
   // (returnPressed below), never from the table or another control.
-  for (QPushButton* button : {m_btnScanAgain, m_btnApply, m_btnRowsLeft, m_btnSaveReport, m_btnCancel}) {
+  for (QPushButton* button :
+       {m_btnScanAgain, m_btnApply, m_btnRowsLeft, m_btnSaveReport, m_btnSaveHandover, m_btnCancel}) {
     button->setAutoDefault(false);
     button->setDefault(false);
   }
@@ -220,6 +241,7 @@ void CDlgApplyPlan::BuildControls() {
   buttons->addWidget(m_btnApply);
   buttons->addWidget(m_btnRowsLeft);
   buttons->addWidget(m_btnSaveReport);
+  buttons->addWidget(m_btnSaveHandover);
   buttons->addStretch(1);
   buttons->addWidget(m_btnCancel);
 
@@ -251,6 +273,7 @@ void CDlgApplyPlan::BuildControls() {
   connect(m_btnScanAgain, &QPushButton::clicked, this, &CDlgApplyPlan::StartScan);
   connect(m_btnApply, &QPushButton::clicked, this, &CDlgApplyPlan::OnApply);
   connect(m_btnSaveReport, &QPushButton::clicked, this, &CDlgApplyPlan::OnSaveReport);
+  connect(m_btnSaveHandover, &QPushButton::clicked, this, &CDlgApplyPlan::OnSaveHandover);
   connect(m_btnCancel, &QPushButton::clicked, this, &CDlgApplyPlan::reject);
 }
 
@@ -573,8 +596,11 @@ void CDlgApplyPlan::OnRunDone() {
 }
 
 void CDlgApplyPlan::OnSaveReport() {
+  // Beside the plan file; rows made in the program have none to go beside.
   const QFileInfo plan(m_planPath);
-  const QString suggested = plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-report.csv"));
+  const QString suggested = m_planPath.isEmpty() ? QStringLiteral("tarnwick-addresses-report.csv")
+                                                 : plan.absoluteDir().filePath(plan.completeBaseName() +
+                                                                               QStringLiteral("-report.csv"));
   auto* files = new QFileDialog(this, PlanTexts::SaveCaption(), suggested, PlanTexts::CsvFilter());
   files->setObjectName(QStringLiteral("reportFileDialog"));
   FitToScreen(*files);
@@ -593,6 +619,22 @@ void CDlgApplyPlan::OnSaveReport() {
   // window manager to hand the focus back.
   connect(files, &QDialog::finished, this, [this] { activateWindow(); });
   files->open();
+}
+
+void CDlgApplyPlan::OnSaveHandover() {
+  HandoverSave::Start(
+      *this, m_planPath,
+      [this] {
+        report::HandoverReport handover;
+        handover.date = QDateTime::currentDateTime();
+        handover.program = HandoverSave::ProgramText();
+        handover.cards = report::CardLines(m_controller.SendingCards());
+        if (m_runner) {
+          report::AddPlanRun(handover, QFileInfo(m_planPath).fileName(), m_runner->Check(), m_runner->Outcomes());
+        }
+        return handover;
+      },
+      [this](const QString& status) { m_labelStatus->setText(status); });
 }
 
 bool CDlgApplyPlan::WriteReport(const QString& path, QString& error) const {
@@ -619,6 +661,7 @@ void CDlgApplyPlan::UpdateButtons() {
   m_btnScanAgain->setEnabled(m_runner != nullptr && !bBusy);
   m_btnApply->setEnabled(bReady);
   m_btnSaveReport->setEnabled(bChecked || phase == PlanRunner::Phase::Done);
+  m_btnSaveHandover->setEnabled(m_btnSaveReport->isEnabled());
   m_checkSkip->setEnabled(bChecked && problems > 0);
   m_checkOutside->setEnabled(bChecked);
   m_btnRowsLeft->setEnabled(phase == PlanRunner::Phase::Done && !m_runner->AllApplied());

@@ -46,19 +46,24 @@ class ScanController;
 // "Invalid Password!" rests the run and asks (passwordRefusedDialog:
 // refusedPassword, retypeButton, skipDeviceButton, stopButton). After a
 // run, "Apply the Rows Left" scans for and runs the rows not applied. Save Report writes the same CSV as
-// tarnwick-cli apply --report. When the dialog ends it gives the datagrams
+// tarnwick-cli apply --report, Save Handover Report the PDF of
+// tarnwick-cli apply --report-pdf. When the dialog ends it gives the datagrams
 // back; the main window scans again then.
 //
 // Nothing here waits: the runner is driven by the datagrams the window's
 // controller forwards and by a 25 ms timer, and the file dialog opens with
 // open(). Widgets are named for tests: planTable, problemsOnly, planStatus, skipProblems,
 // planPassword, planProgress, scanAgainButton, applyButton,
-// saveReportButton, cancelButton, outsideNetworks, rowsLeftButton.
+// saveReportButton, saveHandoverButton, cancelButton, outsideNetworks, rowsLeftButton.
 class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   Q_OBJECT
 
  public:
   CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport,
+                QWidget* parent = nullptr);
+  // The same dialog on rows made in the program (Assign Addresses), not
+  // read from a file: `source` stands where the file's name would.
+  CDlgApplyPlan(std::vector<PlanRow> rows, const QString& source, ScanController& controller, ITransport& transport,
                 QWidget* parent = nullptr);
   ~CDlgApplyPlan() override;
 
@@ -83,6 +88,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
 
  private:
   void BuildControls();
+  void Init();
   bool LoadPlan(std::vector<PlanRow>& rows);
   QString WithPlanNote(const QString& status) const;
   void ShowFaults(const std::vector<PlanError>& errors);
@@ -99,6 +105,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   void ShowResult(int index);
   void OnApply();
   void OnSaveReport();
+  void OnSaveHandover();
   void UpdateButtons();
   void GiveBackDatagrams();
 
@@ -115,12 +122,14 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   QPushButton* m_btnScanAgain = nullptr;
   QPushButton* m_btnApply = nullptr;
   QPushButton* m_btnSaveReport = nullptr;
+  QPushButton* m_btnSaveHandover = nullptr;
   QPushButton* m_btnCancel = nullptr;
   QTimer* m_poll = nullptr;
 
   // The dialog may hold the device password from the first key typed.
   SecretGuard m_secretGuard;
-  QString m_planPath;
+  QString m_planPath;  // empty for rows not read from a file
+  QString m_source;
   QString m_planNote;  // the plan file's columns left out, if any
   // Per table row: the plan line of a row with problems (or a result that
   // went wrong), -1 for a row without.

@@ -1,0 +1,129 @@
+#include "report/HandoverReport.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "core/config/SetNetworkForm.h"
+#include "core/plan/PlanReport.h"
+#include "core/protocol/ChangeAnswer.h"
+#include "core/scan/DeviceTable.h"
+#include "net/MessageText.h"
+#include "net/WireText.h"
+#include "report/ReportTexts.h"
+
+namespace tarnwick::report {
+
+namespace {
+
+QString Shown(std::string_view bytes) { return Visible(FromWireText(bytes)); }
+
+QString ModeText(const DevicePacket& device) { return device.ipType == 0 ? ReportTexts::Dhcp() : ReportTexts::Static(); }
+
+// Models 1 to 3 have no server settings: whatever they announce there is
+// not a value the site can use.
+QString ServerText(const DevicePacket& device) {
+  if (ModelHasFixedServer(device.model)) return {};
+  return Shown(device.serverIp.view()) + QLatin1Char(':') + QString::number(device.serverPort);
+}
+
+std::array<QString, kRunValues> RunValues(const DevicePacket& device) {
+  return {ModeText(device), Shown(device.ipAddress.view()), Shown(device.subnetMask.view()),
+          Shown(device.gateway.view()), ServerText(device)};
+}
+
+QString StatusCell(RowState state) {
+  switch (state) {
+    case RowState::Confirmed:
+    case RowState::Unchanged:
+      return ReportTexts::Applied();
+    case RowState::Refused:
+      return ReportTexts::Refused();
+    case RowState::Skipped:
+      return ReportTexts::Skipped();
+    case RowState::NotConfirmed:
+      return ReportTexts::NotConfirmed();
+    default:
+      return ReportTexts::NotReached();
+  }
+}
+
+QString AnswerCell(const RowOutcome& outcome) {
+  if (outcome.answer) {
+    return *outcome.answer == REPLY_SET_OK ? ReportTexts::Applied() : MessageText(ChangeAnswerMessage(*outcome.answer));
+  }
+  return outcome.state == RowState::NoAnswer ? ReportTexts::NoAnswer() : QString();
+}
+
+// The same rule as the CSV report's confirmed cell, in the reader's language.
+QString ConfirmedCell(const RowOutcome& outcome) {
+  const std::string confirmed = ConfirmedText(outcome);
+  if (confirmed.empty()) return {};
+  return confirmed == "yes" ? ReportTexts::Yes() : ReportTexts::No();
+}
+
+HandoverRunRow RunRow(const PlannedChange& change, const RowOutcome& outcome) {
+  HandoverRunRow row;
+  row.line = change.row.line;
+  row.mac = Visible(QString::fromStdString(change.row.mac));
+  row.status = StatusCell(outcome.state);
+  const std::array<QString, kRunValues> before =
+      change.device ? RunValues(*change.device) : std::array<QString, kRunValues>{};
+  const std::array<QString, kRunValues> after = outcome.after ? RunValues(*outcome.after) : std::array<QString, kRunValues>{};
+  for (std::size_t i = 0; i < kRunValues; ++i) row.values[i] = {before[i], after[i]};
+  row.answer = AnswerCell(outcome);
+  row.confirmed = ConfirmedCell(outcome);
+  return row;
+}
+
+}  // namespace
+
+QStringList CardLines(std::span<const NetworkCard> cards, const QString& broadcast) {
+  if (!broadcast.isEmpty()) return {ReportTexts::OneAddress(broadcast)};
+  QStringList lines;
+  for (const NetworkCard& card : cards) lines << QString::fromStdString(card.Label());
+  if (lines.isEmpty()) lines << ReportTexts::NoCards();
+  return lines;
+}
+
+HandoverDevice DeviceLine(const DevicePacket& device) {
+  return {Shown(device.macAddress.view()),
+          Shown(ModelText(device.model, device.modelSuffix)),
+          ModeText(device),
+          Shown(device.ipAddress.view()),
+          Shown(device.subnetMask.view()),
+          Shown(device.gateway.view()),
+          ServerText(device)};
+}
+
+std::vector<HandoverDevice> DeviceLines(std::vector<FoundDevice> devices) {
+  SortByIpAddress(devices);
+  std::vector<HandoverDevice> lines;
+  lines.reserve(devices.size());
+  for (const FoundDevice& device : devices) lines.push_back(DeviceLine(device.packet));
+  return lines;
+}
+
+void AddPlanRun(HandoverReport& report, const QString& planFile, const PlanCheck& check,
+                std::span<const RowOutcome> outcomes) {
+  report.planFile = planFile;
+  report.runRows.clear();
+  report.rowsApplied = 0;
+  std::vector<FoundDevice> devices;
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < check.changes.size(); ++i) {
+    const PlannedChange& change = check.changes[i];
+    const RowOutcome outcome = i < outcomes.size() ? outcomes[i] : RowOutcome{};
+    report.runRows.push_back(RunRow(change, outcome));
+    if (IsApplied(outcome.state)) ++report.rowsApplied;
+    // The device as it is handed over: its values in the rescan after its
+    // change, else as the scan before the run saw it.
+    const std::optional<DevicePacket>& newest = outcome.after ? outcome.after : change.device;
+    if (newest && seen.insert(std::string(newest->macAddress.view())).second) {
+      devices.push_back({*newest, QString::fromStdString(change.sender), 0});
+    }
+  }
+  report.devices = DeviceLines(std::move(devices));
+}
+
+}  // namespace tarnwick::report
