@@ -379,5 +379,17 @@
         <source>every row of the report was applied: no rows left to run</source>
         <translation>보고서의 모든 행이 적용되었습니다: 다시 실행할 행이 없습니다</translation>
     </message>
+    <message>
+        <source>Problems on line %1.</source>
+        <translation>%1번째 줄에 문제가 있습니다.</translation>
+    </message>
+    <message>
+        <source>Problems on lines %1.</source>
+        <translation>%1번째 줄에 문제가 있습니다.</translation>
+    </message>
+    <message>
+        <source>Problems on lines %1 and %2 more.</source>
+        <translation>%1번째 줄과 그 밖의 %2개 줄에 문제가 있습니다.</translation>
+    </message>
 </context>
 </TS>

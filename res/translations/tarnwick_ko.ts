@@ -544,34 +544,6 @@ Please scan and select the device again.</source>
         <translation>고정</translation>
     </message>
     <message>
-        <source>%1, IP %2, mask %3, gateway %4, server %5 port %6</source>
-        <translation>%1, IP %2, 마스크 %3, 게이트웨이 %4, 서버 %5 포트 %6</translation>
-    </message>
-    <message>
-        <source>IP %1</source>
-        <translation>IP %1</translation>
-    </message>
-    <message>
-        <source>mask %1</source>
-        <translation>마스크 %1</translation>
-    </message>
-    <message>
-        <source>gateway %1</source>
-        <translation>게이트웨이 %1</translation>
-    </message>
-    <message>
-        <source>server %1</source>
-        <translation>서버 %1</translation>
-    </message>
-    <message>
-        <source>port %1</source>
-        <translation>포트 %1</translation>
-    </message>
-    <message>
-        <source>no values</source>
-        <translation>값 없음</translation>
-    </message>
-    <message>
         <source>Plan rows</source>
         <translation>계획 행</translation>
     </message>
@@ -614,6 +586,34 @@ Please scan and select the device again.</source>
     <message>
         <source>A device refused the password: the run waits for your choice.</source>
         <translation>장치가 비밀번호를 거부했습니다: 실행이 선택을 기다립니다.</translation>
+    </message>
+    <message>
+        <source>IP Type</source>
+        <translation>IP 방식</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP 주소</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>서브넷 마스크</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>게이트웨이</translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation>서버 IP</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>서버 포트</translation>
+    </message>
+    <message>
+        <source>Show only rows with pro&amp;blems</source>
+        <translation>문제가 있는 행만 표시(&amp;B)</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include "cli/PasswordSource.h"
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
+#include "core/plan/PlanCheck.h"
 #include "core/plan/PlanReport.h"
 #include "core/protocol/VisibleText.h"
 #include "net/MessageText.h"
@@ -279,9 +280,22 @@ int ApplyCommand::Run(const QStringList& args) {
   m_console.CatchInterrupts();
   if (const int status = Survey(); status >= 0) return status;
 
-  ShowPlan();
   const PlanCheck& check = m_runner->Check();
+  if (m_runner->DevicesAnswered() == 0 && !check.changes.empty()) {
+    // Not one device answered: the network card or a firewall, not the
+    // plan. The window's hint once, in place of a "not found" per row.
+    m_console.Complain(QStringLiteral("apply: ") + MessageText(Message{MessageId::ScanEndNoAnswer}));
+    if (m_options.bDryRun) m_console.Err(QCoreApplication::translate("tarnwick-cli", "Dry run: nothing was sent.\n"));
+    return Finish(kExitPlanProblems);
+  }
+  ShowPlan();
   if (m_options.bDryRun) {
+    // The problem lines once more, where the eye ends up.
+    std::vector<int> lines;
+    for (const PlannedChange& change : check.changes) {
+      if (!change.ok()) lines.push_back(change.row.line);
+    }
+    if (!lines.empty()) m_console.Err(MessageText(ProblemLinesMessage(lines)) + QLatin1Char('\n'));
     m_console.Err(QCoreApplication::translate("tarnwick-cli", "Dry run: nothing was sent.\n"));
     return Finish(check.ProblemRows() > 0 ? kExitPlanProblems : kExitOk);
   }

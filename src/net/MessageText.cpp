@@ -205,6 +205,9 @@ QString MessageTexts::Text(const Message& message) {
       text = tr("applied, but in the rescan only other hosts answer for the MAC address (%1)");
       break;
     case MessageId::AlreadyAsPlanned: text = tr("already as planned: nothing sent"); break;
+    case MessageId::ProblemOnLine: text = tr("Problems on line %1."); break;
+    case MessageId::ProblemLines: text = tr("Problems on lines %1."); break;
+    case MessageId::ProblemLinesMore: text = tr("Problems on lines %1 and %2 more."); break;
     case MessageId::Skipped: {
       QStringList problems;
       for (const Message& part : message.parts) problems << Text(part);

@@ -321,7 +321,7 @@ TEST(ApplyCommandTest, DryRunChecksAndShowsWithoutPasswordOrChange) {
   EXPECT_EQ(lines[3], QStringLiteral("4     00:1A:2B:00:00:02  IP 192.168.1.12 -> 192.168.1.13"));
   EXPECT_EQ(lines[4], QStringLiteral("      problem: The IP address 192.168.1.13 is already announced by the device "
                                      "00:1A:2B:00:00:03; two devices on one address cannot both be reached."));
-  EXPECT_TRUE(r.err.contains(QStringLiteral("Dry run: nothing was sent.")));
+  EXPECT_TRUE(r.err.endsWith(QStringLiteral("Problems on line 4.\nDry run: nothing was sent.\n"))) << r.err.toStdString();
   EXPECT_EQ(site.ChangeRequests(), 0);
 
   const QString fine = site.Write(QStringLiteral("fine.csv"), kHeader + PlanRow(0));
@@ -329,8 +329,47 @@ TEST(ApplyCommandTest, DryRunChecksAndShowsWithoutPasswordOrChange) {
                                                 QStringLiteral("--scan-timeout"), QStringLiteral("0.5")} +
                                     site.Endpoints());
   EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+  EXPECT_FALSE(ok.err.contains(QStringLiteral("Problems on"))) << ok.err.toStdString();
   site.Sim().Stop();
   EXPECT_EQ(site.ChangeRequests(), 0);
+}
+
+// Not one device answers (nobody listens on the port): the window's hint
+// on the network card and the firewall, once, in place of a "not found"
+// line per row; the status says rows have problems and nothing was sent.
+TEST(ApplyCommandTest, NoDeviceAnsweringGivesTheHintOnceInsteadOfARowEach) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString text = kHeader;
+  for (int i = 0; i < 50; ++i) text += PlanRow(i);
+  QFile file(dir.filePath(QStringLiteral("site.csv")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text.toUtf8());
+  file.close();
+  const quint16 silent = FreeUdpPort();
+  const quint16 listen = FreeUdpPort();
+  ASSERT_NE(silent, 0);
+  ASSERT_NE(listen, 0);
+  const QString hint = QStringLiteral("tarnwick-cli: apply: Scan End - no device answered. Is a chosen network card on "
+                                      "the devices' network? Does a firewall block incoming UDP port 9001?\n");
+  for (const bool dryRun : {true, false}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "run");
+    QStringList args{QStringLiteral("apply"), file.fileName(), QStringLiteral("--scan-timeout"), QStringLiteral("0.3"),
+                     QStringLiteral("--broadcast"), QStringLiteral("127.255.255.255"), QStringLiteral("--port"),
+                     QString::number(silent), QStringLiteral("--listen-port"), QString::number(listen)};
+    if (dryRun) args << QStringLiteral("--dry-run");
+    CapturedConsole console;
+    console.bInTerminal = true;
+    console.typed = "1234";
+    const CliResult r = RunInProcess(console, args);
+    EXPECT_EQ(r.exitCode, 8) << r.err.toStdString();
+    EXPECT_TRUE(console.prompts.empty()) << "no password asked for a run that cannot go";
+    EXPECT_EQ(r.err.count(hint), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(hint)) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("not found"))) << r.out.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("not found"))) << r.err.toStdString();
+    EXPECT_EQ(r.err.contains(QStringLiteral("Dry run: nothing was sent.")), dryRun);
+  }
 }
 
 // Scan, plan, apply without retyping: a list saved by `scan --format csv`

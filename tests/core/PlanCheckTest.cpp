@@ -292,5 +292,26 @@ TEST(PlanCheckTest, RowValuesTextNamesOnlyTheCellsGiven) {
   EXPECT_EQ(RowValuesText(rows[1]), "no values");
 }
 
+// The summary's list of problem lines: all of them while they are few, the
+// first ones and a count of the rest beyond.
+TEST(PlanCheckTest, ProblemLinesNameTheFirstLinesAndCountTheRest) {
+  const struct {
+    std::vector<int> lines;
+    std::size_t shown;
+    const char* english;
+  } cases[] = {
+      {{4}, 10, "Problems on line 4."},
+      {{4, 17, 33}, 10, "Problems on lines 4, 17, 33."},
+      {{4, 17, 33}, 3, "Problems on lines 4, 17, 33."},
+      {{4, 17, 33, 40}, 3, "Problems on lines 4, 17, 33 and 1 more."},
+      {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 10, "Problems on lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 3 more."},
+      {{8, 9}, 0, "Problems on lines 8 and 1 more."},  // never fewer than one line named
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(EnglishText(ProblemLinesMessage(c.lines, c.shown)), c.english);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -138,6 +138,7 @@ TEST_F(PlanRunnerTest, TheSurveySendsThreeScanRequestsAndChecksThePlanWhenItsTim
   EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Checked);
   EXPECT_EQ(host.events, std::vector<std::string>{"survey done"});
   EXPECT_EQ(host.sent.size(), 3u) << "nothing but scan requests before StartApply";
+  EXPECT_EQ(runner->DevicesAnswered(), 2);
 
   const PlanCheck& check = runner->Check();
   ASSERT_EQ(check.changes.size(), 3u);
@@ -450,8 +451,12 @@ TEST_F(PlanRunnerTest, CancelStopsAfterTheDeviceUnderWay) {
   const DevicePacket a = Device(kMacA, "192.168.1.10");
   Survey({a, Device(kMacB, "192.168.1.11"), Device(kMacC, "192.168.1.12")});
   host.sent.clear();
-  std::vector<int> doneCounts;  // RowsDone() as each row is reported: the progress a window shows
-  host.onRowDone = [&](int) { doneCounts.push_back(runner->RowsDone()); };
+  std::vector<int> doneCounts;  // RowsDone() as each row is reported
+  std::vector<int> reached;     // RowsReached(): the progress a window shows
+  host.onRowDone = [&](int) {
+    doneCounts.push_back(runner->RowsDone());
+    reached.push_back(runner->RowsReached());
+  };
   ASSERT_TRUE(Apply());
   runner->Cancel();
   EXPECT_TRUE(runner->CancelRequested());
@@ -468,6 +473,8 @@ TEST_F(PlanRunnerTest, CancelStopsAfterTheDeviceUnderWay) {
   EXPECT_FALSE(runner->AllApplied());
   EXPECT_EQ(runner->RowsDone(), 3);
   EXPECT_EQ(doneCounts, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(runner->RowsReached(), 1) << "the rows the stop left out were not reached";
+  EXPECT_EQ(reached, (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(host.events.back(), "run done");
   EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "run done"), 1);
 }

@@ -9,14 +9,16 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QDir>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,9 +123,23 @@ class ApplyPlanFlowTest : public ::testing::Test {
     return OpenDialog<CDlgApplyPlan>();
   }
 
-  static QString Result(CDlgApplyPlan& dialog, int row) {
-    QTableWidgetItem* item = Child<QTableWidget>(dialog, "planTable")->item(row, 4);
+  // The table's columns: Line, MAC Address, one per value, Problems / Result.
+  enum Column { kLine, kMac, kMode, kIp, kMask, kGateway, kServer, kPort, kResult, kColumns };
+
+  static QString Cell(CDlgApplyPlan& dialog, int row, int column) {
+    QTableWidgetItem* item = Child<QTableWidget>(dialog, "planTable")->item(row, column);
     return item != nullptr ? item->text() : QString();
+  }
+  static QString Result(CDlgApplyPlan& dialog, int row) { return Cell(dialog, row, kResult); }
+
+  // Rows the table shows now.
+  static std::vector<int> ShownRows(CDlgApplyPlan& dialog) {
+    auto* table = Child<QTableWidget>(dialog, "planTable");
+    std::vector<int> rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+      if (!table->isRowHidden(row)) rows.push_back(row);
+    }
+    return rows;
   }
 
   int ChangeRequests() { return static_cast<int>(m_sim->Stdout().count(QStringLiteral("change request from"))); }
@@ -134,6 +150,7 @@ class ApplyPlanFlowTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return dialog.Runner()->CurrentPhase() == PlanRunner::Phase::PasswordRefused; }));
     QDialog* question = OpenDialog<QDialog>("passwordRefusedDialog");
     ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->screen()->availableGeometry().contains(question->frameGeometry()));
     EXPECT_EQ(dialog.Runner()->CurrentPhase(), PlanRunner::Phase::PasswordRefused) << "nothing goes on meanwhile";
     QTest::keyClicks(Child<QLineEdit>(*question, "refusedPassword"), password);
     QTest::mouseClick(Child<QPushButton>(*question, button), Qt::LeftButton);
@@ -176,21 +193,52 @@ TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) 
   // The plan beside the devices, with the problems found.
   auto* table = Child<QTableWidget>(*dialog, "planTable");
   ASSERT_EQ(table->rowCount(), 6);
+  ASSERT_EQ(table->columnCount(), kColumns);
   EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("2"));
   EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("00:1A:2B:00:00:00"));
-  EXPECT_EQ(table->item(0, 2)->text(),
-            QStringLiteral("DHCP, IP 192.168.1.10, mask 255.255.255.0, gateway 192.168.1.1, server 192.168.1.250 port 20000"));
-  EXPECT_EQ(table->item(0, 3)->text(),
-            QStringLiteral("static, IP 10.20.1.10, mask 255.255.0.0, gateway 10.20.0.1, server 10.20.0.250 port 20100"));
+  // Each value whole in its column: the device's, and under it the
+  // planned one where the row changes it.
+  const struct {
+    int row;
+    int column;
+    const char16_t* text;
+  } cells[] = {
+      {0, kMode, u"DHCP\n\u2192 static"},
+      {0, kIp, u"192.168.1.10\n\u2192 10.20.1.10"},
+      {0, kMask, u"255.255.255.0\n\u2192 255.255.0.0"},
+      {0, kGateway, u"192.168.1.1\n\u2192 10.20.0.1"},
+      {0, kServer, u"192.168.1.250\n\u2192 10.20.0.250"},
+      {0, kPort, u"20000\n\u2192 20100"},
+      {1, kIp, u"192.168.1.11\n\u2192 10.20.1.11"},
+      {1, kMode, u"static"},  // kept: the value alone
+      {4, kMode, u"(not found)\n\u2192 static"},
+      {4, kIp, u"\u2192 10.20.1.99"},
+      {4, kMask, u"\u2192 255.255.0.0"},
+      {4, kGateway, u"\u2192 10.20.0.1"},
+      {4, kServer, u""},  // an empty cell of the plan keeps the device's value
+      {5, kIp, u"192.168.1.15\n\u2192 192.168.1.13"},
+  };
+  for (const auto& cell : cells) {
+    EXPECT_EQ(Cell(*dialog, cell.row, cell.column), QString::fromUtf16(cell.text)) << cell.row << "," << cell.column;
+  }
+  // Whole, not cut short: each value column is as wide as its widest line,
+  // and the rows as high as their two lines.
+  const QFontMetrics metrics(table->font());
+  EXPECT_GE(table->columnWidth(kServer), metrics.horizontalAdvance(QStringLiteral("192.168.1.250")));
+  EXPECT_GE(table->rowHeight(0), 2 * metrics.lineSpacing());
   EXPECT_EQ(Result(*dialog, 0), QStringLiteral("ready"));
-  EXPECT_EQ(table->item(4, 2)->text(), QStringLiteral("(not found)"));
-  EXPECT_EQ(table->item(4, 3)->text(), QStringLiteral("static, IP 10.20.1.99, mask 255.255.0.0, gateway 10.20.0.1"));
   EXPECT_EQ(Result(*dialog, 4), QStringLiteral("not found: no device with this MAC address answered the scan"));
   EXPECT_EQ(Result(*dialog, 5), QStringLiteral("The IP address 192.168.1.13 is already announced by the device "
                                                "00:1A:2B:00:00:03; two devices on one address cannot both be reached."));
   EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
-            QStringLiteral("Rows: 6. To change: 4, already as planned: 0, with problems: 2. Rows with problems stop "
-                           "the run: correct the plan, or skip them."));
+            QStringLiteral("Rows: 6. To change: 4, already as planned: 0, with problems: 2. Problems on lines 6, 7. "
+                           "Rows with problems stop the run: correct the plan, or skip them."));
+  // Only the rows with problems, and all of them again.
+  auto* problemsOnly = Child<QCheckBox>(*dialog, "problemsOnly");
+  QTest::mouseClick(problemsOnly, Qt::LeftButton);
+  EXPECT_EQ(ShownRows(*dialog), (std::vector<int>{4, 5}));
+  QTest::mouseClick(problemsOnly, Qt::LeftButton);
+  EXPECT_EQ(ShownRows(*dialog), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   auto* apply = Child<QPushButton>(*dialog, "applyButton");
   EXPECT_FALSE(apply->isEnabled());
   QTest::mouseClick(Child<QCheckBox>(*dialog, "skipProblems"), Qt::LeftButton);
@@ -215,7 +263,12 @@ TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) 
   EXPECT_EQ(Result(*dialog, 2), QStringLiteral("Invalid Password!"));
   EXPECT_EQ(Result(*dialog, 3), QStringLiteral("applied, confirmed by a rescan"));
   EXPECT_EQ(Result(*dialog, 4), QStringLiteral("skipped: not found: no device with this MAC address answered the scan"));
-  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Done: 3 of 6 rows have their planned values."));
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
+            QStringLiteral("Done: 3 of 6 rows have their planned values. Problems on lines 4, 6, 7."));
+  // After the run the rows with problems are those that did not go well.
+  QTest::mouseClick(problemsOnly, Qt::LeftButton);
+  EXPECT_EQ(ShownRows(*dialog), (std::vector<int>{2, 4, 5}));
+  QTest::mouseClick(problemsOnly, Qt::LeftButton);
   EXPECT_EQ(Child<QPushButton>(*dialog, "cancelButton")->text(), QStringLiteral("Close"));
 
   // The report, through the file dialog.
@@ -286,7 +339,9 @@ TEST_F(ApplyPlanFlowTest, CancelStopsAfterTheDeviceUnderWay) {
   EXPECT_EQ(Result(*dialog, 0), QStringLiteral("applied, confirmed by a rescan"));
   EXPECT_EQ(Result(*dialog, 1), QStringLiteral("not sent: the run stopped"));
   EXPECT_EQ(Result(*dialog, 2), QStringLiteral("not sent: the run stopped"));
-  EXPECT_EQ(Child<QProgressBar>(*dialog, "planProgress")->value(), 3);
+  // The bar shows how far the run got, not the rows the stop left out.
+  EXPECT_EQ(Child<QProgressBar>(*dialog, "planProgress")->value(), 1);
+  EXPECT_EQ(Child<QProgressBar>(*dialog, "planProgress")->text(), QStringLiteral("1 of 3 rows"));
   EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Stopped: 1 of 3 rows have their planned values."));
   EXPECT_EQ(cancel->text(), QStringLiteral("Close"));
   dialog->reject();
@@ -352,6 +407,52 @@ TEST_F(ApplyPlanFlowTest, ABatchCannotRunAway) {
   EXPECT_FALSE(m_sim->Stdout().contains(QStringLiteral("only2pw")));
 }
 
+// Keys in the plan dialog: Tab leaves the table in one step; Enter in the
+// table starts nothing; Enter in the password box applies.
+TEST_F(ApplyPlanFlowTest, EnterInThePasswordBoxAppliesAndTabLeavesTheTable) {
+  Open(2);
+  CDlgApplyPlan* dialog = OpenPlan(WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,STATIC,192.168.1.70,,,,\n"
+                                                                      "00:1A:2B:00:00:01,STATIC,192.168.1.71,,,,\n")));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  auto* table = Child<QTableWidget>(*dialog, "planTable");
+  auto* password = Child<QLineEdit>(*dialog, "planPassword");
+  ASSERT_TRUE(Child<QPushButton>(*dialog, "applyButton")->isEnabled());
+
+  table->setFocus();
+  table->setCurrentCell(0, kIp);
+  ASSERT_EQ(QApplication::focusWidget(), table);
+  QTest::keyClick(table, Qt::Key_Return);
+  QTest::keyClick(table, Qt::Key_Enter);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog->Runner()->CurrentPhase(), PlanRunner::Phase::Checked) << "Enter in the table starts nothing";
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
+  EXPECT_TRUE(dialog->isVisible());
+
+  // From the table one Tab reaches the next control (the skip box is off
+  // without problems): the password box.
+  QTest::keyClick(table, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), password);
+  QTest::keyClick(password, Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), table);
+  QTest::keyClick(table, Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), Child<QCheckBox>(*dialog, "problemsOnly"));
+
+  password->setFocus();
+  QTest::keyClicks(password, QStringLiteral("1234"));
+  QTest::keyClick(password, Qt::Key_Return);
+  EXPECT_TRUE(password->text().isEmpty()) << "the box is emptied as the run starts";
+  EXPECT_NE(dialog->Runner()->CurrentPhase(), PlanRunner::Phase::Checked);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Done; }));
+  for (int row : {0, 1}) EXPECT_EQ(Result(*dialog, row), QStringLiteral("applied, confirmed by a rescan")) << row;
+  // Enter in the emptied box after the run starts nothing more.
+  QTest::keyClick(password, Qt::Key_Return);
+  dialog->reject();
+  m_sim->Stop();
+  EXPECT_EQ(ChangeRequests(), 2);
+}
+
 // A plan with faults shows them by line and goes no further: no scan, the
 // list keeps its datagrams, nothing can be applied.
 TEST_F(ApplyPlanFlowTest, APlanWithFaultsShowsThemAndScansNothing) {
@@ -364,10 +465,10 @@ TEST_F(ApplyPlanFlowTest, APlanWithFaultsShowsThemAndScansNothing) {
   auto* table = Child<QTableWidget>(*dialog, "planTable");
   ASSERT_EQ(table->rowCount(), 2);
   EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("2"));
-  EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("column ipType: 'sometimes' is not an addressing mode (DHCP or "
+  EXPECT_EQ(table->item(0, kResult)->text(), QStringLiteral("column ipType: 'sometimes' is not an addressing mode (DHCP or "
                                                       "STATIC, or empty to keep the device's own)"));
   EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("3"));
-  EXPECT_EQ(table->item(1, 4)->text(), QStringLiteral("3 cells where the header has 7"));
+  EXPECT_EQ(table->item(1, kResult)->text(), QStringLiteral("3 cells where the header has 7"));
   EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
             QStringLiteral("Faults in the plan: 2. Correct the file and open it again; nothing was sent."));
   for (const char* name : {"applyButton", "scanAgainButton", "saveReportButton", "planPassword"}) {

@@ -279,7 +279,10 @@ TEST_F(AssignAddressesFlowTest, ARangeIsPreviewedSavedAndApplied) {
   QTest::mouseClick(Child<QPushButton>(*run, "applyButton"), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return run->Runner()->CurrentPhase() == PlanRunner::Phase::Done; }, 20000));
   for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(planTable->item(row, 4)->text(), QStringLiteral("applied, confirmed by a rescan")) << row;
+    // Problems / Result: the last column, after one per value.
+    EXPECT_EQ(planTable->item(row, planTable->columnCount() - 1)->text(),
+              QStringLiteral("applied, confirmed by a rescan"))
+        << row;
   }
   QTest::mouseClick(Child<QPushButton>(*run, "cancelButton"), Qt::LeftButton);
   // The window scans anew and shows the new addresses.

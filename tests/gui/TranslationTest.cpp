@@ -249,8 +249,8 @@ TEST(TranslationTest, HelpAndCommandLineErrorsFollowTheLocale) {
 }
 
 // The addressing mode reads the same in the list, the IP Setting dialog and
-// the plan dialog: Korean under Korean, the described English otherwise;
-// the plan's values are the core's report texts word for word in English.
+// the plan dialog's IP Type column: Korean under Korean, the described
+// English otherwise, there word for word the core's report text.
 TEST(TranslationTest, ModesAndPlanValuesFollowTheLocale) {
   DevicePacket dhcp;
   dhcp.command = REPLY_DEVICE;
@@ -260,17 +260,6 @@ TEST(TranslationTest, ModesAndPlanValuesFollowTheLocale) {
   fixed.macAddress.assign("00:1A:2B:00:00:02");
   fixed.ipAddress.assign("10.0.0.2");
   fixed.ipType = 1;
-  const ChangeRequest request{1, "10.0.0.9", "255.255.0.0", "10.0.0.1", "10.0.0.250", 20100, ""};
-  PlanRow partial;
-  partial.bStatic = true;
-  partial.ipAddress = Octets{10, 20, 1, 99};
-  partial.subnetMask = Octets{255, 255, 0, 0};
-  PlanRow everything = partial;
-  everything.gateway = Octets{10, 20, 0, 1};
-  everything.serverIp = Octets{10, 20, 0, 250};
-  everything.serverPort = 20100;
-  PlanRow dhcpOnly;
-  dhcpOnly.bStatic = false;
   const auto modes = [&] {
     test::FakeTransport* fake = nullptr;
     const auto dlg = test::FakeWindow(fake);
@@ -287,18 +276,15 @@ TEST(TranslationTest, ModesAndPlanValuesFollowTheLocale) {
     EXPECT_EQ(modes(), (QStringList{QStringLiteral("DHCP"), QStringLiteral("고정")}));
     // The dialog's radio button, its access key aside.
     EXPECT_TRUE(ConfigTexts::Static().startsWith(QStringLiteral("고정"))) << ConfigTexts::Static().toStdString();
-    EXPECT_EQ(PlanTexts::Settings(request),
-              QStringLiteral("고정, IP 10.0.0.9, 마스크 255.255.0.0, 게이트웨이 10.0.0.1, 서버 10.0.0.250 포트 20100"));
-    EXPECT_EQ(PlanTexts::RowValues(partial), QStringLiteral("고정, IP 10.20.1.99, 마스크 255.255.0.0"));
-    EXPECT_EQ(PlanTexts::RowValues(PlanRow{}), QStringLiteral("값 없음"));
+    EXPECT_EQ(PlanTexts::Mode(1), QStringLiteral("고정"));
+    EXPECT_EQ(PlanTexts::Mode(0), QStringLiteral("DHCP"));
+    EXPECT_EQ(PlanTexts::ColumnMode(), QStringLiteral("IP 방식"));
   }
   EXPECT_EQ(modes(), (QStringList{QStringLiteral("DHCP"), QStringLiteral("Static")}));
   for (const DevicePacket& device : {dhcp, fixed}) {
-    EXPECT_EQ(PlanTexts::Settings(device).toStdString(), SettingsText(device));
-  }
-  EXPECT_EQ(PlanTexts::Settings(request).toStdString(), SettingsText(request));
-  for (const PlanRow& row : {partial, everything, dhcpOnly, PlanRow{}}) {
-    EXPECT_EQ(PlanTexts::RowValues(row).toStdString(), RowValuesText(row));
+    // The report's settings text starts with the mode.
+    EXPECT_EQ(SettingsText(device).rfind(PlanTexts::Mode(device.ipType).toStdString() + ",", 0), 0u)
+        << SettingsText(device);
   }
 }
 

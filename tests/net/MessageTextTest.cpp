@@ -16,7 +16,7 @@
 namespace tarnwick {
 namespace {
 
-constexpr MessageId kLastId = MessageId::Skipped;
+constexpr MessageId kLastId = MessageId::ProblemLinesMore;
 
 // How many values the message's English takes (%1, %2, %3).
 std::size_t ValueCount(MessageId id) {

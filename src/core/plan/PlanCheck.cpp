@@ -235,4 +235,14 @@ std::string RowValuesText(const PlanRow& row) {
   return text;
 }
 
+Message ProblemLinesMessage(std::span<const int> lines, std::size_t shown) {
+  shown = std::max<std::size_t>(shown, 1);
+  const std::size_t listed = std::min(lines.size(), shown);
+  std::string text;
+  for (std::size_t i = 0; i < listed; ++i) text += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
+  if (lines.size() == 1) return Message{MessageId::ProblemOnLine, {text}};
+  if (listed == lines.size()) return Message{MessageId::ProblemLines, {text}};
+  return Message{MessageId::ProblemLinesMore, {text, std::to_string(lines.size() - listed)}};
+}
+
 }  // namespace tarnwick

@@ -102,4 +102,10 @@ std::string SettingsText(const ChangeRequest& request);
 // cells that are not empty ("static, IP 10.0.0.5"); "no values" for none.
 std::string RowValuesText(const PlanRow& row);
 
+// How a summary names the lines of the rows with problems: every line up
+// to `shown` of them ("Problems on lines 4, 17, 33."), else the first
+// `shown` and how many more ("Problems on lines 4, 17 and 12 more.").
+// `lines` must not be empty.
+Message ProblemLinesMessage(std::span<const int> lines, std::size_t shown = 10);
+
 }  // namespace tarnwick

@@ -325,6 +325,17 @@ PlanRunner::Phase PlanRunner::CurrentPhase() const { return m_pImpl->phase; }
 
 int PlanRunner::RowsDone() const { return static_cast<int>(m_pImpl->next); }
 
+int PlanRunner::RowsReached() const {
+  const Impl& d = *m_pImpl;
+  int reached = 0;
+  for (std::size_t i = 0; i < d.next && i < d.check.order.size(); ++i) {
+    if (d.outcomes[static_cast<std::size_t>(d.check.order[i])].state != RowState::Stopped) ++reached;
+  }
+  return reached;
+}
+
+int PlanRunner::DevicesAnswered() const { return m_pImpl->survey.RowCount(); }
+
 const std::vector<RowOutcome>& PlanRunner::Outcomes() const { return m_pImpl->outcomes; }
 
 bool PlanRunner::AllApplied() const {

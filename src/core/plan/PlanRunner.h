@@ -152,7 +152,13 @@ class PlanRunner : public IPacketConsumer {
 
   Phase CurrentPhase() const;
   // Rows finished so far in the run's order, of Check().changes.size().
+  // After a stop this counts the rows the stop left out as well; see
+  // RowsReached.
   int RowsDone() const;
+  // Rows the run got to: done, less those it left out when it stopped.
+  int RowsReached() const;
+  // Devices that answered the last scan, whether the plan names them or not.
+  int DevicesAnswered() const;
   // One outcome per plan row, in plan order (all Waiting before a run).
   const std::vector<RowOutcome>& Outcomes() const;
   // Every row's device has its planned values.

@@ -139,6 +139,9 @@ const char* EnglishPattern(MessageId id) {
       return "applied, but in the rescan only other hosts answer for the MAC address (%1)";
     case MessageId::AlreadyAsPlanned: return "already as planned: nothing sent";
     case MessageId::Skipped: return "skipped: %1";
+    case MessageId::ProblemOnLine: return "Problems on line %1.";
+    case MessageId::ProblemLines: return "Problems on lines %1.";
+    case MessageId::ProblemLinesMore: return "Problems on lines %1 and %2 more.";
   }
   return "";
 }

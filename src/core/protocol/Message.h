@@ -123,6 +123,11 @@ enum class MessageId {
   RescanOtherHosts,    // %1 the hosts
   AlreadyAsPlanned,
   Skipped,             // "skipped: %1": the row's problems (parts), joined by "; "
+
+  // The lines of a plan's rows with problems, as a summary names them.
+  ProblemOnLine,       // %1 the line
+  ProblemLines,        // %1 the lines ("4, 17, 33")
+  ProblemLinesMore,    // %1 the first lines, %2 how many more
 };
 
 // A message and its values. `args` are shown as they are (addresses, MACs,

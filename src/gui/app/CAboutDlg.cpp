@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "gui/app/GuiTexts.h"
+#include "gui/common/ScreenFit.h"
 
 namespace tarnwick {
 
@@ -15,6 +16,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("aboutDialog"));
   setWindowTitle(texts::AboutCaption());
   setModal(true);
+  FitToScreen(*this);
 
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("aboutIcon"));

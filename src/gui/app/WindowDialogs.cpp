@@ -16,6 +16,7 @@
 #include "gui/app/ScanControls.h"
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
+#include "gui/common/ScreenFit.h"
 #include "gui/config/CDlgAutoSet.h"
 #include "gui/config/CDlgDeviceInfo.h"
 #include "gui/listview/DeviceListMenus.h"
@@ -120,6 +121,7 @@ void WindowDialogs::ShowSelectedDetails() {
 void WindowDialogs::SaveListAs() {
   auto* dialog = new QFileDialog(&m_window, texts::SaveListCaption());
   dialog->setObjectName(QStringLiteral("saveListDialog"));
+  FitToScreen(*dialog);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   const QString csv = texts::CsvFiles();
@@ -202,6 +204,7 @@ bool WindowDialogs::WriteFile(const QString& path, const QString& text, const QS
 void WindowDialogs::SaveAsPlan() {
   auto* dialog = new QFileDialog(&m_window, texts::SavePlanCaption(), QString(), texts::CsvFiles());
   dialog->setObjectName(QStringLiteral("savePlanDialog"));
+  FitToScreen(*dialog);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -241,6 +244,7 @@ void WindowDialogs::SaveHandoverReport() {
 void WindowDialogs::OnApplyPlan() {
   auto* files = new QFileDialog(&m_window, PlanTexts::OpenCaption(), QString(), PlanTexts::CsvFilter());
   files->setObjectName(QStringLiteral("planFileDialog"));
+  FitToScreen(*files);
   files->setAcceptMode(QFileDialog::AcceptOpen);
   files->setFileMode(QFileDialog::ExistingFile);
   files->setAttribute(Qt::WA_DeleteOnClose);
@@ -297,6 +301,7 @@ bool WindowDialogs::OpenAssignAddresses() {
 void WindowDialogs::SaveAssignedPlan(QWidget& parent, const std::vector<PlanRow>& rows) {
   auto* files = new QFileDialog(&parent, texts::SavePlanCaption(), QString(), texts::CsvFiles());
   files->setObjectName(QStringLiteral("saveAssignedPlanDialog"));
+  FitToScreen(*files);
   files->setAttribute(Qt::WA_DeleteOnClose);
   files->setAcceptMode(QFileDialog::AcceptSave);
   files->setDefaultSuffix(QStringLiteral("csv"));

@@ -6,6 +6,8 @@
 #include <deque>
 #include <utility>
 
+#include "gui/common/ScreenFit.h"
+
 namespace tarnwick {
 
 namespace {
@@ -34,6 +36,7 @@ QMessageBox* OpenBox(QWidget* parent, const QString& text, QMessageBox::Standard
   auto* box = new QMessageBox(QMessageBox::Warning, Title(), text, buttons, parent);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+  FitToScreen(*box);
   return box;
 }
 

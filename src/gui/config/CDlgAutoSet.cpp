@@ -17,6 +17,7 @@
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
+#include "gui/common/ScreenFit.h"
 #include "gui/config/CIpAddressEdit.h"
 #include "gui/config/ConfigTexts.h"
 #include "net/WireText.h"
@@ -34,6 +35,7 @@ CDlgAutoSet::CDlgAutoSet(const DevicePacket& device, ISetNetworkHost& host, QWid
   setObjectName(QStringLiteral("CDlgAutoSet"));
   setWindowTitle(ConfigTexts::SetNetworkCaption());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  FitToScreen(*this);
   BuildControls();
   OnInitDialog();
 }

@@ -13,6 +13,7 @@
 
 #include "core/protocol/DottedQuad.h"
 #include "gui/common/Named.h"
+#include "gui/common/ScreenFit.h"
 #include "gui/config/CIpAddressEdit.h"
 #include "gui/config/ConfigTexts.h"
 
@@ -35,6 +36,7 @@ CDlgDeviceInfo::CDlgDeviceInfo(StatusSetter setStatusText, QWidget* parent)
   setObjectName(QStringLiteral("CDlgDeviceInfo"));
   setWindowTitle(ConfigTexts::DeviceInfoCaption());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  FitToScreen(*this);
   BuildControls();
 }
 

@@ -20,8 +20,10 @@
 #include <algorithm>
 
 #include "core/config/SetNetworkForm.h"
+#include "core/plan/PlanCheck.h"
 #include "core/plan/PlanReport.h"
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/DottedQuad.h"
 #include "core/protocol/Transport.h"
 #include "core/protocol/VisibleText.h"
 #include "core/scan/ScanController.h"
@@ -30,6 +32,7 @@
 #include "gui/common/AccessibleNames.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
+#include "gui/common/ScreenFit.h"
 #include "gui/plan/HandoverSave.h"
 #include "gui/plan/HandoverTexts.h"
 #include "gui/plan/PlanTexts.h"
@@ -39,14 +42,43 @@ namespace tarnwick {
 
 namespace {
 
-enum PlanColumn : int { kPlanLine, kPlanMac, kPlanCurrent, kPlanPlanned, kPlanResult, kPlanColumnTotal };
+// One column per value, so that every address shows whole and a column of
+// them reads down the site.
+enum PlanColumn : int {
+  kPlanLine,
+  kPlanMac,
+  kPlanMode,
+  kPlanIp,
+  kPlanMask,
+  kPlanGateway,
+  kPlanServer,
+  kPlanPort,
+  kPlanResult,
+  kPlanColumnTotal
+};
 
 // A plan for a whole site is a few kilobytes; anything this big is the wrong file.
 constexpr qint64 kMaxPlanBytes = 16 * 1024 * 1024;
 constexpr int kPollMs = 25;
-// Current and Planned are long lines: wide enough for the mode and the
-// address, the rest in the tooltip, so the problems stay in view.
-constexpr int kWidestValueColumn = 280;
+// The problems column starts no wider than this (its texts wrap); what
+// the window has to spare beyond the values goes to it.
+constexpr int kWidestResultColumn = 360;
+// A row without problems in m_problemLines (0 is a whole file's fault).
+constexpr int kNoProblem = -1;
+
+// A value cell: the device's value, and under it, after an arrow, the
+// planned one where the row changes it. A device the scan did not find
+// has only what the plan gives.
+QString ValueCell(const QString& current, const QString& planned) {
+  if (planned.isNull()) return current;
+  return current.isEmpty() ? QStringLiteral("\u2192 ") + planned : current + QStringLiteral("\n\u2192 ") + planned;
+}
+
+QString Shown(const std::string& deviceText) { return FromWireText(VisibleText(deviceText)); }
+
+QString Address(const std::optional<Octets>& octets) {
+  return octets ? QString::fromStdString(FormatDottedQuad(*octets)) : QString();
+}
 
 // A text the core made from a device's bytes, as a person may see it.
 QString Problems(const PlannedChange& change) {
@@ -118,6 +150,7 @@ void CDlgApplyPlan::Init() {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   setSizeGripEnabled(true);
   NameSizeGrip(*this);
+  FitToScreen(*this);
   BuildControls();
   m_clock = std::make_unique<SteadyClock>();
 }
@@ -139,15 +172,25 @@ void CDlgApplyPlan::BuildControls() {
   m_labelFile->setTextFormat(Qt::PlainText);
   m_labelFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+  // Made before the table, which it stands above: the tab order follows.
+  m_checkProblemsOnly = Named(new QCheckBox(PlanTexts::ProblemsOnly(), this), "problemsOnly");
   m_table = Named(new QTableWidget(0, kPlanColumnTotal, this), "planTable");
-  m_table->setHorizontalHeaderLabels({PlanTexts::ColumnLine(), PlanTexts::ColumnMac(), PlanTexts::ColumnCurrent(),
-                                      PlanTexts::ColumnPlanned(), PlanTexts::ColumnResult()});
+  m_table->setHorizontalHeaderLabels({PlanTexts::ColumnLine(), PlanTexts::ColumnMac(), PlanTexts::ColumnMode(),
+                                      PlanTexts::ColumnIp(), PlanTexts::ColumnMask(), PlanTexts::ColumnGateway(),
+                                      PlanTexts::ColumnServer(), PlanTexts::ColumnPort(), PlanTexts::ColumnResult()});
+  for (int column = kPlanMode; column <= kPlanPort; ++column) {
+    m_table->horizontalHeaderItem(column)->setToolTip(PlanTexts::CurrentAndPlanned());
+  }
   m_table->verticalHeader()->hide();
   m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_table->setSelectionMode(QAbstractItemView::SingleSelection);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_table->setWordWrap(false);
+  // Problems wrap in their column; rows are as high as their cells.
+  m_table->setWordWrap(true);
+  m_table->setTextElideMode(Qt::ElideNone);
   m_table->horizontalHeader()->setStretchLastSection(true);
+  // Tab goes on to the next control at once, not from cell to cell.
+  m_table->setTabKeyNavigation(false);
   m_table->setAccessibleName(PlanTexts::TableName());
 
   m_labelStatus = Named(new QLabel(this), "planStatus");
@@ -178,7 +221,8 @@ void CDlgApplyPlan::BuildControls() {
   m_btnSaveHandover = Named(new QPushButton(HandoverTexts::PlanButton(), this), "saveHandoverButton");
   m_btnRowsLeft = Named(new QPushButton(PlanTexts::ApplyRowsLeft(), this), "rowsLeftButton");
   m_btnCancel = Named(new QPushButton(PlanTexts::Cancel(), this), "cancelButton");
-  // Enter in the password box must not start the run by itself.
+  // No default button: Enter starts a run only from the password box
+  // (returnPressed below), never from the table or another control.
   for (QPushButton* button :
        {m_btnScanAgain, m_btnApply, m_btnRowsLeft, m_btnSaveReport, m_btnSaveHandover, m_btnCancel}) {
     button->setAutoDefault(false);
@@ -203,17 +247,25 @@ void CDlgApplyPlan::BuildControls() {
 
   auto* main = new QVBoxLayout(this);
   main->addWidget(m_labelFile);
+  auto* filter = new QHBoxLayout;
+  filter->addWidget(m_checkProblemsOnly);
+  filter->addStretch(1);
+  main->addLayout(filter);
   main->addWidget(m_table, 1);
   main->addWidget(m_labelStatus);
   main->addLayout(options);
   main->addWidget(m_progress);
   main->addLayout(buttons);
-  resize(1120, 560);
+  resize(1120, 560);  // FitToScreen cuts it to the screen
 
   m_poll = new QTimer(this);
   m_poll->setInterval(kPollMs);
   connect(m_poll, &QTimer::timeout, this, [this] {
     if (m_runner) m_runner->Poll();
+  });
+  connect(m_checkProblemsOnly, &QCheckBox::toggled, this, &CDlgApplyPlan::ShowRows);
+  connect(m_editPassword, &QLineEdit::returnPressed, this, [this] {
+    if (m_btnApply->isEnabled()) OnApply();
   });
   connect(m_checkSkip, &QCheckBox::toggled, this, &CDlgApplyPlan::UpdateButtons);
   connect(m_checkOutside, &QCheckBox::toggled, this, &CDlgApplyPlan::UpdateButtons);
@@ -248,12 +300,15 @@ bool CDlgApplyPlan::LoadPlan(std::vector<PlanRow>& rows) {
 
 void CDlgApplyPlan::ShowFaults(const std::vector<PlanError>& errors) {
   m_table->setRowCount(static_cast<int>(errors.size()));
+  m_problemLines.clear();
   for (int row = 0; row < m_table->rowCount(); ++row) {
     const PlanError& error = errors[static_cast<std::size_t>(row)];
     m_table->setItem(row, kPlanLine, Cell(error.line > 0 ? QString::number(error.line) : PlanTexts::WholeFile()));
     m_table->setItem(row, kPlanResult, Cell(MessageText(error.message)));
+    m_problemLines.push_back(error.line);
   }
   m_table->resizeColumnToContents(kPlanLine);
+  FitColumns();
   m_labelStatus->setText(WithPlanNote(PlanTexts::Faults(static_cast<int>(errors.size()))));
 }
 
@@ -277,7 +332,7 @@ void CDlgApplyPlan::OnSurveyDone() {
   const int unchanged = static_cast<int>(
       std::count_if(check.changes.begin(), check.changes.end(), [](const PlannedChange& c) { return c.bUnchanged; }));
   QString status = PlanTexts::Checked(rows, check.RowsToSend(), unchanged, check.ProblemRows());
-  if (check.ProblemRows() > 0) status += QLatin1Char(' ') + PlanTexts::ProblemsStop();
+  if (check.ProblemRows() > 0) status += ProblemLinesText() + QLatin1Char(' ') + PlanTexts::ProblemsStop();
   m_labelStatus->setText(WithPlanNote(status));
   m_progress->setRange(0, rows);
   m_progress->setValue(0);
@@ -297,24 +352,87 @@ QString CDlgApplyPlan::WithPlanNote(const QString& status) const {
 void CDlgApplyPlan::FillRows() {
   const PlanCheck& check = m_runner->Check();
   m_table->setRowCount(static_cast<int>(check.changes.size()));
+  m_problemLines.assign(check.changes.size(), kNoProblem);
   for (int row = 0; row < m_table->rowCount(); ++row) {
     const PlannedChange& change = check.changes[static_cast<std::size_t>(row)];
     m_table->setItem(row, kPlanLine, Cell(QString::number(change.row.line)));
     m_table->setItem(row, kPlanMac, Cell(QString::fromStdString(change.row.mac)));
-    m_table->setItem(row, kPlanCurrent,
-                     Cell(change.device ? PlanTexts::Settings(*change.device) : PlanTexts::NotFound()));
-    m_table->setItem(row, kPlanPlanned, Cell(change.device ? PlanTexts::Settings(change.request)
-                                                           : PlanTexts::RowValues(change.row)));
+    FillValues(row, change);
     m_table->setItem(row, kPlanResult, Cell(CheckText(change)));
     if (change.outside && change.ok() && !change.bUnchanged) {
       m_table->item(row, kPlanResult)->setToolTip(MessageText(*change.outside));
     }
-    if (!change.ok()) m_table->item(row, kPlanResult)->setForeground(Qt::red);
+    if (!change.ok()) {
+      m_table->item(row, kPlanResult)->setForeground(Qt::red);
+      m_problemLines[static_cast<std::size_t>(row)] = change.row.line;
+    }
   }
+  FitColumns();
+  ShowRows();
+}
+
+void CDlgApplyPlan::FillValues(int row, const PlannedChange& change) {
+  QString cells[kPlanColumnTotal];
+  if (change.device) {
+    const DevicePacket& device = *change.device;
+    const ChangeRequest& request = change.request;
+    QString planned[kPlanColumnTotal];
+    for (const ValueChange& value : ChangedValues(change)) {
+      const QString to = Shown(value.to);
+        if (value.field == "mode") planned[kPlanMode] = PlanTexts::Mode(request.ipType);
+      if (value.field == "IP") planned[kPlanIp] = to;
+      if (value.field == "mask") planned[kPlanMask] = to;
+      if (value.field == "gateway") planned[kPlanGateway] = to;
+      if (value.field == "server") planned[kPlanServer] = to;
+      if (value.field == "port") planned[kPlanPort] = to;
+    }
+    cells[kPlanMode] = ValueCell(PlanTexts::Mode(device.ipType), planned[kPlanMode]);
+    cells[kPlanIp] = ValueCell(Shown(device.ipAddress.str()), planned[kPlanIp]);
+    cells[kPlanMask] = ValueCell(Shown(device.subnetMask.str()), planned[kPlanMask]);
+    cells[kPlanGateway] = ValueCell(Shown(device.gateway.str()), planned[kPlanGateway]);
+    cells[kPlanServer] = ValueCell(Shown(device.serverIp.str()), planned[kPlanServer]);
+    cells[kPlanPort] = ValueCell(QString::number(device.serverPort), planned[kPlanPort]);
+  } else {
+    // Not found: the plan's cells, under "(not found)" for the mode.
+    const PlanRow& plan = change.row;
+    cells[kPlanMode] = ValueCell(PlanTexts::NotFound(), plan.bStatic ? PlanTexts::Mode(*plan.bStatic ? 1 : 0) : QString());
+    const auto planned = [](const QString& value) { return value.isEmpty() ? QString() : ValueCell({}, value); };
+    cells[kPlanIp] = planned(Address(plan.ipAddress));
+    cells[kPlanMask] = planned(Address(plan.subnetMask));
+    cells[kPlanGateway] = planned(Address(plan.gateway));
+    cells[kPlanServer] = planned(Address(plan.serverIp));
+    cells[kPlanPort] = planned(plan.serverPort ? QString::number(*plan.serverPort) : QString());
+  }
+  for (int column = kPlanMode; column <= kPlanPort; ++column) m_table->setItem(row, column, Cell(cells[column]));
+}
+
+// Every value column as wide as its widest value; the problems column
+// starts narrower and wraps, taking what the window has beyond the rest.
+void CDlgApplyPlan::FitColumns() {
   m_table->resizeColumnsToContents();
-  for (const int column : {kPlanCurrent, kPlanPlanned}) {
-    m_table->setColumnWidth(column, std::min(m_table->columnWidth(column), kWidestValueColumn));
+  m_table->setColumnWidth(kPlanResult, std::min(m_table->columnWidth(kPlanResult), kWidestResultColumn));
+  m_table->resizeRowsToContents();
+}
+
+// "Show only rows with problems": the others are hidden while it is on.
+void CDlgApplyPlan::ShowRows() {
+  for (int row = 0; row < m_table->rowCount(); ++row) ShowRow(row);
+}
+
+void CDlgApplyPlan::ShowRow(int row) {
+  const bool bProblem = static_cast<std::size_t>(row) < m_problemLines.size() &&
+                        m_problemLines[static_cast<std::size_t>(row)] != kNoProblem;
+  m_table->setRowHidden(row, m_checkProblemsOnly->isChecked() && !bProblem);
+}
+
+// " Problems on lines 4, 17, 33." after a summary, or nothing.
+QString CDlgApplyPlan::ProblemLinesText() const {
+  std::vector<int> lines;
+  for (const int line : m_problemLines) {
+    if (line != kNoProblem) lines.push_back(line);
   }
+  if (lines.empty()) return {};
+  return QLatin1Char(' ') + MessageText(ProblemLinesMessage(lines));
 }
 
 void CDlgApplyPlan::ShowResult(int index) {
@@ -327,6 +445,11 @@ void CDlgApplyPlan::ShowResult(int index) {
   const bool bBad = outcome.state != RowState::Sending && outcome.state != RowState::Waiting &&
                     outcome.state != RowState::Stopped && !IsApplied(outcome.state);
   item->setForeground(bBad ? QBrush(Qt::red) : m_table->palette().text());
+  if (static_cast<std::size_t>(index) < m_problemLines.size()) {
+    m_problemLines[static_cast<std::size_t>(index)] = bBad ? m_runner->Check().changes[static_cast<std::size_t>(index)].row.line : kNoProblem;
+  }
+  m_table->resizeRowToContents(index);
+  ShowRow(index);
 }
 
 void CDlgApplyPlan::OnApply() {
@@ -369,7 +492,8 @@ void CDlgApplyPlan::OnRowStarted(int index) {
 
 void CDlgApplyPlan::OnRowDone(int index) {
   ShowResult(index);
-  m_progress->setValue(m_runner->RowsDone());
+  // The rows the run reached: those a stop leaves out do not count.
+  m_progress->setValue(m_runner->RowsReached());
   m_labelStatus->setText(m_runner->CancelRequested() ? PlanTexts::StoppingAfterDevice()
                                                      : PlanTexts::Applying(m_runner->RowsDone(), m_progress->maximum()));
 }
@@ -382,6 +506,7 @@ void CDlgApplyPlan::OnPasswordRefused(int index) {
   m_dlgRefused = box;
   box->setWindowTitle(PlanTexts::PasswordRefusedCaption());
   box->setAttribute(Qt::WA_DeleteOnClose);
+  FitToScreen(*box);
   auto* text = new QLabel(PlanTexts::PasswordRefused(QString::fromStdString(change.row.mac), change.row.line), box);
   text->setWordWrap(true);
   text->setTextFormat(Qt::PlainText);
@@ -464,8 +589,9 @@ void CDlgApplyPlan::OnRunDone() {
   const bool bStopped = std::any_of(outcomes.begin(), outcomes.end(),
                                     [](const RowOutcome& o) { return o.state == RowState::Stopped; });
   const int rows = static_cast<int>(outcomes.size());
-  m_labelStatus->setText(bStopped ? PlanTexts::StoppedSummary(applied, rows) : PlanTexts::Done(applied, rows));
-  m_progress->setValue(m_runner->RowsDone());
+  m_labelStatus->setText((bStopped ? PlanTexts::StoppedSummary(applied, rows) : PlanTexts::Done(applied, rows)) +
+                         ProblemLinesText());
+  m_progress->setValue(m_runner->RowsReached());
   UpdateButtons();
 }
 
@@ -477,6 +603,7 @@ void CDlgApplyPlan::OnSaveReport() {
                                                                                QStringLiteral("-report.csv"));
   auto* files = new QFileDialog(this, PlanTexts::SaveCaption(), suggested, PlanTexts::CsvFilter());
   files->setObjectName(QStringLiteral("reportFileDialog"));
+  FitToScreen(*files);
   files->setAcceptMode(QFileDialog::AcceptSave);
   files->setDefaultSuffix(QStringLiteral("csv"));
   files->setAttribute(Qt::WA_DeleteOnClose);

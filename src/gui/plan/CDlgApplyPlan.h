@@ -29,11 +29,14 @@ class ScanController;
 // them by line and nothing more. Otherwise the dialog takes the main
 // window's datagrams (ScanController::ForwardPacketsTo, which also stops
 // the window's refresh timer) and scans for the plan's devices; when the
-// scan ends, each row shows the device's values, the planned ones and the
-// problems. Apply (enabled when no row has problems, or they are to be
-// skipped) hands the password to the runner, empties the box, and changes
-// the devices one at a time; the progress bar counts the rows done and
-// each row shows its result. Cancel, Escape and the close box stop after
+// scan ends, each row shows the device's values, a column each, with the
+// planned value under the current one where it changes, and the problems;
+// the summary names the lines with problems, and "Show only rows with
+// problems" hides the rest. Apply (enabled when no row has problems, or
+// they are to be skipped; Enter in the password box, and nowhere else, is
+// Apply) hands the password to the runner, empties the box, and changes
+// the devices one at a time; the progress bar counts the rows the run
+// reached and each row shows its result. Cancel, Escape and the close box stop after
 // the device under way and leave the dialog open until the run is over;
 // before or after a run they close it.
 //
@@ -49,7 +52,7 @@ class ScanController;
 //
 // Nothing here waits: the runner is driven by the datagrams the window's
 // controller forwards and by a 25 ms timer, and the file dialog opens with
-// open(). Widgets are named for tests: planTable, planStatus, skipProblems,
+// open(). Widgets are named for tests: planTable, problemsOnly, planStatus, skipProblems,
 // planPassword, planProgress, scanAgainButton, applyButton,
 // saveReportButton, saveHandoverButton, cancelButton, outsideNetworks, rowsLeftButton.
 class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
@@ -94,6 +97,11 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   void Start(std::string& password, bool bEmptyPassword);
   void OnRowsLeft();
   void FillRows();
+  void FillValues(int row, const PlannedChange& change);
+  void FitColumns();
+  void ShowRows();
+  void ShowRow(int row);
+  QString ProblemLinesText() const;
   void ShowResult(int index);
   void OnApply();
   void OnSaveReport();
@@ -104,6 +112,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   QLabel* m_labelFile = nullptr;
   QTableWidget* m_table = nullptr;
   QLabel* m_labelStatus = nullptr;
+  QCheckBox* m_checkProblemsOnly = nullptr;
   QCheckBox* m_checkSkip = nullptr;
   QCheckBox* m_checkOutside = nullptr;
   QPushButton* m_btnRowsLeft = nullptr;
@@ -122,6 +131,9 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   QString m_planPath;  // empty for rows not read from a file
   QString m_source;
   QString m_planNote;  // the plan file's columns left out, if any
+  // Per table row: the plan line of a row with problems (or a result that
+  // went wrong), -1 for a row without.
+  std::vector<int> m_problemLines;
   ScanController& m_controller;
   ITransport& m_transport;
   std::unique_ptr<IClock> m_clock;

@@ -17,6 +17,7 @@
 #include "core/scan/DeviceTable.h"
 #include "gui/common/AccessibleNames.h"
 #include "gui/common/Named.h"
+#include "gui/common/ScreenFit.h"
 #include "gui/config/CIpAddressEdit.h"
 #include "gui/plan/AssignTexts.h"
 #include "net/MessageText.h"
@@ -69,6 +70,7 @@ CDlgAssignAddresses::CDlgAssignAddresses(std::vector<DevicePacket> selected, std
       m_sendingCards(std::move(sendingCards)) {
   setObjectName(QStringLiteral("CDlgAssignAddresses"));
   setWindowTitle(AssignTexts::Caption());
+  tarnwick::FitToScreen(*this);  // the shared rule: within the screen, frame and all
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   setSizeGripEnabled(true);
   NameSizeGrip(*this);

@@ -10,6 +10,7 @@
 
 #include "gui/app/WindowSettings.h"
 #include "gui/common/MessageBoxes.h"
+#include "gui/common/ScreenFit.h"
 #include "gui/plan/HandoverTexts.h"
 #include "report/HandoverPdf.h"
 #include "tarnwick/Version.h"
@@ -41,6 +42,7 @@ void ChooseFile(QWidget& parent, const QString& planPath, const QString& site, c
   auto* files = new QFileDialog(&parent, HandoverTexts::SaveCaption(), SuggestedFile(planPath),
                                 HandoverTexts::PdfFilter());
   files->setObjectName(QStringLiteral("handoverFileDialog"));
+  FitToScreen(*files);
   files->setAcceptMode(QFileDialog::AcceptSave);
   files->setDefaultSuffix(QStringLiteral("pdf"));
   files->setAttribute(Qt::WA_DeleteOnClose);
@@ -83,6 +85,7 @@ void Start(QWidget& parent, const QString& planPath, ReportMaker make, SavedText
   }
   auto* ask = new QInputDialog(&parent);
   ask->setObjectName(QStringLiteral("siteNameDialog"));
+  FitToScreen(*ask);
   ask->setWindowTitle(HandoverTexts::SiteCaption());
   ask->setLabelText(HandoverTexts::SiteLabel());
   ask->setInputMode(QInputDialog::TextInput);

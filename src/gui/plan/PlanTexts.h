@@ -29,8 +29,17 @@ inline QString PlanFile(const QString& path) { return QCoreApplication::translat
 
 inline QString ColumnLine() { return QCoreApplication::translate("PlanTexts", "Line"); }
 inline QString ColumnMac() { return QCoreApplication::translate("PlanTexts", "MAC Address"); }
-inline QString ColumnCurrent() { return QCoreApplication::translate("PlanTexts", "Current"); }
-inline QString ColumnPlanned() { return QCoreApplication::translate("PlanTexts", "Planned"); }
+inline QString ColumnMode() { return QCoreApplication::translate("PlanTexts", "IP Type"); }
+inline QString ColumnIp() { return QCoreApplication::translate("PlanTexts", "IP Address"); }
+inline QString ColumnMask() { return QCoreApplication::translate("PlanTexts", "Subnet Mask"); }
+inline QString ColumnGateway() { return QCoreApplication::translate("PlanTexts", "Gateway"); }
+inline QString ColumnServer() { return QCoreApplication::translate("PlanTexts", "Server IP"); }
+inline QString ColumnPort() { return QCoreApplication::translate("PlanTexts", "Server Port"); }
+// A value column's header tooltip: the device's value above the planned one.
+inline QString CurrentAndPlanned() {
+  return QCoreApplication::translate("PlanTexts", "Current") + QStringLiteral("\n\u2192 ") +
+         QCoreApplication::translate("PlanTexts", "Planned");
+}
 inline QString ColumnResult() { return QCoreApplication::translate("PlanTexts", "Problems / Result"); }
 
 // What a screen reader calls the table and the progress bar.
@@ -45,43 +54,13 @@ inline QString Confirmed() { return QCoreApplication::translate("PlanTexts", "ap
 inline QString Skipped() { return QCoreApplication::translate("PlanTexts", "skipped: "); }
 inline QString Stopped() { return QCoreApplication::translate("PlanTexts", "not sent: the run stopped"); }
 
-// The Current and Planned columns: settings as the operator reads them. The
-// report file keeps the core's English (PlanReport).
+// The value columns: the mode as the operator reads it (addresses and
+// ports are shown as they are).
 inline QString Mode(std::uint8_t ipType) {
   return ipType == 0 ? QStringLiteral("DHCP") : QCoreApplication::translate("PlanTexts", "static");
 }
-// Device texts as they show (control bytes as \xNN), in one pass, so that
-// a device's "%1" stays as it is.
-inline QString Settings(std::uint8_t ipType, const std::string& ip, const std::string& mask, const std::string& gateway,
-                        const std::string& server, std::uint16_t port) {
-  const auto shown = [](const std::string& text) { return FromWireText(VisibleText(text)); };
-  return QCoreApplication::translate("PlanTexts", "%1, IP %2, mask %3, gateway %4, server %5 port %6")
-      .arg(Mode(ipType), shown(ip), shown(mask), shown(gateway), shown(server), QString::number(port));
-}
-inline QString Settings(const DevicePacket& record) {
-  return Settings(record.ipType, record.ipAddress.str(), record.subnetMask.str(), record.gateway.str(),
-                  record.serverIp.str(), record.serverPort);
-}
-inline QString Settings(const ChangeRequest& request) {
-  return Settings(request.ipType, request.ipAddress, request.subnetMask, request.gateway, request.serverIp,
-                  request.serverPort);
-}
-// What a plan row gives for a device the scan did not find.
-inline QString RowValues(const PlanRow& row) {
-  const auto address = [](const std::optional<Octets>& octets) {
-    return QString::fromStdString(FormatDottedQuad(octets.value_or(Octets{})));
-  };
-  QStringList parts;
-  if (row.bStatic) parts << Mode(*row.bStatic ? 1 : 0);
-  if (row.ipAddress) parts << QCoreApplication::translate("PlanTexts", "IP %1").arg(address(row.ipAddress));
-  if (row.subnetMask) parts << QCoreApplication::translate("PlanTexts", "mask %1").arg(address(row.subnetMask));
-  if (row.gateway) parts << QCoreApplication::translate("PlanTexts", "gateway %1").arg(address(row.gateway));
-  if (row.serverIp) parts << QCoreApplication::translate("PlanTexts", "server %1").arg(address(row.serverIp));
-  if (row.serverPort) parts << QCoreApplication::translate("PlanTexts", "port %1").arg(*row.serverPort);
-  if (parts.isEmpty()) return QCoreApplication::translate("PlanTexts", "no values");
-  return parts.join(QStringLiteral(", "));
-}
 
+inline QString ProblemsOnly() { return QCoreApplication::translate("PlanTexts", "Show only rows with pro&blems"); }
 inline QString SkipProblems() { return QCoreApplication::translate("PlanTexts", "S&kip the rows with problems"); }
 inline QString Password() { return QCoreApplication::translate("PlanTexts", "Device &password:"); }
 inline QString ScanAgain() { return QCoreApplication::translate("PlanTexts", "Sca&n Again"); }
