@@ -154,7 +154,7 @@ void CDlgAssignAddresses::BuildControls() {
   m_table->setSelectionMode(QAbstractItemView::SingleSelection);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->setWordWrap(false);
-  m_table->horizontalHeader()->setStretchLastSection(true);
+  m_table->horizontalHeader()->setSectionResizeMode(kAssignCheck, QHeaderView::Stretch);
   m_table->setAccessibleName(AssignTexts::TableName());
 
   m_btnApply = Named(new QPushButton(AssignTexts::Apply(), this), "assignApplyButton");
@@ -296,7 +296,9 @@ void CDlgAssignAddresses::FillTable() {
     m_table->setItem(row, kAssignCheck, Cell(verdict));
     if (problem) m_table->item(row, kAssignCheck)->setForeground(Qt::red);
   }
-  m_table->resizeColumnsToContents();
+  // The values fit their texts; the check takes the rest of the width, its
+  // whole text in the cell's tooltip.
+  for (int column = 0; column < kAssignCheck; ++column) m_table->resizeColumnToContents(column);
 }
 
 }  // namespace tarnwick
