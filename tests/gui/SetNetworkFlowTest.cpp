@@ -323,7 +323,9 @@ TEST_F(SetNetworkFlowTest, StaticAddressIsAppliedAndShownAfterTheRescan) {
     return row >= 0 && Cell(row, kColumnIp) == QStringLiteral("192.168.1.77") && m_dlg->Model().rowCount() == 8;
   })) << "status: " << Status().toStdString();
   EXPECT_EQ(Cell(RowOf(mac), kColumnIpType), QStringLiteral("Static"));
-  EXPECT_GE(SimLines(QStringLiteral("scan from")), 2);
+  // The simulator's log of that rescan may come through its pipe after
+  // the list has its answers.
+  EXPECT_TRUE(WaitFor([&] { return SimLines(QStringLiteral("scan from")) >= 2; })) << m_sim->Stdout().toStdString();
   EXPECT_EQ(Status(), kStatusPrefix + QStringLiteral("Scan 8 Items"));
   EXPECT_TRUE(Mac().isEmpty());
   EXPECT_FALSE(SetNetworkButton()->isEnabled());
