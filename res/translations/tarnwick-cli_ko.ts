@@ -891,6 +891,7 @@ before (changed, back) 또는 lastSeen (offline)</translation>
     </message>
     <message>
         <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--report-pdf FILE [--site NAME]]
                           [--password-file F] [--timeout SEC] [--scan-timeout SEC]
                           [--empty-password] [--outside-networks] [options]
        tarnwick-cli apply --only-failed REPORT.csv [the same options]
@@ -916,6 +917,7 @@ way.
 
 </source>
         <translation>사용법: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--report-pdf FILE [--site NAME]]
                           [--password-file F] [--timeout SEC] [--scan-timeout SEC]
                           [--empty-password] [--outside-networks] [옵션]
        tarnwick-cli apply --only-failed REPORT.csv [같은 옵션]

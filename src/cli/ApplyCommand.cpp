@@ -117,6 +117,7 @@ ApplyCommand::~ApplyCommand() {
 
 QString ApplyCommand::Help(const CommonOptions& common) {
   return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]\n"
+            "                          [--report-pdf FILE [--site NAME]]\n"
             "                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]\n"
             "                          [--empty-password] [--outside-networks] [options]\n"
             "       tarnwick-cli apply --only-failed REPORT.csv [the same options]\n"
