@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -412,6 +413,17 @@ void CDlgApplyPlan::FitColumns() {
   m_table->resizeColumnsToContents();
   m_table->setColumnWidth(kPlanResult, std::min(m_table->columnWidth(kPlanResult), kWidestResultColumn));
   m_table->resizeRowsToContents();
+  // A style may measure a cell of two lines as one (Windows' does under
+  // Wine): a row is never lower than its value lines need.
+  const int line = m_table->fontMetrics().lineSpacing();
+  for (int row = 0; row < m_table->rowCount(); ++row) {
+    qsizetype lines = 1;
+    for (int column = kPlanMode; column <= kPlanPort; ++column) {
+      if (const QTableWidgetItem* item = m_table->item(row, column)) lines = std::max(lines, item->text().count(QLatin1Char('\n')) + 1);
+    }
+    const int needed = static_cast<int>(lines) * line + 2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, m_table) + 2;
+    if (m_table->rowHeight(row) < needed) m_table->setRowHeight(row, needed);
+  }
 }
 
 // "Show only rows with problems": the others are hidden while it is on.
