@@ -37,38 +37,19 @@
 #include "support/Loopback.h"
 #include "support/PdfText.h"
 #include "support/SimProcess.h"
+#include "support/Widgets.h"
 
 namespace tarnwick {
 namespace {
 
+using test::Child;
 using test::FreeUdpPort;
+using test::OpenDialog;
 using test::SimProcess;
 using test::WaitFor;
 
 const QString kHeader = QStringLiteral("mac,ipType,ip,mask,gateway,serverIp,serverPort\n");
 
-template <typename W>
-W* Child(const QWidget& parent, const char* name) {
-  W* widget = parent.findChild<W*>(QLatin1String(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
-
-// The visible dialog of this type, once it has opened.
-template <typename Dialog>
-Dialog* OpenDialog(const char* name = nullptr) {
-  Dialog* found = nullptr;
-  WaitFor([&] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<Dialog*>(widget);
-      if (dialog != nullptr && dialog->isVisible() && (name == nullptr || dialog->objectName() == QLatin1String(name))) {
-        found = dialog;
-      }
-    }
-    return found != nullptr;
-  });
-  return found;
-}
 
 // Picks `path` in the file dialog as a person would, and accepts it.
 void ChooseFile(const char* dialogName, const QString& path) {

@@ -32,35 +32,17 @@
 #include "support/EventLoop.h"
 #include "support/Loopback.h"
 #include "support/SimProcess.h"
+#include "support/Widgets.h"
 
 namespace tarnwick {
 namespace {
 
+using test::Child;
 using test::FreeUdpPort;
+using test::OpenDialog;
 using test::SimProcess;
 using test::WaitFor;
 
-template <typename W>
-W* Child(const QWidget& parent, const char* name) {
-  W* widget = parent.findChild<W*>(QLatin1String(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
-
-template <typename Dialog>
-Dialog* OpenDialog(const char* name = nullptr) {
-  Dialog* found = nullptr;
-  WaitFor([&] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<Dialog*>(widget);
-      if (dialog != nullptr && dialog->isVisible() && (name == nullptr || dialog->objectName() == QLatin1String(name))) {
-        found = dialog;
-      }
-    }
-    return found != nullptr;
-  });
-  return found;
-}
 
 class AssignAddressesFlowTest : public ::testing::Test {
  protected:

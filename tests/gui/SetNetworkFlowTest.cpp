@@ -31,10 +31,12 @@
 #include "support/EventLoop.h"
 #include "support/Loopback.h"
 #include "support/SimProcess.h"
+#include "support/Widgets.h"
 
 namespace tarnwick {
 namespace {
 
+using test::Child;
 using test::FreeUdpPort;
 using test::LoopbackReceiver;
 using test::SimProcess;
@@ -81,13 +83,6 @@ class ModalDriver {
   int m_nRuns = 0;
   bool m_bBusy = false;
 };
-
-template <typename W>
-W* Child(const QWidget& parent, const char* name) {
-  W* widget = parent.findChild<W*>(QLatin1String(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
 
 QString Address(const QWidget& dialog, const char* name) {
   return Child<CIpAddressEdit>(dialog, name)->AddressText();
