@@ -7,12 +7,18 @@
 #include <QProcess>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <chrono>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -162,11 +168,6 @@ TEST_F(SingleInstanceTest, SecondStartEndsAndTheFirstComesToTheFront) {
 }
 
 TEST_F(SingleInstanceTest, LockOfAKilledInstanceDoesNotBlock) {
-  if (::tarnwick::test::RunningUnderWine()) {
-    GTEST_SKIP() << "under Wine the start after a killed instance often cannot be reached by the next start "
-                    "(its window did not answer in 2 of 3 runs here), as if the killed process's pipe were still "
-                    "held; real Windows closes a killed process's handles";
-  }
   QProcess& crashed = Start();
   QByteArray crashedLog;
   ASSERT_TRUE(WaitForLog(crashed, crashedLog, kListening)) << crashedLog.toStdString();
@@ -257,6 +258,60 @@ TEST_F(SingleInstanceTest, MinimisedWindowIsRestoredBySecondStart) {
   ASSERT_FALSE(m_processes.empty());
   ExpectSecondStartEnds(*m_processes.back());
 }
+
+// The probe a second start sends, against a stand-in for the running window
+// in a thread of its own (the probe blocks its caller until it is answered).
+struct ProbeCase {
+  const char* name;
+  int listenAfterMs;  // < 0: nobody ever listens
+  quint32 answer;
+  int timeoutMs;
+  bool reached;
+};
+
+class ProbeTest : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(ProbeTest, TheRunningWindowIsReachedOnlyByItsAnswer) {
+  const ProbeCase& c = GetParam();
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString key = QDir(tmp.path()).filePath(QStringLiteral("probe"));
+  QByteArray probe;
+  std::thread window;
+  if (c.listenAfterMs >= 0) {
+    window = std::thread([&key, &probe, &c] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.listenAfterMs));
+      QLocalServer server;
+      if (!server.listen(key) || !server.waitForNewConnection(10000)) return;
+      QLocalSocket* socket = server.nextPendingConnection();
+      while (socket->bytesAvailable() < 4 && socket->waitForReadyRead(10000)) {
+      }
+      probe = socket->read(4);
+      QByteArray answer(4, '\0');
+      qToLittleEndian(c.answer, answer.data());
+      socket->write(answer);
+      socket->flush();
+      socket->disconnectFromServer();
+      if (socket->state() != QLocalSocket::UnconnectedState) socket->waitForDisconnected(10000);
+    });
+  }
+  const bool reached = tarnwick::CTarnwickApp::ProbeRunningInstance(key, c.timeoutMs);
+  if (window.joinable()) window.join();
+  EXPECT_EQ(reached, c.reached);
+  if (c.listenAfterMs >= 0) {
+    EXPECT_EQ(probe, QByteArray::fromHex("02040000"));
+  }
+}
+
+// A window that listens late is the one started just before this start (a
+// double-click twice): the lock is taken a moment before the listening.
+INSTANTIATE_TEST_SUITE_P(
+    Probe, ProbeTest,
+    ::testing::Values(ProbeCase{"ListeningWindowAnswers", 0, 0x402, 5000, true},
+                      ProbeCase{"WindowThatListensLateIsWaitedFor", 700, 0x402, 5000, true},
+                      ProbeCase{"OtherAnswerIsNotTheWindow", 0, 0, 5000, false},
+                      ProbeCase{"NobodyListening", -1, 0, 400, false}),
+    [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 
 #ifdef Q_OS_UNIX
 // The lock's folder, in process: which one is used and which are refused.

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdio>
 
 #include "core/protocol/DottedQuad.h"
@@ -30,6 +33,8 @@ namespace tarnwick {
 namespace {
 
 constexpr qsizetype kProbeSize = 4;
+// How often a second start tries to reach a window not listening yet.
+constexpr int kProbeRetryMs = 100;
 
 QByteArray EncodeProbe(quint32 value) {
   QByteArray bytes(kProbeSize, '\0');
@@ -201,14 +206,34 @@ InstancePaths CTarnwickApp::ResolveInstancePaths() {
 
 bool CTarnwickApp::ProbeRunningInstance(const QString& key, int timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const auto remaining = [&deadline] { return static_cast<int>(std::max<qint64>(0, deadline.remainingTime())); };
+  const auto gaveUp = [&](const char* what) {
+    qCInfo(lcApp).noquote() << "the running window" << what << "within" << elapsed.elapsed() << "ms";
+    return false;
+  };
   QLocalSocket socket;
-  socket.connectToServer(key);
-  if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return false;
+  // A first start holds the lock a moment before it listens: a second start
+  // made just after it (a double-click twice) tries again until the wait
+  // is over.
+  for (;;) {
+    socket.connectToServer(key);
+    if (socket.waitForConnected(remaining())) break;
+    socket.abort();
+    if (deadline.hasExpired()) return gaveUp("was not listening");
+    QThread::msleep(static_cast<unsigned long>(std::min(kProbeRetryMs, remaining())));
+  }
+  // Handed to the system at once. No wait for "bytes written": on Windows a
+  // write the pipe took at once leaves nothing to wait for, and the wait
+  // then says false as if the window had not taken the probe.
   socket.write(EncodeProbe(CTarnwickDlg::WM_INSTANCE_PROBE));
-  if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return false;
+  socket.flush();
   while (socket.bytesAvailable() < kProbeSize) {
-    if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-      return false;
+    // The window closes its end as soon as it has answered: what came
+    // before that counts even when the wait itself reports the close.
+    if (!socket.waitForReadyRead(remaining()) && socket.bytesAvailable() < kProbeSize) {
+      return gaveUp("did not answer");
     }
   }
   const QByteArray answer = socket.read(kProbeSize);

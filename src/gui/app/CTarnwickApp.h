@@ -59,9 +59,10 @@ class CTarnwickApp : public QObject {
   static constexpr const char* kInstanceName = "Tarnwick2.0-B9FC3E1B-4D58-44cb-A169-91D4A10623BD";
   // How long a second start waits for the running window to answer. It
   // returns as soon as the answer comes; the wait is only spent when none
-  // does (a crashed instance), and a busy or slow machine (a long scan,
-  // Windows under load) can take more than a fraction of a second.
-  static constexpr int kProbeTimeoutMs = 2000;
+  // does (a hung instance, or a lock whose process id was reused), and a
+  // busy or slow machine (a long scan, a window still starting, Windows
+  // under load) can take more than a second or two.
+  static constexpr int kProbeTimeoutMs = 5000;
 
   CTarnwickApp();
   ~CTarnwickApp() override;
@@ -75,7 +76,8 @@ class CTarnwickApp : public QObject {
   static InstancePaths ResolveInstancePaths(const QString& runtimeDir, const QString& tempDir, unsigned uid);
   // The same for this process's user and environment.
   static InstancePaths ResolveInstancePaths();
-  // Sends the probe to a running instance; true when it answered 0x402.
+  // Sends the probe to a running instance; true when it answered 0x402
+  // within `timeoutMs`. A window not listening yet is tried again meanwhile.
   static bool ProbeRunningInstance(const QString& key, int timeoutMs = kProbeTimeoutMs);
 
   // Reads the command line before any window system is needed (so --help
