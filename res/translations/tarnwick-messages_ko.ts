@@ -40,10 +40,6 @@
         <translation>검색 시작...</translation>
     </message>
     <message>
-        <source>Scan End - no device answered. Is a chosen network card on the devices&apos; network? Does a firewall block incoming UDP port 9001?</source>
-        <translation>검색 종료 - 응답한 장치가 없습니다. 선택한 네트워크 카드가 장치의 네트워크에 있습니까? 방화벽이 들어오는 UDP 포트 9001을 막고 있지 않습니까?</translation>
-    </message>
-    <message>
         <source>Apply Start...</source>
         <translation>적용 시작...</translation>
     </message>
@@ -390,6 +386,10 @@
     <message>
         <source>Problems on lines %1 and %2 more.</source>
         <translation>%1번째 줄과 그 밖의 %2개 줄에 문제가 있습니다.</translation>
+    </message>
+    <message>
+        <source>Scan End - no device answered. Is a chosen network card on the devices&apos; network? Does a firewall block incoming UDP port %1?</source>
+        <translation>검색 종료 - 응답한 장치가 없습니다. 선택한 네트워크 카드가 장치의 네트워크에 있습니까? 방화벽이 들어오는 UDP 포트 %1을(를) 막고 있지 않습니까?</translation>
     </message>
 </context>
 </TS>

@@ -285,7 +285,7 @@ int ApplyCommand::Run(const QStringList& args) {
   if (m_runner->DevicesAnswered() == 0 && !check.changes.empty()) {
     // Not one device answered: the network card or a firewall, not the
     // plan. The window's hint once, in place of a "not found" per row.
-    m_console.Complain(QStringLiteral("apply: ") + MessageText(Message{MessageId::ScanEndNoAnswer}));
+    m_console.Complain(QStringLiteral("apply: ") + MessageText(Message{MessageId::ScanEndNoAnswer, {std::to_string(m_options.endpoints.listenPort)}}));
     if (m_options.bDryRun) m_console.Err(QCoreApplication::translate("tarnwick-cli", "Dry run: nothing was sent.\n"));
     return Finish(kExitPlanProblems);
   }

@@ -50,7 +50,7 @@ QString MessageTexts::Text(const Message& message) {
     case MessageId::ScanStart: text = tr("Scan Start..."); break;
     case MessageId::ScanEndNoAnswer:
       text = tr("Scan End - no device answered. Is a chosen network card on the devices' network? Does a "
-                "firewall block incoming UDP port 9001?");
+                "firewall block incoming UDP port %1?");
       break;
     case MessageId::ApplyStart: text = tr("Apply Start..."); break;
     case MessageId::CannotReceive: text = tr("No answers can be received. Press Scan to try again."); break;

@@ -75,6 +75,10 @@ class UdpTransport : public QObject, public ITransport {
   void ChooseCards(const std::vector<std::string>& choice) override;
   std::vector<NetworkCard> SendingCards() const override;
   bool SendsByCards() const override { return m_endpoints.ByCards(); }
+  std::uint16_t AnswerPort() const override { return BoundListenPort() != 0 ? BoundListenPort() : m_endpoints.listenPort; }
+  std::string FixedDestination() const override {
+    return m_endpoints.ByCards() ? std::string() : m_endpoints.destination.toString().toStdString();
+  }
 
   const UdpEndpoints& Endpoints() const { return m_endpoints; }
   // Datagrams of another length than 120 bytes dropped so far.

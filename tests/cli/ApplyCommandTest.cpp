@@ -351,7 +351,8 @@ TEST(ApplyCommandTest, NoDeviceAnsweringGivesTheHintOnceInsteadOfARowEach) {
   ASSERT_NE(silent, 0);
   ASSERT_NE(listen, 0);
   const QString hint = QStringLiteral("tarnwick-cli: apply: Scan End - no device answered. Is a chosen network card on "
-                                      "the devices' network? Does a firewall block incoming UDP port 9001?\n");
+                                      "the devices' network? Does a firewall block incoming UDP port %1?\n")
+                           .arg(listen);
   for (const bool dryRun : {true, false}) {
     SCOPED_TRACE(dryRun ? "dry run" : "run");
     QStringList args{QStringLiteral("apply"), file.fileName(), QStringLiteral("--scan-timeout"), QStringLiteral("0.3"),

@@ -67,6 +67,15 @@ TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
                                 "network? Does a firewall block incoming UDP port 9001?");
 }
 
+// Answers read on another port (--listen-port): the hint names that one.
+TEST_F(ScanControllerTest, NoAnswerHintNamesThePortAnswersArriveOn) {
+  rig.transport.answerPort = 9191;
+  c.OnScan();
+  rig.AdvanceTo(seconds(60));
+  EXPECT_EQ(rig.view->Status(), "    Scan End - no device answered. Is a chosen network card on the devices' "
+                                "network? Does a firewall block incoming UDP port 9191?");
+}
+
 TEST_F(ScanControllerTest, ScanWithAnswersEndsWithTheCountOfDevicesAndCards) {
   c.OnScan();
   rig.AdvanceTo(seconds(1));

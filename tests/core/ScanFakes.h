@@ -196,6 +196,7 @@ class FakeTransport : public test::FakeCardListing<ITransport> {
     ++closes;
   }
   bool IsOpen() const override { return open; }
+  std::uint16_t AnswerPort() const override { return answerPort; }
   bool SendBytes(const PacketBytes& bytes) override {
     if (failSends) {
       if (sink) sink->OnSocketError(MessageId::SendFailure, 10065);
@@ -220,6 +221,7 @@ class FakeTransport : public test::FakeCardListing<ITransport> {
   bool failOpen = false;  // OpenSockets reports a bind failure
   int opens = 0;
   bool failSends = false;
+  std::uint16_t answerPort = kListenPort;
   int closes = 0;
   std::vector<PacketBytes> sent;
   std::vector<std::chrono::steady_clock::time_point> sentAt;

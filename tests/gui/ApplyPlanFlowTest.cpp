@@ -499,6 +499,7 @@ TEST_F(ApplyPlanFlowTest, TheHandoverReportAsksTheSiteOncePerPlanAndHoldsTheRun)
   static_cast<QDialog*>(files)->reject();
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
 
+  const QString kSentTo = QStringLiteral("requests sent to %1 only").arg(test::LoopbackAddress().toString());
   if (test::HavePdfToText()) {
     const std::optional<QString> text = test::PdfText(first);
     ASSERT_TRUE(text.has_value());
@@ -506,6 +507,8 @@ TEST_F(ApplyPlanFlowTest, TheHandoverReportAsksTheSiteOncePerPlanAndHoldsTheRun)
     EXPECT_TRUE(text->contains(QStringLiteral("site.csv")));
     EXPECT_TRUE(text->contains(QStringLiteral("Plan run: 2 of 2 rows have their planned values")));
     EXPECT_TRUE(text->contains(QRegularExpression(QStringLiteral("00:1A:2B:00:00:01 .*applied .*yes"))));
+    // The window sends to one loopback address, not by cards: said so.
+    EXPECT_TRUE(text->contains(kSentTo)) << text->toStdString();
   }
 
   const QPointer<CDlgApplyPlan> closing(dialog);
@@ -537,6 +540,7 @@ TEST_F(ApplyPlanFlowTest, TheHandoverReportAsksTheSiteOncePerPlanAndHoldsTheRun)
     EXPECT_TRUE(text->contains(QStringLiteral("Depot 4, the list")));
     EXPECT_TRUE(text->contains(QStringLiteral("Devices (4)")));
     EXPECT_FALSE(text->contains(QStringLiteral("Plan run")));
+    EXPECT_TRUE(text->contains(kSentTo)) << text->toStdString();
   }
 }
 

@@ -166,7 +166,7 @@ TEST_P(DialogScreenFitTest, TheWindowsOtherDialogs) {
 
   // A real box, with one of the longest texts.
   MessageBoxes::SetTestMode(false);
-  MessageBoxes::Warn(m_window.get(), MessageText(Message{MessageId::ScanEndNoAnswer}));
+  MessageBoxes::Warn(m_window.get(), MessageText(Message{MessageId::ScanEndNoAnswer, {"9001"}}));
   QMessageBox* box = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     box = m_window->findChild<QMessageBox*>();

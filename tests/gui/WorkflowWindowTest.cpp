@@ -526,6 +526,8 @@ TEST_F(WorkflowWindowTest, StateLineFollowsTheScanBesideTheDescribedTexts) {
   m_dlg->Controller().OnTimer(SCAN_TIMER_ID);
   EXPECT_TRUE(Status().startsWith(QStringLiteral("    Scan End - no device answered."))) << Status().toStdString();
   EXPECT_EQ(Label("scanStateLabel"), QStringLiteral("Scan done: no device answered"));
+  // Longer than the line: the whole hint is on the pointer.
+  EXPECT_EQ(m_dlg->findChild<QLabel*>(QStringLiteral("statusLabel"))->toolTip(), Status().trimmed());
 
   // A selected row stops the scan part way.
   m_fake->answersToScans = sim::MakeDevices(1, kAllModels);

@@ -17,7 +17,7 @@ const char* EnglishPattern(MessageId id) {
     case MessageId::ScanStart: return "Scan Start...";
     case MessageId::ScanEndNoAnswer:
       return "Scan End - no device answered. Is a chosen network card on the devices' network? "
-             "Does a firewall block incoming UDP port 9001?";
+             "Does a firewall block incoming UDP port %1?";
     case MessageId::ApplyStart: return "Apply Start...";
     case MessageId::CannotReceive: return "No answers can be received. Press Scan to try again.";
     case MessageId::NoDeviceSelected: return "No device is selected. Scan again and select the device first.";

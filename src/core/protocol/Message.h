@@ -17,7 +17,7 @@ enum class MessageId {
 
   // The scan cycle and the main window.
   ScanStart,         // "Scan Start..."
-  ScanEndNoAnswer,   // "Scan End - no device answered. ..."
+  ScanEndNoAnswer,   // "Scan End - no device answered. ...": %1 the port answers arrive on
   ApplyStart,        // "Apply Start..."
   CannotReceive,     // "No answers can be received. Press Scan to try again."
   NoDeviceSelected,  // "No device is selected. Scan again and select the device first."

@@ -79,6 +79,10 @@ class ITransport {
   virtual std::vector<NetworkCard> SendingCards() const { return {}; }
   // False when the transport sends to one fixed destination instead.
   virtual bool SendsByCards() const { return false; }
+  // That destination ("127.255.255.255"); empty when sends go by cards.
+  virtual std::string FixedDestination() const { return {}; }
+  // The local UDP port answers arrive on.
+  virtual std::uint16_t AnswerPort() const { return kListenPort; }
 };
 
 }  // namespace tarnwick

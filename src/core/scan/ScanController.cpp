@@ -231,7 +231,7 @@ void ScanController::OnTimer(int timerId) {
     d.m_nRefreshCount = 0;
     d.services.timer.Stop(SCAN_TIMER_ID);
     if (d.table.RowCount() == 0) {
-      SetStatusText({MessageId::ScanEndNoAnswer});
+      SetStatusText({MessageId::ScanEndNoAnswer, {std::to_string(d.services.transport.AnswerPort())}});
     } else if (d.table.Dropped() == 0) {
       SetStatusText(ScanDoneMessage(d.table.RowCount(), DistinctCardCount(d.sendingCards)));
     }
@@ -263,6 +263,8 @@ void ScanController::RefreshCards() {
 const std::vector<NetworkCard>& ScanController::Cards() const { return m_pImpl->cards; }
 
 const std::vector<NetworkCard>& ScanController::SendingCards() const { return m_pImpl->sendingCards; }
+
+std::string ScanController::FixedDestination() const { return m_pImpl->services.transport.FixedDestination(); }
 
 void ScanController::ChooseCards(const std::vector<std::string>& names) {
   Impl& d = *m_pImpl;

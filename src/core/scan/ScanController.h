@@ -92,6 +92,8 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   void RefreshCards();
   const std::vector<NetworkCard>& Cards() const;
   const std::vector<NetworkCard>& SendingCards() const;
+  // The one address requests go to instead of by cards; empty by cards.
+  std::string FixedDestination() const;
   // Requests go out by these cards from now on (names; empty: all).
   void ChooseCards(const std::vector<std::string>& names);
   // The card whose subnet holds the device's address, or nullptr (also

@@ -24,13 +24,16 @@ ScanControls::~ScanControls() = default;
 void ScanControls::SetStatusText(const Message& text) { ShowStatusLine(MessageText(text)); }
 
 void ScanControls::ShowStatusLine(const QString& text) {
-  m_controls.status.setText(QStringLiteral("    ") + text);
+  ShowStatus(text);
   const QString state = m_controls.scanState.text();
   m_controls.scanState.setVisible(!state.isEmpty() && state != m_controls.status.text().trimmed());
 }
 
 void ScanControls::ShowStatus(const QString& text) {
   m_controls.status.setText(QStringLiteral("    ") + text);
+  // A long hint ("Scan End - no device answered. ...") is cut at the
+  // window's edge: the whole of it on the pointer.
+  m_controls.status.setToolTip(text.trimmed());
   m_controls.scanState.setVisible(!m_controls.scanState.text().isEmpty());
 }
 

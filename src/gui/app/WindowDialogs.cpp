@@ -232,7 +232,7 @@ void WindowDialogs::SaveHandoverReport() {
         report::HandoverReport handover;
         handover.date = QDateTime::currentDateTime();
         handover.program = HandoverSave::ProgramText();
-        handover.cards = report::CardLines(m_controller.SendingCards());
+        handover.cards = report::CardLines(m_controller.SendingCards(), QString::fromStdString(m_controller.FixedDestination()));
         handover.devices = report::DeviceLines(ShownDevices());
         return handover;
       },

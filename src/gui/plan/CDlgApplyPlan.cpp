@@ -640,7 +640,7 @@ void CDlgApplyPlan::OnSaveHandover() {
         report::HandoverReport handover;
         handover.date = QDateTime::currentDateTime();
         handover.program = HandoverSave::ProgramText();
-        handover.cards = report::CardLines(m_controller.SendingCards());
+        handover.cards = report::CardLines(m_controller.SendingCards(), QString::fromStdString(m_controller.FixedDestination()));
         if (m_runner) {
           report::AddPlanRun(handover, QFileInfo(m_planPath).fileName(), m_runner->Check(), m_runner->Outcomes());
         }
