@@ -218,6 +218,28 @@ TEST_F(KeepScanningTest, ASelectedRowPausesTheWatchAndNobodyGoesOfflineMeanwhile
   EXPECT_FALSE(Offline(kMacA));
 }
 
+// Started while a row is selected, the watch begins its first cycle only
+// when the row is let go: the list as it was is still the site at the start.
+TEST_F(KeepScanningTest, AWatchStartedPausedKnowsTheListOnceItsFirstCycleBegins) {
+  rig.c().OnScan();
+  rig.Deliver({Announcement(kMacA, "10.0.0.1"), Announcement(kMacB, "10.0.0.2"), Announcement(kMacC, "10.0.0.3")});
+  rig.c().OnClickDeviceList(kMacA);
+  answering = {Announcement(kMacA, "10.0.0.1")};
+  StartWatch();
+  EXPECT_EQ(view.states.back().pause, WatchState::Pause::Selected);
+  EXPECT_EQ(ScanRequests(), 1);  // only the scan before
+
+  rig.c().OnItemChangedDeviceList({});
+  Advance(milliseconds(1000));  // the first cycle begins
+  EXPECT_EQ(view.states.back().cycle, 1);
+  // B never answers again; C is slow and answers from the second cycle on.
+  answering = {Announcement(kMacA, "10.0.0.1"), Announcement(kMacC, "10.0.0.3")};
+  Cycles(1 + SiteWatch::kOfflineCycles + 1);
+  EXPECT_TRUE(Offline(kMacB));
+  EXPECT_FALSE(Offline(kMacC));
+  EXPECT_EQ(MarkOf(kMacC), Mark::None) << "in the list at the start: not new";
+}
+
 TEST_F(KeepScanningTest, ThePlanDialogPausesTheWatch) {
   answering = {Announcement(kMacA, "10.0.0.1")};
   StartWatch();

@@ -383,9 +383,46 @@ TEST_F(ApplyPlanFlowTest, ABatchCannotRunAway) {
   auto* table = Child<QTableWidget>(*dialog, "planTable");
   ASSERT_EQ(table->rowCount(), 1);
   EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("00:1A:2B:00:00:03"));
+
+  // The report is the whole plan's: the rows the earlier runs applied keep
+  // their outcome, the row left keeps its refusal until this run gets to it.
+  const QString reportPath = m_dir.filePath(QStringLiteral("whole.csv"));
+  QString error;
+  ASSERT_TRUE(dialog->WriteReport(reportPath, error)) << error.toStdString();
+  QFile report(reportPath);
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  bool wellFormed = false;
+  const std::vector<QStringList> records = test::CsvRecords(QString::fromUtf8(report.readAll()), wellFormed);
+  EXPECT_TRUE(wellFormed);
+  ASSERT_EQ(records.size(), 5u);
+  for (int line : {1, 2, 3}) {
+    EXPECT_EQ(records[static_cast<std::size_t>(line)][2], QStringLiteral("applied")) << line;
+    EXPECT_EQ(records[static_cast<std::size_t>(line)][22], QStringLiteral("yes")) << line;
+  }
+  EXPECT_EQ(records[4][1], QStringLiteral("00:1A:2B:00:00:03"));
+  EXPECT_EQ(records[4][2], QStringLiteral("refused"));
+  EXPECT_EQ(records[4][21], QStringLiteral("Invalid Password!"));
   dialog->reject();
   m_sim->Stop();
   EXPECT_FALSE(m_sim->Stdout().contains(QStringLiteral("only2pw")));
+}
+
+// The window goes (the session ends, SIGTERM) while a file dialog is open
+// inside the plan dialog: each dialog goes once, the nested one with the
+// plan dialog.
+TEST_F(ApplyPlanFlowTest, TheWindowGoesWhileADialogIsOpenInThePlanDialog) {
+  Open(1);
+  CDlgApplyPlan* dialog = OpenPlan(WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,STATIC,192.168.1.60,,,,\n")));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  QTest::mouseClick(Child<QPushButton>(*dialog, "saveReportButton"), Qt::LeftButton);
+  QFileDialog* files = OpenDialog<QFileDialog>("reportFileDialog");
+  ASSERT_NE(files, nullptr);
+  const QPointer<QDialog> plan(dialog);
+  const QPointer<QDialog> nested(files);
+  m_window.reset();
+  EXPECT_TRUE(plan.isNull());
+  EXPECT_TRUE(nested.isNull());
 }
 
 // Keys in the plan dialog: Tab leaves the table in one step; Enter in the

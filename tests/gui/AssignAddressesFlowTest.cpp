@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
@@ -31,6 +33,7 @@
 #include "gui/plan/CDlgAssignAddresses.h"
 #include "support/EventLoop.h"
 #include "support/Loopback.h"
+#include "support/PdfText.h"
 #include "support/SimProcess.h"
 #include "support/Widgets.h"
 
@@ -265,6 +268,25 @@ TEST_F(AssignAddressesFlowTest, ARangeIsPreviewedSavedAndApplied) {
     EXPECT_EQ(planTable->item(row, planTable->columnCount() - 1)->text(),
               QStringLiteral("applied, confirmed by a rescan"))
         << row;
+  }
+
+  // Its handover report holds the run, named after where the rows came from.
+  const QString pdf = m_dir.filePath(QStringLiteral("assigned.pdf"));
+  QTest::mouseClick(Child<QPushButton>(*run, "saveHandoverButton"), Qt::LeftButton);
+  auto* site = OpenDialog<QInputDialog>("siteNameDialog");
+  ASSERT_NE(site, nullptr);
+  site->setTextValue(QStringLiteral("Depot 4"));
+  site->accept();
+  QFileDialog* handover = OpenDialog<QFileDialog>("handoverFileDialog");
+  ASSERT_NE(handover, nullptr);
+  handover->selectFile(pdf);
+  static_cast<QDialog*>(handover)->accept();
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); }));
+  if (test::HavePdfToText()) {
+    const std::optional<QString> text = test::PdfText(pdf);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("Assign Addresses (3 devices)"))) << text->toStdString();
+    EXPECT_TRUE(text->contains(QStringLiteral("Plan run: 3 of 3 rows have their planned values"))) << text->toStdString();
   }
   QTest::mouseClick(Child<QPushButton>(*run, "cancelButton"), Qt::LeftButton);
   // The window scans anew and shows the new addresses.

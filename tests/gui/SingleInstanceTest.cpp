@@ -291,7 +291,7 @@ TEST_P(ProbeTest, TheRunningWindowIsReachedOnlyByItsAnswer) {
       qToLittleEndian(c.answer, answer.data());
       socket->write(answer);
       socket->flush();
-      socket->disconnectFromServer();
+      // As the window does: the probe's end closes first.
       if (socket->state() != QLocalSocket::UnconnectedState) socket->waitForDisconnected(10000);
     });
   }

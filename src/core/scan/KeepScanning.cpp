@@ -32,18 +32,8 @@ void KeepScanning::Start(int intervalMs) {
   m_bOn = true;
   m_nIntervalMs = std::max(intervalMs, 1);
   m_nTicksPerCycle = TicksPerCycle(m_nIntervalMs);
-  const bool bFresh = m_watch.Cycles() == 0;
   m_pause = PauseReason();
   if (m_pause == WatchState::Pause::None) BeginCycle();
-  if (bFresh) {
-    // The rows already in the list answered the scan before: they count as
-    // answers of the first cycle, which shows what the site looks like.
-    const DeviceTable& table = m_services.controller.Table();
-    for (int row = 0; row < table.RowCount(); ++row) {
-      const DevicePacket& device = table.Row(row);
-      if (m_seenIndex.try_emplace(device.macAddress.str(), m_seen.size()).second) m_seen.push_back(device);
-    }
-  }
   m_services.timer.Stop(WATCH_TIMER_ID);
   m_services.timer.Start(WATCH_TIMER_ID, std::max(1, m_nIntervalMs / m_nTicksPerCycle));
   Report();
@@ -102,6 +92,16 @@ void KeepScanning::BeginCycle() {
   m_bInCycle = true;
   m_seen.clear();
   m_seenIndex.clear();
+  if (m_watch.Cycles() == 0) {
+    // The rows already in the list answered a scan before: they count as
+    // answers of the first cycle, which shows what the site looks like,
+    // also when that cycle begins only after a pause.
+    const DeviceTable& table = m_services.controller.Table();
+    for (int row = 0; row < table.RowCount(); ++row) {
+      const DevicePacket& device = table.Row(row);
+      if (m_seenIndex.try_emplace(device.macAddress.str(), m_seen.size()).second) m_seen.push_back(device);
+    }
+  }
   m_services.controller.SendScanRequest();
 }
 

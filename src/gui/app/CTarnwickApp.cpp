@@ -361,8 +361,10 @@ void CTarnwickApp::AnswerProbe(QLocalSocket* socket) {
     answer = static_cast<quint32>(m_pMainWnd->OnInstanceProbe());
   }
   socket->write(EncodeProbe(answer));
+  // The second start closes its end once it has read the answer (and the
+  // socket goes with that). Closing ours first could lose the answer on
+  // Windows, where it throws away what the other end has not read yet.
   socket->flush();
-  socket->disconnectFromServer();
   if (answer == CTarnwickDlg::WM_INSTANCE_PROBE) BringToFront();
 }
 

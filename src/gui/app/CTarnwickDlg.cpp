@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -89,12 +90,17 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
 
 CTarnwickDlg::~CTarnwickDlg() {
   // Boxes and dialogs still open would report their closing to the
-  // controller while it goes: they go first, unheard.
-  for (QDialog* child : findChildren<QDialog*>()) {
+  // controller while it goes: they go first, unheard. A box inside another
+  // dialog (a file dialog in the plan dialog) goes with that dialog, so
+  // each is deleted only while it is still there.
+  const QList<QDialog*> open = findChildren<QDialog*>();
+  std::vector<QPointer<QDialog>> left;
+  for (QDialog* child : open) {
     child->disconnect(this);
     child->disconnect(m_dialogs);
-    delete child;
+    left.emplace_back(child);
   }
+  for (const QPointer<QDialog>& child : left) delete child.data();
   // The second close after Exit or Escape is harmless; it also empties the
   // list, so nothing is left to show when the model goes.
   OnDestroy();

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/config/SetNetworkForm.h"
 #include "core/plan/PlanCheck.h"
@@ -158,6 +159,7 @@ void CDlgApplyPlan::Init() {
 
 void CDlgApplyPlan::StartRunner(std::vector<PlanRow> rows) {
   m_poll->stop();
+  if (m_runner) m_earlier = WholePlan();
   auto runner = std::make_unique<PlanRunner>(std::move(rows), *this, *m_clock, PlanRunner::Timing{});
   // From now on the window's datagrams come here, and its refresh rests
   // (a rerun of the rows left takes them over from the last run).
@@ -633,6 +635,30 @@ void CDlgApplyPlan::OnSaveReport() {
   files->open();
 }
 
+CDlgApplyPlan::WholeRun CDlgApplyPlan::WholePlan() const {
+  WholeRun whole = m_earlier;
+  whole.outcomes.resize(whole.check.changes.size());
+  if (!m_runner) return whole;
+  std::unordered_map<int, std::size_t> byLine;
+  for (std::size_t k = 0; k < whole.check.changes.size(); ++k) byLine.emplace(whole.check.changes[k].row.line, k);
+  const PlanCheck& check = m_runner->Check();
+  const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
+  for (std::size_t i = 0; i < check.changes.size(); ++i) {
+    const RowOutcome outcome = i < outcomes.size() ? outcomes[i] : RowOutcome{};
+    const auto earlier = byLine.find(check.changes[i].row.line);
+    if (earlier == byLine.end()) {
+      whole.check.changes.push_back(check.changes[i]);
+      whole.outcomes.push_back(outcome);
+      continue;
+    }
+    // A row this run has not got to keeps what the last one came to.
+    if (outcome.state == RowState::Waiting || outcome.state == RowState::Stopped) continue;
+    whole.check.changes[earlier->second] = check.changes[i];
+    whole.outcomes[earlier->second] = outcome;
+  }
+  return whole;
+}
+
 void CDlgApplyPlan::OnSaveHandover() {
   HandoverSave::Start(
       *this, m_planPath,
@@ -642,7 +668,11 @@ void CDlgApplyPlan::OnSaveHandover() {
         handover.program = HandoverSave::ProgramText();
         handover.cards = report::CardLines(m_controller.SendingCards(), QString::fromStdString(m_controller.FixedDestination()));
         if (m_runner) {
-          report::AddPlanRun(handover, QFileInfo(m_planPath).fileName(), m_runner->Check(), m_runner->Outcomes());
+          // Rows made in the program (Assign Addresses) have no file: their
+          // source names the run instead.
+          const QString plan = m_planPath.isEmpty() ? m_source : QFileInfo(m_planPath).fileName();
+          const WholeRun whole = WholePlan();
+          report::AddPlanRun(handover, plan, whole.check, whole.outcomes);
         }
         return handover;
       },
@@ -651,7 +681,8 @@ void CDlgApplyPlan::OnSaveHandover() {
 
 bool CDlgApplyPlan::WriteReport(const QString& path, QString& error) const {
   if (!m_runner) return false;
-  const std::string csv = PlanReportCsv(m_runner->Check(), m_runner->Outcomes());
+  const WholeRun whole = WholePlan();
+  const std::string csv = PlanReportCsv(whole.check, whole.outcomes);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
       !file.commit()) {

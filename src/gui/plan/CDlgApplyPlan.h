@@ -108,6 +108,14 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   void OnSaveHandover();
   void UpdateButtons();
   void GiveBackDatagrams();
+  // The plan's rows with their newest outcomes, for both reports: a run of
+  // the rows left (or a new scan) replaces the rows it got to, and the rows
+  // an earlier run applied keep theirs.
+  struct WholeRun {
+    PlanCheck check;
+    std::vector<RowOutcome> outcomes;
+  };
+  WholeRun WholePlan() const;
 
   QLabel* m_labelFile = nullptr;
   QTableWidget* m_table = nullptr;
@@ -138,6 +146,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   ITransport& m_transport;
   std::unique_ptr<IClock> m_clock;
   std::unique_ptr<PlanRunner> m_runner;
+  WholeRun m_earlier;  // what the runs before this one came to
 };
 
 }  // namespace tarnwick
