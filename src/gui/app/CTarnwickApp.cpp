@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -230,8 +230,8 @@ bool CTarnwickApp::ProbeRunningInstance(const QString& key, int timeoutMs) {
   socket.write(EncodeProbe(CTarnwickDlg::WM_INSTANCE_PROBE));
   socket.flush();
   while (socket.bytesAvailable() < kProbeSize) {
-    // The window closes its end as soon as it has answered: what came
-    // before that counts even when the wait itself reports the close.
+    // An answer that comes with the other end closing still counts, even
+    // when the wait itself reports the close.
     if (!socket.waitForReadyRead(remaining()) && socket.bytesAvailable() < kProbeSize) {
       return gaveUp("did not answer");
     }
