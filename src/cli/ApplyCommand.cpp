@@ -285,7 +285,7 @@ int ApplyCommand::Run(const QStringList& args) {
   if (m_runner->DevicesAnswered() == 0 && !check.changes.empty()) {
     // Not one device answered: the network card or a firewall, not the
     // plan. The window's hint once, in place of a "not found" per row.
-    m_console.Complain(QStringLiteral("apply: ") + MessageText(Message{MessageId::ScanEndNoAnswer, {std::to_string(m_options.endpoints.listenPort)}}));
+    m_console.Complain(QStringLiteral("apply: ") + MessageText(Message{MessageId::ScanEndNoAnswer, {std::to_string(m_session->AnswerPort())}}));
     if (m_options.bDryRun) m_console.Err(QCoreApplication::translate("tarnwick-cli", "Dry run: nothing was sent.\n"));
     return Finish(kExitPlanProblems);
   }
@@ -572,8 +572,7 @@ bool ApplyCommand::WriteHandover() {
   handover.site = m_options.site;
   handover.date = QDateTime::currentDateTime();
   handover.program = QStringLiteral("tarnwick-cli " TARNWICK_VERSION);
-  const std::vector<NetworkCard> cards = m_session->SendingCards();
-  handover.cards = report::CardLines(cards, m_options.endpoints.ByCards() ? QString() : m_options.endpoints.destination.toString());
+  handover.cards = report::CardLines(m_session->SendingCards(), QString::fromStdString(m_session->FixedDestination()));
   report::AddPlanRun(handover, QFileInfo(m_options.planPath).fileName(), m_runner->Check(), m_runner->Outcomes());
   QString error;
   if (!report::WriteHandoverPdf(handover, *m_reportPdf, error) || !m_reportPdf->commit()) {

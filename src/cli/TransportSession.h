@@ -42,6 +42,8 @@ class TransportSession : public ITransportSink {
   void ChooseCards(const QStringList& choice);
   // The cards sends go out by; empty when they go to one fixed address.
   std::vector<NetworkCard> SendingCards() const { return m_pTransport->SendingCards(); }
+  std::string FixedDestination() const { return m_pTransport->FixedDestination(); }
+  std::uint16_t AnswerPort() const { return m_pTransport->AnswerPort(); }
 
   // Every datagram that arrives from now on goes to `handler`.
   void SetHandler(PacketHandler handler) { m_fnHandler = std::move(handler); }

@@ -19,7 +19,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/config/SetNetworkForm.h"
 #include "core/plan/PlanCheck.h"
@@ -379,15 +381,17 @@ void CDlgApplyPlan::FillValues(int row, const PlannedChange& change) {
   if (change.device) {
     const DevicePacket& device = *change.device;
     const ChangeRequest& request = change.request;
+    // The column of each value ChangedValues names.
+    static constexpr std::pair<std::string_view, int> kFieldColumns[] = {
+        {"mode", kPlanMode},       {"IP", kPlanIp},         {"mask", kPlanMask},
+        {"gateway", kPlanGateway}, {"server", kPlanServer}, {"port", kPlanPort}};
     QString planned[kPlanColumnTotal];
     for (const ValueChange& value : ChangedValues(change)) {
-      const QString to = Shown(value.to);
-        if (value.field == "mode") planned[kPlanMode] = PlanTexts::Mode(request.ipType);
-      if (value.field == "IP") planned[kPlanIp] = to;
-      if (value.field == "mask") planned[kPlanMask] = to;
-      if (value.field == "gateway") planned[kPlanGateway] = to;
-      if (value.field == "server") planned[kPlanServer] = to;
-      if (value.field == "port") planned[kPlanPort] = to;
+      for (const auto& [field, column] : kFieldColumns) {
+        if (value.field != field) continue;
+        // The mode in the operator's words; the core's is English.
+        planned[column] = column == kPlanMode ? PlanTexts::Mode(request.ipType) : Shown(value.to);
+      }
     }
     cells[kPlanMode] = ValueCell(PlanTexts::Mode(device.ipType), planned[kPlanMode]);
     cells[kPlanIp] = ValueCell(Shown(device.ipAddress.str()), planned[kPlanIp]);

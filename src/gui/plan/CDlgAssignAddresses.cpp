@@ -70,7 +70,7 @@ CDlgAssignAddresses::CDlgAssignAddresses(std::vector<DevicePacket> selected, std
       m_sendingCards(std::move(sendingCards)) {
   setObjectName(QStringLiteral("CDlgAssignAddresses"));
   setWindowTitle(AssignTexts::Caption());
-  tarnwick::FitToScreen(*this);  // the shared rule: within the screen, frame and all
+  FitToScreen(*this);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   setSizeGripEnabled(true);
   NameSizeGrip(*this);
@@ -82,7 +82,7 @@ CDlgAssignAddresses::CDlgAssignAddresses(std::vector<DevicePacket> selected, std
     m_editMask->SetAddress(ReadDottedQuad(m_selected.front().subnetMask.view()));
   }
   Update();
-  FitToScreen();
+  ChooseFirstSize();
 }
 
 CDlgAssignAddresses::~CDlgAssignAddresses() = default;
@@ -190,8 +190,8 @@ void CDlgAssignAddresses::BuildControls() {
   connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// Room for the form and some ten rows, never more than the screen has.
-void CDlgAssignAddresses::FitToScreen() {
+// Room for the form and some ten rows, never more than most of the screen.
+void CDlgAssignAddresses::ChooseFirstSize() {
   QSize wanted = sizeHint().expandedTo(QSize(820, 520));
   if (const QScreen* screen = this->screen()) {
     const QSize room = screen->availableGeometry().size() * 9 / 10;

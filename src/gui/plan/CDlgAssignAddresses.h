@@ -51,7 +51,7 @@ class CDlgAssignAddresses : public QDialog {
 
  private:
   void BuildControls();
-  void FitToScreen();
+  void ChooseFirstSize();
   void Update();
   void FillTable();
   bool ReadPort(std::optional<std::uint16_t>& port) const;
