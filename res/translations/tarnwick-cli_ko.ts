@@ -734,11 +734,14 @@ without echo on a terminal. Never on the command line.</source>
         <source>how long to look for the device (default 3); the scan
 runs all of it, to see every device and every host
 that answers; the rescan after the change ends as
-soon as the device shows the values sent</source>
+soon as the device&apos;s own address shows the values
+sent (shown from the new address only, it runs all
+of it)</source>
         <translation>장치를 찾는 시간 (기본값 3). 응답하는 모든 장치와
 호스트를 보기 위해 검색은 이 시간을 모두 쓰고,
-변경 뒤의 재검색은 장치가 보낸 값을 보이는 즉시
-끝납니다</translation>
+변경 뒤의 재검색은 장치의 원래 주소가 보낸 값을
+보이는 즉시 끝납니다 (새 주소에서만 보이면 이 시간을
+모두 씁니다)</translation>
     </message>
     <message>
         <source>send a static setting even when it would leave the
@@ -872,9 +875,10 @@ planned twice or kept by a device outside the plan, server values for a
 model without them. Any such problem stops it before anything is sent.
 Then it asks once for the password and changes the devices one at a time,
 each waiting for its answer and confirmed by a rescan. A device leaving an
-address goes before the device that takes it; a device that shows the
-planned values already is left alone. Ctrl-C stops after the device under
-way.
+address goes before the device that takes it, and that one is not sent
+while the first, not confirmed, still holds the address; a device that
+shows the planned values already is left alone. Ctrl-C stops after the
+device under way.
 
 </source>
         <translation>사용법: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
@@ -897,7 +901,9 @@ STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 
 서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
 전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
 응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
-받을 장치보다 먼저 바뀌고, 이미 계획한 값을 가진 장치는 그대로 둡니다.
+받을 장치보다 먼저 바뀌고, 먼저 바뀐 장치가 확인되지 않아 아직 그 주소를
+쓰고 있으면 받을 장치에는 보내지 않습니다. 이미 계획한 값을 가진 장치는
+그대로 둡니다.
 Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
 
 </translation>

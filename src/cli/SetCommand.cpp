@@ -178,7 +178,9 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
                      QCoreApplication::translate("tarnwick-cli", "how long to look for the device (default 3); the scan\n"
                           "runs all of it, to see every device and every host\n"
                           "that answers; the rescan after the change ends as\n"
-                          "soon as the device shows the values sent"),
+                          "soon as the device's own address shows the values\n"
+                          "sent (shown from the new address only, it runs all\n"
+                          "of it)"),
                      QStringLiteral("SEC")});
   options.AddOption({kForce, QCoreApplication::translate("tarnwick-cli", "send a static setting even when it would leave the\n"
                                   "device unreachable (address 0.0.0.0, the network or\n"

@@ -120,8 +120,12 @@ void ChangeEngine::TakeLateAnswer(std::uint8_t code, const std::string& sender) 
   if (sender == m_answerSender) return;
   const bool bApplied = code == REPLY_SET_OK;
   if (bApplied == (m_answer == REPLY_SET_OK)) {
-    // The device's own address refuses too: no need to wait longer.
-    if (m_step == Step::Settle) Finish(ChangeOutcome::Refused);
+    // The two agree. While settling that is the device's own refusal: its
+    // word, and no need to wait longer.
+    if (m_step == Step::Settle) {
+      m_answer = code;
+      Finish(ChangeOutcome::Refused);
+    }
     return;
   }
   ChangeConflict conflict;
