@@ -283,9 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_FALSE(t.Deliver(Reply(REPLY_SET_OK), kNewAt));
                  },
                  ChangeOutcome::Refused, REPLY_BAD_PASSWORD, "", {}},
-        RuleCase{"both addresses refuse", true,
+        RuleCase{"both addresses refuse: the device's own code is the answer", true,
                  [](ChangeEngineTest& t) {
-                   EXPECT_TRUE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kNewAt));
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_PORT_MAPPING_ERROR), kNewAt));
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kDeviceAt));
                    EXPECT_TRUE(t.engine->Done()) << "the device's own refusal ends the wait";
                  },
