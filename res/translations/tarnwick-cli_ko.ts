@@ -314,45 +314,6 @@ Examples:
 </translation>
     </message>
     <message>
-        <source>
-The values to be sent are shown before the password is asked for. Two hosts
-answering for MAC stop it before anything is sent. Answers to the change
-count only from the device&apos;s address (or the static address asked for), and
-a rescan confirms that the device now shows the values sent. A device whose
-address is outside this computer&apos;s networks gets a note on stderr; it can
-still be changed.
-
-Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or
-refused value, 4 the device refused the change, 5 no answer (device not
-found or silent), 6 two hosts answer for MAC (nothing sent), 7 applied but
-the rescan does not show the values sent.
-
-Examples:
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
-      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
-      --server-ip 192.168.1.10 --server-port 20000
-</source>
-        <translation>
-보낼 값은 비밀번호를 묻기 전에 표시됩니다. 두 호스트가 MAC에 응답하면 아무것도
-보내기 전에 멈춥니다. 변경에 대한 응답은 장치의 주소(또는 요청한 고정 주소)에서
-온 것만 인정하며, 재검색으로 장치가 보낸 값을 표시하는지 확인합니다. 주소가 이
-컴퓨터의 네트워크 밖에 있는 장치는 표준 오류에 알림이 나오지만, 변경할 수
-있습니다.
-
-종료 상태: 0 적용 및 확인됨, 1 소켓 오류, 2 사용법 오류 또는 거부된 값,
-4 장치가 변경을 거부함, 5 응답 없음 (장치를 찾지 못했거나 응답하지 않음),
-6 두 호스트가 MAC에 응답함 (보내지 않음), 7 적용되었지만 재검색에서 보낸
-값이 보이지 않음.
-
-예:
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
-      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
-      --server-ip 192.168.1.10 --server-port 20000
-</translation>
-    </message>
-    <message>
         <source>set: note: the device&apos;s address %1 is outside this computer&apos;s networks (%2); it can still be changed, and an address in one of them makes it reachable.</source>
         <translation>set: 알림: 장치의 주소 %1은(는) 이 컴퓨터의 네트워크(%2) 밖에 있습니다. 그래도 변경할 수 있으며, 그중 한 네트워크의 주소를 주면 연결할 수 있게 됩니다.</translation>
     </message>
@@ -773,11 +734,14 @@ without echo on a terminal. Never on the command line.</source>
         <source>how long to look for the device (default 3); the scan
 runs all of it, to see every device and every host
 that answers; the rescan after the change ends as
-soon as the device shows the values sent</source>
+soon as the device&apos;s own address shows the values
+sent (shown from the new address only, it runs all
+of it)</source>
         <translation>장치를 찾는 시간 (기본값 3). 응답하는 모든 장치와
 호스트를 보기 위해 검색은 이 시간을 모두 쓰고,
-변경 뒤의 재검색은 장치가 보낸 값을 보이는 즉시
-끝납니다</translation>
+변경 뒤의 재검색은 장치의 원래 주소가 보낸 값을
+보이는 즉시 끝납니다 (새 주소에서만 보이면 이 시간을
+모두 씁니다)</translation>
     </message>
     <message>
         <source>send a static setting even when it would leave the
@@ -911,9 +875,10 @@ planned twice or kept by a device outside the plan, server values for a
 model without them. Any such problem stops it before anything is sent.
 Then it asks once for the password and changes the devices one at a time,
 each waiting for its answer and confirmed by a rescan. A device leaving an
-address goes before the device that takes it; a device that shows the
-planned values already is left alone. Ctrl-C stops after the device under
-way.
+address goes before the device that takes it, and that one is not sent
+while the first, not confirmed, still holds the address; a device that
+shows the planned values already is left alone. Ctrl-C stops after the
+device under way.
 
 </source>
         <translation>사용법: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
@@ -936,7 +901,9 @@ STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 
 서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
 전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
 응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
-받을 장치보다 먼저 바뀌고, 이미 계획한 값을 가진 장치는 그대로 둡니다.
+받을 장치보다 먼저 바뀌고, 먼저 바뀐 장치가 확인되지 않아 아직 그 주소를
+쓰고 있으면 받을 장치에는 보내지 않습니다. 이미 계획한 값을 가진 장치는
+그대로 둡니다.
 Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
 
 </translation>
@@ -1187,6 +1154,51 @@ plan file&apos;s name without its suffix)</source>
         <source>Handover report written to %1
 </source>
         <translation>인수인계 보고서를 %1에 썼습니다
+</translation>
+    </message>
+    <message>
+        <source>
+The values to be sent are shown before the password is asked for. Two hosts
+answering for MAC stop it before anything is sent. Answers to the change
+count only from the device&apos;s address (or the static address asked for), and
+a rescan confirms that the device now shows the values sent. When those two
+addresses contradict each other (one answers &quot;applied&quot;, the other a failure;
+or the new address shows the values sent and the old one its old values),
+both are named and the change is not confirmed. A device whose address is
+outside this computer&apos;s networks gets a note on stderr; it can still be
+changed.
+
+Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or
+refused value, 4 the device refused the change, 5 no answer (device not
+found or silent), 6 two hosts answer for MAC (nothing sent), 7 not
+confirmed: applied but the rescan does not show the values sent, or the
+device&apos;s two addresses contradict each other.
+
+Examples:
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
+      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
+      --server-ip 192.168.1.10 --server-port 20000
+</source>
+        <translation>
+보낼 값은 비밀번호를 묻기 전에 표시됩니다. 두 호스트가 MAC에 응답하면 아무것도
+보내기 전에 멈춥니다. 변경에 대한 응답은 장치의 주소(또는 요청한 고정 주소)에서
+온 것만 인정하며, 재검색으로 장치가 보낸 값을 표시하는지 확인합니다. 그 두 주소가
+서로 어긋나면 (하나는 &quot;적용&quot;, 다른 하나는 실패로 응답하거나, 새 주소는 보낸 값을,
+옛 주소는 옛 값을 알리면) 둘 다 밝히고 변경은 확인되지 않은 것으로 합니다. 주소가
+이 컴퓨터의 네트워크 밖에 있는 장치는 표준 오류에 알림이 나오지만, 변경할 수
+있습니다.
+
+종료 상태: 0 적용 및 확인됨, 1 소켓 오류, 2 사용법 오류 또는 거부된 값,
+4 장치가 변경을 거부함, 5 응답 없음 (장치를 찾지 못했거나 응답하지 않음),
+6 두 호스트가 MAC에 응답함 (보내지 않음), 7 확인되지 않음: 적용되었지만
+재검색에서 보낸 값이 보이지 않거나, 장치의 두 주소가 서로 어긋남.
+
+예:
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
+      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
+      --server-ip 192.168.1.10 --server-port 20000
 </translation>
     </message>
 </context>

@@ -391,5 +391,17 @@
         <source>Scan End - no device answered. Is a chosen network card on the devices&apos; network? Does a firewall block incoming UDP port %1?</source>
         <translation>검색 종료 - 응답한 장치가 없습니다. 선택한 네트워크 카드가 장치의 네트워크에 있습니까? 방화벽이 들어오는 UDP 포트 %1을(를) 막고 있지 않습니까?</translation>
     </message>
+    <message>
+        <source>not sent: %1 is still held by the device of line %2, whose change did not end confirmed; run the rows left once it has moved</source>
+        <translation>보내지 않음: %1은(는) 변경이 확인되지 않은 %2행의 장치가 아직 쓰고 있습니다. 그 장치가 옮긴 뒤 남은 행을 실행하십시오</translation>
+    </message>
+    <message>
+        <source>not confirmed: %1 answered that the change was applied, but %2 answered &quot;%3&quot;; one of them is not the device</source>
+        <translation>확인되지 않음: %1은(는) 변경을 적용했다고 응답했지만 %2은(는) &quot;%3&quot;(이)라고 응답했습니다. 그중 하나는 이 장치가 아닙니다</translation>
+    </message>
+    <message>
+        <source>not confirmed: in the rescan %1 announces the values sent, but %2 announces %3; one of them is not the device</source>
+        <translation>확인되지 않음: 다시 검색에서 %1은(는) 보낸 값을 알리지만 %2은(는) %3을(를) 알립니다. 그중 하나는 이 장치가 아닙니다</translation>
+    </message>
 </context>
 </TS>

@@ -137,9 +137,10 @@ QString ApplyCommand::Help(const CommonOptions& common) {
             "model without them. Any such problem stops it before anything is sent.\n"
             "Then it asks once for the password and changes the devices one at a time,\n"
             "each waiting for its answer and confirmed by a rescan. A device leaving an\n"
-            "address goes before the device that takes it; a device that shows the\n"
-            "planned values already is left alone. Ctrl-C stops after the device under\n"
-            "way.\n"
+            "address goes before the device that takes it, and that one is not sent\n"
+            "while the first, not confirmed, still holds the address; a device that\n"
+            "shows the planned values already is left alone. Ctrl-C stops after the\n"
+            "device under way.\n"
             "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli", "\n"

@@ -15,7 +15,9 @@
 #include "core/change/ChangeEngine.h"
 #include "core/config/SetNetworkForm.h"
 #include "core/plan/PlanCheck.h"
+#include "core/plan/PlanRunner.h"
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/VisibleText.h"
 #include "core/scan/DeviceTable.h"
 #include "net/MessageText.h"
 
@@ -99,14 +101,18 @@ QString SetCommand::Help(const CommonOptions& common) {
              "The values to be sent are shown before the password is asked for. Two hosts\n"
              "answering for MAC stop it before anything is sent. Answers to the change\n"
              "count only from the device's address (or the static address asked for), and\n"
-             "a rescan confirms that the device now shows the values sent. A device whose\n"
-             "address is outside this computer's networks gets a note on stderr; it can\n"
-             "still be changed.\n"
+             "a rescan confirms that the device now shows the values sent. When those two\n"
+             "addresses contradict each other (one answers \"applied\", the other a failure;\n"
+             "or the new address shows the values sent and the old one its old values),\n"
+             "both are named and the change is not confirmed. A device whose address is\n"
+             "outside this computer's networks gets a note on stderr; it can still be\n"
+             "changed.\n"
              "\n"
              "Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or\n"
              "refused value, 4 the device refused the change, 5 no answer (device not\n"
-             "found or silent), 6 two hosts answer for MAC (nothing sent), 7 applied but\n"
-             "the rescan does not show the values sent.\n"
+             "found or silent), 6 two hosts answer for MAC (nothing sent), 7 not\n"
+             "confirmed: applied but the rescan does not show the values sent, or the\n"
+             "device's two addresses contradict each other.\n"
              "\n"
              "Examples:\n"
              "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
@@ -172,7 +178,9 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
                      QCoreApplication::translate("tarnwick-cli", "how long to look for the device (default 3); the scan\n"
                           "runs all of it, to see every device and every host\n"
                           "that answers; the rescan after the change ends as\n"
-                          "soon as the device shows the values sent"),
+                          "soon as the device's own address shows the values\n"
+                          "sent (shown from the new address only, it runs all\n"
+                          "of it)"),
                      QStringLiteral("SEC")});
   options.AddOption({kForce, QCoreApplication::translate("tarnwick-cli", "send a static setting even when it would leave the\n"
                                   "device unreachable (address 0.0.0.0, the network or\n"
@@ -368,6 +376,10 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
     case ChangeOutcome::Confirmed:
     case ChangeOutcome::NotConfirmed:
       break;
+    case ChangeOutcome::Conflict:
+      // Neither side is shown as the device: one of them is another host.
+      m_console.Complain(QStringLiteral("set: ") + MessageText(WithVisibleValues(ConflictNote(*engine.Conflict()))));
+      return kExitNotConfirmed;
     default:
       m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: no answer from %1 within %2; the change may or may not have been applied.")
                              .arg(mac, Seconds(wanted.answerTimeout)));

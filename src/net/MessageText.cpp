@@ -195,6 +195,10 @@ QString MessageTexts::Text(const Message& message) {
                 "is meant");
       break;
     case MessageId::NotSentStopped: text = tr("not sent: the run stopped before this row"); break;
+    case MessageId::NotSentAddressHeld:
+      text = tr("not sent: %1 is still held by the device of line %2, whose change did not end confirmed; run the "
+                "rows left once it has moved");
+      break;
     case MessageId::NotSentUnsent: text = tr("not sent: the request could not be sent"); break;
     case MessageId::NotSent: text = tr("not sent: %1"); break;
     case MessageId::RescanNotSent: text = tr("applied, but the rescan could not be sent"); break;
@@ -203,6 +207,14 @@ QString MessageTexts::Text(const Message& message) {
     case MessageId::RescanNoAnswer: text = tr("applied, but the device did not answer the rescan within %1"); break;
     case MessageId::RescanOtherHosts:
       text = tr("applied, but in the rescan only other hosts answer for the MAC address (%1)");
+      break;
+    case MessageId::AnswersContradict:
+      text = tr("not confirmed: %1 answered that the change was applied, but %2 answered \"%3\"; one of them is "
+                "not the device");
+      break;
+    case MessageId::RescanContradicts:
+      text = tr("not confirmed: in the rescan %1 announces the values sent, but %2 announces %3; one of them is not "
+                "the device");
       break;
     case MessageId::AlreadyAsPlanned: text = tr("already as planned: nothing sent"); break;
     case MessageId::ProblemOnLine: text = tr("Problems on line %1."); break;

@@ -726,6 +726,121 @@ TEST(ApplyCommandTest, HelpNamesTheOptionsTheExitStatusAndAPlan) {
 // answer, the rows not reached, and the plan's devices, read back from
 // the PDF. Without --site the site is named after the plan, and stderr
 // says so.
+// Panel 1 is to take the address panel 0 gives up. Every panel answers
+// "Port Mapping Error": panel 0 keeps its address, so panel 1 is not sent
+// (the two would share it). Once the panels answer again, the rows left
+// are run, panel 0 moves first, and panel 1 takes its address.
+TEST(ApplyWithSimulatorTest, ARowWaitsWhileTheDeviceHoldingItsAddressHasNotMoved) {
+  const QString plan = kHeader + SimMac(0) + QStringLiteral(",STATIC,192.168.1.50,255.255.255.0,192.168.1.1,,\n") +
+                       SimMac(1) + QStringLiteral(",STATIC,192.168.1.10,255.255.255.0,192.168.1.1,,\n");
+  const QStringList options = {QStringLiteral("--scan-timeout"), QStringLiteral("0.5"), QStringLiteral("--timeout"),
+                               QStringLiteral("2"), QStringLiteral("--report")};
+  QString report;
+  {
+    PlanSite site(2, {QStringLiteral("--set-answer"), QStringLiteral("port-mapping")});
+    ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+    const CliResult r = RunInProcess(QStringList{QStringLiteral("apply"), site.Write(QStringLiteral("p.csv"), plan)} +
+                                         options + QStringList{site.Path(QStringLiteral("r.csv"))} + site.Endpoints(),
+                                     Env(kPassword));
+    EXPECT_EQ(r.exitCode, 9) << r.All().toStdString();
+    const QString held = QStringLiteral("not sent: 192.168.1.10 is still held by the device of line 2, whose change "
+                                        "did not end confirmed; run the rows left once it has moved");
+    EXPECT_TRUE(r.out.contains(QStringLiteral("[2/2] %1 (line 3): %2\n").arg(SimMac(1), held))) << r.out.toStdString();
+    site.Sim().Stop();
+    EXPECT_EQ(site.ChangeRequests(), 1) << "panel 1 got no request";
+    const std::vector<QStringList> rows = site.Report(QStringLiteral("r.csv"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][kStatus], QStringLiteral("refused"));
+    EXPECT_EQ(rows[2][kStatus], QStringLiteral("not reached"));
+    EXPECT_EQ(rows[2][kAnswer], QString());
+    EXPECT_EQ(rows[2][kConfirmed], QStringLiteral("no"));
+    EXPECT_EQ(rows[2][kNote], held);
+    QFile file(site.Path(QStringLiteral("r.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    report = QString::fromUtf8(file.readAll());
+  }
+  PlanSite site(2);
+  ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+  const CliResult rest = RunInProcess(QStringList{QStringLiteral("apply"), QStringLiteral("--only-failed"),
+                                                  site.Write(QStringLiteral("r.csv"), report)} +
+                                          options + QStringList{site.Path(QStringLiteral("rest.csv"))} +
+                                          site.Endpoints(),
+                                      Env(kPassword));
+  EXPECT_EQ(rest.exitCode, 0) << rest.All().toStdString();
+  const std::map<QString, QStringList> now = site.Scan();
+  EXPECT_EQ(now.at(SimMac(0))[1], QStringLiteral("192.168.1.50"));
+  EXPECT_EQ(now.at(SimMac(1))[1], QStringLiteral("192.168.1.10"));
+}
+
+// A host that silently holds a row's planned address answers "applied"
+// before the panel's "Invalid Password!" and then announces the planned
+// values: the row is not confirmed, both are named, and neither the report
+// nor the handover report takes the host's values for the panel's.
+TEST(ApplyCommandTest, AHostAtAPlannedAddressCannotFakeTheRowsChange) {
+  TARNWICK_NEEDS_SECOND_LOOPBACK_HOST();
+  const QByteArray mac = "00:1A:2B:0A:0B:0C";
+  const QByteArray record = RawPacket()
+                                .Code(11)
+                                .Mac(mac)
+                                .IpType(1)
+                                .Ip("192.168.5.20")
+                                .Mask("255.255.255.0")
+                                .Gateway("192.168.5.1")
+                                .ServerIp("192.168.5.250")
+                                .ServerPort(20001)
+                                .Model(4)
+                                .Bytes();
+  const QByteArray planned = RawPacket(record).Ip("127.0.0.2").Mask("255.0.0.0").Gateway("127.0.0.1").Bytes();
+  FakeDevice device;
+  ASSERT_TRUE(device.IsReady());
+  bool bAsked = false;
+  bool bSent = true;
+  device.SetResponder([&](const QByteArray& request) -> std::vector<QByteArray> {
+    if (CodeOf(request) == 2) {
+      bAsked = true;
+      bSent = SendFrom("127.0.0.2", device.ReplyPort(), RawPacket().Code(22).Bytes()) && bSent;
+      return {RawPacket().Code(33).Bytes()};
+    }
+    if (CodeOf(request) != 1) return {};
+    if (bAsked) bSent = SendFrom("127.0.0.2", device.ReplyPort(), planned) && bSent;
+    return {record};
+  });
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plan = dir.filePath(QStringLiteral("p.csv"));
+  QFile file(plan);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write((kHeader + QString::fromLatin1(mac) + QStringLiteral(",STATIC,127.0.0.2,255.0.0.0,127.0.0.1,,\n")).toUtf8());
+  file.close();
+  const QString pdf = dir.filePath(QStringLiteral("handover.pdf"));
+  const CliResult r = RunInProcess(
+      QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
+                  QStringLiteral("--timeout"), QStringLiteral("2"), QStringLiteral("--report"),
+                  dir.filePath(QStringLiteral("r.csv")), QStringLiteral("--report-pdf"), pdf} +
+          device.Endpoints(),
+      Env(kPassword));
+  ASSERT_TRUE(bSent) << "127.0.0.2 could not send";
+  EXPECT_EQ(r.exitCode, 9) << r.All().toStdString();
+  const QString note = QStringLiteral("not confirmed: 127.0.0.2 answered that the change was applied, but 127.0.0.1 "
+                                      "answered \"Invalid Password!\"; one of them is not the device");
+  EXPECT_TRUE(r.out.contains(QStringLiteral("(line 2): ") + note)) << r.out.toStdString();
+  EXPECT_FALSE(r.All().contains(QStringLiteral("retype"))) << "contradicting answers are no refused password";
+  QFile csv(dir.filePath(QStringLiteral("r.csv")));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  bool wellFormed = false;
+  const std::vector<QStringList> rows = CsvRecords(QString::fromUtf8(csv.readAll()), wellFormed);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][kStatus], QStringLiteral("not confirmed"));
+  EXPECT_EQ(rows[1][kConfirmed], QStringLiteral("no"));
+  EXPECT_EQ(rows[1].mid(kIpTypeAfter, 6).join(QString()), QString()) << "no values after: neither side is sure";
+  EXPECT_EQ(rows[1][kNote], note);
+  if (!HavePdfToText()) GTEST_SKIP() << kNoPdfToText;
+  const std::optional<QString> read = PdfText(pdf);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_TRUE(read->contains(QStringLiteral("Plan run: 0 of 1 rows have their planned values"))) << read->toStdString();
+  EXPECT_FALSE(read->contains(QStringLiteral("127.0.0.2"))) << read->toStdString();
+}
+
 TEST(ApplyWithSimulatorTest, TheHandoverReportHoldsTheRowsReachedWhenTheRunStops) {
   if (!HavePdfToText()) GTEST_SKIP() << kNoPdfToText;
   ASSERT_FALSE(CliProgram().isEmpty());

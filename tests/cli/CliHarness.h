@@ -197,6 +197,14 @@ class FakeDevice {
   std::vector<QByteArray> m_requests;
 };
 
+// Sends one datagram from a socket bound to `from` (a loopback address other
+// than 127.0.0.1 is another host) to 127.0.0.1:`port`.
+inline bool SendFrom(const char* from, quint16 port, const QByteArray& datagram) {
+  QUdpSocket socket;
+  if (!socket.bind(QHostAddress(QString::fromLatin1(from)), 0)) return false;
+  return socket.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), port) == datagram.size();
+}
+
 inline std::uint8_t CodeOf(const QByteArray& datagram) {
   return datagram.size() > 8 ? static_cast<std::uint8_t>(datagram[8]) : 0;
 }

@@ -20,14 +20,6 @@ const QByteArray kMac = "00:1A:2B:0A:0B:0C";
 const QString kEnvPassword = QStringLiteral("envPass#19");
 const QString kFilePassword = QStringLiteral("file pass 19 chars!");  // 19 characters, blanks inside
 
-// Sends one datagram from a socket bound to `from` (a loopback address other
-// than 127.0.0.1 is another host) to 127.0.0.1:`port`.
-bool SendFrom(const char* from, quint16 port, const QByteArray& datagram) {
-  QUdpSocket socket;
-  if (!socket.bind(QHostAddress(QString::fromLatin1(from)), 0)) return false;
-  return socket.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), port) == datagram.size();
-}
-
 // What a device does with a change it accepts.
 enum class Applies { All, Nothing, AllButServer };
 
@@ -626,6 +618,56 @@ INSTANTIATE_TEST_SUITE_P(
                          "tarnwick-cli: set: no answer from 00:1A:2B:0A:0B:0C within 0.5 s; the change may or may "
                          "not have been applied."}),
     [](const ::testing::TestParamInfo<AnswerSenderCase>& info) { return "case" + std::to_string(info.index); });
+
+// A host at 127.0.0.2 silently holds the address the device is asked to
+// take: it answers "applied" before the device does and, once asked,
+// announces the planned values in the rescan. The device, at 127.0.0.1,
+// keeps its values. Both addresses are trusted and they contradict each
+// other: never a success, both named.
+struct NeighbourCase {
+  const char* name;
+  std::vector<std::uint8_t> deviceAnswers;  // from 127.0.0.1, after the neighbour's "applied"
+  const char* message;                      // a line of stderr
+  friend void PrintTo(const NeighbourCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SetNeighbourTest : public ::testing::TestWithParam<NeighbourCase> {};
+TEST_P(SetNeighbourTest, AHostAtTheAddressAskedForCannotFakeTheChange) {
+  TARNWICK_NEEDS_SECOND_LOOPBACK_HOST();
+  const NeighbourCase& c = GetParam();
+  ChangeableDevice d(4, c.deviceAnswers);
+  ASSERT_TRUE(d.device.IsReady());
+  const QByteArray planned = RawPacket(d.Record()).Ip("127.0.0.2").Mask("255.0.0.0").Gateway("127.0.0.1").Bytes();
+  bool bAsked = false;
+  bool bSent = true;
+  d.onRequest = [&](const QByteArray& request) {
+    if (CodeOf(request) == 2) {
+      bAsked = true;
+      bSent = SendFrom("127.0.0.2", d.device.ReplyPort(), RawPacket().Code(22).Bytes()) && bSent;
+    }
+    if (CodeOf(request) == 1 && bAsked) bSent = SendFrom("127.0.0.2", d.device.ReplyPort(), planned) && bSent;
+  };
+  const CliResult r = RunInProcess(d.Args(kStaticAt127002), Env(kEnvPassword));
+  ASSERT_TRUE(bSent) << "127.0.0.2 could not send";
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 7) << r.All().toStdString();
+  EXPECT_TRUE(r.err.split(QLatin1Char('\n')).contains(QString::fromLatin1(c.message))) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("Confirmed"))) << r.err.toStdString();
+  EXPECT_FALSE(r.out.contains(QStringLiteral("127.0.0.2"))) << "the neighbour's values are not shown as the device's";
+  EXPECT_EQ(d.device.RequestsWithCode(2).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Neighbours, SetNeighbourTest,
+    ::testing::Values(
+        NeighbourCase{"the device refuses", {33},
+                      "tarnwick-cli: set: not confirmed: 127.0.0.2 answered that the change was applied, but "
+                      "127.0.0.1 answered \"Invalid Password!\"; one of them is not the device"},
+        NeighbourCase{"the device does not answer and keeps announcing its old values", {},
+                      "tarnwick-cli: set: not confirmed: in the rescan 127.0.0.2 announces the values sent, but "
+                      "127.0.0.1 announces static, IP 192.168.5.20, mask 255.255.255.0, gateway 192.168.5.1, "
+                      "server 192.168.5.250 port 20001; one of them is not the device"}),
+    [](const ::testing::TestParamInfo<NeighbourCase>& info) { return "case" + std::to_string(info.index); });
 
 // After "applied" a rescan must show what was sent; a device that says
 // "applied" and shows otherwise is reported with what it shows.

@@ -127,11 +127,27 @@ TEST_F(ChangeEngineTest, SendsOneRequestThenScansUntilTheDeviceShowsTheValues) {
   EXPECT_TRUE(Deliver(Device(), kDeviceAt)) << "an announcement from before the change";
   EXPECT_FALSE(engine->Done());
   EXPECT_TRUE(Deliver(Shows(Request()), kNewAt));
+  // The new address's word counts only if the old one does not contradict
+  // it while the rescan lasts.
+  EXPECT_FALSE(engine->Done());
+  Advance(1999);
+  EXPECT_EQ(host.Scans(), 3);
+  EXPECT_FALSE(engine->Done());
+  Advance(1);
   EXPECT_TRUE(engine->Done());
   EXPECT_EQ(engine->Outcome(), ChangeOutcome::Confirmed);
   EXPECT_EQ(engine->AfterSender(), kNewAt);
+  EXPECT_EQ(engine->After()->ipAddress.view(), kNewAt);
   Advance(5000);
-  EXPECT_EQ(host.Scans(), 2) << "a confirmed change scans no more";
+  EXPECT_EQ(host.Scans(), 3) << "a confirmed change scans no more";
+}
+
+TEST_F(ChangeEngineTest, TheAddressThatAnnouncedTheDeviceConfirmsAtOnce) {
+  ASSERT_TRUE(Start(StaticRequest()));
+  ASSERT_TRUE(Deliver(Reply(REPLY_SET_OK), kNewAt));
+  EXPECT_TRUE(Deliver(Shows(Request()), kDeviceAt));
+  EXPECT_EQ(engine->Outcome(), ChangeOutcome::Confirmed);
+  EXPECT_EQ(host.Scans(), 1);
 }
 
 // One change, one device, and what the segment does: the outcome the rules give.
@@ -143,8 +159,19 @@ struct RuleCase {
   std::optional<std::uint8_t> answer;
   std::string afterSender;                // empty: no announcement counted
   std::vector<std::string> otherHosts;
+  // A conflict as "applied by / denied by / failure code or the address
+  // the denying side announces"; empty: none.
+  std::string conflict = {};
   friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 };
+
+std::string ConflictText(const std::optional<ChangeConflict>& conflict) {
+  if (!conflict) return {};
+  const std::string denial = conflict->refusal ? std::to_string(*conflict->refusal)
+                             : conflict->shows ? conflict->shows->ipAddress.str()
+                                               : "?";
+  return conflict->appliedBy + " / " + conflict->deniedBy + " / " + denial;
+}
 
 class ChangeEngineRuleTest : public ChangeEngineTest, public ::testing::WithParamInterface<RuleCase> {};
 
@@ -159,6 +186,7 @@ TEST_P(ChangeEngineRuleTest, TheOutcomeFollowsTheRules) {
   EXPECT_EQ(engine->After().has_value(), !c.afterSender.empty());
   EXPECT_EQ(engine->AfterSender(), c.afterSender);
   EXPECT_EQ(engine->OtherHosts(), c.otherHosts);
+  EXPECT_EQ(ConflictText(engine->Conflict()), c.conflict);
 }
 
 void AppliedThen(ChangeEngineTest& t, const std::string& sender, const DevicePacket& announcement) {
@@ -217,6 +245,59 @@ INSTANTIATE_TEST_SUITE_P(
                    AppliedThen(t, kNewAt, other);
                  },
                  ChangeOutcome::NotConfirmed, REPLY_SET_OK, "", {}},
+        // The address asked for may be held by another host, careless or
+        // lazy, that answers and announces whatever it is asked.
+        RuleCase{"a host at the address asked for says applied, the device refuses and keeps its values", true,
+                 [](ChangeEngineTest& t) {
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kNewAt));
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kDeviceAt));
+                   t.Deliver(Shows(t.Request()), kNewAt);
+                   t.Deliver(Device(), kDeviceAt);
+                 },
+                 ChangeOutcome::Conflict, REPLY_SET_OK, "", {},
+                 kNewAt + " / " + kDeviceAt + " / 33"},
+        RuleCase{"the address asked for shows the values sent, the device its old values after them", true,
+                 [](ChangeEngineTest& t) {
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kNewAt));
+                   EXPECT_TRUE(t.Deliver(Shows(t.Request()), kNewAt));
+                   t.Advance(1000);
+                   EXPECT_TRUE(t.Deliver(Device(), kDeviceAt));
+                 },
+                 ChangeOutcome::Conflict, REPLY_SET_OK, "", {}, kNewAt + " / " + kDeviceAt + " / " + kDeviceAt},
+        RuleCase{"a host at the address asked for refuses, the device applies", true,
+                 [](ChangeEngineTest& t) {
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_PORT_MAPPING_ERROR), kNewAt));
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt));
+                 },
+                 ChangeOutcome::Conflict, REPLY_PORT_MAPPING_ERROR, "", {}, kDeviceAt + " / " + kNewAt + " / 55"},
+        RuleCase{"the device applies, a host at the address asked for refuses", true,
+                 [](ChangeEngineTest& t) {
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt));
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_ROUTER_ERROR), kNewAt));
+                   t.Deliver(Shows(t.Request()), kDeviceAt);
+                 },
+                 ChangeOutcome::Conflict, REPLY_SET_OK, "", {}, kDeviceAt + " / " + kNewAt + " / 66"},
+        RuleCase{"the device's refusal is final: a later applied from the address asked for is not heard", true,
+                 [](ChangeEngineTest& t) {
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kDeviceAt));
+                   EXPECT_FALSE(t.Deliver(Reply(REPLY_SET_OK), kNewAt));
+                 },
+                 ChangeOutcome::Refused, REPLY_BAD_PASSWORD, "", {}},
+        RuleCase{"both addresses refuse: the device's own code is the answer", true,
+                 [](ChangeEngineTest& t) {
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_PORT_MAPPING_ERROR), kNewAt));
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kDeviceAt));
+                   EXPECT_TRUE(t.engine->Done()) << "the device's own refusal ends the wait";
+                 },
+                 ChangeOutcome::Refused, REPLY_BAD_PASSWORD, "", {}},
+        RuleCase{"both addresses say applied, the device shows the values", true,
+                 [](ChangeEngineTest& t) {
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kNewAt));
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt));
+                   EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kNewAt)) << "an answer sent twice";
+                   t.Deliver(Shows(t.Request()), kNewAt);
+                 },
+                 ChangeOutcome::Confirmed, REPLY_SET_OK, kNewAt, {}},
         RuleCase{"DHCP: the device keeps its address", false,
                  [](ChangeEngineTest& t) { AppliedThen(t, kDeviceAt, Shows(t.Request())); }, ChangeOutcome::Confirmed,
                  REPLY_SET_OK, kDeviceAt, {}},
@@ -234,6 +315,27 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ChangeEngineTest& t) { AppliedThen(t, "10.0.0.44", Device()); }, ChangeOutcome::NotConfirmed,
                  REPLY_SET_OK, "10.0.0.44", {}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(ChangeEngineTest, ARefusalFromTheAddressAskedForWaitsForTheDevicesOwnWord) {
+  ASSERT_TRUE(Start(StaticRequest()));
+  ASSERT_TRUE(Deliver(Reply(REPLY_BAD_PASSWORD), kNewAt));
+  EXPECT_EQ(host.answered, std::vector<std::uint8_t>{REPLY_BAD_PASSWORD});
+  Advance(2999);
+  EXPECT_FALSE(engine->Done()) << "the device may still answer \"applied\"";
+  EXPECT_EQ(host.Scans(), 0) << "nothing is sent while waiting";
+  Advance(1);
+  EXPECT_EQ(engine->Outcome(), ChangeOutcome::Refused);
+  EXPECT_EQ(engine->Answer(), REPLY_BAD_PASSWORD);
+  EXPECT_FALSE(engine->Conflict().has_value());
+}
+
+TEST_F(ChangeEngineTest, AskedToKeepItsAddressTheDeviceHasOneAddressAndNoWait) {
+  ChangeRequest request = StaticRequest();
+  request.ipAddress = kDeviceAt;
+  ASSERT_TRUE(Start(request));
+  ASSERT_TRUE(Deliver(Reply(REPLY_BAD_PASSWORD), kDeviceAt));
+  EXPECT_EQ(engine->Outcome(), ChangeOutcome::Refused);
+}
 
 TEST_F(ChangeEngineTest, UnderDhcpAHostAtANewAddressIsTakenOnlyAtTheEndOfTheRescan) {
   ASSERT_TRUE(Start(DhcpRequest()));

@@ -429,6 +429,141 @@ INSTANTIATE_TEST_SUITE_P(
                    "applied, but in the rescan only other hosts answer for the MAC address (127.0.0.9)"}),
     [](const ::testing::TestParamInfo<DeviceCase>& info) { return "case" + std::to_string(info.index); });
 
+TEST_F(PlanRunnerTest, ContradictingAddressesEndTheRowNotConfirmedWithBothNamed) {
+  // A host that silently holds A's planned address says "applied" before
+  // A's refusal and then announces the planned values.
+  Make(kMacA + ",,192.168.1.50,,,,\n");
+  const DevicePacket a = Device(kMacA, "192.168.1.10");
+  Survey({a});
+  host.sent.clear();
+  ASSERT_TRUE(Apply());
+  const DevicePacket request = host.sent[0];
+  Deliver(AnswerFor(a, REPLY_SET_OK), "192.168.1.50");
+  Deliver(AnswerFor(a, REPLY_BAD_PASSWORD));  // from 127.0.0.1, where A answered the scan
+  Deliver(Changed(a, request), "192.168.1.50");
+  Advance(milliseconds(3000));
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done) << "no rest for a password: the answers contradict";
+  const RowOutcome& outcome = runner->Outcomes()[0];
+  EXPECT_EQ(outcome.state, RowState::NotConfirmed);
+  EXPECT_EQ(ConfirmedText(outcome), "no");
+  EXPECT_EQ(StatusText(outcome.state), "not confirmed");
+  EXPECT_FALSE(outcome.after.has_value()) << "neither side's values are kept as the device's";
+  EXPECT_EQ(English(outcome.note),
+            "not confirmed: 192.168.1.50 answered that the change was applied, but 127.0.0.1 answered \"Invalid "
+            "Password!\"; one of them is not the device");
+  EXPECT_FALSE(runner->AllApplied());
+}
+
+// B is to take the address A gives up (A goes first): what became of A
+// decides whether B is sent.
+struct HoldCase {
+  const char* name;
+  std::string rowA;  // A is at 192.168.1.10; B at 192.168.1.11 is to take 192.168.1.10
+  std::function<void(PlanRunnerTest&, const DevicePacket& a)> behaveA;
+  RowState stateA;
+  bool bSentB;
+  friend void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlanRunnerHoldTest : public PlanRunnerTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(PlanRunnerHoldTest, ARowIsNotSentToAnAddressAnotherDeviceStillHolds) {
+  const HoldCase& c = GetParam();
+  Make(c.rowA + kMacB + ",,192.168.1.10,,,,\n");
+  DevicePacket a = Device(kMacA, "192.168.1.10");
+  if (c.rowA.find("DHCP") != std::string::npos) a.ipType = 0;
+  const DevicePacket b = Device(kMacB, "192.168.1.11");
+  Survey({a, b});
+  host.sent.clear();
+  ASSERT_TRUE(Apply("pw", true));
+  if (c.behaveA) c.behaveA(*this, a);
+  EXPECT_EQ(runner->Outcomes()[0].state, c.stateA);
+  std::vector<std::string> sentTo;
+  for (const DevicePacket& request : host.Sent(CMD_SET_NETWORK)) sentTo.push_back(request.macAddress.str());
+  EXPECT_EQ(std::count(sentTo.begin(), sentTo.end(), kMacB), c.bSentB ? 1 : 0);
+  const RowOutcome& outcomeB = runner->Outcomes()[1];
+  if (c.bSentB) {
+    EXPECT_EQ(outcomeB.state, RowState::Sending);
+    return;
+  }
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_EQ(outcomeB.state, RowState::AddressHeld);
+  EXPECT_EQ(English(outcomeB.note),
+            "not sent: 192.168.1.10 is still held by the device of line 2, whose change did not end confirmed; run "
+            "the rows left once it has moved");
+  EXPECT_EQ(StatusText(outcomeB.state), "not reached") << "a run of the rows left takes it";
+  EXPECT_EQ(ConfirmedText(outcomeB), "no");
+  EXPECT_EQ(host.events.back(), "run done");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, PlanRunnerHoldTest,
+    ::testing::Values(
+        HoldCase{"A is confirmed at its new address: B goes", kMacA + ",,192.168.1.50,,,,\n",
+                 [](PlanRunnerTest& t, const DevicePacket& a) {
+                   const DevicePacket request = t.host.sent.back();
+                   t.Deliver(AnswerFor(a, REPLY_SET_OK));
+                   t.Deliver(Changed(a, request));
+                 },
+                 RowState::Confirmed, true},
+        HoldCase{"A refuses", kMacA + ",,192.168.1.50,,,,\n",
+                 [](PlanRunnerTest& t, const DevicePacket& a) { t.Deliver(AnswerFor(a, REPLY_PORT_MAPPING_ERROR)); },
+                 RowState::Refused, false},
+        HoldCase{"A does not answer", kMacA + ",,192.168.1.50,,,,\n",
+                 [](PlanRunnerTest& t, const DevicePacket&) { t.Advance(milliseconds(10000)); }, RowState::NoAnswer,
+                 false},
+        HoldCase{"A says applied and shows its old values", kMacA + ",,192.168.1.50,,,,\n",
+                 [](PlanRunnerTest& t, const DevicePacket& a) {
+                   t.Deliver(AnswerFor(a, REPLY_SET_OK));
+                   t.Deliver(a);
+                   t.Advance(milliseconds(3000));
+                 },
+                 RowState::NotConfirmed, false},
+        HoldCase{"A's row is skipped for its problems", kMacA + ",,192.168.1.0,,,,\n", nullptr, RowState::Skipped,
+                 false},
+        HoldCase{"A stays on DHCP at its address", kMacA + ",DHCP,,,,,\n", nullptr, RowState::Unchanged, false}),
+    [](const ::testing::TestParamInfo<HoldCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(PlanRunnerTest, DevicesSwappingAddressesAreNeitherSent) {
+  Make(kMacA + ",,192.168.1.11,,,,\n" + kMacB + ",,192.168.1.10,,,,\n");
+  Survey({Device(kMacA, "192.168.1.10"), Device(kMacB, "192.168.1.11")});
+  host.sent.clear();
+  ASSERT_TRUE(Apply());
+  EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_TRUE(host.Sent(CMD_SET_NETWORK).empty());
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::AddressHeld);
+  EXPECT_EQ(runner->Outcomes()[1].state, RowState::AddressHeld);
+  EXPECT_EQ(English(runner->Outcomes()[1].note).substr(0, 56),
+            "not sent: 192.168.1.10 is still held by the device of li");
+}
+
+TEST_F(PlanRunnerTest, TheRowsLeftTakeAHeldRowOnceTheWayIsClear) {
+  const std::string plan = kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",,192.168.1.10,,,,\n";
+  Make(plan);
+  DevicePacket a = Device(kMacA, "192.168.1.10");
+  const DevicePacket b = Device(kMacB, "192.168.1.11");
+  Survey({a, b});
+  ASSERT_TRUE(Apply());
+  Advance(milliseconds(10000));  // A does not answer
+  ASSERT_EQ(runner->Outcomes()[1].state, RowState::AddressHeld);
+  const PlanParse left = ParseRowsLeft(PlanReportCsv(runner->Check(), runner->Outcomes()));
+  ASSERT_TRUE(left.ok());
+  ASSERT_EQ(left.rows.size(), 2u);
+
+  // A took its new address after all (its answer was lost): the way is clear.
+  host.sent.clear();
+  runner = std::make_unique<PlanRunner>(left.rows, host, clock,
+                                        PlanRunner::Timing{milliseconds(3000), milliseconds(10000)});
+  a.ipAddress.assign("192.168.1.50");
+  Survey({a, b});
+  EXPECT_TRUE(runner->Check().changes[0].bUnchanged);
+  ASSERT_TRUE(Apply());
+  const std::vector<DevicePacket> requests = host.Sent(CMD_SET_NETWORK);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].macAddress.view(), kMacB);
+  EXPECT_EQ(requests[0].ipAddress.view(), "192.168.1.10");
+}
+
 TEST_F(PlanRunnerTest, TheRescanAsksThreeTimesOverTheScanTime) {
   Make(kMacA + ",,192.168.1.50,,,,\n");
   const DevicePacket a = Device(kMacA, "192.168.1.10");

@@ -330,6 +330,30 @@ TEST_F(ApplyPlanFlowTest, CancelStopsAfterTheDeviceUnderWay) {
   EXPECT_EQ(ChangeRequests(), 1);
 }
 
+// Device 1 is to take the address device 0 gives up; every device answers
+// "Port Mapping Error", so device 0 keeps it and device 1 is not sent: the
+// dialog says why, in red, as for any row not applied.
+TEST_F(ApplyPlanFlowTest, ARowWhoseAddressIsStillHeldIsNotSentAndSaysWhy) {
+  Open(2, {QStringLiteral("--set-answer"), QStringLiteral("port-mapping")});
+  CDlgApplyPlan* dialog = OpenPlan(WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,STATIC,192.168.1.50,,,,\n"
+                                                                      "00:1A:2B:00:00:01,STATIC,192.168.1.10,,,,\n")));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  Type(*dialog, QStringLiteral("1234"));
+  QTest::mouseClick(Child<QPushButton>(*dialog, "applyButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Done; }));
+  EXPECT_EQ(Result(*dialog, 0), QStringLiteral("Port Mapping Error"));
+  EXPECT_EQ(Result(*dialog, 1), QStringLiteral("not sent: 192.168.1.10 is still held by the device of line 2, whose "
+                                               "change did not end confirmed; run the rows left once it has moved"));
+  QTableWidgetItem* held = Child<QTableWidget>(*dialog, "planTable")->item(1, kResult);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->foreground().color(), QColor(Qt::red));
+  EXPECT_TRUE(Child<QPushButton>(*dialog, "rowsLeftButton")->isEnabled());
+  dialog->reject();
+  m_sim->Stop();
+  EXPECT_EQ(ChangeRequests(), 1);
+}
+
 // The batch safety rules in the window: an empty password is asked about
 // once; the first "Invalid Password!" rests the run and asks (stop, then
 // retype, then skip); "Apply the Rows Left" runs exactly the rows not applied.

@@ -25,6 +25,9 @@ ChangeEngine::ChangeEngine(IChangeHost& host, IClock& clock, Timing timing)
 bool ChangeEngine::Start(const Target& target, ChangeRequest& request) {
   m_target = target;
   m_answer.reset();
+  m_answerSender.clear();
+  m_conflict.reset();
+  m_shownByNew.reset();
   m_after.reset();
   m_afterSender.clear();
   m_others.clear();
@@ -55,6 +58,10 @@ bool ChangeEngine::Trusted(const std::string& sender) const {
   return sender == m_target.sender || (m_request.ipType != 0 && sender == m_request.ipAddress);
 }
 
+bool ChangeEngine::FromNewAddress(const std::string& sender) const {
+  return m_request.ipType != 0 && sender == m_request.ipAddress && sender != m_target.sender;
+}
+
 bool ChangeEngine::AwaitingAnswer() const { return m_step == Step::Answer && m_clock.Now() < m_deadline; }
 
 bool ChangeEngine::Done() const { return m_step == Step::Done; }
@@ -62,10 +69,15 @@ bool ChangeEngine::Done() const { return m_step == Step::Done; }
 bool ChangeEngine::OnPacket(const ReceivedPacket& received) {
   Poll();
   const DevicePacket& packet = received.packet;
-  if (m_step == Step::Answer) {
-    if (!IsChangeAnswer(packet.command) || !Trusted(received.senderAddress)) return false;
+  if (m_step == Step::Idle || m_step == Step::Done) return false;
+  if (IsChangeAnswer(packet.command)) {
+    if (!Trusted(received.senderAddress)) return false;
     if (!packet.macAddress.empty() && packet.macAddress.view() != m_target.mac) return false;
-    TakeAnswer(packet.command);
+    if (m_step == Step::Answer) {
+      TakeAnswer(packet.command, received.senderAddress);
+    } else {
+      TakeLateAnswer(packet.command, received.senderAddress);
+    }
     return true;
   }
   if (m_step == Step::Rescan) {
@@ -76,11 +88,19 @@ bool ChangeEngine::OnPacket(const ReceivedPacket& received) {
   return false;
 }
 
-void ChangeEngine::TakeAnswer(std::uint8_t code) {
+void ChangeEngine::TakeAnswer(std::uint8_t code, const std::string& sender) {
   m_answer = code;
+  m_answerSender = sender;
   m_host.OnChangeAnswered(code);
   if (m_step != Step::Answer) return;  // the host stopped the change
   if (code != REPLY_SET_OK) {
+    if (m_timing.bConfirm && FromNewAddress(sender)) {
+      // Whoever holds the new address refused: the device's own address
+      // may still answer "applied" to the same request.
+      m_step = Step::Settle;
+      m_deadline = m_clock.Now() + m_timing.scanTime;
+      return;
+    }
     Finish(ChangeOutcome::Refused);
     return;
   }
@@ -94,11 +114,44 @@ void ChangeEngine::TakeAnswer(std::uint8_t code) {
   SendRescanDue(now);
 }
 
+// An answer after the first: only one that says otherwise than the first,
+// from the other trusted address, changes anything.
+void ChangeEngine::TakeLateAnswer(std::uint8_t code, const std::string& sender) {
+  if (sender == m_answerSender) return;
+  const bool bApplied = code == REPLY_SET_OK;
+  if (bApplied == (m_answer == REPLY_SET_OK)) {
+    // The two agree. While settling that is the device's own refusal: its
+    // word, and no need to wait longer.
+    if (m_step == Step::Settle) {
+      m_answer = code;
+      Finish(ChangeOutcome::Refused);
+    }
+    return;
+  }
+  ChangeConflict conflict;
+  conflict.appliedBy = bApplied ? sender : m_answerSender;
+  conflict.deniedBy = bApplied ? m_answerSender : sender;
+  conflict.refusal = bApplied ? *m_answer : code;
+  FinishConflict(std::move(conflict));
+}
+
 void ChangeEngine::TakeAnnouncement(const ReceivedPacket& received) {
-  if (Trusted(received.senderAddress)) {
+  const std::string& sender = received.senderAddress;
+  if (Trusted(sender)) {
+    const bool bShows = RecordShowsChange(received.packet, m_request, m_target.bServerSettings);
+    if (bShows && FromNewAddress(sender)) {
+      // Counted when the rescan is over, unless the old address still
+      // announces the device with other values meanwhile.
+      if (!m_shownByNew) m_shownByNew = received.packet;
+      return;
+    }
+    if (!bShows && m_shownByNew && !FromNewAddress(sender)) {
+      FinishConflict({m_request.ipAddress, sender, std::nullopt, received.packet});
+      return;
+    }
     m_after = received.packet;
-    m_afterSender = received.senderAddress;
-    if (RecordShowsChange(received.packet, m_request, m_target.bServerSettings)) Finish(ChangeOutcome::Confirmed);
+    m_afterSender = sender;
+    if (bShows) Finish(ChangeOutcome::Confirmed);
     return;
   }
   const auto known = std::find_if(m_others.begin(), m_others.end(),
@@ -112,6 +165,12 @@ void ChangeEngine::TakeAnnouncement(const ReceivedPacket& received) {
 
 // The rescan's time has passed without a trusted address showing the values.
 void ChangeEngine::EndRescan() {
+  if (m_shownByNew) {
+    m_after = m_shownByNew;
+    m_afterSender = m_request.ipAddress;
+    Finish(ChangeOutcome::Confirmed);
+    return;
+  }
   if (!m_after && m_request.ipType == 0 && m_others.size() == 1) {
     // Under DHCP the device may have a new address: one host alone is it.
     m_after = m_others.front().second;
@@ -143,12 +202,17 @@ void ChangeEngine::Poll() {
     Finish(ChangeOutcome::NoAnswer);
     return;
   }
+  if (m_step == Step::Settle && now >= m_deadline) {
+    Finish(ChangeOutcome::Refused);
+    return;
+  }
   if (m_step != Step::Rescan || !SendRescanDue(now)) return;
   if (m_schedule.Over(now)) EndRescan();
 }
 
 void ChangeEngine::Stop() {
   if (m_step == Step::Answer) Finish(ChangeOutcome::NoAnswer);
+  if (m_step == Step::Settle) Finish(ChangeOutcome::Refused);
   if (m_step == Step::Rescan) Finish(ChangeOutcome::NotConfirmed);
 }
 
@@ -156,6 +220,16 @@ std::vector<std::string> ChangeEngine::OtherHosts() const {
   std::vector<std::string> hosts;
   for (const auto& [sender, record] : m_others) hosts.push_back(sender);
   return hosts;
+}
+
+// Neither side's values are the device's for sure: nothing is kept as
+// what the device shows.
+void ChangeEngine::FinishConflict(ChangeConflict conflict) {
+  m_conflict = std::move(conflict);
+  m_after.reset();
+  m_afterSender.clear();
+  m_shownByNew.reset();
+  Finish(ChangeOutcome::Conflict);
 }
 
 void ChangeEngine::Finish(ChangeOutcome outcome) {

@@ -25,6 +25,17 @@ enum class ChangeOutcome {
   Applied,       // the device answered "applied"; no rescan was asked for
   Confirmed,     // "applied", and the rescan shows the values sent
   NotConfirmed,  // "applied", but the rescan shows other values, other hosts only, or nothing
+  Conflict,      // the device's two trusted addresses contradict each other: not confirmed
+};
+
+// Two addresses an answer counts from (the one that announced the device
+// and the static address it is asked to take) that say different things
+// of one change. At most one of them is the device.
+struct ChangeConflict {
+  std::string appliedBy;  // answered "applied", or announced the values sent
+  std::string deniedBy;   // answered with a failure code, or announced other values
+  std::optional<std::uint8_t> refusal;  // deniedBy's failure code; empty when it announced
+  std::optional<DevicePacket> shows;    // deniedBy's announcement
 };
 
 // What the engine needs of the program that drives it.
@@ -48,11 +59,21 @@ class IChangeHost {
 //    asked to take, only with an answer's code (not a request, an
 //    announcement or details), and not when it names another device's MAC
 //    (a late answer of the previous device of a plan is not this one's).
-//  - The rescan counts the device's announcements from those addresses and
-//    ends as soon as one shows the values sent. Under DHCP the new address
-//    is not known: when no trusted address announced the device, a single
-//    other host announcing its MAC over the whole rescan is taken to be it;
-//    two such hosts are a conflict and confirm nothing.
+//  - The rescan counts the device's announcements from those addresses.
+//    The address that announced the device is the one the scan found it
+//    at: its word ends the change at once (its refusal, or its
+//    announcement of the values sent). The address asked for may be held
+//    by another host, careless or lazy, that answers for anything: what it
+//    says counts only when the device's own address does not contradict it
+//    while the answer or the rescan lasts. "Applied" from one and a failure
+//    code from the other, or the values sent from the new address and
+//    other values from the old one after them, are a Conflict, never a
+//    success. Against a host that forges its source address none of this
+//    holds: anyone can.
+//  - Under DHCP the new address is not known: when no trusted address
+//    announced the device, a single other host announcing its MAC over the
+//    whole rescan is taken to be it; two such hosts are a conflict and
+//    confirm nothing.
 //
 // Nothing in here waits: the driver hands it the datagrams (OnPacket) and
 // calls Poll every few tens of milliseconds from its own event loop. The
@@ -103,7 +124,10 @@ class ChangeEngine {
   bool AwaitingAnswer() const;
   bool Done() const;
   ChangeOutcome Outcome() const { return m_outcome; }
+  // The first counted answer.
   std::optional<std::uint8_t> Answer() const { return m_answer; }
+  // What contradicted what, when the outcome is Conflict.
+  const std::optional<ChangeConflict>& Conflict() const { return m_conflict; }
   // The device's newest counted announcement in the rescan, and its sender.
   const std::optional<DevicePacket>& After() const { return m_after; }
   const std::string& AfterSender() const { return m_afterSender; }
@@ -114,11 +138,18 @@ class ChangeEngine {
   const Target& Device() const { return m_target; }
 
  private:
-  enum class Step { Idle, Answer, Rescan, Done };
+  // Settle: a failure code came from the address asked for; the device's
+  // own address may still say otherwise.
+  enum class Step { Idle, Answer, Settle, Rescan, Done };
 
   bool Trusted(const std::string& sender) const;
-  void TakeAnswer(std::uint8_t code);
+  // The static address asked for, when it is not the one that announced the
+  // device: a second address whose word needs the other's agreement.
+  bool FromNewAddress(const std::string& sender) const;
+  void TakeAnswer(std::uint8_t code, const std::string& sender);
+  void TakeLateAnswer(std::uint8_t code, const std::string& sender);
   void TakeAnnouncement(const ReceivedPacket& received);
+  void FinishConflict(ChangeConflict conflict);
   void EndRescan();
   bool SendRescanDue(Clock::time_point now);
   void Finish(ChangeOutcome outcome);
@@ -134,6 +165,11 @@ class ChangeEngine {
   Clock::time_point m_deadline{};
   ScanSchedule m_schedule;
   std::optional<std::uint8_t> m_answer;
+  std::string m_answerSender;
+  std::optional<ChangeConflict> m_conflict;
+  // The new address's announcement of the values sent, counted when the
+  // rescan ends without a contradiction.
+  std::optional<DevicePacket> m_shownByNew;
   std::optional<DevicePacket> m_after;
   std::string m_afterSender;
   bool m_bRescanNotSent = false;

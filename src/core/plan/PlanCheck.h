@@ -50,7 +50,8 @@ struct PlanCheck {
   std::vector<PlannedChange> changes;  // one per row, in plan order
   // Indices into `changes`, in the order the rows are applied: a device
   // that gives up its address goes before the device that is to take it
-  // (devices swapping addresses keep plan order).
+  // (devices swapping addresses keep plan order: the runner sends neither,
+  // since one of them would share the other's address for a moment).
   std::vector<int> order;
 
   int ProblemRows() const;

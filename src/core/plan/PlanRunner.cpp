@@ -1,8 +1,10 @@
 #include "core/plan/PlanRunner.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/DottedQuad.h"
 #include "core/scan/DeviceTable.h"
 
 namespace tarnwick {
@@ -23,6 +25,15 @@ std::string Seconds(std::chrono::milliseconds time) {
 }  // namespace
 
 bool IsApplied(RowState state) { return state == RowState::Confirmed || state == RowState::Unchanged; }
+
+Message ConflictNote(const ChangeConflict& conflict) {
+  if (conflict.refusal) {
+    return {MessageId::AnswersContradict, {conflict.appliedBy, conflict.deniedBy}, {},
+            {ChangeAnswerMessage(*conflict.refusal)}};
+  }
+  return {MessageId::RescanContradicts,
+          {conflict.appliedBy, conflict.deniedBy, conflict.shows ? SettingsText(*conflict.shows) : std::string()}};
+}
 
 struct PlanRunner::Impl {
   Impl(std::vector<PlanRow> r, IPlanRunnerHost& h, IClock& c, Timing t)
@@ -48,6 +59,7 @@ struct PlanRunner::Impl {
   bool bCancel = false;
   std::size_t next = 0;  // position in check.order
   int current = -1;      // the row whose change is under way, or -1
+  std::map<std::uint32_t, std::vector<std::size_t>> holders;  // see IndexHolders
 
   PlannedChange& Change() { return check.changes[static_cast<std::size_t>(current)]; }
   RowOutcome& Outcome() { return outcomes[static_cast<std::size_t>(current)]; }
@@ -82,6 +94,7 @@ struct PlanRunner::Impl {
         continue;
       }
       if (bCancel) break;
+      if (HoldIfTaken()) continue;
       if (Send()) return;
     }
     for (RowOutcome& outcome : outcomes) {
@@ -95,6 +108,48 @@ struct PlanRunner::Impl {
       host.OnRowDone(row);
     }
     Finish();
+  }
+
+  // The address a row's device is at now: where the rescan saw it after a
+  // confirmed change, else where the scan before the run saw it.
+  std::optional<std::uint32_t> AddressNow(std::size_t row) const {
+    const PlannedChange& change = check.changes[row];
+    const RowOutcome& outcome = outcomes[row];
+    const DevicePacket* record = outcome.state == RowState::Confirmed && outcome.after ? &*outcome.after
+                                 : change.device                                   ? &*change.device
+                                                                                   : nullptr;
+    if (record == nullptr) return std::nullopt;
+    const auto octets = ReadDottedQuad(record->ipAddress.view());
+    return octets ? std::optional(AddressValue(*octets)) : std::nullopt;
+  }
+
+  // Ends the current row as AddressHeld when the static address it is to
+  // take is still another row's device's; true then.
+  bool HoldIfTaken() {
+    const PlannedChange& change = Change();
+    if (change.request.ipType == 0) return false;
+    const auto target = ReadDottedQuad(change.request.ipAddress);
+    if (!target) return false;
+    const auto held = holders.find(AddressValue(*target));
+    if (held == holders.end()) return false;
+    for (const std::size_t row : held->second) {
+      if (static_cast<int>(row) == current || AddressNow(row) != AddressValue(*target)) continue;
+      RowOutcome& outcome = Outcome();
+      outcome.state = RowState::AddressHeld;
+      outcome.note = Message{MessageId::NotSentAddressHeld,
+                             {change.request.ipAddress, std::to_string(check.changes[row].row.line)}};
+      return true;
+    }
+    return false;
+  }
+
+  // The rows by the address their device is at, for HoldIfTaken: where
+  // the scan saw it; a confirmed change adds where it went.
+  void IndexHolders() {
+    holders.clear();
+    for (std::size_t row = 0; row < check.changes.size(); ++row) {
+      if (const auto address = AddressNow(row)) holders[*address].push_back(row);
+    }
   }
 
   // Sends the current row's request; false when it did not go out (the
@@ -141,6 +196,13 @@ struct PlanRunner::Impl {
       case ChangeOutcome::Confirmed:
         outcome.state = RowState::Confirmed;
         outcome.note.reset();
+        if (const auto address = AddressNow(static_cast<std::size_t>(current))) {
+          holders[*address].push_back(static_cast<std::size_t>(current));
+        }
+        break;
+      case ChangeOutcome::Conflict:
+        outcome.state = RowState::NotConfirmed;
+        outcome.note = ConflictNote(*engine.Conflict());
         break;
       case ChangeOutcome::NotConfirmed:
         outcome.state = RowState::NotConfirmed;
@@ -243,6 +305,7 @@ ApplyStart PlanRunner::StartApply(std::string& password, ApplyConsent consent) {
       outcome.note = Message{MessageId::AlreadyAsPlanned};
     }
   }
+  d.IndexHolders();
   d.phase = Phase::Applying;
   d.bCancel = false;
   d.next = 0;

@@ -29,11 +29,16 @@ enum class RowState {
   Refused,       // the device answered with a failure code
   NoAnswer,      // no answer within the answer time
   NotSent,       // the request could not be sent
+  AddressHeld,   // not sent: the device of a row that did not end confirmed still holds its address
   Stopped,       // the run stopped before this row
 };
 
 // The row's device has the planned values: confirmed, or had them already.
 bool IsApplied(RowState state);
+
+// The note of a change whose two trusted addresses contradict each other,
+// naming both sides (a plan row's note, set's report).
+Message ConflictNote(const ChangeConflict& conflict);
 
 struct RowOutcome {
   RowState state = RowState::Waiting;
@@ -94,6 +99,14 @@ enum class ApplyStart {
 //
 // The password is held from StartApply to the end of the run and is
 // overwritten then; requests are wiped as soon as they are sent.
+//
+// No two devices share an address, even for a moment: a device that
+// gives up an address goes before the device that is to take it (the
+// check's order), and a row whose static address is still held by the
+// device of another row that did not end confirmed (refused, no answer,
+// not confirmed, skipped, held itself, or not reached as in a swap) is not
+// sent: it ends as AddressHeld, and a run of the rows left takes it once
+// that device has moved.
 //
 // A wrong password would fail on every device of a site, one failed login
 // each: the first "Invalid Password!" answer ends that row as Refused and

@@ -129,6 +129,9 @@ const char* EnglishPattern(MessageId id) {
       return "devices answer for this MAC address in different spellings (%1): there is no telling which one is "
              "meant";
     case MessageId::NotSentStopped: return "not sent: the run stopped before this row";
+    case MessageId::NotSentAddressHeld:
+      return "not sent: %1 is still held by the device of line %2, whose change did not end confirmed; run the "
+             "rows left once it has moved";
     case MessageId::NotSentUnsent: return "not sent: the request could not be sent";
     case MessageId::NotSent: return "not sent: %1";
     case MessageId::RescanNotSent: return "applied, but the rescan could not be sent";
@@ -137,6 +140,12 @@ const char* EnglishPattern(MessageId id) {
     case MessageId::RescanNoAnswer: return "applied, but the device did not answer the rescan within %1";
     case MessageId::RescanOtherHosts:
       return "applied, but in the rescan only other hosts answer for the MAC address (%1)";
+    case MessageId::AnswersContradict:
+      return "not confirmed: %1 answered that the change was applied, but %2 answered \"%3\"; one of them is "
+             "not the device";
+    case MessageId::RescanContradicts:
+      return "not confirmed: in the rescan %1 announces the values sent, but %2 announces %3; one of them is not "
+             "the device";
     case MessageId::AlreadyAsPlanned: return "already as planned: nothing sent";
     case MessageId::Skipped: return "skipped: %1";
     case MessageId::ProblemOnLine: return "Problems on line %1.";

@@ -114,6 +114,7 @@ enum class MessageId {
 
   // How a plan's row ended.
   NotSentStopped,
+  NotSentAddressHeld,  // %1 the address, %2 the line of the row whose device holds it
   NotSentUnsent,
   NotSent,             // "not sent: %1": part why
   RescanNotSent,
@@ -121,6 +122,8 @@ enum class MessageId {
   RescanShows,         // %1 the values
   RescanNoAnswer,      // %1 the time
   RescanOtherHosts,    // %1 the hosts
+  AnswersContradict,   // %1 answered "applied", %2 refused; part its failure text
+  RescanContradicts,   // %1 announced the values sent, %2 other values: %3
   AlreadyAsPlanned,
   Skipped,             // "skipped: %1": the row's problems (parts), joined by "; "
 
