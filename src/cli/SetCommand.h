@@ -58,6 +58,8 @@ class SetCommand {
   int BuildRequest(const Wanted& wanted, const FoundDevice& device, const std::vector<AnnouncedDevice>& announced,
                    const std::vector<NetworkCard>& sendingCards, SettingsRequest& settings);
   void NoteOutsideNetworks(const FoundDevice& device);
+  // The card the device answered on is not among the sending cards.
+  int CardGone(const FoundDevice& device);
   int DhcpAddressesError();
   // Sends the change and reports its answer and the confirming rescan.
   int Change(TransportSession& session, Wanted& wanted, const FoundDevice& device, SettingsRequest& settings);
