@@ -342,8 +342,10 @@ TEST_F(NetlabCardsInside, DISABLED_ChangeNotHeardOnTheOtherNetwork) {
   std::cout << r.out.toStdString() << r.err.toStdString();
 
   int scansHeard = 0;
+  int changesHeard = 0;
   for (const QJsonObject& datagram : onB.Stop()) {
     const int code = datagram[QStringLiteral("code")].toInt();
+    if (code == CMD_SET_NETWORK) ++changesHeard;
     EXPECT_NE(code, CMD_SET_NETWORK) << "network b heard the change request from "
                                      << datagram[QStringLiteral("sender")].toString().toStdString();
     EXPECT_EQ(datagram[QStringLiteral("password")].toString(), QString()) << "a password reached network b";
@@ -352,7 +354,8 @@ TEST_F(NetlabCardsInside, DISABLED_ChangeNotHeardOnTheOtherNetwork) {
     }
   }
   EXPECT_GE(scansHeard, 3) << "the listener heard the scans by twb, so it would have heard the change";
-  std::cout << "lab: network b heard " << scansHeard << " scan requests and no change request\n";
+  std::cout << "lab: network b heard " << scansHeard << " scan requests and " << changesHeard
+            << " change requests\n";
 }
 
 // A device wired to twb's network is given an address of twa's: twa's
