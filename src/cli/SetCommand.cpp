@@ -139,7 +139,9 @@ int SetCommand::Run(const QStringList& args) {
   const std::vector<NetworkCard> sendingCards = session.SendingCards();
   const std::vector<NetworkCard> deviceCard =
       CardOfDevice(device.interfaceIndex, device.source.toStdString(), sendingCards);
-  if (!sendingCards.empty() && deviceCard.empty()) return CardGone(device);
+  // Named as the scan found it: a card unplugged later is no longer listed.
+  const std::string cardName = CardNameOfIndex(device.interfaceIndex, m_access.Cards());
+  if (!sendingCards.empty() && deviceCard.empty()) return CardGone(cardName);
   SettingsRequest settings;
   if (const int status = BuildRequest(wanted, device, announced, deviceCard, settings); status >= 0) return status;
 
@@ -152,7 +154,7 @@ int SetCommand::Run(const QStringList& args) {
     if (!typed.password) return UsageError(m_console, kName, typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
     wanted.password = std::move(*typed.password);
   }
-  return Change(session, wanted, device, settings);
+  return Change(session, wanted, device, settings, cardName);
 }
 
 int SetCommand::DhcpAddressesError() {
@@ -328,10 +330,8 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   return -1;
 }
 
-int SetCommand::CardGone(const FoundDevice& device) {
-  const std::vector<NetworkCard> cards = m_access.Cards();
-  m_console.Complain(QStringLiteral("set: ") +
-                     MessageText(CardGoneMessage(CardNameOfIndex(device.interfaceIndex, cards))));
+int SetCommand::CardGone(const std::string& cardName) {
+  m_console.Complain(QStringLiteral("set: ") + MessageText(CardGoneMessage(cardName)));
   return kExitSocketFailure;
 }
 
@@ -347,7 +347,7 @@ void SetCommand::NoteOutsideNetworks(const FoundDevice& device) {
 }
 
 int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDevice& device,
-                       SettingsRequest& settings) {
+                       SettingsRequest& settings, const std::string& cardName) {
   SessionChangeHost host(session, m_console);
   SteadyClock clock;
   const auto milliseconds = [](double seconds) {
@@ -361,7 +361,7 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
   request.password = wanted.password;
   WipeSecret(wanted.password);
   bool ok = engine.Start({device.packet.macAddress.str(), device.source.toStdString(), settings.bServerSettings,
-                          device.interfaceIndex, CardNameOfIndex(device.interfaceIndex, m_access.Cards())},
+                          device.interfaceIndex, cardName},
                          request);
   if (ok) {
     // The engine ends its own waits; the deadline only bounds a clock that

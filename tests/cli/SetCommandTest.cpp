@@ -535,6 +535,33 @@ INSTANTIATE_TEST_SUITE_P(
         CardReasonCase{"Dhcp", {kLabA, kLabB}, kLabA.index, {QStringLiteral("--dhcp")}, nullptr}),
     [](const ::testing::TestParamInfo<CardReasonCase>& info) { return std::string(info.param.name); });
 
+// The device answered on twb, which is not among the cards requests go out
+// by now: the change, which carries the password, goes by no other card.
+// Nothing is sent, and the refusal names twb.
+TEST(SetCardGoneTest, WithTheDevicesCardGoneNothingIsSentAndTheCardIsNamed) {
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  auto log = std::make_shared<CardsTransportLog>();
+  CapturedConsole console;
+  console.environment["TARNWICK_PASSWORD"] = kEnvPassword.toStdString();
+  CardsTransport::Setup setup{{kLabA}, {}};
+  setup.cameInBy = kLabB.index;
+  const CliResult r = RunByCards(CardsAccess({kLabA, kLabB}, setup, log),
+                                 {QStringLiteral("set"), QString::fromLatin1(kMac), QStringLiteral("--dhcp"),
+                                  QStringLiteral("--scan-timeout"), QStringLiteral("0.4")},
+                                 d.device, console);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral(
+      "tarnwick-cli: set: The network card the device answered on (twb) is gone, or not among the cards requests go "
+      "out by now. The request carries the password in clear text and leaves by that card only: nothing was sent. "
+      "Scan again.\n")))
+      << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("Changing "))) << "refused before the values and the password";
+  EXPECT_FALSE(d.ChangeRequest().has_value());
+  EXPECT_TRUE(log->byCard.empty());
+}
+
 // A card the requests cannot leave by costs a warning, once, and the change
 // goes on by the other card: applied and confirmed.
 TEST(SetCardFailureTest, OneCardFailingIsAWarningAndTheChangeGoesOn) {
