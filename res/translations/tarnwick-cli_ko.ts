@@ -748,11 +748,11 @@ of it)</source>
 device unreachable (address 0.0.0.0, the network or
 broadcast address of its subnet, an address another
 device announced, odd mask, an address outside the
-networks of the cards the request goes out by, ...)</source>
+network of the card the device answered on, ...)</source>
         <translation>장치에 연결할 수 없게 되는 고정 설정도 보냅니다
 (주소 0.0.0.0, 서브넷의 네트워크 주소나 브로드캐스트
-주소, 다른 장치가 알린 주소, 이상한 마스크, 요청을
-내보내는 카드의 네트워크 밖에 있는 주소 등)</translation>
+주소, 다른 장치가 알린 주소, 이상한 마스크, 장치가
+응답한 카드의 네트워크 밖에 있는 주소 등)</translation>
     </message>
     <message>
         <source>unknown command &apos;%1&apos; (scan, set, apply, watch, listen or interfaces)</source>

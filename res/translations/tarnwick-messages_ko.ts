@@ -180,8 +180,16 @@
         <translation>게이트웨이 %1이(가) IP 주소 %3의 서브넷 %2 밖에 있습니다.</translation>
     </message>
     <message>
-        <source>The IP address %1 is outside the networks of the cards the request goes out by (%2): this computer could not reach the device there.</source>
-        <translation>IP 주소 %1은(는) 요청을 내보내는 카드의 네트워크(%2) 밖에 있습니다: 이 컴퓨터는 그 주소의 장치에 연결할 수 없습니다.</translation>
+        <source>The IP address %1 is outside the network of the card the device answered on (%2): the request leaves by that card only, and this computer could not reach the device there.</source>
+        <translation>IP 주소 %1은(는) 장치가 응답한 카드의 네트워크(%2) 밖에 있습니다: 요청은 그 카드로만 나가며, 이 컴퓨터는 그 주소의 장치에 연결할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The network card the device answered on (%1) is gone, or not among the cards requests go out by now. The request carries the password in clear text and leaves by that card only: nothing was sent. Scan again.</source>
+        <translation>장치가 응답한 네트워크 카드(%1)가 없어졌거나 지금 요청을 내보내는 카드 가운데 없습니다. 요청에는 비밀번호가 평문으로 들어 있어 그 카드로만 나갑니다: 아무것도 보내지 않았습니다. 다시 검색하십시오.</translation>
+    </message>
+    <message>
+        <source>It is not known which network card the device answered on. The request carries the password in clear text and leaves by that card only: nothing was sent. Scan again.</source>
+        <translation>장치가 어느 네트워크 카드로 응답했는지 알 수 없습니다. 요청에는 비밀번호가 평문으로 들어 있어 그 카드로만 나갑니다: 아무것도 보내지 않았습니다. 다시 검색하십시오.</translation>
     </message>
     <message>
         <source>magic is longer than %1 characters</source>

@@ -588,6 +588,12 @@ bool ApplyCommand::WriteHandover() {
 
 bool ApplyCommand::SendToDevices(const PacketBytes& bytes) { return m_session->SendBytes(bytes); }
 
+std::optional<std::vector<NetworkCard>> ApplyCommand::RequestCardsNow() { return m_session->RequestCardsNow(); }
+
+bool ApplyCommand::SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) {
+  return m_session->SendBytesByCard(bytes, card);
+}
+
 std::vector<NetworkCard> ApplyCommand::SendingCards() const { return m_session->SendingCards(); }
 
 void ApplyCommand::OnRowDone(int index) {

@@ -64,6 +64,8 @@ class ApplyCommand : public IPlanRunnerHost {
 
   // IPlanRunnerHost
   bool SendToDevices(const PacketBytes& bytes) override;
+  std::optional<std::vector<NetworkCard>> RequestCardsNow() override;
+  bool SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override;
   std::vector<NetworkCard> SendingCards() const override;
   void OnRowDone(int index) override;
 

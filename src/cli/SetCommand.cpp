@@ -73,6 +73,10 @@ class SessionChangeHost : public IChangeHost {
  public:
   SessionChangeHost(TransportSession& session, Console& console) : m_session(session), m_console(console) {}
   bool SendToDevices(const PacketBytes& bytes) override { return m_session.SendBytes(bytes); }
+  std::optional<std::vector<NetworkCard>> RequestCardsNow() override { return m_session.RequestCardsNow(); }
+  bool SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
+    return m_session.SendBytesByCard(bytes, card);
+  }
   void OnChangeAnswered(std::uint8_t code) override {
     if (code == REPLY_SET_OK) m_console.Out(QString::fromLatin1(kTextApplied) + QLatin1Char('\n'));
   }
@@ -135,9 +139,17 @@ int SetCommand::Run(const QStringList& args) {
   std::vector<AnnouncedDevice> announced;
   if (const int status = FindDevice(session, wanted, device, announced); status >= 0) return status;
   NoteOutsideNetworks(device);
+  // The change carries the password and leaves by the card the device
+  // answered on only: a static address is judged by that card's network,
+  // and with the card gone nothing is asked for or sent.
   const std::vector<NetworkCard> sendingCards = session.SendingCards();
+  const std::vector<NetworkCard> deviceCard =
+      CardOfDevice(device.interfaceIndex, device.source.toStdString(), sendingCards);
+  // Named as the scan found it: a card unplugged later is no longer listed.
+  const std::string cardName = CardNameOfIndex(device.interfaceIndex, m_access.Cards());
+  if (!sendingCards.empty() && deviceCard.empty()) return CardGone(cardName);
   SettingsRequest settings;
-  if (const int status = BuildRequest(wanted, device, announced, sendingCards, settings); status >= 0) return status;
+  if (const int status = BuildRequest(wanted, device, announced, deviceCard, settings); status >= 0) return status;
 
   // What goes out is shown before the password is typed, so that the person
   // knows what the password is for.
@@ -148,7 +160,7 @@ int SetCommand::Run(const QStringList& args) {
     if (!typed.password) return UsageError(m_console, kName, typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
     wanted.password = std::move(*typed.password);
   }
-  return Change(session, wanted, device, settings);
+  return Change(session, wanted, device, settings, cardName);
 }
 
 int SetCommand::DhcpAddressesError() {
@@ -186,7 +198,7 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
                                   "device unreachable (address 0.0.0.0, the network or\n"
                                   "broadcast address of its subnet, an address another\n"
                                   "device announced, odd mask, an address outside the\n"
-                                  "networks of the cards the request goes out by, ...)")});
+                                  "network of the card the device answered on, ...)")});
   options.AcceptInterfaces(m_access);
   const QCommandLineParser& parser = options.Parser();
   if (const int status = options.ParseOrFinish(args, Help(options), 1); status >= 0) return status;
@@ -326,6 +338,11 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   return -1;
 }
 
+int SetCommand::CardGone(const std::string& cardName) {
+  m_console.Complain(QStringLiteral("set: ") + MessageText(CardGoneMessage(cardName)));
+  return kExitSocketFailure;
+}
+
 // A device outside every card's network is told of, not refused: giving it
 // an address in one of them is often the very reason for the change.
 void SetCommand::NoteOutsideNetworks(const FoundDevice& device) {
@@ -338,7 +355,7 @@ void SetCommand::NoteOutsideNetworks(const FoundDevice& device) {
 }
 
 int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDevice& device,
-                       SettingsRequest& settings) {
+                       SettingsRequest& settings, const std::string& cardName) {
   SessionChangeHost host(session, m_console);
   SteadyClock clock;
   const auto milliseconds = [](double seconds) {
@@ -351,7 +368,9 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
   ChangeRequest request = settings.request;
   request.password = wanted.password;
   WipeSecret(wanted.password);
-  bool ok = engine.Start({device.packet.macAddress.str(), device.source.toStdString(), settings.bServerSettings}, request);
+  bool ok = engine.Start({device.packet.macAddress.str(), device.source.toStdString(), settings.bServerSettings,
+                          device.interfaceIndex, cardName},
+                         request);
   if (ok) {
     // The engine ends its own waits; the deadline only bounds a clock that
     // stopped.
@@ -364,6 +383,10 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
     if (engine.BuildError()) {
       return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
                                    .arg(MessageText(*engine.BuildError())));
+    }
+    if (engine.CardError()) {
+      m_console.Complain(QStringLiteral("set: ") + MessageText(*engine.CardError()));
+      return kExitSocketFailure;
     }
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;

@@ -58,9 +58,14 @@ class SetCommand {
   int BuildRequest(const Wanted& wanted, const FoundDevice& device, const std::vector<AnnouncedDevice>& announced,
                    const std::vector<NetworkCard>& sendingCards, SettingsRequest& settings);
   void NoteOutsideNetworks(const FoundDevice& device);
+  // The card the device answered on (`cardName`, empty when not known) is
+  // not among the sending cards.
+  int CardGone(const std::string& cardName);
   int DhcpAddressesError();
-  // Sends the change and reports its answer and the confirming rescan.
-  int Change(TransportSession& session, Wanted& wanted, const FoundDevice& device, SettingsRequest& settings);
+  // Sends the change by the device's card (`cardName`, for the operator)
+  // and reports its answer and the confirming rescan.
+  int Change(TransportSession& session, Wanted& wanted, const FoundDevice& device, SettingsRequest& settings,
+             const std::string& cardName);
 
   Console& m_console;
   NetworkAccess m_access;

@@ -56,9 +56,17 @@ bool TransportSession::Send(const DevicePacket& packet) {
 }
 
 bool TransportSession::SendBytes(const PacketBytes& bytes) {
+  return Sent([&] { return m_pTransport->SendBytes(bytes); });
+}
+
+bool TransportSession::SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card) {
+  return Sent([&] { return m_pTransport->SendBytesByCard(bytes, card); });
+}
+
+bool TransportSession::Sent(const std::function<bool()>& send) {
   m_bSending = true;
   m_sendFailures.clear();
-  const bool bSent = m_pTransport->SendBytes(bytes);
+  const bool bSent = send();
   m_bSending = false;
   const QStringList failures = std::exchange(m_sendFailures, {});
   if (bSent) {

@@ -35,6 +35,11 @@ class TransportSession : public ITransportSink {
   bool Send(const DevicePacket& packet);
   // The same for a request encoded already (its sender wipes the bytes).
   bool SendBytes(const PacketBytes& bytes);
+  // The same by one card only (ITransport::SendBytesByCard): a change request.
+  bool SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card);
+  // The cards a change request may leave by, read anew; nothing when sends
+  // go to one fixed address (RequestCardsNow of core).
+  std::optional<std::vector<NetworkCard>> RequestCardsNow() { return tarnwick::RequestCardsNow(*m_pTransport); }
 
   // Every usable card, as the transport reads them now.
   std::vector<NetworkCard> ListCards() { return m_pTransport->ListCards(); }
@@ -63,6 +68,7 @@ class TransportSession : public ITransportSink {
 
  private:
   void Warn(const QString& failure);
+  bool Sent(const std::function<bool()>& send);
 
   std::unique_ptr<ITransport> m_pTransport;
   Console& m_console;

@@ -122,8 +122,17 @@ QString MessageTexts::Text(const Message& message) {
       break;
     case MessageId::GatewayOutsideSubnet: text = tr("The gateway %1 is outside the subnet %2 of the IP address %3."); break;
     case MessageId::IpOutsideSendingCards:
-      text = tr("The IP address %1 is outside the networks of the cards the request goes out by (%2): this "
-                "computer could not reach the device there.");
+      text = tr("The IP address %1 is outside the network of the card the device answered on (%2): the request "
+                "leaves by that card only, and this computer could not reach the device there.");
+      break;
+    case MessageId::ChangeCardGone:
+      text = tr("The network card the device answered on (%1) is gone, or not among the cards requests go out by "
+                "now. The request carries the password in clear text and leaves by that card only: nothing was "
+                "sent. Scan again.");
+      break;
+    case MessageId::ChangeCardUnknown:
+      text = tr("It is not known which network card the device answered on. The request carries the password in "
+                "clear text and leaves by that card only: nothing was sent. Scan again.");
       break;
     case MessageId::MagicTooLong: text = tr("magic is longer than %1 characters"); break;
     case MessageId::MacTooLong: text = tr("MAC address is longer than %1 characters"); break;

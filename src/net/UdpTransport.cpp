@@ -152,7 +152,10 @@ bool UdpTransport::SendBytes(const PacketBytes& bytes) {
     Report(MessageId::SendFailure, native::NoSocketErrorCode());
     return false;
   }
-  if (m_endpoints.ByCards()) return SendByCards(bytes);
+  if (m_endpoints.ByCards()) {
+    if (!m_bCardsListed) ListCards();
+    return SendByCards(bytes, SendingCards());
+  }
   native::ClearLastSocketError();
   const qint64 sent = m_sockSend->writeDatagram(reinterpret_cast<const char*>(bytes.data()), kSize,
                                                 m_endpoints.destination, m_endpoints.devicePort);
@@ -198,9 +201,12 @@ QNetworkDatagram CardDatagram(const PacketBytes& bytes, const NetworkCard& card,
 
 }  // namespace
 
-bool UdpTransport::SendByCards(const PacketBytes& bytes) {
-  if (!m_bCardsListed) ListCards();
-  const std::vector<NetworkCard> cards = SendingCards();
+bool UdpTransport::SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card) {
+  if (!m_sockSend || !m_endpoints.ByCards()) return SendBytes(bytes);
+  return SendByCards(bytes, card);
+}
+
+bool UdpTransport::SendByCards(const PacketBytes& bytes, std::span<const NetworkCard> cards) {
   if (cards.empty()) {
     qCDebug(lcScan) << "no chosen network card to send by; cards:"
                     << QString::fromStdString(CardsText(m_cards));

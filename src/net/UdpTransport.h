@@ -71,6 +71,7 @@ class UdpTransport : public QObject, public ITransport {
   void CloseSockets() override;
   bool IsOpen() const override;
   bool SendBytes(const PacketBytes& bytes) override;
+  bool SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override;
   std::vector<NetworkCard> ListCards() override;
   void ChooseCards(const std::vector<std::string>& choice) override;
   std::vector<NetworkCard> SendingCards() const override;
@@ -109,7 +110,7 @@ class UdpTransport : public QObject, public ITransport {
   void DrainInto(std::deque<ReceivedPacket>& batch);
   void PostDelivery();
   void Deliver();
-  bool SendByCards(const PacketBytes& bytes);
+  bool SendByCards(const PacketBytes& bytes, std::span<const NetworkCard> cards);
   bool SendByCard(const QNetworkDatagram& datagram, const NetworkCard& card);
 
   UdpEndpoints m_endpoints;

@@ -676,7 +676,7 @@ TEST(ApplyCommandTest, AddressesOutsideTheCardsNetworksNeedOneConsentForThePlan)
                                                                SimMac(2) +
                                                                QStringLiteral(",STATIC,10.20.1.12,255.255.0.0,10.20.0.1,,\n"));
   const NetworkCard lab = Card("lab", "192.168.1.5", 24, 2);
-  CardsTransport::Setup setup{{lab}, {}, false, QHostAddress(QStringLiteral("127.255.255.255"))};
+  CardsTransport::Setup setup{{lab}, {}, false, QHostAddress(QStringLiteral("127.255.255.255")), lab.index};
   const QStringList args = {QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
                             QStringLiteral("--port"), QString::number(site.Sim().Port()), QStringLiteral("--listen-port"),
                             QString::number(site.ListenPort())};
@@ -686,8 +686,8 @@ TEST(ApplyCommandTest, AddressesOutsideTheCardsNetworksNeedOneConsentForThePlan)
   refused.environment["TARNWICK_PASSWORD"] = "1234";
   const CliResult stopped = RunInProcess(refused, args, CardsAccess({lab}, setup, log));
   EXPECT_EQ(stopped.exitCode, 8) << stopped.err.toStdString();
-  EXPECT_TRUE(stopped.out.contains(QStringLiteral("      outside: The IP address 10.20.1.12 is outside the networks "
-                                                  "of the cards the request goes out by (lab 192.168.1.5/24)")))
+  EXPECT_TRUE(stopped.out.contains(QStringLiteral("      outside: The IP address 10.20.1.12 is outside the network "
+                                                  "of the card the device answered on (lab 192.168.1.5/24)")))
       << stopped.out.toStdString();
   EXPECT_TRUE(stopped.err.contains(QStringLiteral("apply: 1 row outside this computer's networks (shown above). "
                                                   "Nothing was sent; --outside-networks sends them")))
@@ -702,6 +702,7 @@ TEST(ApplyCommandTest, AddressesOutsideTheCardsNetworksNeedOneConsentForThePlan)
   EXPECT_TRUE(run.out.contains(QStringLiteral("(line 3): applied, confirmed by a rescan"))) << run.out.toStdString();
   site.Sim().Stop();
   EXPECT_EQ(site.ChangeRequests(), 2);
+  EXPECT_EQ(log->byCard, (std::vector<std::string>{lab.Label(), lab.Label()})) << "each change by its panel's card";
 }
 
 TEST(ApplyCommandTest, HelpNamesTheOptionsTheExitStatusAndAPlan) {

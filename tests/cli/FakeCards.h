@@ -40,19 +40,23 @@ inline cli::NetworkAccess FixedCards(std::vector<NetworkCard> cards) {
 struct CardsTransportLog {
   std::vector<std::vector<std::string>> choices;  // every ChooseCards call
   int sends = 0;
+  std::vector<std::string> byCard;  // each send by one card (a change): the card's addresses
 };
 
 // A UdpTransport to `Setup::destination` (a loopback address, whatever the
 // command's destination) and the command's ports. On every send it reports
 // each of `failing` as a card the request could not leave by (ENETDOWN);
-// it says it sends by `sending`. With bNoneSent the send fails as a whole.
-class CardsTransport : public ITransport {
+// it says it sends by `sending`, and, unless `cameInBy` is 0, that every
+// answer came in by the card of that system index. With bNoneSent the send
+// fails as a whole.
+class CardsTransport : public ITransport, private ITransportSink {
  public:
   struct Setup {
     std::vector<NetworkCard> sending;
     std::vector<NetworkCard> failing;
     bool bNoneSent = false;
     QHostAddress destination{QHostAddress::LocalHost};
+    int cameInBy = 0;
   };
 
   CardsTransport(const UdpEndpoints& endpoints, Setup setup, std::shared_ptr<CardsTransportLog> log)
@@ -61,7 +65,7 @@ class CardsTransport : public ITransport {
 
   void SetSink(ITransportSink* sink) override {
     m_pSink = sink;
-    m_inner.SetSink(sink);
+    m_inner.SetSink(sink != nullptr ? this : nullptr);
   }
   bool OpenSockets() override { return m_inner.OpenSockets(); }
   void CloseSockets() override { m_inner.CloseSockets(); }
@@ -76,6 +80,11 @@ class CardsTransport : public ITransport {
     if (!m_bLoopback) return false;
     return m_inner.SendBytes(bytes);
   }
+  bool SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
+    m_log->byCard.push_back(CardsText(card));
+    return SendBytes(bytes);
+  }
+  bool SendsByCards() const override { return !m_setup.sending.empty(); }
   std::vector<NetworkCard> ListCards() override {
     return m_inner.Endpoints().cardSource ? m_inner.Endpoints().cardSource() : std::vector<NetworkCard>{};
   }
@@ -87,6 +96,19 @@ class CardsTransport : public ITransport {
     endpoints.destination = destination;
     endpoints.byCards = false;
     return endpoints;
+  }
+
+  // What the loopback transport reports, as if it had come by a card.
+  void OnSocketError(MessageId failure, int code, const std::optional<Message>& detail) override {
+    if (m_pSink) m_pSink->OnSocketError(failure, code, detail);
+  }
+  void OnPackets(std::span<const ReceivedPacket> packets) override {
+    if (!m_pSink) return;
+    std::vector<ReceivedPacket> byCard(packets.begin(), packets.end());
+    if (m_setup.cameInBy != 0) {
+      for (ReceivedPacket& received : byCard) received.interfaceIndex = m_setup.cameInBy;
+    }
+    m_pSink->OnPackets(byCard);
   }
 
   UdpTransport m_inner;

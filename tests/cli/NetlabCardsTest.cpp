@@ -8,6 +8,7 @@
 // work outside a lab. Without root or namespaces the lab cannot be made and
 // the outer tests skip.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "cli/CliHarness.h"
+#include "core/protocol/DevicePacket.h"
 #include "support/NetLab.h"
 #include "support/SimProcess.h"
 
@@ -44,6 +46,14 @@ TEST(NetlabCards, SetChangesADeviceOnTheSecondNetwork) {
 
 TEST(NetlabCards, SetMovesADeviceFromOutsideIntoACardsNetwork) {
   RUN_IN_LAB("NetlabCardsInside.DISABLED_SetFromOutside", LabMode::TwoSubnets);
+}
+
+TEST(NetlabCards, TheChangeOfADeviceOnTheFirstNetworkIsNeverHeardOnTheSecond) {
+  RUN_IN_LAB("NetlabCardsInside.DISABLED_ChangeNotHeardOnTheOtherNetwork", LabMode::TwoSubnets);
+}
+
+TEST(NetlabCards, AStaticAddressIsJudgedByTheNetworkOfTheDevicesOwnCard) {
+  RUN_IN_LAB("NetlabCardsInside.DISABLED_AddressJudgedByTheDevicesCard", LabMode::TwoSubnets);
 }
 
 // ---- cases that run inside the lab ----
@@ -213,8 +223,8 @@ TEST_F(NetlabCardsInside, DISABLED_SetOnNetworkB) {
                                                      QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
                                    env);
   EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
-  EXPECT_TRUE(refused.err.contains(QStringLiteral("The IP address 10.77.3.5 is outside the networks of the cards the "
-                                                  "request goes out by (")))
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("The IP address 10.77.3.5 is outside the network of the card the "
+                                                  "device answered on (twb 10.77.2.1/24)")))
       << refused.err.toStdString();
 
   const CliResult r = RunCli(set + QStringList{QStringLiteral("--ip"), QStringLiteral("10.77.2.50"),
@@ -262,6 +272,118 @@ TEST_F(NetlabCardsInside, DISABLED_SetFromOutside) {
   EXPECT_TRUE(lines[2].contains(QStringLiteral("10.77.1.60"))) << lines[2].toStdString();
   EXPECT_TRUE(lines[2].endsWith(QStringLiteral("twa        yes"))) << lines[2].toStdString();
   std::cout << r.out.toStdString() << r.err.toStdString();
+}
+
+// A host on device network b listening on the device port, as any host can:
+// `tarnwick-cli listen` there, which shows every datagram's code and
+// whether its password field is empty.
+class NetworkListener {
+ public:
+  explicit NetworkListener(const char* network) {
+    m_process.setProgram(QStringLiteral(TARNWICK_NETLAB));
+    m_process.setArguments({QStringLiteral("--device"), QLatin1String(network), CliProgram(), QStringLiteral("listen"),
+                            QStringLiteral("--listen-port"), QString::number(kDevicePort), QStringLiteral("--format"),
+                            QStringLiteral("jsonl")});
+    m_process.start();
+    // Listening once it says so on stderr.
+    QDeadlineTimer deadline(10000);
+    while (!m_err.contains("Listening on port") && !deadline.hasExpired() &&
+           m_process.state() != QProcess::NotRunning) {
+      m_process.waitForReadyRead(100);
+      m_err += m_process.readAllStandardError();
+    }
+  }
+  ~NetworkListener() {
+    if (m_process.state() != QProcess::NotRunning) {
+      m_process.kill();
+      m_process.waitForFinished();
+    }
+  }
+
+  bool Listening() const { return m_err.contains("Listening on port 9000"); }
+  QString Error() const { return QString::fromUtf8(m_err); }
+
+  // Ends it (as Ctrl-C would) and gives every datagram it heard.
+  std::vector<QJsonObject> Stop() {
+    m_process.terminate();
+    m_process.waitForFinished(10000);
+    std::vector<QJsonObject> heard;
+    for (const QByteArray& line : m_process.readAllStandardOutput().split('\n')) {
+      if (!line.trimmed().isEmpty()) heard.push_back(QJsonDocument::fromJson(line).object());
+    }
+    return heard;
+  }
+
+ private:
+  QProcess m_process;
+  QByteArray m_err;
+};
+
+// A device on network a is changed by cards, while a host on network b
+// listens on the device port: it hears the scans that go out by twb, and
+// never the change request, which carries the password in clear text and
+// leaves by twa, the card the device answered on, alone.
+TEST_F(NetlabCardsInside, DISABLED_ChangeNotHeardOnTheOtherNetwork) {
+  NetworkListener onB("b");
+  ASSERT_TRUE(onB.Listening()) << onB.Error().toStdString();
+  const std::map<QString, QJsonObject> before = ScanJson({});
+  ASSERT_EQ(before.count(QStringLiteral("10.77.1.10")), 1u);
+  const QString mac = before.at(QStringLiteral("10.77.1.10"))[QStringLiteral("mac")].toString();
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("1234"));  // the simulator's own
+  const CliResult r = RunCli({QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"),
+                              QStringLiteral("10.77.1.50"), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
+                              QStringLiteral("--gateway"), QStringLiteral("10.77.1.1"), QStringLiteral("--scan-timeout"),
+                              QStringLiteral("1")},
+                             env);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Confirmed by a rescan"))) << r.err.toStdString();
+  std::cout << r.out.toStdString() << r.err.toStdString();
+
+  int scansHeard = 0;
+  int changesHeard = 0;
+  for (const QJsonObject& datagram : onB.Stop()) {
+    const int code = datagram[QStringLiteral("code")].toInt();
+    if (code == CMD_SET_NETWORK) ++changesHeard;
+    EXPECT_NE(code, CMD_SET_NETWORK) << "network b heard the change request from "
+                                     << datagram[QStringLiteral("sender")].toString().toStdString();
+    EXPECT_EQ(datagram[QStringLiteral("password")].toString(), QString()) << "a password reached network b";
+    if (code == CMD_SCAN && datagram[QStringLiteral("sender")].toString().startsWith(QStringLiteral("10.77.2.1:"))) {
+      ++scansHeard;
+    }
+  }
+  EXPECT_GE(scansHeard, 3) << "the listener heard the scans by twb, so it would have heard the change";
+  std::cout << "lab: network b heard " << scansHeard << " scan requests and " << changesHeard
+            << " change requests\n";
+}
+
+// A device wired to twb's network is given an address of twa's: twa's
+// network holds it, but the request leaves by twb only and the device would
+// be out of reach there. Refused without --force, naming twb; nothing sent.
+TEST_F(NetlabCardsInside, DISABLED_AddressJudgedByTheDevicesCard) {
+  const std::map<QString, QJsonObject> before = ScanJson({});
+  ASSERT_EQ(before.count(QStringLiteral("10.77.2.10")), 1u);
+  const QString mac = before.at(QStringLiteral("10.77.2.10"))[QStringLiteral("mac")].toString();
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("1234"));
+  const CliResult r = RunCli({QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"),
+                              QStringLiteral("10.77.1.60"), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
+                              QStringLiteral("--gateway"), QStringLiteral("10.77.1.1"), QStringLiteral("--scan-timeout"),
+                              QStringLiteral("1")},
+                             env);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 2) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("tarnwick-cli: set: The IP address 10.77.1.60 is outside the network of "
+                                            "the card the device answered on (twb 10.77.2.1/24): the request leaves "
+                                            "by that card only, and this computer could not reach the device there.")))
+      << r.err.toStdString();
+  EXPECT_FALSE(r.out.contains(QStringLiteral("applied"))) << r.out.toStdString();
+  std::cout << r.err.toStdString();
+
+  const std::map<QString, QJsonObject> after = ScanJson({QStringLiteral("--interface"), QStringLiteral("twb")});
+  ASSERT_EQ(after.count(QStringLiteral("10.77.2.10")), 1u) << "the device keeps its address";
+  EXPECT_EQ(after.at(QStringLiteral("10.77.2.10"))[QStringLiteral("mac")].toString(), mac);
 }
 
 }  // namespace

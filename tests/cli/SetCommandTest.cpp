@@ -427,20 +427,22 @@ INSTANTIATE_TEST_SUITE_P(
 const NetworkCard kLabA = Card("twa", "10.77.1.1", 24, 5);
 const NetworkCard kLabB = Card("twb", "10.77.2.1", 24, 6);
 
-// A static address outside the networks of the cards the request goes out
-// by is one more reason behind --force; with --force it is sent. Requests
-// to a fixed address go out by no card, and a DHCP setting has no address
-// to judge.
+// The change leaves only by the card the device answered on, so a static
+// address outside that card's network is one more reason behind --force,
+// even where another card's network holds it; with --force it is sent, by
+// that card alone. Requests to a fixed address go out by no card, and a
+// DHCP setting has no address to judge.
 struct CardReasonCase {
   const char* name;
   std::vector<NetworkCard> sending;
+  int cameInBy;  // the system index of the card the device answered on; 0: loopback's own
   QStringList options;
   const char* reason;  // nullptr: sent without --force
   friend void PrintTo(const CardReasonCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SetCardReasonTest : public ::testing::TestWithParam<CardReasonCase> {};
-TEST_P(SetCardReasonTest, AnAddressOutsideTheSendingCardsNeedsForce) {
+TEST_P(SetCardReasonTest, AnAddressOutsideTheDevicesCardNeedsForce) {
   const CardReasonCase& c = GetParam();
   for (const bool force : {false, true}) {
     SCOPED_TRACE(force ? "--force" : "without --force");
@@ -453,9 +455,15 @@ TEST_P(SetCardReasonTest, AnAddressOutsideTheSendingCardsNeedsForce) {
                                    QStringLiteral("0.4"), QStringLiteral("--timeout"), QStringLiteral("2")} +
                        c.options;
     if (force) args << QStringLiteral("--force");
-    const CliResult r = RunByCards(CardsAccess({kLabA, kLabB}, {c.sending, {}}, log), args, d.device, console);
+    CardsTransport::Setup setup{c.sending, {}};
+    setup.cameInBy = c.cameInBy;
+    const CliResult r = RunByCards(CardsAccess({kLabA, kLabB}, setup, log), args, d.device, console);
     ASSERT_TRUE(r.finished);
     const bool bRefused = c.reason && !force;
+    // Sent by the device's card alone; to a fixed address by no card.
+    std::vector<std::string> byCard;
+    if (!bRefused && !c.sending.empty()) byCard = {(c.cameInBy == kLabA.index ? kLabA : kLabB).Label()};
+    EXPECT_EQ(log->byCard, byCard);
     EXPECT_EQ(r.exitCode, bRefused ? 2 : 0) << r.err.toStdString();
     // The --interface values reach the transport as given, before it sends.
     std::vector<std::string> chosen;
@@ -470,7 +478,7 @@ TEST_P(SetCardReasonTest, AnAddressOutsideTheSendingCardsNeedsForce) {
       EXPECT_TRUE(r.err.contains(reason)) << r.err.toStdString();
       EXPECT_TRUE(r.err.contains(QStringLiteral("--force sends it anyway. Nothing was sent."))) << r.err.toStdString();
     } else {
-      EXPECT_FALSE(r.err.contains(QStringLiteral("outside the networks of the cards"))) << r.err.toStdString();
+      EXPECT_FALSE(r.err.contains(QStringLiteral("outside the network of the card"))) << r.err.toStdString();
     }
   }
 }
@@ -479,30 +487,72 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CardReasonCase{"OutsideBothCards",
                        {kLabA, kLabB},
+                       kLabB.index,
                        {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.3.5"), QStringLiteral("--mask"),
                         QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
-                       "The IP address 10.77.3.5 is outside the networks of the cards the request goes out by (twa "
-                       "10.77.1.1/24, twb 10.77.2.1/24): this computer could not reach the device there."},
-        CardReasonCase{"OnTheSecondCard",
+                       "The IP address 10.77.3.5 is outside the network of the card the device answered on (twb "
+                       "10.77.2.1/24): the request leaves by that card only, and this computer could not reach the "
+                       "device there."},
+        CardReasonCase{"OnItsCard",
                        {kLabA, kLabB},
+                       kLabB.index,
                        {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.2.50"), QStringLiteral("--mask"),
                         QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.2.1")},
                        nullptr},
+        // The device's cable ends on twb: twa's network does not reach it.
+        CardReasonCase{"OnTheOtherCardsNetwork",
+                       {kLabA, kLabB},
+                       kLabB.index,
+                       {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.1.50"), QStringLiteral("--mask"),
+                        QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.1.1")},
+                       "The IP address 10.77.1.50 is outside the network of the card the device answered on (twb "
+                       "10.77.2.1/24): the request leaves by that card only, and this computer could not reach the "
+                       "device there."},
         // Chosen with --interface twa: twb's network does not count.
         CardReasonCase{"OnACardNotChosen",
                        {kLabA},
+                       kLabA.index,
                        {QStringLiteral("--interface"), QStringLiteral("twa"), QStringLiteral("--static"), QStringLiteral("--ip"),
                         QStringLiteral("10.77.2.50"), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
                         QStringLiteral("--gateway"), QStringLiteral("10.77.2.1")},
-                       "The IP address 10.77.2.50 is outside the networks of the cards the request goes out by (twa "
-                       "10.77.1.1/24): this computer could not reach the device there."},
+                       "The IP address 10.77.2.50 is outside the network of the card the device answered on (twa "
+                       "10.77.1.1/24): the request leaves by that card only, and this computer could not reach the "
+                       "device there."},
         CardReasonCase{"ToAFixedAddress",
                        {},
+                       0,
                        {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.3.5"), QStringLiteral("--mask"),
                         QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
                        nullptr},
-        CardReasonCase{"Dhcp", {kLabA, kLabB}, {QStringLiteral("--dhcp")}, nullptr}),
+        CardReasonCase{"Dhcp", {kLabA, kLabB}, kLabA.index, {QStringLiteral("--dhcp")}, nullptr}),
     [](const ::testing::TestParamInfo<CardReasonCase>& info) { return std::string(info.param.name); });
+
+// The device answered on twb, which is not among the cards requests go out
+// by now: the change, which carries the password, goes by no other card.
+// Nothing is sent, and the refusal names twb.
+TEST(SetCardGoneTest, WithTheDevicesCardGoneNothingIsSentAndTheCardIsNamed) {
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  auto log = std::make_shared<CardsTransportLog>();
+  CapturedConsole console;
+  console.environment["TARNWICK_PASSWORD"] = kEnvPassword.toStdString();
+  CardsTransport::Setup setup{{kLabA}, {}};
+  setup.cameInBy = kLabB.index;
+  const CliResult r = RunByCards(CardsAccess({kLabA, kLabB}, setup, log),
+                                 {QStringLiteral("set"), QString::fromLatin1(kMac), QStringLiteral("--dhcp"),
+                                  QStringLiteral("--scan-timeout"), QStringLiteral("0.4")},
+                                 d.device, console);
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral(
+      "tarnwick-cli: set: The network card the device answered on (twb) is gone, or not among the cards requests go "
+      "out by now. The request carries the password in clear text and leaves by that card only: nothing was sent. "
+      "Scan again.\n")))
+      << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("Changing "))) << "refused before the values and the password";
+  EXPECT_FALSE(d.ChangeRequest().has_value());
+  EXPECT_TRUE(log->byCard.empty());
+}
 
 // A card the requests cannot leave by costs a warning, once, and the change
 // goes on by the other card: applied and confirmed.
@@ -512,7 +562,9 @@ TEST(SetCardFailureTest, OneCardFailingIsAWarningAndTheChangeGoesOn) {
   auto log = std::make_shared<CardsTransportLog>();
   CapturedConsole console;
   console.environment["TARNWICK_PASSWORD"] = kEnvPassword.toStdString();
-  const CliResult r = RunByCards(CardsAccess({kLabA, kLabB}, {{kLabA, kLabB}, {kLabA}}, log),
+  CardsTransport::Setup setup{{kLabA, kLabB}, {kLabA}};
+  setup.cameInBy = kLabB.index;  // the change leaves by twb, the card that still works
+  const CliResult r = RunByCards(CardsAccess({kLabA, kLabB}, setup, log),
                                  {QStringLiteral("set"), QString::fromLatin1(kMac), QStringLiteral("--dhcp"),
                                   QStringLiteral("--scan-timeout"), QStringLiteral("0.4")},
                                  d.device, console);
@@ -522,6 +574,7 @@ TEST(SetCardFailureTest, OneCardFailingIsAWarningAndTheChangeGoesOn) {
   // device shows the new values (at least its first).
   EXPECT_GE(log->sends, 5);
   EXPECT_LE(log->sends, 7);
+  EXPECT_EQ(log->byCard, std::vector<std::string>{kLabB.Label()}) << "the change itself by the device's card alone";
   const QString warning = QStringLiteral("tarnwick-cli: warning: Can't send a packet! Check a connection or network "
                                          "environment. : %1 (The request could not leave by network card twa "
                                          "10.77.1.1/24.)\n")

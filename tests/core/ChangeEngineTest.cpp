@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,21 @@ const std::string kDeviceAt = "192.168.1.10";  // where the device announced its
 const std::string kNewAt = "192.168.1.50";     // the static address it is asked to take
 const std::string kOtherHost = "192.168.1.77";
 
+// The route of a request sent by SendToDevices: every card, or the one
+// fixed destination.
+const std::string kEveryCard = "SendToDevices";
+
 class RecordingHost : public IChangeHost {
  public:
-  bool SendToDevices(const PacketBytes& bytes) override {
+  bool SendToDevices(const PacketBytes& bytes) override { return Record(bytes, kEveryCard); }
+  std::optional<std::vector<NetworkCard>> RequestCardsNow() override { return cardsNow; }
+  bool SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
+    return Record(bytes, CardsText(card));
+  }
+  bool Record(const PacketBytes& bytes, const std::string& route) {
     if (failSendsFrom >= 0 && static_cast<int>(sent.size()) >= failSendsFrom) return false;
     sent.push_back(DecodePacket(bytes).packet);
+    routes.push_back(route);
     return true;
   }
   void OnChangeAnswered(std::uint8_t code) override { answered.push_back(code); }
@@ -36,7 +47,10 @@ class RecordingHost : public IChangeHost {
   }
 
   int failSendsFrom = -1;  // the first send that fails; -1: none
+  // The cards requests go out by now; nothing: one fixed destination.
+  std::optional<std::vector<NetworkCard>> cardsNow;
   std::vector<DevicePacket> sent;
+  std::vector<std::string> routes;  // by `sent`: the card's addresses, or kEveryCard
   std::vector<std::uint8_t> answered;
 };
 
@@ -84,7 +98,7 @@ class ChangeEngineTest : public ::testing::Test {
   bool Start(ChangeRequest request, ChangeEngine::Timing timing = {}) {
     engine = std::make_unique<ChangeEngine>(host, clock, timing);
     m_request = request;
-    const bool started = engine->Start({kMac, kDeviceAt, true}, request);
+    const bool started = engine->Start(target, request);
     EXPECT_TRUE(request.password.empty()) << "the caller's password is wiped";
     return started;
   }
@@ -100,6 +114,7 @@ class ChangeEngineTest : public ::testing::Test {
   FakeClock clock;
   RecordingHost host;
   std::unique_ptr<ChangeEngine> engine;
+  ChangeEngine::Target target{kMac, kDeviceAt, true, 0, {}};
 
  private:
   ChangeRequest m_request;
@@ -384,6 +399,74 @@ TEST_F(ChangeEngineTest, WhatCannotBeSent) {
   EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotConfirmed);
   EXPECT_TRUE(engine->RescanNotSent());
 }
+
+// The change request carries the password in clear text: it leaves only by
+// the card the device answered on (both addresses of a card with two), and
+// where that card is gone nothing leaves at all, with the reason.
+struct CardCase {
+  const char* name;
+  std::optional<std::vector<NetworkCard>> cardsNow;  // nothing: one fixed destination
+  int cardIndex;
+  const char* cardName;
+  const char* sender;
+  const char* route;    // where the request went; nullptr: not sent
+  const char* refusal;  // CardError's English, when not sent
+  friend void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const NetworkCard kTwa{"twa", 0x0A4D0101u, 24, 5};        // 10.77.1.1/24
+const NetworkCard kTwb{"twb", 0x0A4D0201u, 24, 6};        // 10.77.2.1/24
+const NetworkCard kTwbSecond{"twb", 0xC0A80901u, 24, 6};  // 192.168.9.1/24 on the same card
+const std::vector<NetworkCard> kBothCards{kTwa, kTwb, kTwbSecond};
+
+class ChangeEngineCardTest : public ChangeEngineTest, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(ChangeEngineCardTest, TheRequestLeavesOnlyByTheCardTheDeviceAnsweredOn) {
+  const CardCase& c = GetParam();
+  host.cardsNow = c.cardsNow;
+  target = {kMac, c.sender, true, c.cardIndex, c.cardName};
+  EXPECT_EQ(Start(StaticRequest()), c.route != nullptr);
+  if (c.route == nullptr) {
+    EXPECT_TRUE(host.sent.empty()) << "by no card at all, rather than by every card";
+    EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotSent);
+    EXPECT_EQ(engine->BuildError(), std::nullopt);
+    EXPECT_EQ(English(engine->CardError()), c.refusal);
+    return;
+  }
+  ASSERT_EQ(host.sent.size(), 1u);
+  EXPECT_EQ(host.sent[0].command, CMD_SET_NETWORK);
+  EXPECT_EQ(host.routes[0], c.route);
+  EXPECT_EQ(engine->CardError(), std::nullopt);
+  // The rescan's requests carry no password: they go as every scan does.
+  ASSERT_TRUE(Deliver(Reply(REPLY_SET_OK), c.sender));
+  ASSERT_EQ(host.sent.size(), 2u);
+  EXPECT_EQ(host.sent[1].command, CMD_SCAN);
+  EXPECT_EQ(host.routes[1], kEveryCard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, ChangeEngineCardTest,
+    ::testing::Values(
+        CardCase{"ByTheSecondCardWithBothItsAddresses", kBothCards, 6, "twb", "10.77.2.10",
+                 "twb 10.77.2.1/24, twb 192.168.9.1/24", nullptr},
+        CardCase{"ByTheFirstCard", kBothCards, 5, "twa", "10.77.1.10", "twa 10.77.1.1/24", nullptr},
+        // The system did not say: the card whose subnet holds the sender.
+        CardCase{"IndexNotKnownTheSendersSubnetsCard", kBothCards, 0, "", "10.77.2.10",
+                 "twb 10.77.2.1/24, twb 192.168.9.1/24", nullptr},
+        CardCase{"ToTheFixedDestination", std::nullopt, 6, "twb", "10.77.2.10", "SendToDevices", nullptr},
+        // twb unplugged (or no longer chosen) since the scan.
+        CardCase{"CardGone", std::vector<NetworkCard>{kTwa}, 6, "twb", "10.77.2.10", nullptr,
+                 "The network card the device answered on (twb) is gone, or not among the cards requests go out by "
+                 "now. The request carries the password in clear text and leaves by that card only: nothing was "
+                 "sent. Scan again."},
+        CardCase{"NoCardLeft", std::vector<NetworkCard>{}, 5, "twa", "10.77.1.10", nullptr,
+                 "The network card the device answered on (twa) is gone, or not among the cards requests go out by "
+                 "now. The request carries the password in clear text and leaves by that card only: nothing was "
+                 "sent. Scan again."},
+        CardCase{"CardNotKnown", kBothCards, 0, "", "192.168.5.20", nullptr,
+                 "It is not known which network card the device answered on. The request carries the password in "
+                 "clear text and leaves by that card only: nothing was sent. Scan again."}),
+    [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwick::testing

@@ -277,13 +277,41 @@ TEST(PlanCheckTest, AStaticAddressOutsideTheSendingCardsIsMarkedForConsent) {
   const PlanCheck check = CheckPlan(rows, devices, cards);
   EXPECT_TRUE(check.changes[0].ok());
   EXPECT_EQ(English(check.changes[0].outside),
-            "The IP address 10.0.0.5 is outside the networks of the cards the request goes "
-            "out by (eth0 192.168.1.5/24): this computer could not reach the device there.");
+            "The IP address 10.0.0.5 is outside the network of the card the device answered on (eth0 "
+            "192.168.1.5/24): the request leaves by that card only, and this computer could not reach the device "
+            "there.");
   EXPECT_FALSE(check.changes[1].outside);
   EXPECT_FALSE(check.changes[2].outside) << "under DHCP the address is the DHCP server's";
   EXPECT_EQ(check.OutsideRows(), 1);
   EXPECT_EQ(check.ProblemRows(), 0);
   EXPECT_EQ(CheckPlan(rows, devices).OutsideRows(), 0) << "one fixed destination: no cards to hold it";
+}
+
+// Two cards: each row is judged by the network of the card its device
+// answered on, which alone carries its request, whichever other card's
+// network holds the address.
+TEST(PlanCheckTest, EachStaticAddressIsJudgedByTheNetworkOfItsDevicesCard) {
+  const NetworkCard twa{"twa", 0x0A4D0101u, 24, 5};  // 10.77.1.1/24
+  const NetworkCard twb{"twb", 0x0A4D0201u, 24, 6};  // 10.77.2.1/24
+  SurveyedDevice onA = Device("00:1A:2B:00:00:05", "10.77.1.10");
+  onA.cardIndex = twa.index;
+  SurveyedDevice onB = Device("00:1A:2B:00:00:06", "10.77.2.10");
+  onB.cardIndex = twb.index;
+  // The system did not say: the card whose subnet holds the sender.
+  SurveyedDevice onBUnsaid = Device("00:1A:2B:00:00:07", "10.77.2.11");
+  const std::vector<SurveyedDevice> devices = {onA, onB, onBUnsaid};
+  const std::vector<PlanRow> rows = Rows("00:1A:2B:00:00:05,,10.77.1.50,,10.77.1.1,,\n"
+                                         "00:1A:2B:00:00:06,,10.77.1.60,,10.77.1.1,,\n"
+                                         "00:1A:2B:00:00:07,,10.77.2.70,,10.77.2.1,,\n");
+  const PlanCheck check = CheckPlan(rows, devices, std::vector<NetworkCard>{twa, twb});
+  EXPECT_FALSE(check.changes[0].outside);
+  EXPECT_EQ(check.changes[1].outside, OutsideCardsMessage("10.77.1.60", std::vector<NetworkCard>{twb}))
+      << "twa's network holds it, but the device's cable ends on twb";
+  EXPECT_FALSE(check.changes[2].outside);
+  EXPECT_EQ(check.changes[1].cardIndex, twb.index);
+  EXPECT_EQ(check.changes[1].cardName, "twb");
+  EXPECT_EQ(check.changes[2].cardName, "") << "its index is not known; the request finds its card by the sender";
+  EXPECT_EQ(check.OutsideRows(), 1);
 }
 
 TEST(PlanCheckTest, RowValuesTextNamesOnlyTheCellsGiven) {

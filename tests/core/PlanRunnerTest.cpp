@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ class FakeHost : public IPlanRunnerHost {
     sent.push_back(DecodePacket(bytes).packet);
     return true;
   }
+  std::optional<std::vector<NetworkCard>> RequestCardsNow() override { return cardsNow; }
+  bool SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
+    sentBy.push_back(CardsText(card));
+    return SendToDevices(bytes);
+  }
   void OnSurveyDone() override { events.push_back("survey done"); }
   void OnRowStarted(int index) override { events.push_back("start " + std::to_string(index)); }
   void OnRowDone(int index) override {
@@ -44,6 +50,10 @@ class FakeHost : public IPlanRunnerHost {
 
   bool failSends = false;
   std::vector<NetworkCard> cards;
+  // The cards a change may leave by at the time; nothing: one fixed
+  // destination, where SendToDevices carries the change.
+  std::optional<std::vector<NetworkCard>> cardsNow;
+  std::vector<std::string> sentBy;  // each change request's card
   std::vector<DevicePacket> sent;
   std::vector<std::string> events;
   std::function<void(int)> onRowDone;
@@ -85,8 +95,8 @@ class PlanRunnerTest : public ::testing::Test {
                                           PlanRunner::Timing{milliseconds(3000), milliseconds(10000)});
   }
 
-  void Deliver(const DevicePacket& packet, const std::string& sender = "127.0.0.1") {
-    const ReceivedPacket received{packet, sender, kDevicePort};
+  void Deliver(const DevicePacket& packet, const std::string& sender = "127.0.0.1", int cardIndex = 0) {
+    const ReceivedPacket received{packet, sender, kDevicePort, cardIndex};
     runner->OnPackets(std::span<const ReceivedPacket>(&received, 1));
   }
 
@@ -95,10 +105,11 @@ class PlanRunnerTest : public ::testing::Test {
     runner->Poll();
   }
 
-  // The scan before the run, every device in `devices` answering at once.
-  void Survey(const std::vector<DevicePacket>& devices) {
+  // The scan before the run, every device in `devices` answering at once,
+  // by the card of the system index `cardIndex` (0: not known).
+  void Survey(const std::vector<DevicePacket>& devices, int cardIndex = 0) {
     ASSERT_TRUE(runner->StartSurvey());
-    for (const DevicePacket& device : devices) Deliver(device);
+    for (const DevicePacket& device : devices) Deliver(device, "127.0.0.1", cardIndex);
     Advance(milliseconds(3000));
     ASSERT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Checked);
   }
@@ -156,9 +167,47 @@ TEST_F(PlanRunnerTest, TheSurveySendsThreeScanRequestsAndChecksThePlanWhenItsTim
 TEST_F(PlanRunnerTest, TheCheckKnowsTheCardsRequestsGoOutBy) {
   Make(kMacA + ",,10.0.0.5,255.0.0.0,10.0.0.1,,\n");
   host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
-  Survey({Device(kMacA, "192.168.1.10")});
+  Survey({Device(kMacA, "192.168.1.10")}, 2);
   EXPECT_TRUE(runner->Check().changes[0].ok());
   EXPECT_EQ(runner->Check().changes[0].outside, OutsideCardsMessage("10.0.0.5", host.cards));
+}
+
+// Two cards, a device on each. The check judges each static address by the
+// network of the card its device answered on; the run sends each request by
+// that card only, and a card gone since the scan costs only its own rows.
+TEST_F(PlanRunnerTest, EachRequestLeavesByItsDevicesCardAndIsJudgedByItsNetwork) {
+  const NetworkCard twa{"twa", 0x0A4D0101u, 24, 5};  // 10.77.1.1/24
+  const NetworkCard twb{"twb", 0x0A4D0201u, 24, 6};  // 10.77.2.1/24
+  // B, wired to twb, is given an address of twa's network.
+  Make(kMacB + ",,10.77.1.60,,10.77.1.1,,\n" + kMacA + ",,10.77.1.50,,10.77.1.1,,\n");
+  host.cards = {twa, twb};
+  ASSERT_TRUE(runner->StartSurvey());
+  const auto deliver = [this](const DevicePacket& packet, const std::string& sender, int cardIndex) {
+    const ReceivedPacket received{packet, sender, kDevicePort, cardIndex};
+    runner->OnPackets(std::span<const ReceivedPacket>(&received, 1));
+  };
+  deliver(Device(kMacA, "10.77.1.10"), "10.77.1.10", twa.index);
+  deliver(Device(kMacB, "10.77.2.10"), "10.77.2.10", twb.index);
+  Advance(milliseconds(3000));
+  ASSERT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Checked);
+  const PlanCheck& check = runner->Check();
+  EXPECT_EQ(check.changes[0].outside, OutsideCardsMessage("10.77.1.60", std::vector<NetworkCard>{twb}))
+      << "twa's network holds the address, but B's cable ends on twb";
+  EXPECT_FALSE(check.changes[1].outside);
+  EXPECT_EQ(check.changes[0].cardName, "twb");
+
+  // twb is unplugged before the run.
+  host.cardsNow = std::vector<NetworkCard>{twa};
+  ASSERT_EQ(Start("pw", {.bOutsideNetworks = true}), ApplyStart::Started);
+  EXPECT_EQ(runner->Outcomes()[0].state, RowState::NotSent);
+  EXPECT_EQ(English(runner->Outcomes()[0].note),
+            "not sent: The network card the device answered on (twb) is gone, or not among the cards requests go "
+            "out by now. The request carries the password in clear text and leaves by that card only: nothing was "
+            "sent. Scan again.");
+  EXPECT_EQ(runner->Outcomes()[1].state, RowState::Sending) << "the run goes on with the other card's device";
+  EXPECT_EQ(host.sentBy, std::vector<std::string>{"twa 10.77.1.1/24"});
+  ASSERT_EQ(host.Sent(CMD_SET_NETWORK).size(), 1u);
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK)[0].macAddress.view(), kMacA);
 }
 
 // What a run needs the operator's consent for, and what it sends with it.
@@ -177,7 +226,7 @@ TEST_P(PlanRunnerConsentTest, ARunStartsOnlyWithTheConsentItNeeds) {
   const ConsentCase& c = GetParam();
   Make(c.rows);
   host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
-  Survey({Device(kMacA, "192.168.1.10"), Device(kMacB, "192.168.1.11")});
+  Survey({Device(kMacA, "192.168.1.10"), Device(kMacB, "192.168.1.11")}, 2);
   host.sent.clear();
   EXPECT_EQ(Start(c.password, c.consent), c.expected);
   const bool bStarted = c.expected == ApplyStart::Started;

@@ -222,6 +222,42 @@ TEST_F(ScanControllerCardsTest, DoubleClickOnAnOutsideRowOpensThePageAndSaysWhyI
   EXPECT_EQ(rig.view->statusTexts.size(), statuses) << "a reachable device's page opens without a word";
 }
 
+// Set Network's request carries the password in clear text: it leaves by
+// the card the selected device answered on alone, and its static address
+// is judged by that card's network. With that card gone since the scan,
+// nothing leaves and a box says why.
+TEST_F(ScanControllerCardsTest, SetNetworkLeavesOnlyByTheCardTheDeviceAnsweredOn) {
+  c.OnScan();
+  c.OnPackets(std::vector<ReceivedPacket>{{Announcement("00:11:22:33:44:01", "10.0.0.100"), "10.0.0.100", 9000, 2},
+                                          {Announcement("00:11:22:33:44:02", "172.16.4.50"), "172.16.4.50", 9000, 3}});
+  c.OnClickDeviceList("00:11:22:33:44:02");
+  EXPECT_EQ(c.RequestCards(), (std::vector<NetworkCard>{rig.transport.cards[2]})) << "wlan0's network only";
+  const ChangeRequest request{1, "172.16.4.60", "255.255.252.0", "172.16.4.1", "172.16.4.2", 20000, "pw"};
+  ASSERT_TRUE(c.SendSetNetworkRequest(request));
+  EXPECT_EQ(rig.transport.sentByCard, std::vector<std::string>{"wlan0 172.16.4.20/22"});
+  EXPECT_EQ(rig.transport.SentPacket(rig.transport.sent.size() - 1).command, CMD_SET_NETWORK);
+
+  // Both addresses of eth0 carry the other device's request.
+  c.OnClickDeviceList("00:11:22:33:44:01");
+  EXPECT_EQ(c.RequestCards().size(), 2u);
+  rig.transport.sentByCard.clear();
+  ASSERT_TRUE(c.SendSetNetworkRequest(request));
+  EXPECT_EQ(rig.transport.sentByCard, std::vector<std::string>{"eth0 10.0.0.5/24, eth0 192.168.7.5/24"});
+
+  // wlan0 unplugged after the scan.
+  rig.transport.cards.pop_back();
+  c.OnClickDeviceList("00:11:22:33:44:02");
+  const std::size_t sent = rig.transport.sent.size();
+  EXPECT_FALSE(c.SendSetNetworkRequest(request));
+  EXPECT_EQ(rig.transport.sent.size(), sent) << "not by eth0 instead";
+  ASSERT_FALSE(rig.view->boxes.empty());
+  EXPECT_EQ(rig.view->boxes.back(),
+            "The network card the device answered on (wlan0) is gone, or not among the cards requests go out by "
+            "now. The request carries the password in clear text and leaves by that card only: nothing was sent. "
+            "Scan again.");
+  EXPECT_FALSE(c.ChangeRequestOutstanding());
+}
+
 TEST_F(ScanControllerCardsTest, ASendFailureOfOneCardIsShownOnceAScan) {
   rig.transport.failingCards = {"wlan0"};
   c.OnScan();

@@ -212,7 +212,13 @@ class FakeTransport : public test::FakeCardListing<ITransport> {
     sentAt.push_back(m_clock.now);
     return true;
   }
+  // A change request, by one card: recorded with the card's addresses.
+  bool SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
+    sentByCard.push_back(CardsText(card));
+    return SendBytes(bytes);
+  }
   DevicePacket SentPacket(std::size_t i) const { return DecodePacket(sent.at(i)).packet; }
+  std::vector<std::string> sentByCard;  // each request sent by one card: its addresses
 
   std::vector<std::string> failingCards;  // by name: their sends fail
 

@@ -393,8 +393,9 @@ TEST_F(CDlgAutoSetTest, SubnetsOwnAddressesAndAnotherDevicesAddressAskFirst) {
       {"192.168.1.0", "The IP address 192.168.1.0 is the network address of its subnet 192.168.1.0/24"},
       {"192.168.1.255", "The IP address 192.168.1.255 is the broadcast address of its subnet 192.168.1.0/24"},
       {"192.168.1.11", "The IP address 192.168.1.11 is already announced by the device 00:1A:2B:3C:4D:01;"},
-      {"10.0.0.5", "The IP address 10.0.0.5 is outside the networks of the cards the request goes out by (eth0 "
-                   "192.168.1.5/24): this computer could not reach the device there."},
+      {"10.0.0.5", "The IP address 10.0.0.5 is outside the network of the card the device answered on (eth0 "
+                   "192.168.1.5/24): the request leaves by that card only, and this computer could not reach the "
+                   "device there."},
       {"192.168.1.10", nullptr},  // the device's own announced address
       {"192.168.1.12", nullptr},
   };

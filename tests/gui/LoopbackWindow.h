@@ -72,10 +72,18 @@ class FakeTransport : public FakeCardListing<ITransport> {
     return true;
   }
 
-  // Datagrams arriving, in order, from `sender`.
-  void Deliver(const std::vector<DevicePacket>& packets, const std::string& sender = "192.168.1.10") {
+  // A change request, by one card: recorded with the card's addresses.
+  bool SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
+    sentByCard.push_back(CardsText(card));
+    return SendBytes(bytes);
+  }
+
+  // Datagrams arriving, in order, from `sender`, by the card with the
+  // system's index `cardIndex` (0: the system did not say).
+  void Deliver(const std::vector<DevicePacket>& packets, const std::string& sender = "192.168.1.10",
+               int cardIndex = 0) {
     std::vector<ReceivedPacket> batch;
-    for (const DevicePacket& p : packets) batch.push_back(ReceivedPacket{p, sender, kDevicePort});
+    for (const DevicePacket& p : packets) batch.push_back(ReceivedPacket{p, sender, kDevicePort, cardIndex});
     if (m_pSink) m_pSink->OnPackets(batch);
   }
 
@@ -85,6 +93,7 @@ class FakeTransport : public FakeCardListing<ITransport> {
   bool open = false;
   bool failOpen = false;
   std::vector<DevicePacket> sent;
+  std::vector<std::string> sentByCard;  // each request sent by one card: its addresses
   std::vector<DevicePacket> answersToScans;  // what the devices answer to every scan
 
  private:

@@ -2,7 +2,7 @@
 // network of its own (the two-subnet network lab): it finds every device of
 // both networks with the protocol's real addresses, knows each row's card,
 // marks a device outside both subnets, and changes a device on the second
-// network. The outer test re-executes this program inside the lab; the
+// network by that network's card alone. The outer test re-executes this program inside the lab; the
 // inner case refuses to run anywhere else.
 #include <gtest/gtest.h>
 
@@ -10,8 +10,10 @@
 #include <QIcon>
 #include <QLabel>
 #include <QTest>
+#include <QUdpSocket>
 #include <memory>
 
+#include "core/protocol/PacketCodec.h"
 #include "core/scan/ScanController.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/listview/DeviceFilterModel.h"
@@ -98,6 +100,9 @@ TEST(NetLabWindowInside, DISABLED_TwoCards) {
   // window scans again and the device's row shows its new address.
   const std::string mac = c.Table().Row(rowB).macAddress.str();
   window.Controller().OnClickDeviceList(mac);
+  // The request carries the password: it goes by twb alone, and a static
+  // address is judged by twb's network.
+  EXPECT_EQ(CardsText(c.RequestCards()), "twb 10.77.2.1/24");
   ASSERT_TRUE(window.Controller().SendSetNetworkRequest(
       ChangeRequest{1, "10.77.2.60", "255.255.255.0", "10.77.2.1", "10.77.2.1", 20000, "1234"}));
   ASSERT_TRUE(QTest::qWaitFor(
@@ -110,6 +115,27 @@ TEST(NetLabWindowInside, DISABLED_TwoCards) {
   ASSERT_NE(c.DeviceCard(mac), nullptr);
   EXPECT_EQ(c.DeviceCard(mac)->name, "twb");
   EXPECT_TRUE(sims[2]->WaitForOutput(QStringLiteral("settings applied")));
+  // Network a never heard the change: a scan sent to its simulators now,
+  // from twa, travels after anything sent there before, and once one of
+  // them logs it no change request is before it. (One of the two takes a
+  // datagram sent to the port they share; each takes every broadcast.)
+  QUdpSocket probe;
+  ASSERT_TRUE(probe.bind(QHostAddress(QStringLiteral("10.77.1.1")), 0));
+  const EncodeResult scan = EncodePacket(BuildScanRequest());
+  const QByteArray scanBytes(reinterpret_cast<const char*>(scan.bytes.data()), static_cast<qsizetype>(scan.bytes.size()));
+  ASSERT_EQ(probe.writeDatagram(scanBytes, QHostAddress(QStringLiteral("10.77.1.2")), kDevicePort), scanBytes.size());
+  const QString mark = QStringLiteral("scan from 10.77.1.1:%1:").arg(probe.localPort());
+  QString logA;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (int i : {0, 1}) {
+          const QString log = sims[static_cast<std::size_t>(i)]->Stdout();
+          if (log.contains(mark)) logA = log;
+        }
+        return !logA.isEmpty();
+      },
+      5000));
+  EXPECT_FALSE(logA.contains(QStringLiteral("change request from"))) << logA.toStdString();
   std::cout << "lab: window found " << c.Table().RowCount() << " devices by " << cards.count() - 1
             << " cards; " << mac << " changed to 10.77.2.60 on twb\n";
 }

@@ -185,6 +185,16 @@ TEST(TranslationTest, CardMessagesBoxLinesAndChecksKeepTheirValues) {
       {{MessageId::IpAnnouncedByDevice, {"10.0.0.9", "%2%1"}},
        QStringLiteral("IP 주소 10.0.0.9은(는) 이미 장치 %2%1이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 연결할 수는 "
                       "없습니다.")},
+      // A change request that does not leave: the card the device answered on is gone.
+      {CardGoneMessage("twb"),
+       QStringLiteral("장치가 응답한 네트워크 카드(twb)가 없어졌거나 지금 요청을 내보내는 카드 가운데 없습니다. 요청에는 "
+                      "비밀번호가 평문으로 들어 있어 그 카드로만 나갑니다: 아무것도 보내지 않았습니다. 다시 검색하십시오.")},
+      {CardGoneMessage(""),
+       QStringLiteral("장치가 어느 네트워크 카드로 응답했는지 알 수 없습니다. 요청에는 비밀번호가 평문으로 들어 있어 그 "
+                      "카드로만 나갑니다: 아무것도 보내지 않았습니다. 다시 검색하십시오.")},
+      {OutsideCardsMessage("10.77.1.60", std::vector<NetworkCard>{twb}),
+       QStringLiteral("IP 주소 10.77.1.60은(는) 장치가 응답한 카드의 네트워크(twb 10.77.2.1/24) 밖에 있습니다: 요청은 그 "
+                      "카드로만 나가며, 이 컴퓨터는 그 주소의 장치에 연결할 수 없습니다.")},
       // A plan's fault in its column: both parts translated.
       {{MessageId::InColumn, {"ip"}, {}, {Message{MessageId::NotAnIpv4Address, {"10.0.0.256"}}}},
        QStringLiteral("열 ip: '10.0.0.256'은(는) IPv4 주소가 아닙니다 (점으로 나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)")},

@@ -60,6 +60,10 @@ TEST(NetLabTwoSubnets, CardChosenByNameReachesOnlyItsNetwork) {
   RUN_IN_LAB("NetLabTwoSubnetsInside.DISABLED_ChosenByName", LabMode::TwoSubnets);
 }
 
+TEST(NetLabTwoSubnets, ASendByOneCardReachesOnlyItsNetworkByEitherRoute) {
+  RUN_IN_LAB("NetLabTwoSubnetsInside.DISABLED_SendByOneCard", LabMode::TwoSubnets);
+}
+
 TEST(NetLabTwoSubnets, CardChosenByAddressReachesOnlyItsNetwork) {
   RUN_IN_LAB("NetLabTwoSubnetsInside.DISABLED_ChosenByAddress", LabMode::TwoSubnets);
 }
@@ -306,6 +310,33 @@ TEST_F(NetLabTwoSubnetsInside, DISABLED_ByCards) {
 TEST_F(NetLabTwoSubnetsInside, DISABLED_ChosenByName) { ExpectChoiceReachesOnlyNetworkB("twb"); }
 
 TEST_F(NetLabTwoSubnetsInside, DISABLED_ChosenByAddress) { ExpectChoiceReachesOnlyNetworkB("10.77.2.1"); }
+
+// Every card chosen, and a request sent by twb alone (as a change request
+// goes, by the card its device answered on): only network b gets it,
+// pinned to the card or to its subnet's directed broadcast alike.
+TEST_F(NetLabTwoSubnetsInside, DISABLED_SendByOneCard) {
+  for (const CardRoute route : {CardRoute::Pinned, CardRoute::DirectedBroadcast}) {
+    SCOPED_TRACE(route == CardRoute::Pinned ? "pinned" : "directed broadcast");
+    UdpEndpoints endpoints;
+    endpoints.cardRoute = route;
+    Open(endpoints);
+    const std::vector<NetworkCard> cards = transport->ListCards();
+    ASSERT_EQ(transport->SendingCards().size(), 2u);
+    const int twbIndex = QNetworkInterface::interfaceIndexFromName(QStringLiteral("twb"));
+    const std::vector<NetworkCard> twb = CardOfDevice(twbIndex, "10.77.2.10", cards);
+    ASSERT_EQ(CardLabels(twb), (std::set<std::string>{"twb 10.77.2.1/24"}));
+    const int scansOnABefore = ScansBeforeProbe(kNetworkA);
+    const int scansOnBBefore = ScansBeforeProbe(kNetworkB);
+    ASSERT_GE(scansOnABefore, 0);
+    ASSERT_GE(scansOnBBefore, 0);
+    ASSERT_TRUE(transport->SendBytesByCard(EncodePacket(BuildScanRequest()).bytes, twb));
+    EXPECT_EQ(ScansBeforeProbe(kNetworkA), scansOnABefore + 1) << "network a saw only its probe";
+    EXPECT_EQ(ScansBeforeProbe(kNetworkB), scansOnBBefore + 2) << "network b saw its probe and the request";
+    EXPECT_TRUE(sink.errors.empty());
+    transport.reset();
+  }
+  if (!HasFailure()) std::cout << "lab: a send by twb alone reached network b only, pinned and by directed broadcast\n";
+}
 
 // twb goes down after the cards were listed: its send fails and is named,
 // twa's still leaves and is answered.

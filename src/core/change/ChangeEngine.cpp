@@ -32,6 +32,7 @@ bool ChangeEngine::Start(const Target& target, ChangeRequest& request) {
   m_afterSender.clear();
   m_others.clear();
   m_bRescanNotSent = false;
+  m_cardError.reset();
   m_outcome = ChangeOutcome::Pending;
   m_step = Step::Idle;
 
@@ -42,7 +43,7 @@ bool ChangeEngine::Start(const Target& target, ChangeRequest& request) {
   if (build.ok()) encoded = EncodePacket(build.packet);
   build.packet.password.assign("");
   m_buildError = build.ok() ? encoded.error : build.error;
-  const bool sent = !m_buildError && m_host.SendToDevices(encoded.bytes);
+  const bool sent = !m_buildError && SendRequest(encoded.bytes);
   // The password has done its job: no copy of it stays in memory.
   std::fill(encoded.bytes.begin(), encoded.bytes.end(), std::uint8_t{0});
   if (!sent) {
@@ -52,6 +53,19 @@ bool ChangeEngine::Start(const Target& target, ChangeRequest& request) {
   m_step = Step::Answer;
   m_deadline = m_clock.Now() + m_timing.answerTime;
   return true;
+}
+
+// Only by the card the device answered on; where that card is gone,
+// nothing goes out (never by the other cards instead).
+bool ChangeEngine::SendRequest(const PacketBytes& bytes) {
+  const std::optional<std::vector<NetworkCard>> cards = m_host.RequestCardsNow();
+  if (!cards) return m_host.SendToDevices(bytes);
+  const std::vector<NetworkCard> card = CardOfDevice(m_target.cardIndex, m_target.sender, *cards);
+  if (card.empty()) {
+    m_cardError = CardGoneMessage(m_target.cardName);
+    return false;
+  }
+  return m_host.SendToCard(bytes, card);
 }
 
 bool ChangeEngine::Trusted(const std::string& sender) const {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,13 @@ class IChangeHost {
   // Sends one request to the devices. False when it did not go out; the
   // host has told the operator why.
   virtual bool SendToDevices(const PacketBytes& bytes) = 0;
+  // The change request itself carries the password in clear text and leaves
+  // by one card only: the cards requests go out by, read anew now, or
+  // nothing when requests go to one fixed destination (SendToDevices sends
+  // it there then).
+  virtual std::optional<std::vector<NetworkCard>> RequestCardsNow() = 0;
+  // Sends the change request by that one card (ITransport::SendBytesByCard).
+  virtual bool SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) = 0;
   // The device's answer has come, before any rescan.
   virtual void OnChangeAnswered(std::uint8_t code) { (void)code; }
 };
@@ -97,18 +105,24 @@ class ChangeEngine {
     std::string mac;
     std::string sender;
     bool bServerSettings = false;
+    // The card its announcement came in by: the system's index (0 when not
+    // known) and its name (for the operator; empty when not known).
+    int cardIndex = 0;
+    std::string cardName;
   };
 
   ChangeEngine(IChangeHost& host, IClock& clock, Timing timing);
   ChangeEngine(const ChangeEngine&) = delete;
   ChangeEngine& operator=(const ChangeEngine&) = delete;
 
-  // Builds the request for `target` and sends it; `request.password` is
-  // wiped here. False when nothing went out: BuildError() names the field
-  // that did not fit, or is nothing when the send failed (the host has said
-  // why). A change under way is dropped.
+  // Builds the request for `target` and sends it by the target's card
+  // (CardOfDevice); `request.password` is wiped here. False when nothing
+  // went out: BuildError() names the field that did not fit, CardError()
+  // says that the card is gone, or both are nothing when the send failed
+  // (the host has said why). A change under way is dropped.
   bool Start(const Target& target, ChangeRequest& request);
   const std::optional<Message>& BuildError() const { return m_buildError; }
+  const std::optional<Message>& CardError() const { return m_cardError; }
 
   // Takes a datagram that answers the change or announces the device in
   // the rescan; true when it did, false when it is none of the change's.
@@ -142,6 +156,7 @@ class ChangeEngine {
   // own address may still say otherwise.
   enum class Step { Idle, Answer, Settle, Rescan, Done };
 
+  bool SendRequest(const PacketBytes& bytes);
   bool Trusted(const std::string& sender) const;
   // The static address asked for, when it is not the one that announced the
   // device: a second address whose word needs the other's agreement.
@@ -160,6 +175,7 @@ class ChangeEngine {
   Target m_target;
   ChangeRequest m_request;  // what was sent, without the password
   std::optional<Message> m_buildError;
+  std::optional<Message> m_cardError;
   Step m_step = Step::Idle;
   ChangeOutcome m_outcome = ChangeOutcome::Pending;
   Clock::time_point m_deadline{};

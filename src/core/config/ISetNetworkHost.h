@@ -30,8 +30,9 @@ class ISetNetworkHost {
   // sent); nothing otherwise.
   virtual std::optional<Message> SelectedDeviceConflict() const = 0;
 
-  // The network cards requests go out by; empty when they go to one fixed
-  // address. A static address in none of their networks is asked about.
+  // The card a change request for the selected device goes out by (its
+  // addresses): the one the device answered on. Empty when requests go to
+  // one fixed address. A static address outside its network is asked about.
   virtual std::vector<NetworkCard> RequestCards() const { return {}; }
 
   // Disables the "Set Network" button until a row is clicked again.

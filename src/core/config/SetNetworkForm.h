@@ -84,9 +84,11 @@ std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::
                                           std::span<const AnnouncedDevice> devices);
 
 // The same reasons, and when requests go out by network cards
-// (`sendingCards` not empty) a static address in none of their networks:
-// the device would leave this computer's reach. The Set Network dialog asks
-// "Send anyway?" for them, `set` refuses them without --force.
+// (`sendingCards` not empty: the addresses of the card the device answered
+// on, as CardOfDevice gives them, the one card the request leaves by) a
+// static address in none of their networks: the device would leave this
+// computer's reach. The Set Network dialog asks "Send anyway?" for them,
+// `set` refuses them without --force.
 std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
                                           std::span<const AnnouncedDevice> devices,
                                           std::span<const NetworkCard> sendingCards);

@@ -163,6 +163,8 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
       const SurveyedDevice& device = *found->second.front();
       change.device = device.record;
       change.sender = device.sender;
+      change.cardIndex = device.cardIndex;
+      change.cardName = CardNameOfIndex(device.cardIndex, sendingCards);
       if (!device.otherSender.empty()) {
         change.problems.push_back(ConflictMessage(device.record.macAddress.str(), device.sender, device.otherSender));
       }
@@ -173,8 +175,10 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
         for (Message& reason : ReachabilityWarnings(collected, device.record.macAddress.view(), keepers)) {
           change.problems.push_back(std::move(reason));
         }
-        if (!sendingCards.empty() && CardHolding(change.request.ipAddress, sendingCards) == nullptr) {
-          change.outside = OutsideCardsMessage(change.request.ipAddress, sendingCards);
+        // Its request leaves by its own card only: that card's network counts.
+        const std::vector<NetworkCard> card = CardOfDevice(device.cardIndex, device.sender, sendingCards);
+        if (!card.empty() && CardHolding(change.request.ipAddress, card) == nullptr) {
+          change.outside = OutsideCardsMessage(change.request.ipAddress, card);
         }
       }
     }

@@ -19,6 +19,7 @@ struct SurveyedDevice {
   DevicePacket record;      // its newest announcement
   std::string sender;       // the address that announced it first
   std::string otherSender;  // another address announcing the same MAC, or empty
+  int cardIndex = 0;        // the card `sender`'s announcement came in by; 0 not known
 };
 
 // One plan row, checked against the scan, before anything is sent.
@@ -27,6 +28,11 @@ struct PlannedChange {
   // The device the row names; empty when no device answered for the MAC.
   std::optional<DevicePacket> device;
   std::string sender;  // who announced the device
+  // The card its announcement came in by, which alone carries the request:
+  // the system's index (0 when not known) and its name (empty when the
+  // cards requests go out by do not have it).
+  int cardIndex = 0;
+  std::string cardName;
   // What is sent: the device's current values (as the Set Network dialog
   // fills them) with the row's cells over them. No password: the runner
   // adds it. Meaningful only when the device was found.
@@ -37,8 +43,8 @@ struct PlannedChange {
   bool bUnchanged = false;
   // Why the row cannot be applied; empty when it can.
   std::vector<Message> problems;
-  // The static address lies in none of the networks of the cards requests
-  // go out by: the device leaves this computer's reach. Not a problem of
+  // The static address lies outside the network of the card the device
+  // answered on: the device leaves this computer's reach. Not a problem of
   // the row (panels are prepared on the bench with their site addresses),
   // but the run needs the operator's consent for the whole plan.
   std::optional<Message> outside;
@@ -70,8 +76,9 @@ struct PlanCheck {
 //    and the Set Network dialog check it (ReachabilityWarnings), with an
 //    address announced by a device the plan leaves alone;
 //  - two rows giving one static address.
-// When requests go out by network cards, a static address in none of
-// `sendingCards`' networks is marked (`outside`, OutsideCardsMessage).
+// When requests go out by network cards, a static address outside the
+// network of the device's own card among `sendingCards` (CardOfDevice, the
+// card its request leaves by) is marked (`outside`, OutsideCardsMessage).
 // A plan MAC matches the device whose MAC text reads as the same MAC in
 // any letter case (MacKey); the request carries the device's own spelling.
 PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,

@@ -77,7 +77,7 @@ struct PlanRunner::Impl {
     phase = Phase::Checked;
     std::vector<SurveyedDevice> devices;
     for (int row = 0; row < survey.RowCount(); ++row) {
-      devices.push_back({survey.Row(row), survey.Sender(row), survey.OtherSender(row)});
+      devices.push_back({survey.Row(row), survey.Sender(row), survey.OtherSender(row), survey.SenderCard(row)});
     }
     check = CheckPlan(rows, devices, host.SendingCards());
     outcomes.assign(rows.size(), RowOutcome{});
@@ -159,7 +159,9 @@ struct PlanRunner::Impl {
     host.OnRowStarted(current);
     ChangeRequest request = change.request;
     request.password = password;
-    const bool sent = engine.Start({change.device->macAddress.str(), change.sender, change.bServerSettings}, request);
+    const bool sent = engine.Start(
+        {change.device->macAddress.str(), change.sender, change.bServerSettings, change.cardIndex, change.cardName},
+        request);
     if (!sent) {
       Record();  // NotSent; Advance goes on with the next row
       return false;
@@ -177,11 +179,12 @@ struct PlanRunner::Impl {
       case ChangeOutcome::Pending:
         break;
       case ChangeOutcome::NotSent: {
-        const std::optional<Message>& error = engine.BuildError();
+        const std::optional<Message>& error = engine.BuildError() ? engine.BuildError() : engine.CardError();
         outcome.state = RowState::NotSent;
         outcome.note = error ? Message{MessageId::NotSent, {}, {}, {*error}} : Message{MessageId::NotSentUnsent};
-        // A socket that failed once fails for every row.
-        bCancel = true;
+        // A socket that failed once fails for every row; a card that is
+        // gone costs only the rows of its devices.
+        if (!engine.CardError()) bCancel = true;
         break;
       }
       case ChangeOutcome::NoAnswer:
@@ -377,7 +380,8 @@ void PlanRunner::OnPackets(std::span<const ReceivedPacket> packets) {
     if (d.phase == Phase::Surveying) {
       if (received.packet.command != REPLY_DEVICE) continue;
       const std::string sender = received.senderAddress;
-      d.survey.Enter(std::span<const DevicePacket>(&received.packet, 1), std::span<const std::string>(&sender, 1));
+      d.survey.Enter(std::span<const DevicePacket>(&received.packet, 1), std::span<const std::string>(&sender, 1),
+                     {}, std::span<const int>(&received.interfaceIndex, 1));
     } else if (d.phase == Phase::Applying && d.current >= 0 && d.engine.OnPacket(received)) {
       d.EndRowIfDone();
     }

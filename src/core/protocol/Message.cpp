@@ -72,8 +72,15 @@ const char* EnglishPattern(MessageId id) {
       return "The subnet mask %1 is not contiguous: its one-bits must all come before its zero-bits.";
     case MessageId::GatewayOutsideSubnet: return "The gateway %1 is outside the subnet %2 of the IP address %3.";
     case MessageId::IpOutsideSendingCards:
-      return "The IP address %1 is outside the networks of the cards the request goes out by (%2): this "
-             "computer could not reach the device there.";
+      return "The IP address %1 is outside the network of the card the device answered on (%2): the request "
+             "leaves by that card only, and this computer could not reach the device there.";
+    case MessageId::ChangeCardGone:
+      return "The network card the device answered on (%1) is gone, or not among the cards requests go out by "
+             "now. The request carries the password in clear text and leaves by that card only: nothing was sent. "
+             "Scan again.";
+    case MessageId::ChangeCardUnknown:
+      return "It is not known which network card the device answered on. The request carries the password in "
+             "clear text and leaves by that card only: nothing was sent. Scan again.";
     case MessageId::MagicTooLong: return "magic is longer than %1 characters";
     case MessageId::MacTooLong: return "MAC address is longer than %1 characters";
     case MessageId::IpTooLong: return "IP address is longer than %1 characters";

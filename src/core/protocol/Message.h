@@ -66,7 +66,12 @@ enum class MessageId {
   IpAnnouncedByDevices,    // %1 address, %2 MACs
   MaskNotContiguous,       // %1 mask
   GatewayOutsideSubnet,    // %1 gateway, %2 subnet, %3 address
-  IpOutsideSendingCards,   // %1 address, %2 the cards
+  IpOutsideSendingCards,   // %1 address, %2 the card the device answered on (its addresses)
+
+  // A change request that does not leave: it carries the password in clear
+  // text and goes out only by the card the device answered on.
+  ChangeCardGone,          // %1 the card's name
+  ChangeCardUnknown,
 
   // A request's value that does not fit its field: %1 the field's limit.
   MagicTooLong,

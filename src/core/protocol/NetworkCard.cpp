@@ -81,4 +81,27 @@ Message OutsideNetworksMessage(std::string_view ip, std::span<const NetworkCard>
 
 Message CardSendFailureMessage(const NetworkCard& card) { return {MessageId::CardSendFailure, {card.Label()}}; }
 
+std::vector<NetworkCard> CardOfDevice(int cardIndex, std::string_view sender, std::span<const NetworkCard> cards) {
+  std::vector<NetworkCard> card;
+  if (cardIndex > 0) {
+    for (const NetworkCard& entry : cards) {
+      if (entry.index == cardIndex) card.push_back(entry);
+    }
+    return card;
+  }
+  // A card is its name: the holder's other addresses go with it.
+  const NetworkCard* holder = CardHolding(sender, cards);
+  if (holder == nullptr) return card;
+  const std::string name = holder->name;
+  for (const NetworkCard& entry : cards) {
+    if (entry.name == name) card.push_back(entry);
+  }
+  return card;
+}
+
+Message CardGoneMessage(std::string_view cardName) {
+  if (cardName.empty()) return {MessageId::ChangeCardUnknown};
+  return {MessageId::ChangeCardGone, {std::string(cardName)}};
+}
+
 }  // namespace tarnwick

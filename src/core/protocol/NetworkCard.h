@@ -61,4 +61,17 @@ Message OutsideNetworksMessage(std::string_view ip, std::span<const NetworkCard>
 // The line added under a send failure on one card.
 Message CardSendFailureMessage(const NetworkCard& card);
 
+// The card a change request for a device leaves by. The request carries the
+// device's password in clear text, so it goes out by one card only: the one
+// the device's announcement came in by (`cardIndex`, the system's interface
+// index), or, where the system did not say (0), the card whose subnet holds
+// the address it announced from (`sender`). Gives every address of that card
+// among `cards` (the cards requests go out by now), in their order; empty
+// when none of them is that card, and then nothing may be sent.
+std::vector<NetworkCard> CardOfDevice(int cardIndex, std::string_view sender, std::span<const NetworkCard> cards);
+
+// Why a change request was not sent because CardOfDevice found no card:
+// `cardName` is the card the device answered on, empty when not known.
+Message CardGoneMessage(std::string_view cardName);
+
 }  // namespace tarnwick

@@ -8,4 +8,16 @@ Message SocketErrorMessage(MessageId failure, int code, const std::optional<Mess
   return message;
 }
 
+std::optional<std::vector<NetworkCard>> RequestCardsNow(ITransport& transport) {
+  if (!transport.SendsByCards()) return std::nullopt;
+  transport.ListCards();
+  return transport.SendingCards();
+}
+
+bool ITransport::SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card) {
+  (void)card;
+  if (!SendsByCards()) return SendBytes(bytes);
+  return false;
+}
+
 }  // namespace tarnwick

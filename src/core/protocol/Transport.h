@@ -67,6 +67,13 @@ class ITransport {
   // (CardSendFailureMessage) and the others still send; returns true when
   // at least one card sent it. No usable card at all is a failure too.
   virtual bool SendBytes(const PacketBytes& bytes) = 0;
+  // Sends the 120 bytes by one card only: `card` holds its addresses, as
+  // CardOfDevice gives them. A change request carries the device's password
+  // in clear text, and no other card may carry it. A transport that sends to
+  // one fixed destination sends there, as SendBytes does. False when it did
+  // not go out (a failure is reported as SendBytes reports it); a transport
+  // that cannot send by one card sends nothing.
+  virtual bool SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card);
 
   // Every usable card, read from the system now; later sends go by the
   // chosen ones of this list. Empty when there is none.
@@ -84,5 +91,10 @@ class ITransport {
   // The local UDP port answers arrive on.
   virtual std::uint16_t AnswerPort() const { return kListenPort; }
 };
+
+// The cards a change request may leave by, read anew from the system now
+// (a card unplugged since the scan is gone), or nothing when `transport`
+// sends to one fixed destination. For IChangeHost::RequestCardsNow.
+std::optional<std::vector<NetworkCard>> RequestCardsNow(ITransport& transport);
 
 }  // namespace tarnwick

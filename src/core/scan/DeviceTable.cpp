@@ -216,6 +216,7 @@ struct DeviceTable::Impl {
   struct Senders {
     std::string first;
     std::string other;
+    int firstCard = 0;  // the card `first`'s announcement came in by
   };
   std::deque<Senders> senders;  // by slot, as `slots`
   std::deque<std::string> interfaces;  // by slot: the card name of its address
@@ -539,7 +540,7 @@ void DeviceTable::Enter(std::span<const DevicePacket> announcements) {
 }
 
 void DeviceTable::Enter(std::span<const DevicePacket> announcements, std::span<const std::string> senders,
-                        std::span<const std::string> arrivals) {
+                        std::span<const std::string> arrivals, std::span<const int> cardIndices) {
   Impl& d = *m_pImpl;
   d.batch = announcements;
   d.arrivals = arrivals;
@@ -552,6 +553,7 @@ void DeviceTable::Enter(std::span<const DevicePacket> announcements, std::span<c
     Impl::Senders& known = d.senders[static_cast<std::size_t>(it->second)];
     if (known.first.empty()) {
       known.first = senders[i];
+      known.firstCard = i < cardIndices.size() ? cardIndices[i] : 0;
     } else if (known.first != senders[i] && known.other.empty()) {
       known.other = senders[i];
     }
@@ -562,6 +564,10 @@ long DeviceTable::Arrival(int row) const { return static_cast<long>(m_pImpl->ord
 
 const std::string& DeviceTable::Sender(int row) const {
   return m_pImpl->senders[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))].first;
+}
+
+int DeviceTable::SenderCard(int row) const {
+  return m_pImpl->senders[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))].firstCard;
 }
 
 const std::string& DeviceTable::OtherSender(int row) const {

@@ -94,12 +94,18 @@ class DeviceTable {
   // `arrivals[i]`, where given, names the card of this computer that
   // announcements[i] came in by: the interface column shows it for a
   // device whose address no card's subnet holds.
+  // `cardIndices[i]`, where given, is the system's index of that card: the
+  // row keeps the one its first sender's announcement came in by, the card
+  // a change request for it leaves by (SenderCard).
   void Enter(std::span<const DevicePacket> announcements, std::span<const std::string> senders,
-             std::span<const std::string> arrivals = {});
+             std::span<const std::string> arrivals = {}, std::span<const int> cardIndices = {});
   // When the row's MAC was first entered since the last Clear: 0, 1, ...
   long Arrival(int row) const;
   const std::string& Sender(int row) const;
   const std::string& OtherSender(int row) const;  // empty: no conflict
+  // The system's index of the card Sender(row)'s announcement came in by; 0
+  // when not known.
+  int SenderCard(int row) const;
 
   // The network card name of a device's address, for the interface column
   // (empty: none; then the card the announcement came in by, when known).

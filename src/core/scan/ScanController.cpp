@@ -46,6 +46,12 @@ struct ScanController::Impl : IChangeHost {
         change(*this, s.clock, {.answerTime = kChangeAnswerWindow, .bConfirm = false}) {}
 
   bool SendToDevices(const PacketBytes& bytes) override { return services.transport.SendBytes(bytes); }
+  std::optional<std::vector<NetworkCard>> RequestCardsNow() override {
+    return tarnwick::RequestCardsNow(services.transport);
+  }
+  bool SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
+    return services.transport.SendBytesByCard(bytes, card);
+  }
 
   Services services;
   IScanView& view;
@@ -146,11 +152,26 @@ bool ScanController::SendSetNetworkRequest(const ChangeRequest& request) {
   }
   const int row = d.table.FindRow(d.selectedMac);
   ChangeRequest sent = request;
-  if (d.change.Start({d.selectedMac, row >= 0 ? d.table.Sender(row) : std::string()}, sent)) return true;
-  // A text too long for its field is named in a box; a send failure the
-  // transport has reported.
+  ChangeEngine::Target target;
+  target.mac = d.selectedMac;
+  if (row >= 0) {
+    target.sender = d.table.Sender(row);
+    target.cardIndex = d.table.SenderCard(row);
+    target.cardName = CardNameOfIndex(target.cardIndex, d.cards);
+  }
+  if (d.change.Start(target, sent)) return true;
+  // A text too long for its field or a card that is gone is named in a
+  // box; a send failure the transport has reported.
   if (d.change.BuildError()) ShowBox(*d.change.BuildError());
+  if (d.change.CardError()) ShowBox(*d.change.CardError());
   return false;
+}
+
+std::vector<NetworkCard> ScanController::RequestCards() const {
+  const Impl& d = *m_pImpl;
+  const int row = d.table.FindRow(d.selectedMac);
+  if (row < 0 || d.sendingCards.empty()) return {};
+  return CardOfDevice(d.table.SenderCard(row), d.table.Sender(row), d.sendingCards);
 }
 
 // --- Scan cycle ------------------------------------------------------------
@@ -344,18 +365,21 @@ void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
   std::vector<DevicePacket> run;
   std::vector<std::string> senders;
   std::vector<std::string> arrivals;
+  std::vector<int> cardIndices;
   const auto enterRun = [&] {
     if (run.empty()) return;
-    EnterAnnouncements(run, senders, arrivals);
+    EnterAnnouncements(run, senders, arrivals, cardIndices);
     run.clear();
     senders.clear();
     arrivals.clear();
+    cardIndices.clear();
   };
   for (const ReceivedPacket& received : packets) {
     if (received.packet.command == REPLY_DEVICE) {
       run.push_back(received.packet);
       senders.push_back(received.senderAddress);
       arrivals.push_back(CardNameOfIndex(received.interfaceIndex, m_pImpl->cards));
+      cardIndices.push_back(received.interfaceIndex);
       continue;
     }
     enterRun();
@@ -370,7 +394,7 @@ void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
 // status line set. Only the last of those repeats shows, so each runs once
 // for the whole run.
 void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders,
-                                        std::span<const std::string> arrivals) {
+                                        std::span<const std::string> arrivals, std::span<const int> cardIndices) {
   Impl& d = *m_pImpl;
   if (!d.selectedMac.empty()) {
     for (const DevicePacket& packet : run) {
@@ -378,7 +402,7 @@ void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::
     }
     return;
   }
-  d.table.Enter(run, senders, arrivals);
+  d.table.Enter(run, senders, arrivals, cardIndices);
   if (d.watch != nullptr) d.watch->Entered(run);
   d.view.KeepLastRowInView();
   if (d.table.Dropped() > 0) {

@@ -123,7 +123,9 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   std::vector<AnnouncedDevice> AnnouncedDevices() const override;
   void DisableSetNetworkButton() override;
   std::optional<Message> SelectedDeviceConflict() const override;
-  std::vector<NetworkCard> RequestCards() const override { return SendingCards(); }
+  // The card the selected device answered on (CardOfDevice among the
+  // sending cards): its network is the one a static address must lie in.
+  std::vector<NetworkCard> RequestCards() const override;
 
   // The window reports that a box or dialog it opened for us has closed.
   void OnMessageBoxClosed();
@@ -176,7 +178,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
 
  private:
   void EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders,
-                          std::span<const std::string> arrivals);
+                          std::span<const std::string> arrivals, std::span<const int> cardIndices);
   void HandleAnswer(const DevicePacket& packet, const std::string& sender);
   void ShowBox(const Message& text);
   void ReportState(ScanState::Phase phase);

@@ -284,7 +284,7 @@ bool WindowDialogs::OpenAssignAddresses() {
   }
   std::vector<SurveyedDevice> everyone;
   for (int row = 0; row < table.RowCount(); ++row) {
-    everyone.push_back({table.Row(row), table.Sender(row), table.OtherSender(row)});
+    everyone.push_back({table.Row(row), table.Sender(row), table.OtherSender(row), table.SenderCard(row)});
   }
   auto* dialog = new CDlgAssignAddresses(std::move(selected), std::move(everyone), m_controller.SendingCards(),
                                          &m_window);

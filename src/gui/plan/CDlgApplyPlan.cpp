@@ -750,6 +750,14 @@ void CDlgApplyPlan::GiveBackDatagrams() {
 
 bool CDlgApplyPlan::SendToDevices(const PacketBytes& bytes) { return m_transport.SendBytes(bytes); }
 
+std::optional<std::vector<NetworkCard>> CDlgApplyPlan::RequestCardsNow() {
+  return tarnwick::RequestCardsNow(m_transport);
+}
+
+bool CDlgApplyPlan::SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) {
+  return m_transport.SendBytesByCard(bytes, card);
+}
+
 std::vector<NetworkCard> CDlgApplyPlan::SendingCards() const { return m_controller.SendingCards(); }
 
 }  // namespace tarnwick

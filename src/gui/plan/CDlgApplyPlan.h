@@ -75,6 +75,8 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
 
   // IPlanRunnerHost
   bool SendToDevices(const PacketBytes& bytes) override;
+  std::optional<std::vector<NetworkCard>> RequestCardsNow() override;
+  bool SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override;
   std::vector<NetworkCard> SendingCards() const override;
   void OnSurveyDone() override;
   void OnRowStarted(int index) override;
