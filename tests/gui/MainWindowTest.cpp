@@ -199,6 +199,7 @@ TEST_F(MainWindowTest, BusyListenPortIsReportedOnceAndScanTriesAgain) {
   EXPECT_EQ(Status(), QStringLiteral("    No answers can be received. Press Scan to try again."));
   EXPECT_EQ(StateLine(), QStringLiteral("Not scanning: ") + test::HeldByThisProgram(port));
   EXPECT_TRUE(StateLineLabel().isVisibleTo(m_dlg.get()));
+  EXPECT_EQ(StateLineLabel().toolTip(), StateLine());
   EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
   EXPECT_FALSE(m_dlg->Transport().IsOpen());
 
