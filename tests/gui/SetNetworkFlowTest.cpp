@@ -517,11 +517,9 @@ TEST_F(SetNetworkFlowTest, HandMadeDeviceInfoKeepsTheLowBitsOfEachNumber) {
 }
 
 // Anyone on the segment can send details. A host that sends them with a
-// new MAC each time opens nothing, nor does one that sends a listed
-// device's from another address; the device's own details from its
+// new MAC each time opens nothing; the device's own details from its
 // address open the dialog.
-TEST_F(SetNetworkFlowTest, DetailsOpenOnlyForAListedDeviceFromItsAddress) {
-  TARNWICK_NEEDS_SECOND_LOOPBACK_HOST();
+TEST_F(SetNetworkFlowTest, DetailsWithNewMacsOpenNothing) {
   OpenWindowWithFakeDevice();
   ModalDriver<CDlgDeviceInfo> driver([&](CDlgDeviceInfo& info) { Click(info, "m_btnOk"); });
   Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5"));
@@ -531,6 +529,25 @@ TEST_F(SetNetworkFlowTest, DetailsOpenOnlyForAListedDeviceFromItsAddress) {
     const std::string mac = "02:00:00:00:00:1" + std::to_string(i);
     Answer(MakeDevice(mac.c_str(), "10.0.0.66", REPLY_DEVICE_INFO));
   }
+  // Handled in arrival order: once this row is in, every datagram before
+  // it was.
+  Answer(MakeDevice("AA:BB:CC:00:00:02", "10.0.0.6"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("AA:BB:CC:00:00:02")) >= 0; }));
+  EXPECT_EQ(driver.Runs(), 0);
+  EXPECT_EQ(m_dlg->Model().rowCount(), 2);
+
+  Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5", REPLY_DEVICE_INFO));
+  EXPECT_TRUE(WaitFor([&] { return driver.Runs() == 1; }));
+}
+
+// Nor does a listed device's details sent from another address.
+TEST_F(SetNetworkFlowTest, DetailsOfAListedDeviceFromAnotherAddressOpenNothing) {
+  TARNWICK_NEEDS_SECOND_LOOPBACK_HOST();
+  OpenWindowWithFakeDevice();
+  ModalDriver<CDlgDeviceInfo> driver([&](CDlgDeviceInfo& info) { Click(info, "m_btnOk"); });
+  Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("AA:BB:CC:00:00:01")) >= 0; }));
+
   QUdpSocket other;
   ASSERT_TRUE(other.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
   const QByteArray spoofed = Bytes(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5", REPLY_DEVICE_INFO));
