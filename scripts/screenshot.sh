@@ -99,9 +99,10 @@ shoot() {
     sleep 0.1
   done
   [ -n "$port" ] || { cat "$log" >&2; kill "$sim"; exit 1; }
-  # A private runtime folder keeps this instance apart from a running one.
-  export TMPDIR
+  # A private folder for the lock keeps this instance apart from a running one.
+  export TMPDIR XDG_CACHE_HOME
   TMPDIR=$(mktemp -d)
+  XDG_CACHE_HOME=$TMPDIR
   LANG=$SHOT_LANG LANGUAGE= LC_ALL= LC_MESSAGES= "$build/src/tarnwick" --broadcast 127.255.255.255 --port "$port" --listen-port "$reply" &
   app=$!
   sleep 4

@@ -1064,7 +1064,8 @@ Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
 the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
 change is not confirmed by a rescan, 8 the plan has problems and nothing was
 sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a
-plan run stopped at a device&apos;s &quot;Invalid Password!&quot;.
+plan run stopped at a device&apos;s &quot;Invalid Password!&quot;, 12 the listen port is
+held by another program.
 
 Examples:
   tarnwick-cli scan --format json
@@ -1096,7 +1097,8 @@ Examples:
 5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
 확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
 행이 적용되지는 않음, 10 Ctrl-C로 중지됨, 11 계획 실행이 장치의
-&quot;Invalid Password!&quot;에서 멈춤.
+&quot;Invalid Password!&quot;에서 멈춤, 12 다른 프로그램이 수신 포트를 쓰고
+있음.
 
 예:
   tarnwick-cli scan --format json

@@ -128,6 +128,10 @@
         <translation>UDP 포트 %1을(를) 다른 프로그램이 사용하고 있습니다</translation>
     </message>
     <message>
+        <source>UDP port %1 is in use by another program: %2 (process %3)</source>
+        <translation>UDP 포트 %1을(를) 다른 프로그램이 사용하고 있습니다: %2 (프로세스 %3)</translation>
+    </message>
+    <message>
         <source>UDP port %1 needs administrator rights</source>
         <translation>UDP 포트 %1에는 관리자 권한이 필요합니다</translation>
     </message>

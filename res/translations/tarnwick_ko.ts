@@ -902,5 +902,9 @@ Please scan and select the device again.</source>
         <source>Offline: no answer since %1</source>
         <translation>오프라인: %1 이후 응답 없음</translation>
     </message>
+    <message>
+        <source>Not scanning: %1</source>
+        <translation>검색하지 않음: %1</translation>
+    </message>
 </context>
 </TS>

@@ -271,7 +271,7 @@ int ApplyCommand::Run(const QStringList& args) {
   m_session->ChooseCards(m_options.cardChoice);
   if (!m_session->Open()) {
     m_console.Complain(m_session->ErrorText());
-    return kExitSocketFailure;
+    return m_session->OpenFailureStatus();
   }
   m_clock = std::make_unique<SteadyClock>();
   m_runner = std::make_unique<PlanRunner>(

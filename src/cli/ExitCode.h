@@ -15,6 +15,7 @@ enum ExitCode : int {
   kExitNotAllApplied = 9,  // apply: not every row's device has its planned values
   kExitStopped = 10,       // apply: stopped by Ctrl-C before every row was done
   kExitPasswordRefused = 11,  // apply: a device answered "Invalid Password!" and no one was there to choose
+  kExitPortTaken = 12,     // the answer port is held by another program; nothing was sent
 };
 
 }  // namespace tarnwick::cli

@@ -13,11 +13,13 @@
 #include "cli/ConsolePlatform.h"
 #include "cli/DeviceFormat.h"
 #include "cli/ExitCode.h"
+#include "cli/TransportSession.h"
 #include "cli/UsageError.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
 #include "net/MessageText.h"
 #include "net/NativeSocket.h"
+#include "net/UdpTransport.h"
 
 namespace tarnwick::cli {
 
@@ -76,11 +78,13 @@ int ListenCommand::Run(const QStringList& args) {
   QUdpSocket socket;
   const quint16 port = options.endpoints.listenPort;
   native::ClearLastSocketError();
-  if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), port,
-                   QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+  // The answer port as the window and the other commands bind it: for one
+  // program, so that a listen beside them is told the port is taken.
+  if (!BindAnswerPort(socket, port)) {
     const int code = native::FailureCode(socket.error());
-    m_console.Complain(MessageText(SocketErrorMessage(MessageId::BindFailure, code)));
-    return kExitSocketFailure;
+    const Message detail = BindFailureDetail(socket.error(), port);
+    m_console.Complain(SocketFailureText(MessageId::BindFailure, code, detail));
+    return PortTaken(MessageId::BindFailure, detail) ? kExitPortTaken : kExitSocketFailure;
   }
   m_console.CatchInterrupts();
   if (duration > 0) {

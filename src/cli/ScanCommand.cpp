@@ -119,7 +119,7 @@ int ScanCommand::Run(const QStringList& args) {
   session.ChooseCards(options.cardChoice);
   if (!session.Open()) {
     m_console.Complain(session.ErrorText());
-    return kExitSocketFailure;
+    return session.OpenFailureStatus();
   }
   DeviceScanner scanner(session, m_nRowLimit);
   ProgressLine progress(m_console, options.timeout);

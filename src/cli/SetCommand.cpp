@@ -133,7 +133,7 @@ int SetCommand::Run(const QStringList& args) {
   session.ChooseCards(wanted.cardChoice);
   if (!session.Open()) {
     m_console.Complain(session.ErrorText());
-    return kExitSocketFailure;
+    return session.OpenFailureStatus();
   }
   FoundDevice device;
   std::vector<AnnouncedDevice> announced;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/Console.h"
+#include "cli/ExitCode.h"
 #include "net/MessageText.h"
 
 namespace tarnwick::cli {
@@ -14,15 +15,21 @@ namespace {
 
 constexpr int kTickMs = 20;
 
-// The failure and its cause, each in the operator's language; a card's
-// name in the cause stays as it is.
-QString FailureText(MessageId text, int code, const std::optional<Message>& detail) {
+}  // namespace
+
+// A card's or a program's name in the cause stays as it is.
+QString SocketFailureText(MessageId text, int code, const std::optional<Message>& detail) {
   QString failure = MessageText(SocketErrorMessage(text, code));
   if (detail) failure += QStringLiteral(" (%1)").arg(MessageText(*detail));
   return failure;
 }
 
-}  // namespace
+bool PortTaken(MessageId text, const std::optional<Message>& detail) {
+  return text == MessageId::BindFailure && detail &&
+         (detail->id == MessageId::PortInUse || detail->id == MessageId::PortHeldBy);
+}
+
+int TransportSession::OpenFailureStatus() const { return m_bPortTaken ? kExitPortTaken : kExitSocketFailure; }
 
 TransportSession::TransportSession(std::unique_ptr<ITransport> transport, Console& console)
     : m_pTransport(std::move(transport)), m_console(console) {
@@ -107,11 +114,12 @@ bool TransportSession::Wait(QDeadlineTimer deadline, const std::function<bool()>
 
 void TransportSession::OnSocketError(MessageId text, int code, const std::optional<Message>& detail) {
   if (m_bSending) {
-    m_sendFailures << FailureText(text, code, detail);
+    m_sendFailures << SocketFailureText(text, code, detail);
     return;
   }
   if (Failed()) return;
-  m_error = FailureText(text, code, detail);
+  m_bPortTaken = PortTaken(text, detail);
+  m_error = SocketFailureText(text, code, detail);
 }
 
 void TransportSession::OnPackets(std::span<const ReceivedPacket> packets) {

@@ -15,6 +15,13 @@ namespace tarnwick::cli {
 
 class Console;
 
+// "text : code", and its cause in brackets when there is one; each in the
+// operator's language.
+QString SocketFailureText(MessageId text, int code, const std::optional<Message>& detail);
+
+// Whether a socket failure says that another program holds the answer port.
+bool PortTaken(MessageId text, const std::optional<Message>& detail);
+
 // The transport of one command run: opens the two sockets, sends packets,
 // and waits in a local event loop while answers are handed to the current
 // handler. The first socket failure ends every wait and is kept as its
@@ -61,6 +68,9 @@ class TransportSession : public ITransportSink {
 
   bool Failed() const { return !m_error.isEmpty(); }
   const QString& ErrorText() const { return m_error; }
+  // The exit status of a failed Open: its own for an answer port that
+  // another program holds, else that of any socket failure.
+  int OpenFailureStatus() const;
 
   // ITransportSink
   void OnSocketError(MessageId text, int code, const std::optional<Message>& detail = std::nullopt) override;
@@ -74,6 +84,7 @@ class TransportSession : public ITransportSink {
   Console& m_console;
   PacketHandler m_fnHandler;
   QString m_error;
+  bool m_bPortTaken = false;
   // While SendBytes runs, its failures wait here until its result tells
   // whether they ended the send or only cost it some cards.
   bool m_bSending = false;

@@ -176,7 +176,7 @@ int WatchCommand::Run(const QStringList& args) {
   session.ChooseCards(options.cardChoice);
   if (!session.Open()) {
     m_console.Complain(session.ErrorText());
-    return kExitSocketFailure;
+    return session.OpenFailureStatus();
   }
   m_console.CatchInterrupts();
   const std::vector<NetworkCard> cards = m_access.Cards();

@@ -88,6 +88,7 @@ QString MessageTexts::Text(const Message& message) {
       text = tr("No network card is connected: connect a cable or choose another card.");
       break;
     case MessageId::PortInUse: text = tr("UDP port %1 is in use by another program"); break;
+    case MessageId::PortHeldBy: text = tr("UDP port %1 is in use by another program: %2 (process %3)"); break;
     case MessageId::PortNeedsAdmin: text = tr("UDP port %1 needs administrator rights"); break;
     case MessageId::PortNotOpened: text = tr("UDP port %1 could not be opened"); break;
     case MessageId::ServerPortRange: text = tr("The server port must be a whole number from 0 to 65535."); break;

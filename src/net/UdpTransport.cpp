@@ -10,6 +10,7 @@
 
 #include "net/NativeSocket.h"
 #include "net/NetworkCards.h"
+#include "net/PortHolder.h"
 
 Q_LOGGING_CATEGORY(lcScan, "tarnwick.scan", QtWarningMsg)
 
@@ -21,8 +22,9 @@ namespace tarnwick {
 //   receive socket when Qt cannot create it while binding it.
 // - setsockopt() Failure!: SO_BROADCAST refused on the send socket (the
 //   address reuse of the receive socket is set by Qt inside bind()).
-// - bind() Failure!: EADDRINUSE (98) when a socket without address reuse
-//   holds the listen port, EACCES (13) for a privileged port.
+// - bind() Failure!: EADDRINUSE (98) when another socket holds the listen
+//   port (the port is bound for one program: BindAnswerPort), EACCES (13)
+//   for a privileged port.
 // - Can't send a packet!...: the errno of sendmsg(), e.g. ENETUNREACH (101)
 //   when no route leads to the destination; EBADF (9) when the sockets are
 //   not open. By cards, one report per card whose send failed, with
@@ -53,17 +55,36 @@ void UdpTransport::Report(MessageId failure, int code, const std::optional<Messa
 
 namespace {
 
-// The likely cause of a failed bind of the listen port, in the operator's words.
+// The port is taken: by which program, where the system says.
+Message PortTakenDetail(quint16 port) {
+  if (const auto holder = native::FindUdpPortHolder(port)) {
+    return {MessageId::PortHeldBy,
+            {std::to_string(port), holder->program.toStdString(), std::to_string(holder->pid)}};
+  }
+  return {MessageId::PortInUse, {std::to_string(port)}};
+}
+
+}  // namespace
+
+bool BindAnswerPort(QUdpSocket& socket, quint16 port) {
+  // For this program alone: with address reuse a second program could bind
+  // the port too, and the system would hand it the answers meant for the
+  // first (each datagram to one socket only). DontShareAddress leaves
+  // SO_REUSEADDR off on POSIX and sets SO_EXCLUSIVEADDRUSE on Windows, so a
+  // second program's bind fails and it can say so.
+  return socket.bind(QHostAddress(QHostAddress::AnyIPv4), port, QAbstractSocket::DontShareAddress);
+}
+
 Message BindFailureDetail(QAbstractSocket::SocketError error, quint16 port) {
   const std::vector<std::string> udpPort{std::to_string(port)};
   switch (error) {
     case QAbstractSocket::AddressInUseError:
-      return {MessageId::PortInUse, udpPort};
+      return PortTakenDetail(port);
     case QAbstractSocket::SocketAccessError:
 #ifdef Q_OS_WIN
       // Windows has no ports reserved for administrators: it refuses access
       // when another program holds the port for itself (SO_EXCLUSIVEADDRUSE).
-      return {MessageId::PortInUse, udpPort};
+      return PortTakenDetail(port);
 #else
       return {MessageId::PortNeedsAdmin, udpPort};
 #endif
@@ -71,8 +92,6 @@ Message BindFailureDetail(QAbstractSocket::SocketError error, quint16 port) {
       return {MessageId::PortNotOpened, udpPort};
   }
 }
-
-}  // namespace
 
 bool UdpTransport::OpenSockets() {
   if (IsOpen()) return true;
@@ -100,11 +119,8 @@ bool UdpTransport::OpenSockets() {
     return false;
   }
 
-  // Address reuse and the bind in one call: Qt sets SO_REUSEADDR before it
-  // binds, so a second program may listen on the answer port too.
   native::ClearLastSocketError();
-  if (!m_sockRecv->bind(QHostAddress(QHostAddress::AnyIPv4), m_endpoints.listenPort,
-                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+  if (!BindAnswerPort(*m_sockRecv, m_endpoints.listenPort)) {
     const auto error = m_sockRecv->error();
     const int code = native::FailureCode(error);
     const bool bCreate = error == QAbstractSocket::SocketResourceError ||

@@ -50,6 +50,15 @@ struct UdpEndpoints {
 #endif
 };
 
+// Binds `socket` to the answer port on every address, for this program
+// alone: a second program's bind then fails (and says why) instead of
+// silently taking answers meant for this one.
+bool BindAnswerPort(QUdpSocket& socket, quint16 port);
+// Why a bind of UDP port `port` failed, in the operator's words: taken by
+// another program (named, with its process id, where the system says),
+// reserved for administrators, or not to be opened.
+Message BindFailureDetail(QAbstractSocket::SocketError error, quint16 port);
+
 // The two UDP sockets on QUdpSocket. Lives on the window's thread; reads
 // up to 4,096 waiting datagrams per readiness signal into a queue and hands
 // them to the sink in arrival order, at most 512 at a time, from the event

@@ -124,6 +124,9 @@ TEST_P(CliCoreTextTest, CoreSentencesAreKoreanAndValuesStayAsTheyCame) {
   const QStringList lines = r.All().split(QLatin1Char('\n'));
   for (QString line : c.expected) {
     line.replace(QStringLiteral("PLAN"), plan).replace(QStringLiteral("PORT"), QString::number(device.ReplyPort()));
+    // The port's holder is this test program.
+    line.replace(QStringLiteral("PROGRAM"), QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+        .replace(QStringLiteral("PID"), QString::number(QCoreApplication::applicationPid()));
     const QRegularExpression whole(QLatin1Char('^') + QRegularExpression::escape(line).replace(QStringLiteral("CODE"), QStringLiteral("[1-9][0-9]*")) + QLatin1Char('$'));
     EXPECT_TRUE(lines.indexOf(whole) >= 0) << line.toStdString() << "\nin:\n" << r.All().toStdString();
   }
@@ -154,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "비트보다 앞에 와야 합니다.")}},
         CoreTextCase{"busy listen port: the failure and its cause",
                      {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.5")}, {}, true,
-                     {QStringLiteral("tarnwick-cli: bind() 실패! : CODE (UDP 포트 PORT을(를) 다른 프로그램이 사용하고 있습니다)")}},
+                     {QStringLiteral("tarnwick-cli: bind() 실패! : CODE (UDP 포트 PORT을(를) 다른 프로그램이 사용하고 있습니다: PROGRAM (프로세스 PID))")}},
         CoreTextCase{"faults of the plan's file", kDryRun,
                      kPlanHeader + "00:1A:2B:00:00:01,STATIC,10.0.0.300,,,,\n00:1A:2B:00:00:02,,,,\nzz,DHCP,,,,,\n", false,
                      {QStringLiteral("tarnwick-cli: apply: PLAN 2번째 줄: 열 ip: '10.0.0.300'은(는) IPv4 주소가 아닙니다 (점으로 "

@@ -1,6 +1,7 @@
 // tarnwick-cli listen: every datagram printed as it arrives.
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -156,14 +157,53 @@ TEST(ListenCommandTest, DurationEndsTheListening) {
   EXPECT_EQ(r.err, QStringLiteral("Listening on port %1 for 0.3 s; Ctrl-C ends.\n0 datagrams received\n").arg(port));
 }
 
-TEST(ListenCommandTest, BusyPortIsASocketFailure) {
+TEST(ListenCommandTest, BusyPortHasItsOwnStatusAndNamesTheProgram) {
   QUdpSocket holder;
   ASSERT_TRUE(holder.bind(QHostAddress(QHostAddress::AnyIPv4), 0, QAbstractSocket::DontShareAddress));
   const CliResult r = RunInProcess({QStringLiteral("listen"), QStringLiteral("--listen-port"),
                                     QString::number(holder.localPort()), QStringLiteral("--duration"),
                                     QStringLiteral("5")});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(r.err.startsWith(QStringLiteral("tarnwick-cli: bind() Failure! : "))) << r.err.toStdString();
+  EXPECT_EQ(r.exitCode, 12);
+  EXPECT_EQ(r.err, QStringLiteral("tarnwick-cli: bind() Failure! : %1 (%2)\n")
+                       .arg(PortHeldCode())
+                       .arg(HeldByThisProgram(holder.localPort())))
+      << r.err.toStdString();
+}
+
+// One program per answer port: beside a running `listen`, a scan, a watch
+// and a second listen on its port are each told at once that the port is
+// taken and by which program, and end with status 12; the first listen goes
+// on and still gets what is sent to the port.
+TEST(ListenCommandTest, ProgramsBesideItAreToldThePortIsTakenAndByWhom) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  Listener first(QStringLiteral("table"));
+  ASSERT_TRUE(first.WaitForErr(QStringLiteral("Listening on port"))) << first.Err().toStdString();
+  const QString port = QString::number(first.Port());
+  const QString held = QStringLiteral("tarnwick-cli: bind() Failure! : %1 (UDP port %2 is in use by another program: %3 (process %4))")
+                           .arg(PortHeldCode())
+                           .arg(port, QFileInfo(CliProgram()).fileName())
+                           .arg(first.Process().processId());
+  const QStringList requests = {QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                                QString::number(FreeUdpPort()), QStringLiteral("--listen-port"), port};
+  const QList<QStringList> commands = {
+      {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("5")},
+      {QStringLiteral("watch"), QStringLiteral("--interval"), QStringLiteral("5"), QStringLiteral("--for"), QStringLiteral("10")},
+  };
+  for (const QStringList& command : commands) {
+    SCOPED_TRACE(command.first().toStdString());
+    const CliResult r = RunCli(command + requests);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 12);
+    EXPECT_TRUE(r.err.split(QLatin1Char('\n')).contains(held)) << r.err.toStdString();
+  }
+  const CliResult second = RunCli({QStringLiteral("listen"), QStringLiteral("--listen-port"), port,
+                                   QStringLiteral("--duration"), QStringLiteral("5")});
+  EXPECT_EQ(second.exitCode, 12);
+  EXPECT_EQ(second.err, held + QLatin1Char('\n'));
+
+  ASSERT_EQ(SendRaw(first.Port(), QByteArray(120, '\0')), 120);
+  EXPECT_EQ(first.WaitForLines(1).size(), 1) << first.Err().toStdString();
+  EXPECT_EQ(first.Process().state(), QProcess::Running);
 }
 
 }  // namespace

@@ -458,14 +458,16 @@ TEST_F(ScanCommandTest, OnATerminalAProgressLineCountsAndIsWipedBeforeTheList) {
 #endif
 }
 
-TEST_F(ScanCommandTest, BusyListenPortIsASocketFailure) {
+// Another program holds the answer port (here this test program): a status
+// of its own, and the cause names the port and the program.
+TEST_F(ScanCommandTest, BusyListenPortHasItsOwnStatusAndNamesTheProgram) {
   QUdpSocket holder;
   ASSERT_TRUE(holder.bind(QHostAddress(QHostAddress::AnyIPv4), device.ReplyPort(), QAbstractSocket::DontShareAddress));
   const CliResult r = Scan({});
   ASSERT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 1);
-  // The code, then the cause in plain words, naming the port.
-  const QString cause = QStringLiteral(" (UDP port %1 is in use by another program)\n").arg(device.ReplyPort());
+  EXPECT_EQ(r.exitCode, 12);
+  // The code, then the cause in plain words, naming the port and its holder.
+  const QString cause = QStringLiteral(" (%1)\n").arg(HeldByThisProgram(device.ReplyPort()));
   EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("bind\\(\\) Failure! : [1-9][0-9]*") +
                                                 QRegularExpression::escape(cause))))
       << r.err.toStdString();

@@ -308,6 +308,7 @@ class View : public IScanView, public IDeviceTableObserver {
     Require(packet.command == REPLY_DEVICE_INFO, "the dialog shows a details answer");
     Require(!infoOpen, "one Device Information dialog at a time");
     const std::string mac = packet.macAddress.str();
+    Require(m_table != nullptr && m_table->FindRow(mac) >= 0, "details show only for a device in the list", mac);
     const auto closed = infoClosedAt.find(mac);
     Require(closed == infoClosedAt.end() || m_clock.now - closed->second >= kDeviceInfoQuietTime,
             "a device's details do not reopen within the quiet time of their closing", mac);

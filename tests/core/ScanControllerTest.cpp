@@ -393,6 +393,35 @@ TEST_F(ScanControllerTest, FailedSocketSetUpSendsNothingUntilScanOpensThem) {
   EXPECT_EQ(rig.transport.opens, 3);
 }
 
+// Another program holds the answer port: the state line says so (naming it,
+// as the transport could) for as long as the sockets stay shut, and no more
+// once Scan opened them.
+TEST_F(ScanControllerTest, TakenAnswerPortIsOnTheStateLineUntilTheSocketsOpen) {
+  const Message held{MessageId::PortHeldBy, {"9001", "tarnwick-cli", "4242"}};
+  rig.transport.failOpen = true;
+  rig.transport.openFailure = held;
+  EXPECT_FALSE(c.OpenSockets());
+  c.OnScan();
+  EXPECT_EQ(c.State().phase, ScanState::Phase::Idle);
+  ASSERT_TRUE(c.State().cause.has_value());
+  EXPECT_EQ(EnglishText(*c.State().cause), "UDP port 9001 is in use by another program: tarnwick-cli (process 4242)");
+  EXPECT_EQ(rig.view->states.back(), c.State());
+  EXPECT_EQ(rig.view->boxes,
+            std::vector<std::string>{"bind() Failure! : 98\nUDP port 9001 is in use by another program: tarnwick-cli "
+                                     "(process 4242)"});
+
+  rig.transport.openFailure = Message{MessageId::PortInUse, {"9001"}};  // its holder no longer named
+  c.OnBnClickedScan();
+  ASSERT_TRUE(c.State().cause.has_value());
+  EXPECT_EQ(*c.State().cause, *rig.transport.openFailure);
+
+  rig.transport.failOpen = false;
+  c.OnBnClickedScan();
+  EXPECT_EQ(c.State().phase, ScanState::Phase::Running);
+  EXPECT_FALSE(c.State().cause.has_value());
+  EXPECT_FALSE(rig.view->states.back().cause.has_value());
+}
+
 // --- Announcements -----------------------------------------------------------
 
 TEST_F(ScanControllerTest, AnnouncementInsertsAndReplacesInPlace) {
@@ -590,7 +619,7 @@ TEST_F(ScanControllerTest, ABatchIsHandledInArrivalOrderAroundItsAnswers) {
 
 TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordAndRescansWhenItCloses) {
   FillTwoDevices();
-  DevicePacket info = Announcement("00:11:22:33:44:55", "192.168.1.20");
+  DevicePacket info = Announcement("00:11:22:33:44:01", "10.0.0.1");
   info.command = REPLY_DEVICE_INFO;
   rig.view->setNetworkEnabled = true;
   rig.Deliver(info);
@@ -631,11 +660,12 @@ TEST_F(ScanControllerTest, DeviceInfoWhileItsDialogIsOpenIsIgnored) {
   info.command = REPLY_DEVICE_INFO;
   DevicePacket other = info;
   other.macAddress.assign("00:11:22:33:44:66");
+  rig.Deliver({Announcement("00:11:22:33:44:55", "192.168.1.20"), Announcement("00:11:22:33:44:66", "192.168.1.20")});
   rig.Deliver(info);
   rig.Deliver({info, other, Announcement("00:11:22:33:44:01", "10.0.0.1")});
   EXPECT_EQ(rig.view->detailsShown.size(), 1u);
   EXPECT_TRUE(rig.debug.Contains("Device Information dialog is open"));
-  EXPECT_EQ(rig.table().RowCount(), 1);
+  EXPECT_EQ(rig.table().RowCount(), 3);
   c.OnDeviceInfoClosed(false);
   EXPECT_EQ(rig.table().RowCount(), 0);
 }
@@ -649,9 +679,12 @@ TEST_F(ScanControllerTest, DeviceInfoShowsOnceUntilScanOrQuietTime) {
   info.command = REPLY_DEVICE_INFO;
   DevicePacket other = Announcement("00:11:22:33:44:66", "192.168.1.21");
   other.command = REPLY_DEVICE_INFO;
-  // The operator closes each dialog as soon as it shows.
+  // The device announces itself, then its details, as one answering a scan
+  // does; the operator closes each dialog as soon as it shows.
   const auto answer = [&](const DevicePacket& packet) {
-    rig.Deliver(packet);
+    DevicePacket announcement = packet;
+    announcement.command = REPLY_DEVICE;
+    rig.Deliver({announcement, packet});
     if (c.DeviceInfoOpen()) c.OnDeviceInfoClosed(true);
   };
 
@@ -661,7 +694,7 @@ TEST_F(ScanControllerTest, DeviceInfoShowsOnceUntilScanOrQuietTime) {
   rig.clock.Advance(milliseconds(29000));
   answer(info);
   EXPECT_EQ(rig.view->detailsShown.size(), 1u);
-  EXPECT_TRUE(rig.debug.Contains("00:11:22:33:44:55: its details were shown already"));
+  EXPECT_TRUE(rig.debug.Contains("of 00:11:22:33:44:55 from 127.0.0.1: its details were shown already"));
 
   answer(other);
   ASSERT_EQ(rig.view->detailsShown.size(), 2u);
@@ -678,6 +711,120 @@ TEST_F(ScanControllerTest, DeviceInfoShowsOnceUntilScanOrQuietTime) {
   answer(info);
   answer(other);
   EXPECT_EQ(rig.view->detailsShown.size(), 5u);
+}
+
+// Datagrams from `sender`, as the transport hands them on.
+void DeliverFrom(ControllerRig& rig, const std::string& sender, const std::vector<DevicePacket>& packets) {
+  std::vector<ReceivedPacket> batch;
+  for (const DevicePacket& p : packets) batch.push_back(ReceivedPacket{p, sender, 9000});
+  rig.c().OnPackets(batch);
+}
+
+DevicePacket Details(const std::string& mac, const std::string& ip) {
+  DevicePacket p = Announcement(mac, ip);
+  p.command = REPLY_DEVICE_INFO;
+  return p;
+}
+
+// Anyone on the segment can send details: they show only for a device the
+// list has, sent by a host that announced it (either of two that claim it).
+TEST_F(ScanControllerTest, DeviceInfoShowsOnlyForAListedDeviceFromAHostThatAnnouncedIt) {
+  const struct {
+    const char* name;
+    const char* mac;
+    const char* sender;
+    bool shown;
+    const char* debug;  // the line that says why not
+  } cases[] = {
+      {"a MAC the list does not have", "00:11:22:33:44:99", "192.168.1.5", false,
+       "Ignored reply 44 of 00:11:22:33:44:99 from 192.168.1.5: no such device in the list"},
+      {"a listed device, from another host", "00:11:22:33:44:01", "192.168.1.9", false,
+       "Ignored reply 44 of 00:11:22:33:44:01 from 192.168.1.9: the device announced itself from 192.168.1.5"},
+      {"a listed device, from its host", "00:11:22:33:44:01", "192.168.1.5", true, nullptr},
+      {"a MAC two hosts announced, from the second", "00:11:22:33:44:02", "192.168.1.7", true, nullptr},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ControllerRig r;
+    DeliverFrom(r, "192.168.1.5", {Announcement("00:11:22:33:44:01", "192.168.1.5")});
+    DeliverFrom(r, "192.168.1.6", {Announcement("00:11:22:33:44:02", "192.168.1.6")});
+    DeliverFrom(r, "192.168.1.7", {Announcement("00:11:22:33:44:02", "192.168.1.7")});
+    r.view->setNetworkEnabled = true;
+    DeliverFrom(r, k.sender, {Details(k.mac, "192.168.1.5")});
+    EXPECT_EQ(r.view->detailsShown.size(), k.shown ? 1u : 0u);
+    EXPECT_EQ(r.c().DeviceInfoOpen(), k.shown);
+    EXPECT_EQ(r.view->setNetworkEnabled, !k.shown);
+    if (k.debug != nullptr) {
+      EXPECT_TRUE(r.debug.Contains(k.debug)) << ::testing::PrintToString(r.debug.lines);
+    }
+    EXPECT_EQ(r.table().RowCount(), 2);
+  }
+}
+
+// A host that sends details with a new MAC every second opens nothing, so
+// nothing rescans and the list stays as it is.
+TEST_F(ScanControllerTest, AFloodOfDetailsWithNewMacsOpensNothing) {
+  DeliverFrom(rig, "192.168.1.5", {Announcement("00:11:22:33:44:01", "192.168.1.5")});
+  c.OnScan();
+  DeliverFrom(rig, "192.168.1.5", {Announcement("00:11:22:33:44:01", "192.168.1.5")});
+  const std::size_t sent = rig.transport.sent.size();
+  for (int i = 0; i < 60; ++i) {
+    rig.clock.Advance(milliseconds(1000));
+    DeliverFrom(rig, "192.168.1.66", {Details("02:00:00:00:00:" + std::to_string(10 + i), "192.168.1.66")});
+  }
+  EXPECT_TRUE(rig.view->detailsShown.empty());
+  EXPECT_FALSE(c.DeviceInfoOpen());
+  EXPECT_EQ(rig.transport.sent.size(), sent);
+  EXPECT_EQ(rig.Macs(), std::vector<std::string>{"00:11:22:33:44:01"});
+}
+
+// Set Network sends to the selected row: a Device Information dialog that
+// opens and closes meanwhile leaves the list, the selection and the button
+// as they were, so OK still sends; once Set Network is closed, closing the
+// dialog rescans again.
+TEST_F(ScanControllerTest, DeviceInfoClosingUnderSetNetworkKeepsTheList) {
+  FillTwoDevices();
+  c.OnClickDeviceList("00:11:22:33:44:01");
+  ASSERT_TRUE(rig.view->setNetworkEnabled);
+  c.OnSetNetworkOpened();
+  EXPECT_TRUE(c.SetNetworkOpen());
+  const std::size_t sent = rig.transport.sent.size();
+  rig.Deliver(Details("00:11:22:33:44:01", "10.0.0.1"));
+  ASSERT_TRUE(c.DeviceInfoOpen());
+  EXPECT_TRUE(rig.view->setNetworkEnabled);
+  c.OnDeviceInfoClosed(true);
+  EXPECT_EQ(rig.table().RowCount(), 2);
+  EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:01");
+  EXPECT_EQ(rig.transport.sent.size(), sent);
+  EXPECT_TRUE(rig.view->setNetworkEnabled);
+  EXPECT_TRUE(rig.debug.Contains("No rescan after the Device Information dialog: Set Network is open"));
+  EXPECT_TRUE(c.SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "pw"}));
+  EXPECT_EQ(rig.transport.sent.size(), sent + 1);
+  c.OnSetNetworkClosed();
+  EXPECT_FALSE(c.SetNetworkOpen());
+
+  rig.Deliver(Details("00:11:22:33:44:02", "10.0.0.2"));
+  ASSERT_TRUE(c.DeviceInfoOpen());
+  c.OnDeviceInfoClosed(false);
+  EXPECT_EQ(rig.table().RowCount(), 0);
+  EXPECT_TRUE(IsScanRequest(rig.transport.sent.back()));
+}
+
+// Device texts reach the debug channel (stderr when it is on) as they show
+// everywhere else: no byte of theirs can drive the terminal.
+TEST_F(ScanControllerTest, DebugLinesShowDeviceTextsVisibly) {
+  const std::string mac = "00\x1b[2J\x07\xe9:11";
+  const std::string shown = "00\\x1B[2J\\x07\xc3\xa9:11";
+  FillTwoDevices();
+  c.OnClickDeviceList("00:11:22:33:44:01");
+  rig.Deliver({Announcement(mac, "10.0.0.7"), Details(mac, "10.0.0.7")});
+  EXPECT_TRUE(rig.debug.Contains("Ignored announcement of " + shown + ": a device row is selected"))
+      << ::testing::PrintToString(rig.debug.lines);
+  EXPECT_TRUE(rig.debug.Contains("Ignored reply 44 of " + shown + " from 127.0.0.1: no such device in the list"))
+      << ::testing::PrintToString(rig.debug.lines);
+  for (const std::string& line : rig.debug.lines) {
+    EXPECT_EQ(line.find_first_of("\x1b\x07"), std::string::npos) << line;
+  }
 }
 
 TEST_F(ScanControllerTest, PasswordNeverReachesTheDebugChannel) {

@@ -185,7 +185,7 @@ class FakeTransport : public test::FakeCardListing<ITransport> {
   bool OpenSockets() override {
     ++opens;
     if (failOpen) {
-      if (sink) sink->OnSocketError(MessageId::BindFailure, 98);
+      if (sink) sink->OnSocketError(MessageId::BindFailure, 98, openFailure);
       return false;
     }
     open = true;
@@ -225,6 +225,7 @@ class FakeTransport : public test::FakeCardListing<ITransport> {
   ITransportSink* sink = nullptr;
   bool open = false;
   bool failOpen = false;  // OpenSockets reports a bind failure
+  std::optional<Message> openFailure;  // ... with this cause
   int opens = 0;
   bool failSends = false;
   std::uint16_t answerPort = kListenPort;

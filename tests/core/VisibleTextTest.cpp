@@ -33,5 +33,25 @@ TEST(VisibleTextTest, BytesThatWouldNotShowAsThemselvesAreWrittenAsHex) {
   }
 }
 
+// The same for a UTF-8 channel (the debug output): escapes as above, and
+// each other Latin-1 byte as its character in UTF-8, never a raw byte.
+TEST(VisibleTextTest, VisibleUtf8IsVisibleTextInUtf8) {
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"00:1A:2B:00:00:0A", "00:1A:2B:00:00:0A"},
+      {"\x1b[2J\x07", "\\x1B[2J\\x07"},
+      {"\x85", "\\x85"},
+      {"caf\xe9", "caf\xc3\xa9"},
+      {"\xa1\xff", "\xc2\xa1\xc3\xbf"},
+      {std::string("a\0b", 3), "a\\x00b"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.shown);
+    EXPECT_EQ(VisibleUtf8(k.bytes), k.shown);
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QProcess>
 #include <QUdpSocket>
 #include <cerrno>
 #include <functional>
@@ -37,6 +38,7 @@
 #include "support/AccessKeys.h"
 #include "support/EventLoop.h"
 #include "support/Loopback.h"
+#include "support/ProcessText.h"
 #include "sim/SimDevices.h"
 #include "tarnwick/Version.h"
 
@@ -82,6 +84,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   QString Status() const { return m_dlg->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(); }
+  QLabel& StateLineLabel() const { return *m_dlg->findChild<QLabel*>(QStringLiteral("scanStateLabel")); }
+  QString StateLine() const { return StateLineLabel().text(); }
   // The device the window's logic holds as selected.
   QString Mac() const { return QString::fromStdString(m_dlg->Controller().SelectedDeviceMac()); }
   QPushButton* Button(const char* name) const { return m_dlg->findChild<QPushButton*>(QLatin1String(name)); }
@@ -177,9 +181,10 @@ TEST_F(MainWindowTest, StartsEmptyScanningWithSetNetworkDisabled) {
   }
 }
 
-// Another program holds the listen port: one box that names the port, a
-// status line that says no answers can come, no send on closed sockets at
-// the refresh ticks, and Scan tries again once the port is free.
+// Another program holds the listen port: one box that names the port and
+// the program, a status line that says no answers can come and a state
+// line that says why, no send on closed sockets at the refresh ticks, and
+// Scan tries again once the port is free.
 TEST_F(MainWindowTest, BusyListenPortIsReportedOnceAndScanTriesAgain) {
   MessageBoxes::ClearShown();
   auto holder = std::make_unique<QUdpSocket>();
@@ -188,9 +193,13 @@ TEST_F(MainWindowTest, BusyListenPortIsReportedOnceAndScanTriesAgain) {
   QUdpSocket device;
   ASSERT_TRUE(device.bind(test::LoopbackAddress(), 0));
   OpenWindow(device.localPort(), port);
-  EXPECT_EQ(MessageBoxes::Shown(),
-            QStringList{QStringLiteral("bind() Failure! : %1\nUDP port %2 is in use by another program").arg(test::PortHeldCode()).arg(port)});
+  EXPECT_EQ(MessageBoxes::Shown(), QStringList{QStringLiteral("bind() Failure! : %1\n%2")
+                                                   .arg(test::PortHeldCode())
+                                                   .arg(test::HeldByThisProgram(port))});
   EXPECT_EQ(Status(), QStringLiteral("    No answers can be received. Press Scan to try again."));
+  EXPECT_EQ(StateLine(), QStringLiteral("Not scanning: ") + test::HeldByThisProgram(port));
+  EXPECT_TRUE(StateLineLabel().isVisibleTo(m_dlg.get()));
+  EXPECT_EQ(StateLineLabel().toolTip(), StateLine());
   EXPECT_FALSE(m_dlg->IsRefreshTimerActive());
   EXPECT_FALSE(m_dlg->Transport().IsOpen());
 
@@ -204,7 +213,32 @@ TEST_F(MainWindowTest, BusyListenPortIsReportedOnceAndScanTriesAgain) {
   EXPECT_TRUE(m_dlg->Transport().IsOpen());
   EXPECT_TRUE(m_dlg->IsRefreshTimerActive());
   EXPECT_EQ(Status(), QStringLiteral("    Scan Start..."));
+  EXPECT_FALSE(StateLine().contains(QStringLiteral("Not scanning"))) << StateLine().toStdString();
   EXPECT_TRUE(WaitFor([&] { return device.hasPendingDatagrams(); }, 2000));
+}
+
+// tarnwick-cli watch started beside the window: it is told at once that the
+// window (this test program) holds the answer port, ends with a status of
+// its own, and takes none of the window's answers.
+TEST_F(MainWindowTest, ACliBesideTheWindowIsToldTheWindowHoldsTheAnswerPort) {
+  QUdpSocket device;
+  ASSERT_TRUE(device.bind(test::LoopbackAddress(), 0));
+  OpenWindow(device.localPort(), 0);
+  const quint16 port = test::Udp(*m_dlg).BoundListenPort();
+  ASSERT_NE(port, 0);
+  QProcess cli;
+  cli.start(QStringLiteral(TARNWICK_CLI_BIN),
+            {QStringLiteral("watch"), QStringLiteral("--interval"), QStringLiteral("5"), QStringLiteral("--for"),
+             QStringLiteral("10"), QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+             QString::number(device.localPort()), QStringLiteral("--listen-port"), QString::number(port)});
+  cli.closeWriteChannel();
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  EXPECT_EQ(cli.exitCode(), 12);
+  const QString err = test::ProcessText(cli.readAllStandardError());
+  EXPECT_EQ(err, QStringLiteral("tarnwick-cli: bind() Failure! : %1 (%2)\n")
+                     .arg(test::PortHeldCode())
+                     .arg(test::HeldByThisProgram(port)));
+  EXPECT_TRUE(m_dlg->Transport().IsOpen());
 }
 
 TEST_F(MainWindowTest, EnterNeverClosesTheWindow) {

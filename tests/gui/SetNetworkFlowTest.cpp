@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -502,6 +504,9 @@ TEST_F(SetNetworkFlowTest, HandMadeDeviceInfoKeepsTheLowBitsOfEachNumber) {
     EXPECT_EQ(Address(info, "m_ipGateway"), QStringLiteral("10.0.0.1"));
     QTest::keyClick(&info, Qt::Key_Escape);
   });
+  // Details show for a device of the list: it announces itself first.
+  Answer(MakeDevice("AA:BB:CC:00:00:44", "10.0.0.300"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("AA:BB:CC:00:00:44")) >= 0; }));
   Answer(MakeDevice("AA:BB:CC:00:00:44", "10.0.0.300", REPLY_DEVICE_INFO));
   ASSERT_TRUE(WaitFor([&] { return driver.Runs() == 1; }));
 
@@ -509,6 +514,118 @@ TEST_F(SetNetworkFlowTest, HandMadeDeviceInfoKeepsTheLowBitsOfEachNumber) {
   // (what Escape leaves on the status line is checked on the dialog itself).
   EXPECT_EQ(WithCommand(m_device->Receive(1), CMD_SCAN).size(), 1U);
   EXPECT_EQ(Status(), kStatusPrefix + QStringLiteral("Scan Start..."));
+}
+
+// Anyone on the segment can send details. A host that sends them with a
+// new MAC each time opens nothing; the device's own details from its
+// address open the dialog.
+TEST_F(SetNetworkFlowTest, DetailsWithNewMacsOpenNothing) {
+  OpenWindowWithFakeDevice();
+  ModalDriver<CDlgDeviceInfo> driver([&](CDlgDeviceInfo& info) { Click(info, "m_btnOk"); });
+  Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("AA:BB:CC:00:00:01")) >= 0; }));
+
+  for (int i = 0; i < 10; ++i) {
+    const std::string mac = "02:00:00:00:00:1" + std::to_string(i);
+    Answer(MakeDevice(mac.c_str(), "10.0.0.66", REPLY_DEVICE_INFO));
+  }
+  // Handled in arrival order: once this row is in, every datagram before
+  // it was.
+  Answer(MakeDevice("AA:BB:CC:00:00:02", "10.0.0.6"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("AA:BB:CC:00:00:02")) >= 0; }));
+  EXPECT_EQ(driver.Runs(), 0);
+  EXPECT_EQ(m_dlg->Model().rowCount(), 2);
+
+  Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5", REPLY_DEVICE_INFO));
+  EXPECT_TRUE(WaitFor([&] { return driver.Runs() == 1; }));
+}
+
+// Nor does a listed device's details sent from another address.
+TEST_F(SetNetworkFlowTest, DetailsOfAListedDeviceFromAnotherAddressOpenNothing) {
+  TARNWICK_NEEDS_SECOND_LOOPBACK_HOST();
+  OpenWindowWithFakeDevice();
+  ModalDriver<CDlgDeviceInfo> driver([&](CDlgDeviceInfo& info) { Click(info, "m_btnOk"); });
+  Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("AA:BB:CC:00:00:01")) >= 0; }));
+
+  QUdpSocket other;
+  ASSERT_TRUE(other.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+  const QByteArray spoofed = Bytes(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5", REPLY_DEVICE_INFO));
+  ASSERT_EQ(other.writeDatagram(spoofed, test::LoopbackAddress(), m_nListenPort), spoofed.size());
+  // Handled in arrival order: once this row is in, every datagram before
+  // it was.
+  Answer(MakeDevice("AA:BB:CC:00:00:02", "10.0.0.6"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("AA:BB:CC:00:00:02")) >= 0; }));
+  EXPECT_EQ(driver.Runs(), 0);
+  EXPECT_EQ(m_dlg->Model().rowCount(), 2);
+
+  Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5", REPLY_DEVICE_INFO));
+  EXPECT_TRUE(WaitFor([&] { return driver.Runs() == 1; }));
+}
+
+// The device's details open and close over an open Set Network: its list
+// and selection stay, so OK sends the request (it used to end in "Nothing
+// was sent": the rescan after the details had emptied the list).
+TEST_F(SetNetworkFlowTest, DetailsClosingOverSetNetworkLeaveItsSendStanding) {
+  OpenWindowWithFakeDevice();
+  const QString mac = QStringLiteral("AA:BB:CC:00:00:01");
+  Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(mac) >= 0; }));
+  SelectDevice(mac);
+  m_device->Receive(3, 300);  // the scan's requests so far
+
+  ModalDriver<CDlgDeviceInfo> details([&](CDlgDeviceInfo& info) { Click(info, "m_btnOk"); });
+  ASSERT_TRUE(RunSetNetwork([&](CDlgAutoSet& dlg) {
+    Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5", REPLY_DEVICE_INFO));
+    EXPECT_TRUE(WaitFor([&] { return details.Runs() == 1 && !m_dlg->Controller().DeviceInfoOpen(); }));
+    EXPECT_EQ(Mac(), mac);
+    EXPECT_EQ(m_dlg->Model().rowCount(), 1);
+    TypePassword(dlg, QStringLiteral("pw"));
+    Click(dlg, "m_btnOk");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  }));
+
+  EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(m_dlg->Controller().ChangeRequestOutstanding());
+  const auto datagrams = m_device->Receive(1);
+  EXPECT_EQ(WithCommand(datagrams, CMD_SCAN).size(), 0U) << "no rescan while Set Network was open";
+  const auto sets = WithCommand(datagrams, CMD_SET_NETWORK);
+  ASSERT_EQ(sets.size(), 1U);
+  EXPECT_EQ(sets.front().macAddress.view(), "AA:BB:CC:00:00:01");
+}
+
+// With the debug category on ("tarnwick.scan.debug=true"), what a device
+// sent is written as the list shows it: its control bytes as \xNN, never
+// raw on the terminal.
+QStringList g_debugLines;
+void KeepDebugLine(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtDebugMsg && context.category != nullptr && QByteArray(context.category) == "tarnwick.scan") {
+    g_debugLines << text;
+  }
+}
+
+TEST_F(SetNetworkFlowTest, DebugLinesShowDeviceTextsVisibly) {
+  OpenWindowWithFakeDevice();
+  Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5"));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("AA:BB:CC:00:00:01")) >= 0; }));
+  SelectDevice(QStringLiteral("AA:BB:CC:00:00:01"));
+
+  g_debugLines.clear();
+  QLoggingCategory::setFilterRules(QStringLiteral("tarnwick.scan.debug=true"));
+  const QtMessageHandler previous = qInstallMessageHandler(KeepDebugLine);
+  Answer(MakeDevice("AA\x1b[2J\x07\xe9:01", "10.0.0.7"));
+  Answer(MakeDevice("AA\x1b[2J\x07\xe9:02", "10.0.0.7", REPLY_DEVICE_INFO));
+  const bool seen = WaitFor([&] { return g_debugLines.join(QLatin1Char('\n')).contains(QStringLiteral("reply 44")); });
+  qInstallMessageHandler(previous);
+  QLoggingCategory::setFilterRules(QString());
+
+  ASSERT_TRUE(seen) << g_debugLines.join(QLatin1Char('\n')).toStdString();
+  const QString lines = g_debugLines.join(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Ignored announcement of AA\\x1B[2J\\x07\u00e9:01: a device row is selected")))
+      << lines.toStdString();
+  EXPECT_TRUE(lines.contains(QStringLiteral("Ignored reply 44 of AA\\x1B[2J\\x07\u00e9:02 from 127.0.0.1")))
+      << lines.toStdString();
+  for (const QChar ch : lines) EXPECT_FALSE(ch == QChar(0x1B) || ch == QChar(0x07) || ch == QChar::ReplacementCharacter);
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ const QString kProgram = QStringLiteral(TARNWICK_BIN);
 const QString kProgram;
 #endif
 
-// Points the temporary folder at `path` for this process and the programs
-// it starts (TMPDIR on POSIX, TMP and TEMP on Windows), and back at the end.
+// Points the folder the lock falls back on at `path` for this process and
+// the programs it starts (the cache folder, XDG_CACHE_HOME, on POSIX; TMP
+// and TEMP on Windows), and the temporary folder too, and back at the end.
 class TemporaryFolderOverride {
  public:
   explicit TemporaryFolderOverride(const QString& path) {
@@ -68,7 +69,7 @@ class TemporaryFolderOverride {
   TemporaryFolderOverride& operator=(const TemporaryFolderOverride&) = delete;
 
  private:
-  static constexpr const char* kNames[] = {"TMPDIR", "TMP", "TEMP"};
+  static constexpr const char* kNames[] = {"TMPDIR", "TMP", "TEMP", "XDG_CACHE_HOME"};
   std::vector<QByteArray> m_old;
 };
 
@@ -100,7 +101,8 @@ class SingleInstanceTest : public ::testing::Test {
     env.insert(QStringLiteral("TMP"), m_tmp.path());
     env.insert(QStringLiteral("TEMP"), m_tmp.path());
     env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // the lock goes to TMPDIR/tarnwick-<uid>
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_tmp.path());
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // the lock goes to XDG_CACHE_HOME/tarnwick-<uid>
     // Settings of its own, never the user's.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
     env.insert(QStringLiteral("QT_LOGGING_RULES"),
@@ -399,6 +401,70 @@ TEST_F(InstanceFolderTest, OnlyAPrivateFolderOfTheUserHoldsTheLock) {
     EXPECT_EQ(status.owner, uid);
     EXPECT_EQ(status.mode & 077, 0u) << std::oct << status.mode;
   }
+}
+
+// Sets environment variables for the test's scope (a null value unsets
+// one) and restores them at its end.
+class EnvironmentOverride {
+ public:
+  EnvironmentOverride(std::initializer_list<std::pair<const char*, QByteArray>> values) {
+    for (const auto& [name, value] : values) {
+      m_old.emplace_back(name, qgetenv(name));
+      if (value.isNull()) {
+        qunsetenv(name);
+      } else {
+        qputenv(name, value);
+      }
+    }
+  }
+  ~EnvironmentOverride() {
+    for (const auto& [name, value] : m_old) {
+      if (value.isNull()) {
+        qunsetenv(name);
+      } else {
+        qputenv(name, value);
+      }
+    }
+  }
+  EnvironmentOverride(const EnvironmentOverride&) = delete;
+  EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+ private:
+  std::vector<std::pair<const char*, QByteArray>> m_old;
+};
+
+// Without a runtime folder the lock goes to the user's own cache folder,
+// made private when it is missing; a tarnwick-<uid> that another user made
+// first in the shared temporary folder (a file here: it blocks as their
+// folder would, and needs no root to make) no longer keeps Tarnwick from
+// starting.
+TEST_F(InstanceFolderTest, WithoutARuntimeFolderTheLockIsInTheUsersCacheFolder) {
+  const unsigned uid = tarnwick::platform::CurrentUserId();
+  const QString folderName = QStringLiteral("tarnwick-%1").arg(uid);
+  const QString shared = MakeFolder(QStringLiteral("tmp"), 01777, uid);
+  QFile blocker(QDir(shared).filePath(folderName));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString cache = m_tmp.filePath(QStringLiteral("home/.cache"));  // a new account's: not made yet
+  const EnvironmentOverride environment{{"XDG_RUNTIME_DIR", QByteArray()},
+                                        {"TMPDIR", QFile::encodeName(shared)},
+                                        {"XDG_CACHE_HOME", QFile::encodeName(cache)}};
+  ASSERT_EQ(QDir::tempPath(), shared);
+
+  const tarnwick::InstancePaths paths = tarnwick::CTarnwickApp::ResolveInstancePaths();
+  ASSERT_TRUE(paths.error.isEmpty()) << paths.error.toStdString();
+  EXPECT_EQ(paths.folder, QDir(cache).filePath(folderName));
+  EXPECT_EQ(QFileInfo(paths.lockFile).path(), paths.folder);
+  EXPECT_EQ(QFileInfo(paths.serverName).path(), paths.folder);
+  for (const QString& folder : {paths.folder, cache}) {
+    const tarnwick::platform::FolderStatus status = tarnwick::platform::StatFolder(folder);
+    EXPECT_TRUE(status.isFolder) << folder.toStdString();
+    EXPECT_EQ(status.owner, uid) << folder.toStdString();
+    EXPECT_EQ(status.mode, 0700u) << folder.toStdString() << " " << std::oct << status.mode;
+  }
+  // And the window starts there: the lock is taken.
+  QLockFile lock(paths.lockFile);
+  EXPECT_TRUE(lock.tryLock(0));
 }
 
 // The program itself: a refused folder and a lock nobody answers for are

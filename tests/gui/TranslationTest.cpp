@@ -99,6 +99,10 @@ TEST(TranslationTest, KoreanLocaleShowsTheFilterColumnsAndMenuInKorean) {
   EXPECT_EQ(texts::ShownOfTotal(12, 240), QStringLiteral("240개 중 12개 표시"));
   EXPECT_EQ(texts::ScanStateText(ScanState{ScanState::Phase::Running, 2, 3, 37, 0}),
             QStringLiteral("검색 중 (요청 2/3)\u2026 장치 37개"));
+  ScanState portTaken{ScanState::Phase::Idle, 0, 3, 0, 0};
+  portTaken.cause = Message{MessageId::PortHeldBy, {"9001", "tarnwick-cli", "4242"}};
+  EXPECT_EQ(texts::ScanStateText(portTaken),
+            QStringLiteral("검색하지 않음: UDP 포트 9001을(를) 다른 프로그램이 사용하고 있습니다: tarnwick-cli (프로세스 4242)"));
 }
 
 TEST(TranslationTest, UnloadRemovesTheTranslators) {
@@ -176,6 +180,8 @@ TEST(TranslationTest, CardMessagesBoxLinesAndChecksKeepTheirValues) {
                       "요청을 네트워크 카드 twb 10.77.2.1/24(으)로 보낼 수 없었습니다.")},
       {SocketErrorMessage(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}}),
        QStringLiteral("bind() 실패! : 98\nUDP 포트 9001을(를) 다른 프로그램이 사용하고 있습니다")},
+      {SocketErrorMessage(MessageId::BindFailure, 98, Message{MessageId::PortHeldBy, {"9001", "tarnwick", "77"}}),
+       QStringLiteral("bind() 실패! : 98\nUDP 포트 9001을(를) 다른 프로그램이 사용하고 있습니다: tarnwick (프로세스 77)")},
       {{MessageId::GatewayOutsideSubnet, {"10.0.0.1", "192.168.1.0/24", "192.168.1.50"}},
        QStringLiteral("게이트웨이 10.0.0.1이(가) IP 주소 192.168.1.50의 서브넷 192.168.1.0/24 밖에 있습니다.")},
       {{MessageId::IpAnnouncedByDevice, {"192.168.1.15", "00:1A:2B:00:00:05"}},

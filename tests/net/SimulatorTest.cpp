@@ -53,12 +53,12 @@ class SimulatorTest : public ::testing::Test {
     ASSERT_TRUE(sim->Started()) << sim->Error().toStdString();
     e.devicePort = sim->Port();
     e.listenPort = transport->BoundListenPort();
-    // Opened while the first still holds the port (the listen socket shares
-    // it), so no other test's socket can take the port in between.
-    auto pointed = std::make_unique<UdpTransport>(e);
-    pointed->SetSink(&sink);
-    ASSERT_TRUE(pointed->OpenSockets());
-    transport = std::move(pointed);
+    // The answer port is held by one transport at a time: the first lets it
+    // go only now, and the one pointed at the simulator takes it at once.
+    transport.reset();
+    transport = std::make_unique<UdpTransport>(e);
+    transport->SetSink(&sink);
+    ASSERT_TRUE(transport->OpenSockets()) << (sink.errors.empty() ? "" : sink.errors.front());
   }
 
   std::vector<DevicePacket> Scan(std::size_t expected) {

@@ -147,6 +147,36 @@ TEST_F(OpenTransport, DatagramsOfAnotherLengthAreDroppedAndCounted) {
   EXPECT_TRUE(sink.errors.empty());
 }
 
+// The answer port is held by one program at a time: however another socket
+// holds it (for itself, or open to sharing as with SO_REUSEADDR), the bind
+// fails, and the cause names the program that holds it (here this one).
+TEST(UdpTransport, BindFailsWhileAnySocketHoldsThePortAndNamesItsProgram) {
+  const struct {
+    const char* name;
+    QAbstractSocket::BindMode mode;
+  } cases[] = {
+      {"held for itself", QAbstractSocket::DontShareAddress},
+      {"held open to sharing", QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint},
+      {"held as the platform binds by default", QAbstractSocket::DefaultForPlatform},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, k.mode));
+    UdpEndpoints e = Loopback(QStringLiteral("127.0.0.1"), 9);
+    e.listenPort = holder.localPort();
+    UdpTransport transport(e);
+    RecordingSink sink;
+    transport.SetSink(&sink);
+    EXPECT_FALSE(transport.OpenSockets());
+    EXPECT_FALSE(transport.IsOpen());
+    ASSERT_EQ(sink.errors.size(), 1u);
+    EXPECT_EQ(sink.errors[0].rfind("bind() Failure! : ", 0), 0u) << sink.errors[0];
+    ASSERT_EQ(sink.details.size(), 1u);
+    EXPECT_EQ(sink.details[0], test::HeldByThisProgram(holder.localPort()).toStdString());
+  }
+}
+
 TEST(UdpTransport, BindFailsWhenThePortIsHeldWithoutReuse) {
   QUdpSocket holder;
   ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
@@ -156,27 +186,40 @@ TEST(UdpTransport, BindFailsWhenThePortIsHeldWithoutReuse) {
   RecordingSink sink;
   transport.SetSink(&sink);
   EXPECT_FALSE(transport.OpenSockets());
-  EXPECT_FALSE(transport.IsOpen());
   ASSERT_EQ(sink.errors.size(), 1u);
   EXPECT_EQ(sink.errors[0], "bind() Failure! : " + std::to_string(test::PortHeldCode()));
-  EXPECT_EQ(sink.details[0], "UDP port " + std::to_string(holder.localPort()) + " is in use by another program");
 }
 
-TEST(UdpTransport, BindSucceedsWhileAnotherReuseSocketHoldsThePort) {
-  QUdpSocket holder;
-  ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
-  UdpEndpoints e = Loopback(QStringLiteral("127.0.0.1"), 9);
-  e.listenPort = holder.localPort();
-  UdpTransport transport(e);
+// A second program that binds the port while the transport holds it (with
+// address reuse, or as the first did) is refused, so answers sent to the
+// port reach the transport alone; the second transport is told who holds it.
+TEST(UdpTransport, ASecondProgramCannotTakeTheAnswers) {
+  UdpTransport first(Loopback(QStringLiteral("127.0.0.1"), 9));
   RecordingSink sink;
-  transport.SetSink(&sink);
-  EXPECT_TRUE(transport.OpenSockets());
-  EXPECT_EQ(transport.BoundListenPort(), holder.localPort());
+  first.SetSink(&sink);
+  ASSERT_TRUE(first.OpenSockets());
+  const quint16 port = first.BoundListenPort();
+
+  for (const auto mode : {QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint,
+                          QAbstractSocket::BindMode(QAbstractSocket::ReuseAddressHint),
+                          QAbstractSocket::BindMode(QAbstractSocket::DefaultForPlatform)}) {
+    QUdpSocket thief;
+    EXPECT_FALSE(thief.bind(QHostAddress::AnyIPv4, port, mode)) << "bind mode " << mode;
+    EXPECT_FALSE(thief.bind(test::LoopbackAddress(), port, mode)) << "bind mode " << mode << " on 127.0.0.1";
+  }
+  UdpEndpoints e = Loopback(QStringLiteral("127.0.0.1"), 9);
+  e.listenPort = port;
+  UdpTransport second(e);
+  RecordingSink told;
+  second.SetSink(&told);
+  EXPECT_FALSE(second.OpenSockets());
+  ASSERT_EQ(told.details.size(), 1u);
+  EXPECT_EQ(told.details[0], test::HeldByThisProgram(port).toStdString());
+
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(SendRaw(port, Encoded(test::Announcement(i + 1))), 120);
+  ASSERT_TRUE(sink.WaitForPackets(5));
+  EXPECT_EQ(sink.packets.size(), 5u);
   EXPECT_TRUE(sink.errors.empty());
-  // A broadcast answer reaches both sockets on the port.
-  ASSERT_EQ(SendRaw(holder.localPort(), Encoded(test::Announcement(3)), test::LoopbackBroadcast()), 120);
-  ASSERT_TRUE(sink.WaitForPackets(1));
-  EXPECT_EQ(sink.packets[0].packet, test::Announcement(3));
 }
 
 TEST(UdpTransport, ClosingTwiceIsHarmlessAndLaterSendsReportTheFailure) {

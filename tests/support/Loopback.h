@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QUdpSocket>
@@ -59,15 +61,26 @@ inline bool SecondLoopbackHostWorks() {
 #define TARNWICK_NEEDS_SECOND_LOOPBACK_HOST() static_cast<void>(0)
 #endif
 
-// The code a bind reports when another socket holds the port for itself
-// (Qt's DontShareAddress): EADDRINUSE on POSIX; WSAEACCES on Windows, where
-// Qt holds the port with SO_EXCLUSIVEADDRUSE.
+// The code the answer port's bind (for one program: DontShareAddress)
+// reports when another socket holds the port for itself: EADDRINUSE on
+// POSIX; WSAEADDRINUSE on Windows, where both hold it with
+// SO_EXCLUSIVEADDRUSE.
 inline int PortHeldCode() {
 #ifdef _WIN32
-  return 10013;
+  return 10048;
 #else
   return EADDRINUSE;
 #endif
+}
+
+// The cause a failed bind of `port` gives while this test program holds
+// the port itself: the system names the holder (by /proc on Linux, by its
+// UDP table on Windows), here the test program.
+inline QString HeldByThisProgram(quint16 port) {
+  return QStringLiteral("UDP port %1 is in use by another program: %2 (process %3)")
+      .arg(port)
+      .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+      .arg(QCoreApplication::applicationPid());
 }
 
 struct Datagram {

@@ -46,6 +46,7 @@ const char* EnglishPattern(MessageId id) {
     case MessageId::CardSendFailure: return "The request could not leave by network card %1.";
     case MessageId::NoUsableCard: return "No network card is connected: connect a cable or choose another card.";
     case MessageId::PortInUse: return "UDP port %1 is in use by another program";
+    case MessageId::PortHeldBy: return "UDP port %1 is in use by another program: %2 (process %3)";
     case MessageId::PortNeedsAdmin: return "UDP port %1 needs administrator rights";
     case MessageId::PortNotOpened: return "UDP port %1 could not be opened";
     case MessageId::ServerPortRange: return "The server port must be a whole number from 0 to 65535.";

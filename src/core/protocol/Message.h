@@ -51,6 +51,7 @@ enum class MessageId {
   CardSendFailure,  // %1 the card ("eth0 10.0.0.5/24")
   NoUsableCard,
   PortInUse,        // %1 the UDP port
+  PortHeldBy,       // %1 the UDP port, %2 the program that holds it, %3 its process id
   PortNeedsAdmin,
   PortNotOpened,
 

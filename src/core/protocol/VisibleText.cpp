@@ -30,6 +30,21 @@ std::string VisibleText(std::string_view bytes) {
   return out;
 }
 
+std::string VisibleUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char ch : VisibleText(bytes)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 Message WithVisibleValues(Message message) {
   for (std::string& value : message.args) value = VisibleText(value);
   for (Message& part : message.parts) part = WithVisibleValues(std::move(part));

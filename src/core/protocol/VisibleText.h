@@ -14,6 +14,10 @@ namespace tarnwick {
 // backslash itself (so an escape can only come from here).
 std::string VisibleText(std::string_view bytes);
 
+// VisibleText in UTF-8 (each Latin-1 byte as its character), for a channel
+// that takes UTF-8 text, such as the debug channel.
+std::string VisibleUtf8(std::string_view bytes);
+
 // The message with every value, its inner messages' too, as VisibleText
 // shows it: for a message whose values came off the wire as they were.
 Message WithVisibleValues(Message message);

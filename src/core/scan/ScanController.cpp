@@ -68,9 +68,11 @@ struct ScanController::Impl : IChangeHost {
   int m_nBoxesOpen = 0;
   bool m_bDeviceInfoOpen = false;
   std::string deviceInfoMac;  // whose details the open dialog shows
+  bool m_bSetNetworkOpen = false;
   // The sockets' last set-up failed: nothing can be sent or received until
-  // the Scan button opens them again.
+  // the Scan button opens them again; and why, when the failure said.
   bool m_bSocketsFailed = false;
+  std::optional<Message> socketsFailure;
   // Devices whose details were shown, by MAC, and when their dialog closed.
   // A device that answers every scan with its details would otherwise
   // reopen the dialog as soon as it closes, for ever.
@@ -109,8 +111,10 @@ DeviceTable& ScanController::Table() { return m_pImpl->table; }
 // --- Transport -------------------------------------------------------------
 
 bool ScanController::OpenSockets() {
+  m_pImpl->socketsFailure.reset();
   const bool ok = m_pImpl->services.transport.OpenSockets();
   m_pImpl->m_bSocketsFailed = !ok;
+  if (ok) m_pImpl->socketsFailure.reset();
   return ok;
 }
 
@@ -223,6 +227,7 @@ void ScanController::ReportState(ScanState::Phase phase) {
   d.state.request = std::min(d.state.request, d.state.requests);
   d.state.devices = d.table.RowCount();
   d.state.cards = DistinctCardCount(d.sendingCards);
+  d.state.cause = phase == ScanState::Phase::Idle ? d.socketsFailure : std::nullopt;
   d.view.ShowScanState(d.state);
 }
 
@@ -338,6 +343,9 @@ bool ScanController::ChangeRequestOutstanding() const { return m_pImpl->change.A
 
 void ScanController::OnSocketError(MessageId failure, int code, const std::optional<Message>& detail) {
   Impl& d = *m_pImpl;
+  // Only the set-up binds: the cause of a failed bind stays until Scan
+  // opens the sockets again.
+  if (failure == MessageId::BindFailure && detail) d.socketsFailure = detail;
   if (failure == MessageId::SendFailure && detail) {
     const std::string message = EnglishText(SocketErrorMessage(failure, code, detail));
     if (!d.cardFailuresShown.insert(message).second) {
@@ -398,7 +406,7 @@ void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::
   Impl& d = *m_pImpl;
   if (!d.selectedMac.empty()) {
     for (const DevicePacket& packet : run) {
-      d.Debug("Ignored announcement of " + packet.macAddress.str() + ": a device row is selected");
+      d.Debug("Ignored announcement of " + VisibleUtf8(packet.macAddress.str()) + ": a device row is selected");
     }
     return;
   }
@@ -417,22 +425,7 @@ void ScanController::HandleAnswer(const DevicePacket& packet, const std::string&
   Impl& d = *m_pImpl;
   const std::uint8_t code = packet.command;
   if (code == REPLY_DEVICE_INFO) {
-    if (d.m_bDeviceInfoOpen) {
-      d.Debug("Ignored " + ReplyName(code) + ": the Device Information dialog is open");
-      return;
-    }
-    const std::string mac = packet.macAddress.str();
-    const auto now = d.services.clock.Now();
-    std::erase_if(d.infoShown, [now](const auto& entry) { return now - entry.second >= kDeviceInfoQuietTime; });
-    if (d.infoShown.contains(mac)) {
-      d.Debug("Ignored " + ReplyName(code) + " of " + mac + ": its details were shown already");
-      return;
-    }
-    d.view.EnableSetNetwork(false);
-    SetStatusText(Blanks(16));
-    d.m_bDeviceInfoOpen = true;
-    d.deviceInfoMac = mac;
-    d.view.OpenDeviceInfo(packet);
+    ShowDeviceInfo(packet, sender);
     return;
   }
   if (!ChangeRequestOutstanding()) {
@@ -464,6 +457,41 @@ void ScanController::HandleAnswer(const DevicePacket& packet, const std::string&
   ShowBox(text);
 }
 
+// Details are shown only for a device the list has, and only when they
+// come from a host that announced it: anyone on the segment can send them,
+// and each would otherwise open a dialog whose closing rescans.
+void ScanController::ShowDeviceInfo(const DevicePacket& packet, const std::string& sender) {
+  Impl& d = *m_pImpl;
+  const std::string name = ReplyName(packet.command);
+  if (d.m_bDeviceInfoOpen) {
+    d.Debug("Ignored " + name + ": the Device Information dialog is open");
+    return;
+  }
+  const std::string mac = packet.macAddress.str();
+  const std::string from = " of " + VisibleUtf8(mac) + " from " + sender;
+  const int row = d.table.FindRow(mac);
+  if (row < 0) {
+    d.Debug("Ignored " + name + from + ": no such device in the list");
+    return;
+  }
+  if (sender != d.table.Sender(row) && sender != d.table.OtherSender(row)) {
+    d.Debug("Ignored " + name + from + ": the device announced itself from " + d.table.Sender(row));
+    return;
+  }
+  const auto now = d.services.clock.Now();
+  std::erase_if(d.infoShown, [now](const auto& entry) { return now - entry.second >= kDeviceInfoQuietTime; });
+  if (d.infoShown.contains(mac)) {
+    d.Debug("Ignored " + name + from + ": its details were shown already");
+    return;
+  }
+  // Its closing rescans, which empties the selection; not under Set Network.
+  if (!d.m_bSetNetworkOpen) d.view.EnableSetNetwork(false);
+  SetStatusText(Blanks(16));
+  d.m_bDeviceInfoOpen = true;
+  d.deviceInfoMac = mac;
+  d.view.OpenDeviceInfo(packet);
+}
+
 void ScanController::OnDeviceInfoClosed(bool accepted) {
   Impl& d = *m_pImpl;
   if (!d.m_bDeviceInfoOpen) return;
@@ -472,8 +500,20 @@ void ScanController::OnDeviceInfoClosed(bool accepted) {
   if (accepted) {
     SetStatusText(Blanks(16));
   }
+  if (d.m_bSetNetworkOpen) {
+    // Set Network's OK sends to the selected row: a rescan now would empty
+    // the list under it and leave it nothing to send to.
+    d.Debug("No rescan after the Device Information dialog: Set Network is open");
+    return;
+  }
   OnScan();
 }
+
+void ScanController::OnSetNetworkOpened() { m_pImpl->m_bSetNetworkOpen = true; }
+
+void ScanController::OnSetNetworkClosed() { m_pImpl->m_bSetNetworkOpen = false; }
+
+bool ScanController::SetNetworkOpen() const { return m_pImpl->m_bSetNetworkOpen; }
 
 // --- Sorting and selection -------------------------------------------------
 

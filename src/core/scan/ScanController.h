@@ -130,6 +130,12 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   // The window reports that a box or dialog it opened for us has closed.
   void OnMessageBoxClosed();
   void OnDeviceInfoClosed(bool accepted);
+  // The Set Network dialog opened or closed. While it is open the list
+  // keeps its rows and its selection, which its OK sends by: a Device
+  // Information dialog that closes meanwhile starts no rescan.
+  void OnSetNetworkOpened();
+  void OnSetNetworkClosed();
+  bool SetNetworkOpen() const;
 
   // Sorting and selection. Devices are named by their MAC address; an
   // empty MAC (or one the list does not have) means no device: a click
@@ -180,6 +186,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   void EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders,
                           std::span<const std::string> arrivals, std::span<const int> cardIndices);
   void HandleAnswer(const DevicePacket& packet, const std::string& sender);
+  void ShowDeviceInfo(const DevicePacket& packet, const std::string& sender);
   void ShowBox(const Message& text);
   void ReportState(ScanState::Phase phase);
 

@@ -29,6 +29,9 @@ struct ScanState {
   int requests = 3;
   int devices = 0;
   int cards = 0;  // network cards the requests went out by (0: one fixed address)
+  // Idle after the sockets' set-up failed: why, when the failure said (the
+  // answer port taken by another program, named where the system says).
+  std::optional<Message> cause = std::nullopt;
   friend bool operator==(const ScanState&, const ScanState&) = default;
 };
 

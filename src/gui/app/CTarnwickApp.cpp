@@ -175,7 +175,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   return options;
 }
 
-InstancePaths CTarnwickApp::ResolveInstancePaths(const QString& runtimeDir, const QString& tempDir, unsigned uid) {
+InstancePaths CTarnwickApp::ResolveInstancePaths(const QString& runtimeDir, const QString& fallbackDir, unsigned uid) {
   InstancePaths paths;
   const auto runtime = platform::StatFolder(runtimeDir);
   if (!runtimeDir.isEmpty() && runtime.exists && FolderProblem(runtimeDir, runtime, uid).isEmpty()) {
@@ -183,7 +183,7 @@ InstancePaths CTarnwickApp::ResolveInstancePaths(const QString& runtimeDir, cons
   } else {
     // A runtime folder that is not private is passed over, not refused: it
     // is the session's, and the fallback is checked as strictly.
-    paths.folder = QDir(tempDir).filePath(QStringLiteral("tarnwick-%1").arg(uid));
+    paths.folder = QDir(fallbackDir).filePath(QStringLiteral("tarnwick-%1").arg(uid));
     QString error;
     if (!platform::StatFolder(paths.folder).exists && !platform::MakePrivateFolder(paths.folder, error)) {
       paths.error = QCoreApplication::translate("CTarnwickApp",
@@ -201,7 +201,8 @@ InstancePaths CTarnwickApp::ResolveInstancePaths(const QString& runtimeDir, cons
 }
 
 InstancePaths CTarnwickApp::ResolveInstancePaths() {
-  return ResolveInstancePaths(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(), platform::CurrentUserId());
+  return ResolveInstancePaths(qEnvironmentVariable("XDG_RUNTIME_DIR"), platform::LockFallbackParent(),
+                              platform::CurrentUserId());
 }
 
 bool CTarnwickApp::ProbeRunningInstance(const QString& key, int timeoutMs) {

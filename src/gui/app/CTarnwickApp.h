@@ -42,7 +42,10 @@ struct StartOptions {
 // One instance: the first start takes a lock file and listens on a local
 // socket, both named from kInstanceName and the numeric user id, in a folder
 // only that user may enter: $XDG_RUNTIME_DIR when it is theirs with mode
-// 0700, else <temporary folder>/tarnwick-<uid>, made with mode 0700. A
+// 0700, else <the user's cache folder>/tarnwick-<uid>, made with mode 0700
+// (not in the shared /tmp, where another user could make that name first
+// and so keep Tarnwick from starting; on Windows the user's own temporary
+// folder). A
 // folder of that name that belongs to someone else or is open to others is
 // refused (another user could hold the lock or answer the probe in our
 // place): the program says so and does not start. A later start finds
@@ -71,9 +74,10 @@ class CTarnwickApp : public QObject {
   static void DescribeApplication();
   static StartOptions ParseCommandLine(const QStringList& arguments);
   // The lock's and the local socket's places for the user `uid`, from the
-  // runtime folder ($XDG_RUNTIME_DIR, may be empty) and the temporary one.
-  // Creates <tempDir>/tarnwick-<uid> when it is needed and missing.
-  static InstancePaths ResolveInstancePaths(const QString& runtimeDir, const QString& tempDir, unsigned uid);
+  // runtime folder ($XDG_RUNTIME_DIR, may be empty) and the folder to fall
+  // back on (platform::LockFallbackParent). Creates
+  // <fallbackDir>/tarnwick-<uid> when it is needed and missing.
+  static InstancePaths ResolveInstancePaths(const QString& runtimeDir, const QString& fallbackDir, unsigned uid);
   // The same for this process's user and environment.
   static InstancePaths ResolveInstancePaths();
   // Sends the probe to a running instance; true when it answered 0x402

@@ -108,6 +108,8 @@ QString ScanStateText(const ScanState& state) {
       if (n == 0) return QCoreApplication::translate("Tarnwick", "Scan done: no device answered");
       return MessageText(ScanDoneMessage(n, state.cards));
     case ScanState::Phase::Idle:
+      // The answer port taken by another program, for one: said at once.
+      if (state.cause) return QCoreApplication::translate("Tarnwick", "Not scanning: %1").arg(MessageText(*state.cause));
       break;
   }
   return {};

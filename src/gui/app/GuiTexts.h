@@ -41,7 +41,9 @@ QString FilterPlaceholder();
 QString FilterTip();
 QString ShownOfTotal(int shown, int total);  // "12 of 240 shown"
 // The scan's state above the status line: "Scanning (request 2 of 3)… 37
-// devices", "Scan done: 240 devices on 2 network cards"; empty when idle.
+// devices", "Scan done: 240 devices on 2 network cards"; when idle, why
+// ("Not scanning: UDP port 9001 is in use by another program: ...") or
+// nothing.
 QString ScanStateText(const ScanState& state);
 QString SettingsApplied(const QString& mac);  // "Settings applied to <MAC>"
 // Keep Scanning: its button and tooltip, the state line while it is on

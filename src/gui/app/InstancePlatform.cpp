@@ -2,11 +2,11 @@
 // nowhere else.
 #include "gui/app/InstancePlatform.h"
 
-#include <QFileInfo>
-
-#ifdef _WIN32
 #include <QDir>
-#else
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,10 +32,23 @@ FolderStatus StatFolder(const QString& path) {
 }
 
 bool MakePrivateFolder(const QString& path, QString& error) {
-  if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST) return true;
+  const QByteArray name = QFile::encodeName(path);
+  int rc = ::mkdir(name.constData(), 0700);
+  if (rc != 0 && errno == ENOENT) {
+    // A cache folder not made yet (a new account): the folders above first.
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent == path || !MakePrivateFolder(parent, error)) {
+      if (error.isEmpty()) error = QString::fromLocal8Bit(std::strerror(ENOENT));
+      return false;
+    }
+    rc = ::mkdir(name.constData(), 0700);
+  }
+  if (rc == 0 || errno == EEXIST) return true;
   error = QString::fromLocal8Bit(std::strerror(errno));
   return false;
 }
+
+QString LockFallbackParent() { return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation); }
 
 #else
 
@@ -55,6 +68,8 @@ bool MakePrivateFolder(const QString& path, QString& error) {
   error = QStringLiteral("cannot create the folder");
   return false;
 }
+
+QString LockFallbackParent() { return QDir::tempPath(); }
 
 #endif
 

@@ -21,9 +21,17 @@ struct FolderStatus {
 };
 FolderStatus StatFolder(const QString& path);
 
-// Creates `path` with mode 0700 (no moment in which others may enter it).
+// Creates `path` with mode 0700 (no moment in which others may enter it),
+// and the folders above it that are missing, each with mode 0700 too.
 // False with `error` set when it cannot; an existing path is not an error
 // here: the caller checks what is there.
 bool MakePrivateFolder(const QString& path, QString& error);
+
+// Where the lock's folder goes when there is no private runtime folder: a
+// folder of the user's own that no other user can make a name in first.
+// The user's cache folder ($XDG_CACHE_HOME, else ~/.cache; ~/Library/Caches
+// on macOS), never the shared /tmp; on Windows the user's own temporary
+// folder.
+QString LockFallbackParent();
 
 }  // namespace tarnwick::platform

@@ -44,6 +44,9 @@ void ScanControls::ShowScanState(const ScanState& state) { ShowStateText(texts::
 void ScanControls::ShowStateText(const QString& text) {
   // Beside a status line that says the same already, nothing more.
   m_controls.scanState.setText(text);
+  // A long one ("Not scanning: UDP port 9001 is in use by another program:
+  // ...") is cut at the window's edge: the whole of it on the pointer.
+  m_controls.scanState.setToolTip(text);
   m_controls.scanState.setVisible(!text.isEmpty() && text != m_controls.status.text().trimmed());
 }
 

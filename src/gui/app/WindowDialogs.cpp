@@ -70,8 +70,10 @@ bool WindowDialogs::OpenSetNetwork() {
     dialog->StartFromTypedValues(it->second.form, refusal ? MessageText(*refusal) : QString());
   }
   connect(dialog, &QDialog::finished, this, [this, dialog, mac](int result) {
+    m_controller.OnSetNetworkClosed();
     OnSetNetworkFinished(mac, dialog->TypedValues(), result == QDialog::Accepted);
   });
+  m_controller.OnSetNetworkOpened();
   dialog->open();
   return true;
 }
