@@ -78,9 +78,15 @@ int ListenCommand::Run(const QStringList& args) {
   QUdpSocket socket;
   const quint16 port = options.endpoints.listenPort;
   native::ClearLastSocketError();
-  // The answer port as the window and the other commands bind it: for one
-  // program, so that a listen beside them is told the port is taken.
-  if (!BindAnswerPort(socket, port)) {
+  // An answer port as the window and the other commands bind it: for one
+  // program, so that a listen beside them is told the port is taken. The
+  // devices' own port is theirs: overhearing the requests there is shared
+  // with the devices (and simulators) listening on it, as they share it.
+  const bool bDevicePort = port == options.endpoints.devicePort;
+  const bool bBound = bDevicePort ? socket.bind(QHostAddress(QHostAddress::AnyIPv4), port,
+                                                QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)
+                                  : BindAnswerPort(socket, port);
+  if (!bBound) {
     const int code = native::FailureCode(socket.error());
     const Message detail = BindFailureDetail(socket.error(), port);
     m_console.Complain(SocketFailureText(MessageId::BindFailure, code, detail));

@@ -17,12 +17,23 @@ namespace tarnwick::test {
 inline QHostAddress LoopbackAddress() { return QHostAddress(QHostAddress::LocalHost); }
 inline QHostAddress LoopbackBroadcast() { return QHostAddress(QStringLiteral("127.255.255.255")); }
 
-// A UDP port on 127.0.0.1 that was free a moment ago (0 when none could be
-// bound). Prefer binding port 0 yourself where the code under test allows it.
+// A UDP port that was free a moment ago (0 when none could be found).
+// Prefer binding port 0 yourself where the code under test allows it.
+//
+// The port is drawn from 20000-32767, below the systems' ephemeral ranges
+// (Linux 32768-60999, Windows 49152-65535): a port the system handed to a
+// socket bound to 0 (in this test or one running beside it) would be taken
+// again before the code under test binds it, and the answer port is bound
+// for one program. Tests of parallel runs draw apart by their process id.
 inline quint16 FreeUdpPort() {
-  QUdpSocket probe;
-  if (!probe.bind(LoopbackAddress(), 0)) return 0;
-  return probe.localPort();
+  static quint32 next = static_cast<quint32>(QCoreApplication::applicationPid()) * 2654435761u;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    next = next * 1103515245u + 12345u;
+    const auto port = static_cast<quint16>(20000 + (next >> 8) % 12768);
+    QUdpSocket probe;
+    if (probe.bind(QHostAddress(QHostAddress::AnyIPv4), port, QAbstractSocket::DontShareAddress)) return port;
+  }
+  return 0;
 }
 
 // Sends raw bytes as one datagram to a loopback address (127.0.0.1 unless
