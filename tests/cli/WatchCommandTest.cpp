@@ -1,5 +1,6 @@
 // tarnwick-cli watch: its lines, and a site watched while its panels are
 // changed, powered off and on again (the simulator, on loopback).
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
+#include "cli/TimeText.h"
 #include "cli/WatchCommand.h"
 #include "support/SimProcess.h"
 
@@ -33,31 +35,88 @@ DevicePacket Panel(const char* mac, const char* ip, std::uint8_t ipType) {
   return p;
 }
 
-// The table line after its time: event, MAC, IP, model, and what changed.
+WatchEvent Event(WatchEvent::Kind kind, const DevicePacket& device, const DevicePacket& before, WatchEvent::Time seen,
+                 std::vector<std::string> others = {}) {
+  WatchEvent event;
+  event.kind = kind;
+  event.device = device;
+  event.before = before;
+  event.lastSeen = seen;
+  event.source = "127.0.0.1";
+  event.others = std::move(others);
+  return event;
+}
+
+WatchEvent Count(WatchEvent::Kind kind, std::uint64_t count) {
+  WatchEvent event;
+  event.kind = kind;
+  event.count = count;
+  return event;
+}
+
+// Every time the watch prints: ISO 8601, milliseconds, the offset from UTC.
+const QRegularExpression kTime(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d  "));
+
+// The table line after its time: event, MAC, IP, model, and what changed;
+// who sent it where a second host announced the MAC; the watch's own
+// lines say what it could not see.
 TEST(WatchLineTest, EachEventNamesTheDeviceAndWhatChanged) {
   const DevicePacket before = Panel("00:1A:2B:00:00:01", "192.168.1.11", 0);
   DevicePacket after = Panel("00:1A:2B:00:00:01", "192.168.1.50", 1);
   after.serverPort = 20100;
-  const WatchEvent::Time seen{std::chrono::seconds(1'800'000'000)};
-  const QString seenText = QDateTime::fromSecsSinceEpoch(1'800'000'000).toString(Qt::ISODate);
+  const WatchEvent::Time seen{std::chrono::milliseconds(1'800'000'000'250)};
+  const QString seenText = cli::TimeText(seen);
   struct Case {
     WatchEvent event;
     QString line;
   } cases[] = {
-      {{WatchEvent::Kind::Appeared, before, {}, seen}, QStringLiteral("appeared  00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2  dhcp")},
-      {{WatchEvent::Kind::Changed, after, before, seen},
+      {Event(WatchEvent::Kind::Appeared, before, {}, seen), QStringLiteral("appeared  00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2  dhcp")},
+      {Event(WatchEvent::Kind::Changed, after, before, seen),
        QStringLiteral("changed   00:1A:2B:00:00:01  192.168.1.50  Kestin Client-2  "
                       "ip 192.168.1.11 -> 192.168.1.50, mode dhcp -> static, port 20000 -> 20100")},
-      {{WatchEvent::Kind::Offline, before, {}, seen},
+      {Event(WatchEvent::Kind::Offline, before, {}, seen),
        QStringLiteral("offline   00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2  last seen ") + seenText},
-      {{WatchEvent::Kind::Back, before, before, seen}, QStringLiteral("back      00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2")},
+      {Event(WatchEvent::Kind::Back, before, before, seen), QStringLiteral("back      00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2")},
+      {Event(WatchEvent::Kind::Conflict, before, {}, seen, {"127.0.0.2", "127.0.0.3"}),
+       QStringLiteral("conflict  00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2  from 127.0.0.1, also announced by "
+                      "127.0.0.2, 127.0.0.3")},
+      {Event(WatchEvent::Kind::Changed, after, before, seen, {"127.0.0.2"}),
+       QStringLiteral("changed   00:1A:2B:00:00:01  192.168.1.50  Kestin Client-2  "
+                      "ip 192.168.1.11 -> 192.168.1.50, mode dhcp -> static, port 20000 -> 20100; "
+                      "from 127.0.0.1, also announced by 127.0.0.2")},
+      {Count(WatchEvent::Kind::Full, 100000),
+       QStringLiteral("full      100000 devices known, as many as a watch keeps: new MACs from now on are only counted")},
+      {Count(WatchEvent::Kind::Lost, 1234),
+       QStringLiteral("lost      1234 answers dropped by this computer (its receive buffer was full): no device sent "
+                      "offline in this scan")},
   };
-  const QRegularExpression time(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d  "));
   for (const Case& c : cases) {
-    QString line = cli::WatchCommand::EventLine(c.event, QStringLiteral("127.0.0.1"), {}, false);
-    ASSERT_TRUE(line.contains(time)) << line.toStdString();
-    EXPECT_EQ(line.remove(time).toStdString(), (c.line + QLatin1Char('\n')).toStdString());
+    QString line = cli::WatchCommand::EventLine(c.event, {}, false);
+    ASSERT_TRUE(line.contains(kTime)) << line.toStdString();
+    EXPECT_EQ(line.remove(kTime).toStdString(), (c.line + QLatin1Char('\n')).toStdString());
   }
+}
+
+// JSON: a conflict names its source and the other senders; the watch's
+// own events carry their count.
+TEST(WatchLineTest, JsonCarriesSendersAndCounts) {
+  const DevicePacket panel = Panel("00:1A:2B:00:00:01", "192.168.1.11", 0);
+  const QJsonObject conflict = QJsonDocument::fromJson(
+      cli::WatchCommand::EventLine(Event(WatchEvent::Kind::Conflict, panel, {}, {}, {"127.0.0.2"}), {}, true).toUtf8())
+                                   .object();
+  EXPECT_EQ(conflict[QStringLiteral("event")].toString(), QStringLiteral("conflict"));
+  EXPECT_EQ(conflict[QStringLiteral("source")].toString(), QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(conflict[QStringLiteral("others")].toArray(), QJsonArray({QStringLiteral("127.0.0.2")}));
+  EXPECT_TRUE(QDateTime::fromString(conflict[QStringLiteral("time")].toString(), Qt::ISODateWithMs).isValid());
+  const QJsonObject lost = QJsonDocument::fromJson(cli::WatchCommand::EventLine(Count(WatchEvent::Kind::Lost, 7), {}, true).toUtf8()).object();
+  EXPECT_EQ(lost[QStringLiteral("event")].toString(), QStringLiteral("lost"));
+  EXPECT_EQ(lost[QStringLiteral("lost")].toInt(), 7);
+  const QJsonObject full = QJsonDocument::fromJson(cli::WatchCommand::EventLine(Count(WatchEvent::Kind::Full, 9), {}, true).toUtf8()).object();
+  EXPECT_EQ(full[QStringLiteral("event")].toString(), QStringLiteral("full"));
+  EXPECT_EQ(full[QStringLiteral("devices")].toInt(), 9);
+  const QJsonObject appeared = QJsonDocument::fromJson(
+      cli::WatchCommand::EventLine(Event(WatchEvent::Kind::Appeared, panel, {}, {}), {}, true).toUtf8()).object();
+  EXPECT_FALSE(appeared.contains(QStringLiteral("others")));
 }
 
 // A watch process whose lines the test reads as they come.
@@ -160,7 +219,7 @@ TEST(WatchCommandTest, PanelsAppearChangeGoOfflineAndComeBack) {
   const std::vector<QJsonObject> offline = watcher.WaitFor("offline", 3);
   ASSERT_EQ(Macs(offline), three) << watcher.Lines().toStdString();
   for (const QJsonObject& e : offline) {
-    EXPECT_TRUE(QDateTime::fromString(e[QStringLiteral("lastSeen")].toString(), Qt::ISODate).isValid());
+    EXPECT_TRUE(QDateTime::fromString(e[QStringLiteral("lastSeen")].toString(), Qt::ISODateWithMs).isValid());
   }
   EXPECT_TRUE(watcher.WaitFor("back", 1, 1500).empty()) << "back before the panels were on again";
 

@@ -115,7 +115,7 @@ TEST_F(KeepScanningTest, ACycleSendsThreeRequestsAcrossItsIntervalAndTheNextFoll
   EXPECT_EQ(ScanRequests(), 1);
   EXPECT_EQ(watchTimer.timerId, WATCH_TIMER_ID);
   EXPECT_EQ(watchTimer.interval, milliseconds(1000));
-  EXPECT_EQ(view.states.back(), (WatchState{true, WatchState::Pause::None, 1, 3, 0, 0}));
+  EXPECT_EQ(view.states.back(), (WatchState{true, WatchState::Pause::None, 1, 3, 0, 0, 0, 0}));
   Advance(milliseconds(1000));
   EXPECT_EQ(ScanRequests(), 2);
   EXPECT_EQ(view.states.back().secondsLeft, 2);

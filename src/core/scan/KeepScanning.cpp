@@ -98,10 +98,11 @@ void KeepScanning::BeginCycle() {
     // also when that cycle begins only after a pause.
     const DeviceTable& table = m_services.controller.Table();
     for (int row = 0; row < table.RowCount(); ++row) {
-      const DevicePacket& device = table.Row(row);
-      if (m_seenIndex.try_emplace(device.macAddress.str(), m_seen.size()).second) m_seen.push_back(device);
+      NoteSeen(table.Row(row), table.Sender(row));
+      if (!table.OtherSender(row).empty()) NoteSeen(table.Row(row), table.OtherSender(row));
     }
   }
+  m_lostAtStart = m_services.controller.LostAnswers();
   m_services.controller.SendScanRequest();
 }
 
@@ -110,27 +111,51 @@ void KeepScanning::EndCycle(bool bWhole) {
   // The first cycle after the watch was emptied shows the site as it is:
   // every device in it "appeared", and none is marked for it.
   const bool bFirst = m_watch.Cycles() == 0;
+  // Each MAC's other senders first, then its newest announcement, which
+  // the watch takes as the one that holds.
+  std::vector<DevicePacket> answers;
+  std::vector<std::string> senders;
+  for (const Seen& seen : m_seen) {
+    for (const std::string& other : seen.others) {
+      answers.push_back(seen.device);
+      senders.push_back(other);
+    }
+    answers.push_back(seen.device);
+    senders.push_back(seen.sender);
+  }
+  const std::optional<std::uint64_t> lostNow = m_services.controller.LostAnswers();
+  const std::uint64_t lost = lostNow && m_lostAtStart && *lostNow > *m_lostAtStart ? *lostNow - *m_lostAtStart : 0;
+  if (bWhole) m_nLost = lost;
   std::vector<std::string> changed;
-  for (const WatchEvent& event : m_watch.EndCycle(m_seen, m_services.now(), bWhole)) {
+  for (const WatchEvent& event : m_watch.EndCycle(answers, senders, m_services.now(), bWhole, lost)) {
+    if (event.kind == WatchEvent::Kind::Full || event.kind == WatchEvent::Kind::Lost) continue;  // on the state line
     const std::string mac = event.device.macAddress.str();
     WatchedDevice& device = m_devices[mac];
+    const bool bConflict = device.mark == WatchedDevice::Mark::Conflict;
     switch (event.kind) {
       case WatchEvent::Kind::Appeared:
         if (bFirst) continue;
-        device.mark = WatchedDevice::Mark::Appeared;
+        if (!bConflict) device.mark = WatchedDevice::Mark::Appeared;
         break;
       case WatchEvent::Kind::Changed:
-        device.mark = WatchedDevice::Mark::Changed;
+        if (!bConflict) device.mark = WatchedDevice::Mark::Changed;
         device.before = event.before.ipAddress.str();
         break;
       case WatchEvent::Kind::Back:
-        device.mark = WatchedDevice::Mark::Back;
+        if (!bConflict) device.mark = WatchedDevice::Mark::Back;
         if (device.bOffline) --m_nOffline;
         device.bOffline = false;
         break;
       case WatchEvent::Kind::Offline:
         if (!device.bOffline) ++m_nOffline;
         device.bOffline = true;
+        break;
+      case WatchEvent::Kind::Conflict:
+        device.mark = WatchedDevice::Mark::Conflict;
+        device.source = event.source;
+        break;
+      case WatchEvent::Kind::Full:
+      case WatchEvent::Kind::Lost:
         break;
     }
     changed.push_back(mac);
@@ -153,6 +178,8 @@ WatchState KeepScanning::State() const {
   }
   state.devices = m_services.controller.Table().RowCount();
   state.offline = m_nOffline;
+  state.refused = m_services.controller.Table().Dropped();
+  state.lost = m_nLost;
   return state;
 }
 
@@ -170,11 +197,14 @@ void KeepScanning::OperatorScan() {
 bool KeepScanning::TakeRescan() {
   if (!m_bOn) {
     // The list is emptied: its marks, times and the site's memory go too.
+    // Swapped with empty ones, so that the memory of a large list goes
+    // back with it (clear() keeps the buckets).
     m_watch = SiteWatch{};
-    m_devices.clear();
-    m_seen.clear();
-    m_seenIndex.clear();
+    ByMac<WatchedDevice>().swap(m_devices);
+    std::vector<Seen>().swap(m_seen);
+    ByMac<std::size_t>().swap(m_seenIndex);
     m_nOffline = 0;
+    m_nLost = 0;
     m_nCycle = 0;
     return false;
   }
@@ -190,21 +220,34 @@ bool KeepScanning::TakeRescan() {
   return true;
 }
 
-void KeepScanning::Entered(std::span<const DevicePacket> run) {
+void KeepScanning::NoteSeen(const DevicePacket& device, const std::string& sender) {
+  const std::string_view mac = device.macAddress.view();
+  const auto it = m_seenIndex.find(mac);
+  if (it == m_seenIndex.end()) {
+    m_seenIndex.emplace(std::string(mac), m_seen.size());
+    m_seen.push_back({device, sender, {}});
+    return;
+  }
+  Seen& seen = m_seen[it->second];
+  seen.device = device;  // the newest announcement holds
+  if (seen.sender == sender) return;
+  // The sender before is one of the others now; a few are enough to tell.
+  std::erase(seen.others, sender);
+  if (seen.others.size() < SiteWatch::kMaxSenders) seen.others.push_back(seen.sender);
+  seen.sender = sender;
+}
+
+void KeepScanning::Entered(std::span<const DevicePacket> run, std::span<const std::string> senders) {
   // The rows were told of their new answers by the table already; their
-  // Last Seen is read when they are drawn.
+  // Last Seen is read when they are drawn. Only what the list took comes
+  // here, so the watch holds no more devices than the list.
   const WatchEvent::Time now = m_services.now();
   const bool bCounting = m_bOn && m_bInCycle;
-  for (const DevicePacket& device : run) {
+  static const std::string kNoSender;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const DevicePacket& device = run[i];
     const std::string_view mac = device.macAddress.view();
-    if (bCounting) {
-      if (const auto it = m_seenIndex.find(mac); it != m_seenIndex.end()) {
-        m_seen[it->second] = device;  // the newest announcement holds
-      } else {
-        m_seenIndex.emplace(std::string(mac), m_seen.size());
-        m_seen.push_back(device);
-      }
-    }
+    if (bCounting) NoteSeen(device, i < senders.size() ? senders[i] : kNoSender);
     if (const auto it = m_devices.find(mac); it != m_devices.end()) {
       it->second.lastSeen = now;
     } else {
