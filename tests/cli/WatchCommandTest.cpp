@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
+#include "cli/InProcessCli.h"
+#include "support/Loopback.h"
 #include "cli/TimeText.h"
 #include "cli/WatchCommand.h"
 #include "support/SimProcess.h"
@@ -56,6 +58,22 @@ WatchEvent Count(WatchEvent::Kind kind, std::uint64_t count) {
 
 // Every time the watch prints: ISO 8601, milliseconds, the offset from UTC.
 const QRegularExpression kTime(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d  "));
+
+// One form for every time printed: local time to the millisecond and its
+// offset from UTC, which gives the instant back exactly.
+TEST(TimeTextTest, IsoWithMillisecondsAndTheOffset) {
+  const QRegularExpression form(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"));
+  for (const long long ms : {0LL, 1'800'000'000'000LL, 1'800'000'000'007LL, 1'815'000'000'999LL}) {
+    const WatchEvent::Time time{std::chrono::milliseconds(ms)};
+    const QString text = cli::TimeText(time);
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(form.match(text).hasMatch());
+    const QDateTime read = QDateTime::fromString(text, Qt::ISODateWithMs);
+    EXPECT_EQ(read.toMSecsSinceEpoch(), ms);
+    const int offset = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
+    EXPECT_EQ(read.offsetFromUtc(), offset);
+  }
+}
 
 // The table line after its time: event, MAC, IP, model, and what changed;
 // who sent it where a second host announced the MAC; the watch's own
@@ -117,6 +135,123 @@ TEST(WatchLineTest, JsonCarriesSendersAndCounts) {
   const QJsonObject appeared = QJsonDocument::fromJson(
       cli::WatchCommand::EventLine(Event(WatchEvent::Kind::Appeared, panel, {}, {}), {}, true).toUtf8()).object();
   EXPECT_FALSE(appeared.contains(QStringLiteral("others")));
+}
+
+// The real transport, except that the system's count of dropped answers
+// rises at every look while `losing` says so.
+class LossyTransport : public ITransport {
+ public:
+  LossyTransport(const UdpEndpoints& endpoints, bool losing) : m_inner(endpoints), m_bLosing(losing) {}
+  void SetSink(ITransportSink* sink) override { m_inner.SetSink(sink); }
+  bool OpenSockets() override { return m_inner.OpenSockets(); }
+  void CloseSockets() override { m_inner.CloseSockets(); }
+  bool IsOpen() const override { return m_inner.IsOpen(); }
+  bool SendBytes(const PacketBytes& bytes) override { return m_inner.SendBytes(bytes); }
+  std::string FixedDestination() const override { return m_inner.FixedDestination(); }
+  std::uint16_t AnswerPort() const override { return m_inner.AnswerPort(); }
+  std::optional<std::uint64_t> LostAnswers() const override {
+    if (m_bLosing) ++m_nLost;
+    return m_nLost;
+  }
+
+ private:
+  UdpTransport m_inner;
+  bool m_bLosing;
+  mutable std::uint64_t m_nLost = 0;
+};
+
+std::vector<QJsonObject> JsonLines(const QString& out) {
+  std::vector<QJsonObject> events;
+  for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    events.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
+  }
+  return events;
+}
+
+std::vector<QJsonObject> OfKind(const std::vector<QJsonObject>& events, const char* kind) {
+  std::vector<QJsonObject> found;
+  for (const QJsonObject& e : events) {
+    if (e[QStringLiteral("event")].toString() == QLatin1String(kind)) found.push_back(e);
+  }
+  return found;
+}
+
+// A panel answers the first scans and then goes silent. Counted losses in
+// every cycle keep it from going offline, and each such cycle says so;
+// the same watch without losses sends it offline.
+TEST(WatchCommandTest, CyclesWithLostAnswersSendNoPanelOffline) {
+  const QByteArray panel = RawPacket().Code(11).Mac("00:1A:2B:00:00:01").IpType(1).Ip("10.0.0.10").Bytes();
+  for (const bool losing : {false, true}) {
+    SCOPED_TRACE(losing ? "answers lost" : "none lost");
+    int scans = 0;
+    FakeDevice device([&](const QByteArray& request) {
+      return CodeOf(request) == 1 && ++scans <= 3 ? std::vector<QByteArray>{panel} : std::vector<QByteArray>{};
+    });
+    ASSERT_TRUE(device.IsReady());
+    cli::NetworkAccess access;
+    access.makeTransport = [losing](const UdpEndpoints& endpoints) {
+      return std::make_unique<LossyTransport>(endpoints, losing);
+    };
+    const CliResult result = RunInProcess(
+        access, QStringList{QStringLiteral("watch"), QStringLiteral("--interval"), QStringLiteral("0.3"),
+                            QStringLiteral("--for"), QStringLiteral("2.4"), QStringLiteral("--format"),
+                            QStringLiteral("json")} +
+                    device.Endpoints());
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const std::vector<QJsonObject> events = JsonLines(result.out);
+    ASSERT_EQ(OfKind(events, "appeared").size(), 1u) << result.out.toStdString();
+    if (losing) {
+      EXPECT_TRUE(OfKind(events, "offline").empty()) << result.out.toStdString();
+      ASSERT_FALSE(OfKind(events, "lost").empty()) << result.out.toStdString();
+      EXPECT_GT(OfKind(events, "lost")[0][QStringLiteral("lost")].toInt(), 0);
+    } else {
+      EXPECT_EQ(OfKind(events, "offline").size(), 1u) << result.out.toStdString();
+      EXPECT_TRUE(OfKind(events, "lost").empty()) << result.out.toStdString();
+    }
+  }
+}
+
+// A second host announcing the panel's MAC is a conflict: once, naming the
+// second host as source and the panel's host among the others; the table
+// form names both.
+TEST(WatchCommandTest, ASecondHostAnnouncingAMacIsReportedOnce) {
+  if (!SecondLoopbackHostWorks()) GTEST_SKIP() << "127.0.0.2 does not send as itself here";
+  const QByteArray panel = RawPacket().Code(11).Mac("00:1A:2B:00:00:01").IpType(1).Ip("10.0.0.10").Bytes();
+  const QByteArray spoof = RawPacket().Code(11).Mac("00:1A:2B:00:00:01").IpType(1).Ip("10.0.0.66").Bytes();
+  for (const bool json : {true, false}) {
+    SCOPED_TRACE(json ? "json" : "table");
+    QUdpSocket spoofer;
+    ASSERT_TRUE(spoofer.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    FakeDevice* pDevice = nullptr;
+    int scans = 0;
+    FakeDevice device([&](const QByteArray& request) {
+      if (CodeOf(request) != 1) return std::vector<QByteArray>{};
+      // From the second cycle on, the other host answers for the panel too.
+      if (++scans > 3) spoofer.writeDatagram(spoof, QHostAddress::LocalHost, pDevice->ReplyPort());
+      return std::vector<QByteArray>{panel};
+    });
+    pDevice = &device;
+    ASSERT_TRUE(device.IsReady());
+    const CliResult result =
+        RunInProcess(QStringList{QStringLiteral("watch"), QStringLiteral("--interval"), QStringLiteral("0.3"),
+                                 QStringLiteral("--for"), QStringLiteral("1.8"), QStringLiteral("--format"),
+                                 json ? QStringLiteral("json") : QStringLiteral("table")} +
+                     device.Endpoints());
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    if (json) {
+      const std::vector<QJsonObject> conflicts = OfKind(JsonLines(result.out), "conflict");
+      ASSERT_EQ(conflicts.size(), 1u) << result.out.toStdString();
+      EXPECT_EQ(conflicts[0][QStringLiteral("mac")].toString(), QStringLiteral("00:1A:2B:00:00:01"));
+      EXPECT_EQ(conflicts[0][QStringLiteral("source")].toString(), QStringLiteral("127.0.0.2"));
+      EXPECT_EQ(conflicts[0][QStringLiteral("others")].toArray(), QJsonArray({QStringLiteral("127.0.0.1")}));
+    } else {
+      const QStringList lines = result.out.split(QLatin1Char('\n')).filter(QStringLiteral("  conflict  "));
+      ASSERT_EQ(lines.size(), 1) << result.out.toStdString();
+      EXPECT_TRUE(lines[0].contains(QStringLiteral("from 127.0.0.2, also announced by 127.0.0.1")) ||
+                  lines[0].contains(QStringLiteral("from 127.0.0.1, also announced by 127.0.0.2")))
+          << lines[0].toStdString();
+    }
+  }
 }
 
 // A watch process whose lines the test reads as they come.
