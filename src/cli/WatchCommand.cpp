@@ -169,10 +169,16 @@ QString WatchCommand::Help(const CommonOptions& common) {
              "--for, and prints a line for each thing that happens to a device: appeared\n"
              "(it answers for the first time), changed (its mode, address, mask, gateway\n"
              "or server; old -> new), offline (no answer for three scans in a row; with\n"
-             "the time it was last seen), back (it answers again after it was offline).\n"
-             "The first scan shows every device as appeared. A device is known by its MAC\n"
-             "address. Each line holds the time, the event, the MAC, the IP address, the\n"
-             "model and what changed.\n"
+             "the time it was last seen), back (it answers again after it was offline),\n"
+             "conflict (a second host announces the same MAC: a copied or a spoofed panel;\n"
+             "from then on its lines name who sent them). The first scan shows every\n"
+             "device as appeared. A device is known by its MAC address. Each line holds\n"
+             "the time (ISO 8601 with milliseconds and the offset from UTC), the event,\n"
+             "the MAC, the IP address, the model and what changed.\n"
+             "Two lines are the watch's own: full (it knows 100000 devices, as many as it\n"
+             "keeps; further new MACs are only counted, once at the end), lost (this\n"
+             "computer dropped answers, its receive buffer full: nobody is sent offline\n"
+             "in that scan).\n"
              "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli", "\n"
@@ -256,14 +262,15 @@ int WatchCommand::Run(const QStringList& args) {
     const std::uint64_t lost = lostBefore && lostAfter && *lostAfter > *lostBefore ? *lostAfter - *lostBefore : 0;
     bLast = interrupted() || (!end.isForever() && end.remainingTime() <= kSlackMs);
     const bool bWhole = !interrupted() && cycleMs == intervalMs;
-    // Each MAC's other senders first, then its newest announcement.
+    // Each MAC's senders in the order they first announced it, so the
+    // watch knows which came first, all with its newest announcement; the
+    // newest sender last, as the one that holds.
     std::vector<DevicePacket> seen;
     std::vector<std::string> senders;
     for (const FoundDevice& device : scanner.Devices()) {
-      for (const FoundDevice& other : scanner.Announcements(device.packet.macAddress.str())) {
-        if (other.source == device.source) continue;
-        seen.push_back(other.packet);
-        senders.push_back(other.source.toStdString());
+      for (const FoundDevice& each : scanner.Announcements(device.packet.macAddress.str())) {
+        seen.push_back(device.packet);
+        senders.push_back(each.source.toStdString());
       }
       seen.push_back(device.packet);
       senders.push_back(device.source.toStdString());

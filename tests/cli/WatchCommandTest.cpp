@@ -247,8 +247,8 @@ TEST(WatchCommandTest, ASecondHostAnnouncingAMacIsReportedOnce) {
     } else {
       const QStringList lines = result.out.split(QLatin1Char('\n')).filter(QStringLiteral("  conflict  "));
       ASSERT_EQ(lines.size(), 1) << result.out.toStdString();
-      EXPECT_TRUE(lines[0].contains(QStringLiteral("from 127.0.0.2, also announced by 127.0.0.1")) ||
-                  lines[0].contains(QStringLiteral("from 127.0.0.1, also announced by 127.0.0.2")))
+      EXPECT_TRUE(lines[0].contains(QStringLiteral("00:1A:2B:00:00:01"))) << lines[0].toStdString();
+      EXPECT_TRUE(lines[0].contains(QStringLiteral("from 127.0.0.2, also announced by 127.0.0.1")))
           << lines[0].toStdString();
     }
   }

@@ -111,14 +111,14 @@ void KeepScanning::EndCycle(bool bWhole) {
   // The first cycle after the watch was emptied shows the site as it is:
   // every device in it "appeared", and none is marked for it.
   const bool bFirst = m_watch.Cycles() == 0;
-  // Each MAC's other senders first, then its newest announcement, which
-  // the watch takes as the one that holds.
+  // Each MAC's senders in the order they first announced it, so the watch
+  // knows which came first; then its newest announcement, which holds.
   std::vector<DevicePacket> answers;
   std::vector<std::string> senders;
   for (const Seen& seen : m_seen) {
-    for (const std::string& other : seen.others) {
+    for (const std::string& sender : seen.senders) {
       answers.push_back(seen.device);
-      senders.push_back(other);
+      senders.push_back(sender);
     }
     answers.push_back(seen.device);
     senders.push_back(seen.sender);
@@ -222,19 +222,19 @@ bool KeepScanning::TakeRescan() {
 
 void KeepScanning::NoteSeen(const DevicePacket& device, const std::string& sender) {
   const std::string_view mac = device.macAddress.view();
-  const auto it = m_seenIndex.find(mac);
+  auto it = m_seenIndex.find(mac);
   if (it == m_seenIndex.end()) {
-    m_seenIndex.emplace(std::string(mac), m_seen.size());
+    it = m_seenIndex.emplace(std::string(mac), m_seen.size()).first;
     m_seen.push_back({device, sender, {}});
-    return;
   }
   Seen& seen = m_seen[it->second];
   seen.device = device;  // the newest announcement holds
-  if (seen.sender == sender) return;
-  // The sender before is one of the others now; a few are enough to tell.
-  std::erase(seen.others, sender);
-  if (seen.others.size() < SiteWatch::kMaxSenders) seen.others.push_back(seen.sender);
   seen.sender = sender;
+  // A few senders are enough to tell a conflict and name it.
+  if (seen.senders.size() < SiteWatch::kMaxSenders &&
+      std::find(seen.senders.begin(), seen.senders.end(), sender) == seen.senders.end()) {
+    seen.senders.push_back(sender);
+  }
 }
 
 void KeepScanning::Entered(std::span<const DevicePacket> run, std::span<const std::string> senders) {

@@ -144,7 +144,7 @@ class KeepScanning : public IScanWatch {
   struct Seen {
     DevicePacket device;  // the newest announcement
     std::string sender;   // who sent it
-    std::vector<std::string> others;  // other hosts that announced it in this cycle (a few)
+    std::vector<std::string> senders;  // every host that announced it in this cycle, first first (a few)
   };
   void NoteSeen(const DevicePacket& device, const std::string& sender);
   std::vector<Seen> m_seen;
