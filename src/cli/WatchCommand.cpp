@@ -262,15 +262,16 @@ int WatchCommand::Run(const QStringList& args) {
     const std::uint64_t lost = lostBefore && lostAfter && *lostAfter > *lostBefore ? *lostAfter - *lostBefore : 0;
     bLast = interrupted() || (!end.isForever() && end.remainingTime() <= kSlackMs);
     const bool bWhole = !interrupted() && cycleMs == intervalMs;
-    // Each MAC's senders in the order they first announced it, so the
-    // watch knows which came first, all with its newest announcement; the
-    // newest sender last, as the one that holds.
+    // A MAC that several hosts announced comes once per host, in the order
+    // they first did, so the watch knows which came first, each with its
+    // newest announcement; the newest sender last, as the one that holds.
     std::vector<DevicePacket> seen;
     std::vector<std::string> senders;
     for (const FoundDevice& device : scanner.Devices()) {
-      for (const FoundDevice& each : scanner.Announcements(device.packet.macAddress.str())) {
+      const std::vector<FoundDevice> each = scanner.Announcements(device.packet.macAddress.str());
+      for (std::size_t i = 0; each.size() > 1 && i < each.size(); ++i) {
         seen.push_back(device.packet);
-        senders.push_back(each.source.toStdString());
+        senders.push_back(each[i].source.toStdString());
       }
       seen.push_back(device.packet);
       senders.push_back(device.source.toStdString());

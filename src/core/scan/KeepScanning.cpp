@@ -90,8 +90,7 @@ void KeepScanning::BeginCycle() {
   ++m_nCycle;
   m_nTick = 0;
   m_bInCycle = true;
-  m_seen.clear();
-  m_seenIndex.clear();
+  ForgetSeen();
   if (m_watch.Cycles() == 0) {
     // The rows already in the list answered a scan before: they count as
     // answers of the first cycle, which shows what the site looks like,
@@ -111,18 +110,26 @@ void KeepScanning::EndCycle(bool bWhole) {
   // The first cycle after the watch was emptied shows the site as it is:
   // every device in it "appeared", and none is marked for it.
   const bool bFirst = m_watch.Cycles() == 0;
-  // Each MAC's senders in the order they first announced it, so the watch
-  // knows which came first; then its newest announcement, which holds.
-  std::vector<DevicePacket> answers;
-  std::vector<std::string> senders;
-  for (const Seen& seen : m_seen) {
-    for (const std::string& sender : seen.senders) {
-      answers.push_back(seen.device);
-      senders.push_back(sender);
+  // A MAC that several hosts announced comes once per host, in the order
+  // they first did, so the watch knows which came first; its newest
+  // announcement last, which holds. Mostly there is none such: no copy.
+  std::vector<DevicePacket> several;
+  std::vector<std::string> severalSenders;
+  if (!m_seenSenders.empty()) {
+    for (std::size_t i = 0; i < m_seen.size(); ++i) {
+      if (const auto it = m_seenSenders.find(m_seen[i].macAddress.view()); it != m_seenSenders.end()) {
+        for (const std::string& sender : it->second) {
+          several.push_back(m_seen[i]);
+          severalSenders.push_back(sender);
+        }
+      }
+      several.push_back(m_seen[i]);
+      severalSenders.push_back(m_seenSender[i]);
     }
-    answers.push_back(seen.device);
-    senders.push_back(seen.sender);
   }
+  const bool bSeveral = !m_seenSenders.empty();
+  const std::span<const DevicePacket> answers = bSeveral ? std::span<const DevicePacket>(several) : m_seen;
+  const std::span<const std::string> senders = bSeveral ? std::span<const std::string>(severalSenders) : m_seenSender;
   const std::optional<std::uint64_t> lostNow = m_services.controller.LostAnswers();
   const std::uint64_t lost = lostNow && m_lostAtStart && *lostNow > *m_lostAtStart ? *lostNow - *m_lostAtStart : 0;
   if (bWhole) m_nLost = lost;
@@ -160,8 +167,7 @@ void KeepScanning::EndCycle(bool bWhole) {
     }
     changed.push_back(mac);
   }
-  m_seen.clear();
-  m_seenIndex.clear();
+  ForgetSeen();
   if (!changed.empty()) m_services.view.WatchedDevicesChanged(changed);
 }
 
@@ -201,8 +207,10 @@ bool KeepScanning::TakeRescan() {
     // back with it (clear() keeps the buckets).
     m_watch = SiteWatch{};
     ByMac<WatchedDevice>().swap(m_devices);
-    std::vector<Seen>().swap(m_seen);
+    std::vector<DevicePacket>().swap(m_seen);
+    std::vector<std::string>().swap(m_seenSender);
     ByMac<std::size_t>().swap(m_seenIndex);
+    ByMac<std::vector<std::string>>().swap(m_seenSenders);
     m_nOffline = 0;
     m_nLost = 0;
     m_nCycle = 0;
@@ -220,21 +228,31 @@ bool KeepScanning::TakeRescan() {
   return true;
 }
 
+void KeepScanning::ForgetSeen() {
+  m_seen.clear();
+  m_seenSender.clear();
+  m_seenIndex.clear();
+  m_seenSenders.clear();
+}
+
 void KeepScanning::NoteSeen(const DevicePacket& device, const std::string& sender) {
   const std::string_view mac = device.macAddress.view();
-  auto it = m_seenIndex.find(mac);
+  const auto it = m_seenIndex.find(mac);
   if (it == m_seenIndex.end()) {
-    it = m_seenIndex.emplace(std::string(mac), m_seen.size()).first;
-    m_seen.push_back({device, sender, {}});
+    m_seenIndex.emplace(std::string(mac), m_seen.size());
+    m_seen.push_back(device);
+    m_seenSender.push_back(sender);
+    return;
   }
-  Seen& seen = m_seen[it->second];
-  seen.device = device;  // the newest announcement holds
-  seen.sender = sender;
-  // A few senders are enough to tell a conflict and name it.
-  if (seen.senders.size() < SiteWatch::kMaxSenders &&
-      std::find(seen.senders.begin(), seen.senders.end(), sender) == seen.senders.end()) {
-    seen.senders.push_back(sender);
+  const std::size_t i = it->second;
+  m_seen[i] = device;  // the newest announcement holds
+  if (m_seenSender[i] == sender) return;
+  std::vector<std::string>& all = m_seenSenders[std::string(mac)];
+  if (all.empty()) all.push_back(m_seenSender[i]);
+  if (all.size() < SiteWatch::kMaxSenders && std::find(all.begin(), all.end(), sender) == all.end()) {
+    all.push_back(sender);
   }
+  m_seenSender[i] = sender;
 }
 
 void KeepScanning::Entered(std::span<const DevicePacket> run, std::span<const std::string> senders) {

@@ -141,14 +141,14 @@ class KeepScanning : public IScanWatch {
   };
   template <typename T>
   using ByMac = std::unordered_map<std::string, T, MacHash, std::equal_to<>>;
-  struct Seen {
-    DevicePacket device;  // the newest announcement
-    std::string sender;   // who sent it
-    std::vector<std::string> senders;  // every host that announced it in this cycle, first first (a few)
-  };
   void NoteSeen(const DevicePacket& device, const std::string& sender);
-  std::vector<Seen> m_seen;
+  void ForgetSeen();
+  std::vector<DevicePacket> m_seen;
+  std::vector<std::string> m_seenSender;  // who sent m_seen[i]
   ByMac<std::size_t> m_seenIndex;
+  // The MACs that more than one host announced in this cycle: every host,
+  // first first (a few are enough to tell and name a conflict).
+  ByMac<std::vector<std::string>> m_seenSenders;
   std::optional<std::uint64_t> m_lostAtStart;  // the transport's count when the cycle began
   std::uint64_t m_nLost = 0;
   ByMac<WatchedDevice> m_devices;

@@ -11,20 +11,6 @@ bool SameAddressing(const DevicePacket& a, const DevicePacket& b) {
 
 namespace {
 
-WatchEvent DeviceEvent(WatchEvent::Kind kind, const DevicePacket& device, const DevicePacket& before,
-                       WatchEvent::Time lastSeen, const std::string& source, const std::vector<std::string>& senders) {
-  WatchEvent event;
-  event.kind = kind;
-  event.device = device;
-  event.before = before;
-  event.lastSeen = lastSeen;
-  event.source = source;
-  for (const std::string& sender : senders) {
-    if (sender != source) event.others.push_back(sender);
-  }
-  return event;
-}
-
 WatchEvent CountEvent(WatchEvent::Kind kind, std::uint64_t count, WatchEvent::Time now) {
   WatchEvent event;
   event.kind = kind;
@@ -37,12 +23,33 @@ WatchEvent CountEvent(WatchEvent::Kind kind, std::uint64_t count, WatchEvent::Ti
 
 // True when `sender` is a second (or later) host for this MAC, newly kept.
 bool SiteWatch::AddSender(Known& known, const std::string& sender) {
-  if (sender.empty() || std::find(known.senders.begin(), known.senders.end(), sender) != known.senders.end()) {
+  if (sender.empty() || sender == known.firstSender) return false;
+  if (known.firstSender.empty()) {
+    known.firstSender = sender;
     return false;
   }
-  if (known.senders.size() >= kMaxSenders) return false;
-  known.senders.push_back(sender);
-  return known.senders.size() > 1;
+  std::vector<std::string>& others = known.otherSenders;
+  if (std::find(others.begin(), others.end(), sender) != others.end() || others.size() + 1 >= kMaxSenders) {
+    return false;
+  }
+  others.push_back(sender);
+  return true;
+}
+
+WatchEvent SiteWatch::DeviceEvent(WatchEvent::Kind kind, const DevicePacket& device, const DevicePacket& before,
+                                  WatchEvent::Time lastSeen, const std::string& source, const Known& known) {
+  WatchEvent event;
+  event.kind = kind;
+  event.device = device;
+  event.before = before;
+  event.lastSeen = lastSeen;
+  event.source = source;
+  if (known.otherSenders.empty()) return event;  // one host: nobody else to name
+  if (known.firstSender != source) event.others.push_back(known.firstSender);
+  for (const std::string& sender : known.otherSenders) {
+    if (sender != source) event.others.push_back(sender);
+  }
+  return event;
 }
 
 std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, std::span<const std::string> senders,
@@ -70,14 +77,14 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
     const bool bAgain = !bNew && known.lastSeenCycle == m_nCycle;  // the same MAC twice in one cycle
     if (!bAgain) {
       if (bNew) {
-        events.push_back(DeviceEvent(WatchEvent::Kind::Appeared, device, {}, now, sender, known.senders));
+        events.push_back(DeviceEvent(WatchEvent::Kind::Appeared, device, {}, now, sender, known));
       } else if (known.bOffline) {
-        events.push_back(DeviceEvent(WatchEvent::Kind::Back, device, known.last, now, sender, known.senders));
+        events.push_back(DeviceEvent(WatchEvent::Kind::Back, device, known.last, now, sender, known));
       } else if (!SameAddressing(known.last, device)) {
-        events.push_back(DeviceEvent(WatchEvent::Kind::Changed, device, known.last, now, sender, known.senders));
+        events.push_back(DeviceEvent(WatchEvent::Kind::Changed, device, known.last, now, sender, known));
       }
     }
-    if (bConflict) events.push_back(DeviceEvent(WatchEvent::Kind::Conflict, device, {}, now, sender, known.senders));
+    if (bConflict) events.push_back(DeviceEvent(WatchEvent::Kind::Conflict, device, {}, now, sender, known));
     known.last = device;  // the later one holds
     known.lastSender = sender;
     known.lastSeen = now;
@@ -94,7 +101,7 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
     if (known.bOffline || m_nCycle - known.lastSeenCycle < kOfflineCycles) continue;
     known.bOffline = true;
     events.push_back(DeviceEvent(WatchEvent::Kind::Offline, known.last, {}, known.lastSeen, known.lastSender,
-                                 known.senders));
+                                 known));
   }
   return events;
 }

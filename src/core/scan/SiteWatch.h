@@ -84,11 +84,14 @@ class SiteWatch {
     WatchEvent::Time lastSeen{};
     int lastSeenCycle = 0;
     bool bOffline = false;
-    std::string lastSender;  // who sent `last`
-    std::vector<std::string> senders;  // first first, at most kMaxSenders
+    std::string lastSender;   // who sent `last`
+    std::string firstSender;  // who announced it first
+    std::vector<std::string> otherSenders;  // hosts after it, first first; kMaxSenders in all
   };
 
   static bool AddSender(Known& known, const std::string& sender);
+  static WatchEvent DeviceEvent(WatchEvent::Kind kind, const DevicePacket& device, const DevicePacket& before,
+                                WatchEvent::Time lastSeen, const std::string& source, const Known& known);
 
   std::map<std::string, Known> m_known;  // by MAC bytes
   int m_nCycle = 0;
