@@ -170,7 +170,8 @@ TEST(SiteWatchTest, PastItsLimitNewMacsAreOnlyCounted) {
 // A second host announcing a MAC is a conflict, in the cycle it first does
 // (in the same cycle as the first host, or later, as a host that keeps an
 // unplugged panel "online"); each further host once, up to the senders
-// kept; the events after it name the other senders.
+// kept. Every event of such a MAC names who sent it and the other hosts,
+// also the first cycle's.
 TEST(SiteWatchTest, ASecondHostAnnouncingAMacIsAConflict) {
   struct Step {
     std::vector<std::string> senders;  // each announces kA in this cycle, in this order
@@ -181,7 +182,7 @@ TEST(SiteWatchTest, ASecondHostAnnouncingAMacIsAConflict) {
     std::vector<Step> steps;
   } cases[] = {
       {"two hosts in one cycle",
-       {{{"10.0.0.1", "10.0.0.66"}, {"appeared 10.0.0.1 /", "conflict 10.0.0.66 / 10.0.0.1"}},
+       {{{"10.0.0.1", "10.0.0.66"}, {"appeared 10.0.0.66 / 10.0.0.1", "conflict 10.0.0.66 / 10.0.0.1"}},
         {{"10.0.0.1", "10.0.0.66"}, {}}}},
       {"the panel unplugged, another host answers for it",
        {{{"10.0.0.1"}, {"appeared 10.0.0.1 /"}},
@@ -189,7 +190,8 @@ TEST(SiteWatchTest, ASecondHostAnnouncingAMacIsAConflict) {
         {{"10.0.0.66"}, {}}}},
       {"each further host once, at most kMaxSenders",
        {{{"10.0.0.1", "10.0.0.2", "10.0.0.3"},
-         {"appeared 10.0.0.1 /", "conflict 10.0.0.2 / 10.0.0.1", "conflict 10.0.0.3 / 10.0.0.1 10.0.0.2"}},
+         {"appeared 10.0.0.3 / 10.0.0.1 10.0.0.2", "conflict 10.0.0.2 / 10.0.0.1 10.0.0.3",
+          "conflict 10.0.0.3 / 10.0.0.1 10.0.0.2"}},
         {{"10.0.0.4", "10.0.0.5", "10.0.0.6"}, {"conflict 10.0.0.4 / 10.0.0.1 10.0.0.2 10.0.0.3"}}}},
       {"one host: never", {{{"10.0.0.1", "10.0.0.1"}, {"appeared 10.0.0.1 /"}}, {{"10.0.0.1"}, {}}}},
   };

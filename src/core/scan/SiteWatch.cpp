@@ -57,9 +57,16 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
   ++m_nCycle;
   std::vector<WatchEvent> events;
   static const std::string kNoSender;
-  for (std::size_t i = 0; i < seen.size(); ++i) {
+  const auto senderAt = [&](std::size_t i) -> const std::string& { return i < senders.size() ? senders[i] : kNoSender; };
+  for (std::size_t i = 0, end = 0; i < seen.size(); i = end) {
+    // A run of entries of one MAC, one per host that announced it: every
+    // host is known before its events are made, so they name them all.
+    // The run's last entry is its newest announcement, which holds; the
+    // events show its first (the front ends give every entry the newest).
+    end = i + 1;
+    while (end < seen.size() && seen[end].macAddress == seen[i].macAddress) ++end;
     const DevicePacket& device = seen[i];
-    const std::string& sender = i < senders.size() ? senders[i] : kNoSender;
+    const std::string& source = senderAt(end - 1);
     auto it = m_known.find(device.macAddress.str());
     const bool bNew = it == m_known.end();
     if (bNew) {
@@ -73,20 +80,25 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
       it = m_known.try_emplace(device.macAddress.str()).first;
     }
     Known& known = it->second;
-    const bool bConflict = AddSender(known, sender);
-    const bool bAgain = !bNew && known.lastSeenCycle == m_nCycle;  // the same MAC twice in one cycle
+    std::vector<std::string> conflicts;  // hosts that announce it besides the first, newly
+    for (std::size_t j = i; j < end; ++j) {
+      if (AddSender(known, senderAt(j))) conflicts.push_back(senderAt(j));
+    }
+    const bool bAgain = !bNew && known.lastSeenCycle == m_nCycle;  // the same MAC again in one cycle
     if (!bAgain) {
       if (bNew) {
-        events.push_back(DeviceEvent(WatchEvent::Kind::Appeared, device, {}, now, sender, known));
+        events.push_back(DeviceEvent(WatchEvent::Kind::Appeared, device, {}, now, source, known));
       } else if (known.bOffline) {
-        events.push_back(DeviceEvent(WatchEvent::Kind::Back, device, known.last, now, sender, known));
+        events.push_back(DeviceEvent(WatchEvent::Kind::Back, device, known.last, now, source, known));
       } else if (!SameAddressing(known.last, device)) {
-        events.push_back(DeviceEvent(WatchEvent::Kind::Changed, device, known.last, now, sender, known));
+        events.push_back(DeviceEvent(WatchEvent::Kind::Changed, device, known.last, now, source, known));
       }
     }
-    if (bConflict) events.push_back(DeviceEvent(WatchEvent::Kind::Conflict, device, {}, now, sender, known));
-    known.last = device;  // the later one holds
-    known.lastSender = sender;
+    for (const std::string& host : conflicts) {
+      events.push_back(DeviceEvent(WatchEvent::Kind::Conflict, device, {}, now, host, known));
+    }
+    known.last = seen[end - 1];  // the later one holds
+    known.lastSender = source;
     known.lastSeen = now;
     known.lastSeenCycle = m_nCycle;
     known.bOffline = false;

@@ -45,9 +45,9 @@ struct WatchEvent {
 // device is known by its MAC, byte for byte, as in the device list; its
 // addressing is its mode, address, mask, gateway and server.
 //
-// Its memory has the list's bound: at most kMaxDevices MACs. Answers for
-// new MACs beyond it are counted (Refused), not kept, and make no event
-// but one Full. Senders are kept per MAC up to kMaxSenders, which bounds
+// Its memory has the list's bound: at most kMaxDevices MACs. New MACs
+// beyond it are counted (Refused), not kept, and make no event but one
+// Full. Senders are kept per MAC up to kMaxSenders, which bounds
 // the Conflict events a MAC can make.
 class SiteWatch {
  public:
@@ -56,8 +56,9 @@ class SiteWatch {
   static constexpr std::size_t kMaxSenders = 4;
 
   // Ends a cycle that ended at `now` in which `seen` answered. A MAC may
-  // come more than once (one entry per host that announced it); its last
-  // entry is its newest announcement. `senders[i]`, where given, is the
+  // come more than once in a row (one entry per host that announced it,
+  // in the order they first did); the last of the row is its newest
+  // announcement. `senders[i]`, where given, is the
   // host that sent seen[i]. The events come in the order of `seen`, then a
   // Lost or the devices that went offline, in MAC order. A cycle cut short
   // (`bWhole` false: the watch was stopped in it) or one in which `lost`
@@ -74,7 +75,7 @@ class SiteWatch {
   int Cycles() const { return m_nCycle; }
   // Devices known (at most the limit).
   std::size_t DeviceCount() const { return m_known.size(); }
-  // Answers for new MACs not kept because the watch was full.
+  // New MACs not kept because the watch was full, once a cycle each.
   std::uint64_t Refused() const { return m_nRefused; }
   void SetLimit(std::size_t limit) { m_nLimit = limit; }  // for tests
 
