@@ -2,6 +2,8 @@
 # Builds the benchmarks (preset perf: Release, no sanitizer) in build/perf
 # and runs them:
 #   1 table ingest    2 network ingest    3 window ingest    4 memory
+#   5 memory under a flood of made-up MACs (FLOOD_COUNTS, default
+#     100000,1000000,5000000: about ten minutes at 40,000/s)
 # Each prints the project's figure beside a baseline from the same run and
 # the ratio. Nothing is asserted. Run from the project root (./tarnwick.sh bench).
 # Only loopback is used: the senders send to 127.0.0.1 and nowhere else.
@@ -10,7 +12,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-2}
 BUILD=$ROOT/build/perf
-BENCHES=(table_ingest network_ingest window_ingest window_memory)
+BENCHES=(table_ingest network_ingest window_ingest window_memory flood_memory)
 
 "$ROOT/scripts/configure.sh" perf "$BUILD"
 targets=()
@@ -32,6 +34,7 @@ for b in "${BENCHES[@]}"; do
   case "$b" in
     # Google Benchmark: its own table, then the summary beside the literal list.
     table_ingest) "$BUILD/bench/$b" --benchmark_min_time=0.2 2>/dev/null ;;
+    flood_memory) "$BUILD/bench/$b" --counts "${FLOOD_COUNTS:-100000,1000000,5000000}" 2> >(grep -v propagateSizeHints >&2) ;;
     *) "$BUILD/bench/$b" 2> >(grep -v propagateSizeHints >&2) ;;
   esac
 done

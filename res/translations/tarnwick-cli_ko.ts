@@ -766,10 +766,16 @@ Scans again and again, one scan every interval, until Ctrl-C or the end of
 --for, and prints a line for each thing that happens to a device: appeared
 (it answers for the first time), changed (its mode, address, mask, gateway
 or server; old -&gt; new), offline (no answer for three scans in a row; with
-the time it was last seen), back (it answers again after it was offline).
-The first scan shows every device as appeared. A device is known by its MAC
-address. Each line holds the time, the event, the MAC, the IP address, the
-model and what changed.
+the time it was last seen), back (it answers again after it was offline),
+conflict (a second host announces the same MAC: a copied or a spoofed panel;
+from then on its lines name who sent them). The first scan shows every
+device as appeared. A device is known by its MAC address. Each line holds
+the time (ISO 8601 with milliseconds and the offset from UTC), the event,
+the MAC, the IP address, the model and what changed.
+Two lines are the watch&apos;s own: full (it knows 100000 devices, as many as it
+keeps; further new MACs are only counted, once at the end), lost (this
+computer dropped answers, its receive buffer full: nobody is sent offline
+in that scan).
 
 </source>
         <translation>사용법: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]
@@ -779,9 +785,14 @@ Ctrl-C를 누르거나 --for 시간이 끝날 때까지 주기마다 한 번씩 
 장치에 일어난 일마다 한 줄을 출력합니다: appeared (처음 응답함), changed
 (방식, 주소, 마스크, 게이트웨이 또는 서버가 바뀜; 이전 -&gt; 새 값), offline
 (검색 세 번 연속 응답 없음; 마지막으로 본 시각과 함께), back (오프라인이었다가
-다시 응답함). 첫 검색에서는 모든 장치가 appeared로 나옵니다. 장치는 MAC
-주소로 구분합니다. 각 줄에는 시각, 사건, MAC, IP 주소, 모델과 바뀐 내용이
-있습니다.
+다시 응답함), conflict (다른 호스트가 같은 MAC을 알림: 복제되었거나 위장한
+패널; 그 뒤로 그 장치의 줄에는 보낸 호스트가 나옵니다). 첫 검색에서는 모든
+장치가 appeared로 나옵니다. 장치는 MAC 주소로 구분합니다. 각 줄에는 시각
+(밀리초와 UTC 기준 오프셋이 있는 ISO 8601), 사건, MAC, IP 주소, 모델과 바뀐
+내용이 있습니다.
+감시 자체의 줄이 둘 있습니다: full (감시가 담는 최대치인 장치 100000개를 알고
+있음; 그 뒤의 새 MAC은 개수만 세어 끝에 한 번 알림), lost (이 컴퓨터가 수신
+버퍼가 가득 차 응답을 버림: 그 검색에서는 아무 장치도 오프라인이 되지 않음).
 
 </translation>
     </message>
@@ -1202,6 +1213,18 @@ Examples:
       --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
       --server-ip 192.168.1.10 --server-port 20000
 </translation>
+    </message>
+    <message>
+        <source>from %1, also announced by %2</source>
+        <translation>보낸 호스트 %1, 같은 MAC을 알린 다른 호스트 %2</translation>
+    </message>
+    <message>
+        <source>%1 devices known, as many as a watch keeps: new MACs from now on are only counted</source>
+        <translation>장치 %1개를 알고 있어 감시가 담는 최대치입니다: 이제부터 새 MAC은 개수만 셉니다</translation>
+    </message>
+    <message>
+        <source>%1 answers dropped by this computer (its receive buffer was full): no device sent offline in this scan</source>
+        <translation>이 컴퓨터가 응답 %1개를 버렸습니다 (수신 버퍼가 가득 참): 이번 검색에서는 아무 장치도 오프라인으로 보지 않습니다</translation>
     </message>
 </context>
 </TS>

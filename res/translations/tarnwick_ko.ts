@@ -906,5 +906,17 @@ Please scan and select the device again.</source>
         <source>Not scanning: %1</source>
         <translation>검색하지 않음: %1</translation>
     </message>
+    <message>
+        <source>; list full: %1 further answers ignored</source>
+        <translation>; 목록이 가득 참: 응답 %1개를 더 무시함</translation>
+    </message>
+    <message>
+        <source>; %1 answers lost (receive buffer full): nobody sent offline</source>
+        <translation>; 응답 %1개 유실 (수신 버퍼 가득 참): 오프라인 처리 안 함</translation>
+    </message>
+    <message>
+        <source>Announced by a second host too: %1</source>
+        <translation>다른 호스트도 이 MAC을 알림: %1</translation>
+    </message>
 </context>
 </TS>

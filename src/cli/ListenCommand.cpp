@@ -1,7 +1,6 @@
 #include "cli/ListenCommand.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include "cli/DeviceFormat.h"
 #include "cli/ExitCode.h"
 #include "cli/TransportSession.h"
+#include "cli/TimeText.h"
 #include "cli/UsageError.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
@@ -144,7 +144,7 @@ int ListenCommand::Run(const QStringList& args) {
 
 void ListenCommand::Print(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort) {
   ++m_nCount;
-  const QString time = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+  const QString time = NowText();
   m_console.Out(DatagramLine(datagram, SenderText(sender, senderPort), time, m_bJsonLines));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QDeadlineTimer>
 #include <QSet>
 #include <QString>
@@ -56,6 +57,7 @@ class TransportSession : public ITransportSink {
   std::vector<NetworkCard> SendingCards() const { return m_pTransport->SendingCards(); }
   std::string FixedDestination() const { return m_pTransport->FixedDestination(); }
   std::uint16_t AnswerPort() const { return m_pTransport->AnswerPort(); }
+  std::optional<std::uint64_t> LostAnswers() const { return m_pTransport->LostAnswers(); }
 
   // Every datagram that arrives from now on goes to `handler`.
   void SetHandler(PacketHandler handler) { m_fnHandler = std::move(handler); }

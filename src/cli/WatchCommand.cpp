@@ -1,7 +1,6 @@
 #include "cli/WatchCommand.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include "cli/Console.h"
 #include "cli/DeviceScanner.h"
 #include "cli/ExitCode.h"
+#include "cli/TimeText.h"
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
 #include "core/scan/DeviceTable.h"
@@ -26,11 +26,6 @@ const QString kFormat = QStringLiteral("format");
 
 // A cycle whose deadline is this close is over: timers may fire a little early.
 constexpr qint64 kSlackMs = 50;
-
-QString TimeText(WatchEvent::Time time) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-  return QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODate);
-}
 
 QString Mode(const DevicePacket& p) { return p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static"); }
 
@@ -70,43 +65,99 @@ const char* KindWord(WatchEvent::Kind kind) {
       return "offline";
     case WatchEvent::Kind::Back:
       return "back";
+    case WatchEvent::Kind::Conflict:
+      return "conflict";
+    case WatchEvent::Kind::Full:
+      return "full";
+    case WatchEvent::Kind::Lost:
+      return "lost";
   }
   return "";
 }
 
+QString JsonTexts(const std::vector<std::string>& texts) {
+  QStringList items;
+  for (const std::string& text : texts) items.append(JsonString(QString::fromStdString(text)));
+  return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// "from 127.0.0.2, also announced by 127.0.0.1" for a MAC more than one
+// host announced: the line names who sent what it shows.
+QString SendersText(const WatchEvent& event) {
+  if (event.others.empty()) return {};
+  QStringList others;
+  for (const std::string& other : event.others) others.append(Visible(QString::fromStdString(other)));
+  return QCoreApplication::translate("tarnwick-cli", "from %1, also announced by %2")
+      .arg(Visible(QString::fromStdString(event.source)), others.join(QStringLiteral(", ")));
+}
+
+// The watch's own events: the count is the point, there is no device.
+QString CountLine(const WatchEvent& event, const QString& now, const QString& kind, bool json) {
+  const bool bFull = event.kind == WatchEvent::Kind::Full;
+  if (json) {
+    const Record record = {{QStringLiteral("time"), now},
+                           {QStringLiteral("event"), kind},
+                           NumberField(bFull ? QStringLiteral("devices") : QStringLiteral("lost"),
+                                       static_cast<qint64>(event.count))};
+    return JsonObject(record) + QLatin1Char('\n');
+  }
+  const QString count = QString::number(event.count);
+  const QString detail =
+      bFull ? QCoreApplication::translate("tarnwick-cli",
+                                          "%1 devices known, as many as a watch keeps: new MACs from now on are "
+                                          "only counted")
+                  .arg(count)
+            : QCoreApplication::translate("tarnwick-cli",
+                                          "%1 answers dropped by this computer (its receive buffer was full): "
+                                          "no device sent offline in this scan")
+                  .arg(count);
+  return now + QStringLiteral("  ") + kind.leftJustified(8) + QStringLiteral("  ") + detail + QLatin1Char('\n');
+}
+
 }  // namespace
 
-QString WatchCommand::EventLine(const WatchEvent& event, const QString& source, const std::vector<NetworkCard>& cards,
-                                bool json) {
+QString WatchCommand::EventLine(const WatchEvent& event, const std::vector<NetworkCard>& cards, bool json) {
   const DevicePacket& device = event.device;
-  const QString now = TimeText(std::chrono::system_clock::now());
+  const QString now = NowText();
   const QString kind = QLatin1String(KindWord(event.kind));
+  if (event.kind == WatchEvent::Kind::Full || event.kind == WatchEvent::Kind::Lost) {
+    return CountLine(event, now, kind, json);
+  }
   if (json) {
     Record record = {{QStringLiteral("time"), now}, {QStringLiteral("event"), kind}};
-    for (RecordField& field : DeviceRecord(FoundDevice{device, source}, cards)) record.push_back(std::move(field));
+    for (RecordField& field : DeviceRecord(FoundDevice{device, QString::fromStdString(event.source)}, cards)) {
+      record.push_back(std::move(field));
+    }
+    if (!event.others.empty()) record.push_back({QStringLiteral("others"), QString(), JsonTexts(event.others)});
     if (event.kind == WatchEvent::Kind::Changed || event.kind == WatchEvent::Kind::Back) {
       record.push_back({QStringLiteral("before"), QString(), JsonObject(Addressing(event.before))});
     }
     if (event.kind == WatchEvent::Kind::Offline) record.push_back({QStringLiteral("lastSeen"), TimeText(event.lastSeen)});
     return JsonObject(record) + QLatin1Char('\n');
   }
-  QString detail;
+  QStringList details;
   switch (event.kind) {
     case WatchEvent::Kind::Appeared:
-      detail = Mode(device);
+      details.append(Mode(device));
       break;
     case WatchEvent::Kind::Changed:
     case WatchEvent::Kind::Back:
-      detail = Differences(event.before, device);
+      details.append(Differences(event.before, device));
       break;
     case WatchEvent::Kind::Offline:
-      detail = QStringLiteral("last seen ") + TimeText(event.lastSeen);
+      details.append(QStringLiteral("last seen ") + TimeText(event.lastSeen));
+      break;
+    case WatchEvent::Kind::Conflict:
+    case WatchEvent::Kind::Full:
+    case WatchEvent::Kind::Lost:
       break;
   }
+  details.append(SendersText(event));
+  details.removeAll(QString());
   QStringList fields = {now, kind.leftJustified(8), Visible(FromWireText(device.macAddress.view())),
                         Visible(FromWireText(device.ipAddress.view())),
                         Visible(QString::fromStdString(ModelText(device.model, device.modelSuffix)))};
-  if (!detail.isEmpty()) fields.append(detail);
+  if (!details.isEmpty()) fields.append(details.join(QStringLiteral("; ")));
   return fields.join(QStringLiteral("  ")) + QLatin1Char('\n');
 }
 
@@ -118,10 +169,16 @@ QString WatchCommand::Help(const CommonOptions& common) {
              "--for, and prints a line for each thing that happens to a device: appeared\n"
              "(it answers for the first time), changed (its mode, address, mask, gateway\n"
              "or server; old -> new), offline (no answer for three scans in a row; with\n"
-             "the time it was last seen), back (it answers again after it was offline).\n"
-             "The first scan shows every device as appeared. A device is known by its MAC\n"
-             "address. Each line holds the time, the event, the MAC, the IP address, the\n"
-             "model and what changed.\n"
+             "the time it was last seen), back (it answers again after it was offline),\n"
+             "conflict (a second host announces the same MAC: a copied or a spoofed panel;\n"
+             "from then on its lines name who sent them). The first scan shows every\n"
+             "device as appeared. A device is known by its MAC address. Each line holds\n"
+             "the time (ISO 8601 with milliseconds and the offset from UTC), the event,\n"
+             "the MAC, the IP address, the model and what changed.\n"
+             "Two lines are the watch's own: full (it knows 100000 devices, as many as it\n"
+             "keeps; further new MACs are only counted, once at the end), lost (this\n"
+             "computer dropped answers, its receive buffer full: nobody is sent offline\n"
+             "in that scan).\n"
              "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli", "\n"
@@ -191,33 +248,45 @@ int WatchCommand::Run(const QStringList& args) {
                                  ? QDeadlineTimer(static_cast<qint64>(options.total * 1000.0), Qt::PreciseTimer)
                                  : QDeadlineTimer(QDeadlineTimer::Forever);
   SiteWatch watch;
-  std::map<std::string, QString> sources;  // MAC bytes -> sender of its newest announcement
   int offline = 0;
   const auto interrupted = [this] { return m_console.InterruptRequested(); };
   for (bool bLast = false; !bLast;) {
     const qint64 cycleMs = end.isForever() ? intervalMs : std::min(intervalMs, end.remainingTime());
     DeviceScanner scanner(session);
+    const std::optional<std::uint64_t> lostBefore = session.LostAnswers();
     if (!scanner.Run(static_cast<double>(cycleMs) / 1000.0, {}, {}, interrupted)) {
       m_console.Complain(session.ErrorText());
       return kExitSocketFailure;
     }
+    const std::optional<std::uint64_t> lostAfter = session.LostAnswers();
+    const std::uint64_t lost = lostBefore && lostAfter && *lostAfter > *lostBefore ? *lostAfter - *lostBefore : 0;
     bLast = interrupted() || (!end.isForever() && end.remainingTime() <= kSlackMs);
     const bool bWhole = !interrupted() && cycleMs == intervalMs;
+    // A MAC that several hosts announced comes once per host, in the order
+    // they first did, so the watch knows which came first, each with its
+    // newest announcement; the newest sender last, as the one that holds.
     std::vector<DevicePacket> seen;
+    std::vector<std::string> senders;
     for (const FoundDevice& device : scanner.Devices()) {
+      const std::vector<FoundDevice> each = scanner.Announcements(device.packet.macAddress.str());
+      for (std::size_t i = 0; each.size() > 1 && i < each.size(); ++i) {
+        seen.push_back(device.packet);
+        senders.push_back(each[i].source.toStdString());
+      }
       seen.push_back(device.packet);
-      sources[device.packet.macAddress.str()] = device.source;
+      senders.push_back(device.source.toStdString());
     }
-    for (const WatchEvent& event : watch.EndCycle(seen, std::chrono::system_clock::now(), bWhole)) {
+    for (const WatchEvent& event : watch.EndCycle(seen, senders, std::chrono::system_clock::now(), bWhole, lost)) {
       if (event.kind == WatchEvent::Kind::Offline) ++offline;
       if (event.kind == WatchEvent::Kind::Back) --offline;
-      m_console.Out(EventLine(event, sources[event.device.macAddress.str()], cards, options.bJson));
+      m_console.Out(EventLine(event, cards, options.bJson));
     }
   }
   m_console.Err(QCoreApplication::translate("tarnwick-cli", "%1 scans; %2 devices seen, %3 offline at the end.\n")
                     .arg(watch.Cycles())
-                    .arg(sources.size())
+                    .arg(watch.DeviceCount())
                     .arg(offline));
+  m_console.Err(DroppedText(static_cast<std::size_t>(watch.Refused())));
   return kExitOk;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -42,10 +41,8 @@ class WatchCommand {
   int ReadOptions(const QStringList& args, Options& options);
 
   // The line printed for one event, newline included: a table line, or a
-  // JSON object with `json`. `source` is who sent the device's newest
-  // announcement; `cards` every usable card.
-  static QString EventLine(const WatchEvent& event, const QString& source, const std::vector<NetworkCard>& cards,
-                           bool json);
+  // JSON object with `json`. `cards` are every usable card.
+  static QString EventLine(const WatchEvent& event, const std::vector<NetworkCard>& cards, bool json);
 
  private:
   Console& m_console;

@@ -11,6 +11,7 @@
 #include "net/NativeSocket.h"
 #include "net/NetworkCards.h"
 #include "net/PortHolder.h"
+#include "net/ReceiveDrops.h"
 
 Q_LOGGING_CATEGORY(lcScan, "tarnwick.scan", QtWarningMsg)
 
@@ -46,6 +47,11 @@ UdpTransport::~UdpTransport() { CloseSockets(); }
 void UdpTransport::SetSink(ITransportSink* sink) { m_pSink = sink; }
 
 bool UdpTransport::IsOpen() const { return m_sockSend && m_sockRecv; }
+
+std::optional<std::uint64_t> UdpTransport::LostAnswers() const {
+  if (!m_sockRecv) return std::nullopt;
+  return native::ReceiveDrops(m_sockRecv->socketDescriptor());
+}
 
 quint16 UdpTransport::BoundListenPort() const { return m_sockRecv ? m_sockRecv->localPort() : 0; }
 

@@ -86,6 +86,7 @@ class UdpTransport : public QObject, public ITransport {
   std::vector<NetworkCard> SendingCards() const override;
   bool SendsByCards() const override { return m_endpoints.ByCards(); }
   std::uint16_t AnswerPort() const override { return BoundListenPort() != 0 ? BoundListenPort() : m_endpoints.listenPort; }
+  std::optional<std::uint64_t> LostAnswers() const override;
   std::string FixedDestination() const override {
     return m_endpoints.ByCards() ? std::string() : m_endpoints.destination.toString().toStdString();
   }

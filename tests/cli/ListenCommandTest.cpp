@@ -2,7 +2,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QProcess>
+#include <QRegularExpression>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
@@ -24,6 +27,11 @@ class Listener {
     m_process.setProgram(CliProgram());
     m_process.setArguments({QStringLiteral("listen"), QStringLiteral("--listen-port"), QString::number(m_nPort),
                             QStringLiteral("--format"), format, QStringLiteral("--duration"), QStringLiteral("60")});
+    // A zone east of UTC (no summer time), so the offset the lines carry
+    // is one a test can know.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("KST-9"));
+    m_process.setProcessEnvironment(env);
     m_process.start();
     m_process.waitForStarted(10000);
   }
@@ -88,6 +96,14 @@ TEST(ListenCommandTest, JsonLinesShowEachDatagramAsItArrivesAndCtrlCEndsCleanly)
   ASSERT_EQ(lines.size(), 3);
 
   QJsonObject first = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+  // The time to the millisecond with its offset from UTC, as everywhere.
+  const QString time = first[QStringLiteral("time")].toString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\+09:00$"))
+                  .match(time)
+                  .hasMatch())
+      << time.toStdString();
+  EXPECT_LE(std::abs(QDateTime::fromString(time, Qt::ISODateWithMs).msecsTo(QDateTime::currentDateTimeUtc())), 60000)
+      << time.toStdString();
   EXPECT_EQ(first[QStringLiteral("code")].toInt(), 11);
   EXPECT_EQ(first[QStringLiteral("codeName")].toString(), QStringLiteral("REPLY_DEVICE"));
   EXPECT_TRUE(first[QStringLiteral("sender")].toString().startsWith(QStringLiteral("127.0.0.1:")));

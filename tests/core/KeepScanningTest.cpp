@@ -115,7 +115,7 @@ TEST_F(KeepScanningTest, ACycleSendsThreeRequestsAcrossItsIntervalAndTheNextFoll
   EXPECT_EQ(ScanRequests(), 1);
   EXPECT_EQ(watchTimer.timerId, WATCH_TIMER_ID);
   EXPECT_EQ(watchTimer.interval, milliseconds(1000));
-  EXPECT_EQ(view.states.back(), (WatchState{true, WatchState::Pause::None, 1, 3, 0, 0}));
+  EXPECT_EQ(view.states.back(), (WatchState{true, WatchState::Pause::None, 1, 3, 0, 0, 0, 0}));
   Advance(milliseconds(1000));
   EXPECT_EQ(ScanRequests(), 2);
   EXPECT_EQ(view.states.back().secondsLeft, 2);
@@ -352,6 +352,71 @@ TEST_F(KeepScanningTest, EveryAnswerUpdatesLastSeenAlsoWithoutAWatch) {
   Advance(milliseconds(500));
   rig.Deliver({Announcement(kMacA, "10.0.0.1")});
   EXPECT_EQ(watch.Find(kMacA)->lastSeen, before);
+}
+
+// What the full list refuses is counted there and kept nowhere else: a
+// flood of made-up MACs leaves the watch with the list's devices, none of
+// them sent offline, and the count on the state line.
+TEST_F(KeepScanningTest, WhatTheFullListRefusesIsCountedNotKept) {
+  rig.c().Table().SetRowLimit(2);
+  answering = {Announcement(kMacA, "10.0.0.1"), Announcement(kMacB, "10.0.0.2")};
+  StartWatch();
+  for (int cycle = 0; cycle < 5; ++cycle) {
+    // Every cycle, MACs never seen before, as from a flood.
+    const std::string made = "02:00:00:00:00:" + std::to_string(10 + cycle);
+    answering.push_back(Announcement(made, "10.0.9.1"));
+    Cycles(1);
+    answering.pop_back();
+    EXPECT_EQ(watch.Find(made), nullptr) << made;
+  }
+  EXPECT_EQ(rig.table().RowCount(), 2);
+  EXPECT_EQ(view.states.back().devices, 2);
+  EXPECT_EQ(view.states.back().offline, 0);
+  EXPECT_EQ(watch.State().refused, rig.table().Dropped());
+  EXPECT_GE(watch.State().refused, 5u);
+  EXPECT_EQ(MarkOf(kMacA), Mark::None);
+}
+
+// A second host announcing a MAC marks the row, and that mark stays
+// while the MAC keeps changing under the two.
+TEST_F(KeepScanningTest, ASecondHostAnnouncingAMacMarksItsRow) {
+  answering = {Announcement(kMacA, "10.0.0.1"), Announcement(kMacB, "10.0.0.2")};
+  StartWatch();
+  Cycles(1);
+  EXPECT_EQ(MarkOf(kMacA), Mark::None);
+  // The panel is unplugged; another host answers for it, with another address.
+  answering = {Announcement(kMacB, "10.0.0.2")};
+  rig.c().OnPackets(std::vector<ReceivedPacket>{{Announcement(kMacA, "10.0.0.99"), "127.0.0.66", 9000}});
+  Cycles(1);
+  EXPECT_EQ(MarkOf(kMacA), Mark::Conflict);
+  EXPECT_EQ(watch.Find(kMacA)->source, "127.0.0.66");
+  EXPECT_EQ(MarkOf(kMacB), Mark::None);
+  EXPECT_EQ(rig.table().OtherSender(rig.table().FindRow(kMacA)), "127.0.0.66");
+  rig.c().OnPackets(std::vector<ReceivedPacket>{{Announcement(kMacA, "10.0.0.98"), "127.0.0.66", 9000}});
+  Cycles(1);
+  EXPECT_EQ(MarkOf(kMacA), Mark::Conflict);
+  EXPECT_EQ(watch.Find(kMacA)->before, "10.0.0.99");
+  EXPECT_FALSE(Offline(kMacA));
+}
+
+// Cycles in which the system dropped answers send nobody offline, and the
+// state line says how many were lost; the first cycle without losses does.
+TEST_F(KeepScanningTest, CyclesWithLostAnswersSendNobodyOffline) {
+  rig.transport.lost = 0;
+  answering = {Announcement(kMacA, "10.0.0.1"), Announcement(kMacB, "10.0.0.2")};
+  StartWatch();
+  Cycles(1);
+  answering = {Announcement(kMacA, "10.0.0.1")};
+  rig.transport.losing = true;
+  Cycles(SiteWatch::kOfflineCycles + 3);
+  EXPECT_FALSE(Offline(kMacB));
+  EXPECT_EQ(view.states.back().offline, 0);
+  EXPECT_GT(view.states.back().lost, 0u);
+  rig.transport.losing = false;
+  Cycles(1);
+  EXPECT_TRUE(Offline(kMacB));
+  EXPECT_EQ(view.states.back().lost, 0u);
+  EXPECT_EQ(view.states.back().offline, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // record what the controller did; a box or dialog it opens stays open until
 // the test closes it, as the operator would.
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,6 +220,14 @@ class FakeTransport : public test::FakeCardListing<ITransport> {
   }
   DevicePacket SentPacket(std::size_t i) const { return DecodePacket(sent.at(i)).packet; }
   std::vector<std::string> sentByCard;  // each request sent by one card: its addresses
+  // The system's count of dropped answers: none kept (`lost` empty), or
+  // the count, which rises by one at each look while `losing`.
+  std::optional<std::uint64_t> LostAnswers() const override {
+    if (lost && losing) ++*lost;
+    return lost;
+  }
+  mutable std::optional<std::uint64_t> lost;
+  bool losing = false;
 
   std::vector<std::string> failingCards;  // by name: their sends fail
 

@@ -28,7 +28,7 @@ DevicePacket With(DevicePacket p, Change change) {
 // "N kind MAC IP", with " (was IP)" for Changed and Back and " (last seen
 // in N)" for Offline, N being the cycle.
 std::string Describe(int cycle, const WatchEvent& e, const std::vector<WatchEvent::Time>& ends) {
-  static const char* const kinds[] = {"appeared", "changed", "offline", "back"};
+  static const char* const kinds[] = {"appeared", "changed", "offline", "back", "conflict", "full", "lost"};
   std::string text = std::to_string(cycle) + " " + kinds[static_cast<int>(e.kind)] + " " + e.device.macAddress.str() +
                      " " + e.device.ipAddress.str();
   if (e.kind == WatchEvent::Kind::Changed || e.kind == WatchEvent::Kind::Back) {
@@ -133,6 +133,113 @@ TEST(SiteWatchTest, ACycleCutShortSendsNoDeviceOffline) {
   ASSERT_EQ(last.size(), 1u);
   EXPECT_EQ(last[0].kind, WatchEvent::Kind::Appeared);
   EXPECT_EQ(last[0].device, kB);
+}
+
+// Its memory has the list's bound: past it a new MAC is a count, and the
+// watch says once that it is full; the devices it knows go on as before.
+TEST(SiteWatchTest, PastItsLimitNewMacsAreOnlyCounted) {
+  SiteWatch watch;
+  watch.SetLimit(2);
+  const WatchEvent::Time t{};
+  const DevicePacket c = StaticDevice("00:1A:2B:00:00:03", "192.168.1.13");
+  const DevicePacket d = StaticDevice("00:1A:2B:00:00:04", "192.168.1.14");
+  std::vector<WatchEvent> first = watch.EndCycle(std::vector<DevicePacket>{kA, kB, c, d}, t);
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[0].kind, WatchEvent::Kind::Appeared);
+  EXPECT_EQ(first[1].kind, WatchEvent::Kind::Appeared);
+  EXPECT_EQ(first[2].kind, WatchEvent::Kind::Full);
+  EXPECT_EQ(first[2].count, 2u);
+  EXPECT_EQ(watch.DeviceCount(), 2u);
+  EXPECT_EQ(watch.Refused(), 2u);
+  // Further new MACs: counted, no event, not even a second Full.
+  const std::vector<WatchEvent> second =
+      watch.EndCycle(std::vector<DevicePacket>{c, d, StaticDevice("00:1A:2B:00:00:01", "192.168.1.50")}, t);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].kind, WatchEvent::Kind::Changed);
+  EXPECT_EQ(watch.Refused(), 4u);
+  EXPECT_EQ(watch.DeviceCount(), 2u);
+  // What it knows still goes offline.
+  watch.EndCycle({}, t);
+  const std::vector<WatchEvent> fourth = watch.EndCycle({}, t);
+  ASSERT_EQ(fourth.size(), 1u);
+  EXPECT_EQ(fourth[0].kind, WatchEvent::Kind::Offline);
+  EXPECT_EQ(fourth[0].device.macAddress.str(), "00:1A:2B:00:00:02");
+  EXPECT_EQ(SiteWatch::kMaxDevices, DeviceTable::kMaxRows);
+}
+
+// A second host announcing a MAC is a conflict, in the cycle it first does
+// (in the same cycle as the first host, or later, as a host that keeps an
+// unplugged panel "online"); each further host once, up to the senders
+// kept. Every event of such a MAC names who sent it and the other hosts,
+// also the first cycle's.
+TEST(SiteWatchTest, ASecondHostAnnouncingAMacIsAConflict) {
+  struct Step {
+    std::vector<std::string> senders;  // each announces kA in this cycle, in this order
+    std::vector<std::string> events;   // "kind source / others"
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"two hosts in one cycle",
+       {{{"10.0.0.1", "10.0.0.66"}, {"appeared 10.0.0.66 / 10.0.0.1", "conflict 10.0.0.66 / 10.0.0.1"}},
+        {{"10.0.0.1", "10.0.0.66"}, {}}}},
+      {"the panel unplugged, another host answers for it",
+       {{{"10.0.0.1"}, {"appeared 10.0.0.1 /"}},
+        {{"10.0.0.66"}, {"conflict 10.0.0.66 / 10.0.0.1"}},
+        {{"10.0.0.66"}, {}}}},
+      {"each further host once, at most kMaxSenders",
+       {{{"10.0.0.1", "10.0.0.2", "10.0.0.3"},
+         {"appeared 10.0.0.3 / 10.0.0.1 10.0.0.2", "conflict 10.0.0.2 / 10.0.0.1 10.0.0.3",
+          "conflict 10.0.0.3 / 10.0.0.1 10.0.0.2"}},
+        {{"10.0.0.4", "10.0.0.5", "10.0.0.6"}, {"conflict 10.0.0.4 / 10.0.0.1 10.0.0.2 10.0.0.3"}}}},
+      {"one host: never", {{{"10.0.0.1", "10.0.0.1"}, {"appeared 10.0.0.1 /"}}, {{"10.0.0.1"}, {}}}},
+  };
+  static const char* const kinds[] = {"appeared", "changed", "offline", "back", "conflict", "full", "lost"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SiteWatch watch;
+    for (const Step& step : c.steps) {
+      const std::vector<DevicePacket> seen(step.senders.size(), kA);
+      std::vector<std::string> events;
+      for (const WatchEvent& e : watch.EndCycle(seen, step.senders, WatchEvent::Time{})) {
+        std::string text = std::string(kinds[static_cast<int>(e.kind)]) + " " + e.source + " /";
+        for (const std::string& other : e.others) text += " " + other;
+        events.push_back(text);
+      }
+      EXPECT_EQ(events, step.events);
+    }
+  }
+  // Later events of a MAC in conflict name who sent them and the others.
+  SiteWatch watch;
+  const std::vector<std::string> both = {"10.0.0.1", "10.0.0.66"};
+  watch.EndCycle(std::vector<DevicePacket>{kA, kA}, both, WatchEvent::Time{});
+  const std::vector<std::string> spoofer = {"10.0.0.66"};
+  const std::vector<WatchEvent> changed = watch.EndCycle(
+      std::vector<DevicePacket>{StaticDevice("00:1A:2B:00:00:01", "192.168.1.99")}, spoofer, WatchEvent::Time{});
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].kind, WatchEvent::Kind::Changed);
+  EXPECT_EQ(changed[0].source, "10.0.0.66");
+  EXPECT_EQ(changed[0].others, std::vector<std::string>{"10.0.0.1"});
+}
+
+// Answers the system dropped may have been anyone's: a whole cycle with
+// lost answers tells what answered and says so, and sends nobody offline;
+// the next cycle without losses does.
+TEST(SiteWatchTest, ACycleWithLostAnswersSendsNoDeviceOffline) {
+  SiteWatch watch;
+  const WatchEvent::Time t{};
+  watch.EndCycle(std::vector<DevicePacket>{kA, kB}, t);
+  watch.EndCycle(std::vector<DevicePacket>{kB}, t);
+  watch.EndCycle(std::vector<DevicePacket>{kB}, t);
+  const std::vector<WatchEvent> lossy = watch.EndCycle(std::vector<DevicePacket>{kB}, {}, t, true, 250);
+  ASSERT_EQ(lossy.size(), 1u);
+  EXPECT_EQ(lossy[0].kind, WatchEvent::Kind::Lost);
+  EXPECT_EQ(lossy[0].count, 250u);
+  const std::vector<WatchEvent> clean = watch.EndCycle(std::vector<DevicePacket>{kB}, t);
+  ASSERT_EQ(clean.size(), 1u);
+  EXPECT_EQ(clean[0].kind, WatchEvent::Kind::Offline);
+  EXPECT_EQ(clean[0].device, kA);
 }
 
 }  // namespace

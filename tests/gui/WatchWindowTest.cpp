@@ -230,5 +230,32 @@ TEST_F(WatchWindowTest, SwitchedOffTheListKeepsWhatTheWatchSawAndTheWindowRestsA
   EXPECT_FALSE(KeepScanning().isChecked());
 }
 
+// A flood of made-up MACs beyond the full list: a count on the state line,
+// no row, no mark, nobody offline. A second host announcing a panel's MAC
+// marks that row, as the list marks two senders.
+TEST_F(WatchWindowTest, AFullListCountsNewMacsAndASecondHostMarksTheRow) {
+  m_dlg->Controller().Table().SetRowLimit(4);
+  QTest::mouseClick(&KeepScanning(), Qt::LeftButton);
+  ASSERT_TRUE(KeepScanning().isChecked());
+  std::vector<DevicePacket> flood = m_devices;
+  for (int i = 10; i < 30; ++i) {
+    DevicePacket made = m_devices[0];
+    made.macAddress.assign("02:00:00:00:01:" + std::to_string(i));
+    flood.push_back(made);
+  }
+  Answering(flood);
+  m_fake->Deliver({m_devices[1]}, "192.168.1.66");
+  const int from = m_dlg->Watching().Watch().State().cycle;
+  ASSERT_TRUE(WaitFor([&] { return m_dlg->Watching().Watch().State().cycle >= from + SiteWatch::kOfflineCycles + 1; }));
+  ASSERT_TRUE(WaitFor([&] { return StateLine().contains(QStringLiteral("; list full: ")); })) << StateLine().toStdString();
+  EXPECT_TRUE(StateLine().contains(QStringLiteral("4 devices, 0 offline; list full: "))) << StateLine().toStdString();
+  EXPECT_EQ(Rows(), 4);
+  EXPECT_EQ(m_dlg->Watching().Watch().Find("02:00:00:00:01:10"), nullptr);
+  EXPECT_TRUE(Tip(m_devices[1]).contains(QStringLiteral("Announced by a second host too: 192.168.1.66")))
+      << Tip(m_devices[1]).toStdString();
+  EXPECT_TRUE(Bold(m_devices[1]));
+  EXPECT_FALSE(Bold(m_devices[2]));
+}
+
 }  // namespace
 }  // namespace tarnwick

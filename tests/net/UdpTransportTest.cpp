@@ -177,6 +177,39 @@ TEST(UdpTransport, BindFailsWhileAnySocketHoldsThePortAndNamesItsProgram) {
   }
 }
 
+// Answers that found the system's receive buffer full are counted where
+// the platform tells (Linux): every datagram sent is either delivered or
+// counted as lost. Elsewhere the count is not there at all, never 0.
+TEST_F(OpenTransport, AnswersDroppedByAFullReceiveBufferAreCounted) {
+  Open(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
+#ifndef Q_OS_LINUX
+  EXPECT_FALSE(transport->LostAnswers().has_value());
+  GTEST_SKIP() << "this platform keeps no count of datagrams its receive buffers dropped";
+#else
+  ASSERT_EQ(transport->LostAnswers(), std::optional<std::uint64_t>(0));
+  // Nothing reads while they are sent (no event loop runs): the buffer
+  // fills and the system drops the rest. Bounded: a buffer of 4 MiB holds
+  // a few thousand.
+  QUdpSocket device;
+  int sent = 0;
+  while (sent < 200000 && transport->LostAnswers().value_or(0) == 0) {
+    for (int i = 0; i < 1000; ++i, ++sent) {
+      ASSERT_EQ(device.writeDatagram(Encoded(test::Announcement(sent % 10000)), QHostAddress::LocalHost,
+                                     transport->BoundListenPort()),
+                120);
+    }
+  }
+  const std::uint64_t lost = transport->LostAnswers().value_or(0);
+  ASSERT_GT(lost, 0u) << sent << " datagrams and none dropped, receive buffer " << transport->ReceiveBufferSize();
+  const std::size_t delivered = static_cast<std::size_t>(sent) - static_cast<std::size_t>(lost);
+  ASSERT_TRUE(sink.WaitForPackets(delivered)) << "received " << sink.packets.size() << " of " << delivered;
+  EXPECT_EQ(sink.packets.size(), delivered);
+  EXPECT_EQ(transport->LostAnswers(), std::optional<std::uint64_t>(lost));
+  transport->CloseSockets();
+  EXPECT_FALSE(transport->LostAnswers().has_value());
+#endif
+}
+
 TEST(UdpTransport, BindFailsWhenThePortIsHeldWithoutReuse) {
   QUdpSocket holder;
   ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));

@@ -90,6 +90,10 @@ class ITransport {
   virtual std::string FixedDestination() const { return {}; }
   // The local UDP port answers arrive on.
   virtual std::uint16_t AnswerPort() const { return kListenPort; }
+  // Datagrams for the answer port that the system dropped since the
+  // sockets opened, because its receive buffer was full; nothing where the
+  // platform keeps no such count (then lost answers cannot be told).
+  virtual std::optional<std::uint64_t> LostAnswers() const { return std::nullopt; }
 };
 
 // The cards a change request may leave by, read anew from the system now

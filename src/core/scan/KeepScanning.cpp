@@ -90,18 +90,18 @@ void KeepScanning::BeginCycle() {
   ++m_nCycle;
   m_nTick = 0;
   m_bInCycle = true;
-  m_seen.clear();
-  m_seenIndex.clear();
+  ForgetSeen();
   if (m_watch.Cycles() == 0) {
     // The rows already in the list answered a scan before: they count as
     // answers of the first cycle, which shows what the site looks like,
     // also when that cycle begins only after a pause.
     const DeviceTable& table = m_services.controller.Table();
     for (int row = 0; row < table.RowCount(); ++row) {
-      const DevicePacket& device = table.Row(row);
-      if (m_seenIndex.try_emplace(device.macAddress.str(), m_seen.size()).second) m_seen.push_back(device);
+      NoteSeen(table.Row(row), table.Sender(row));
+      if (!table.OtherSender(row).empty()) NoteSeen(table.Row(row), table.OtherSender(row));
     }
   }
+  m_lostAtStart = m_services.controller.LostAnswers();
   m_services.controller.SendScanRequest();
 }
 
@@ -110,21 +110,46 @@ void KeepScanning::EndCycle(bool bWhole) {
   // The first cycle after the watch was emptied shows the site as it is:
   // every device in it "appeared", and none is marked for it.
   const bool bFirst = m_watch.Cycles() == 0;
+  // A MAC that several hosts announced comes once per host, in the order
+  // they first did, so the watch knows which came first; its newest
+  // announcement last, which holds. Mostly there is none such: no copy.
+  std::vector<DevicePacket> several;
+  std::vector<std::string> severalSenders;
+  if (!m_seenSenders.empty()) {
+    for (std::size_t i = 0; i < m_seen.size(); ++i) {
+      if (const auto it = m_seenSenders.find(m_seen[i].macAddress.view()); it != m_seenSenders.end()) {
+        for (const std::string& sender : it->second) {
+          several.push_back(m_seen[i]);
+          severalSenders.push_back(sender);
+        }
+      }
+      several.push_back(m_seen[i]);
+      severalSenders.push_back(m_seenSender[i]);
+    }
+  }
+  const bool bSeveral = !m_seenSenders.empty();
+  const std::span<const DevicePacket> answers = bSeveral ? std::span<const DevicePacket>(several) : m_seen;
+  const std::span<const std::string> senders = bSeveral ? std::span<const std::string>(severalSenders) : m_seenSender;
+  const std::optional<std::uint64_t> lostNow = m_services.controller.LostAnswers();
+  const std::uint64_t lost = lostNow && m_lostAtStart && *lostNow > *m_lostAtStart ? *lostNow - *m_lostAtStart : 0;
+  if (bWhole) m_nLost = lost;
   std::vector<std::string> changed;
-  for (const WatchEvent& event : m_watch.EndCycle(m_seen, m_services.now(), bWhole)) {
+  for (const WatchEvent& event : m_watch.EndCycle(answers, senders, m_services.now(), bWhole, lost)) {
+    if (event.kind == WatchEvent::Kind::Full || event.kind == WatchEvent::Kind::Lost) continue;  // on the state line
     const std::string mac = event.device.macAddress.str();
     WatchedDevice& device = m_devices[mac];
+    const bool bConflict = device.mark == WatchedDevice::Mark::Conflict;
     switch (event.kind) {
       case WatchEvent::Kind::Appeared:
         if (bFirst) continue;
-        device.mark = WatchedDevice::Mark::Appeared;
+        if (!bConflict) device.mark = WatchedDevice::Mark::Appeared;
         break;
       case WatchEvent::Kind::Changed:
-        device.mark = WatchedDevice::Mark::Changed;
+        if (!bConflict) device.mark = WatchedDevice::Mark::Changed;
         device.before = event.before.ipAddress.str();
         break;
       case WatchEvent::Kind::Back:
-        device.mark = WatchedDevice::Mark::Back;
+        if (!bConflict) device.mark = WatchedDevice::Mark::Back;
         if (device.bOffline) --m_nOffline;
         device.bOffline = false;
         break;
@@ -132,11 +157,17 @@ void KeepScanning::EndCycle(bool bWhole) {
         if (!device.bOffline) ++m_nOffline;
         device.bOffline = true;
         break;
+      case WatchEvent::Kind::Conflict:
+        device.mark = WatchedDevice::Mark::Conflict;
+        device.source = event.source;
+        break;
+      case WatchEvent::Kind::Full:
+      case WatchEvent::Kind::Lost:
+        break;
     }
     changed.push_back(mac);
   }
-  m_seen.clear();
-  m_seenIndex.clear();
+  ForgetSeen();
   if (!changed.empty()) m_services.view.WatchedDevicesChanged(changed);
 }
 
@@ -153,6 +184,8 @@ WatchState KeepScanning::State() const {
   }
   state.devices = m_services.controller.Table().RowCount();
   state.offline = m_nOffline;
+  state.refused = m_services.controller.Table().Dropped();
+  state.lost = m_nLost;
   return state;
 }
 
@@ -170,11 +203,16 @@ void KeepScanning::OperatorScan() {
 bool KeepScanning::TakeRescan() {
   if (!m_bOn) {
     // The list is emptied: its marks, times and the site's memory go too.
+    // Swapped with empty ones, so that the memory of a large list goes
+    // back with it (clear() keeps the buckets).
     m_watch = SiteWatch{};
-    m_devices.clear();
-    m_seen.clear();
-    m_seenIndex.clear();
+    ByMac<WatchedDevice>().swap(m_devices);
+    std::vector<DevicePacket>().swap(m_seen);
+    std::vector<std::string>().swap(m_seenSender);
+    ByMac<std::size_t>().swap(m_seenIndex);
+    ByMac<std::vector<std::string>>().swap(m_seenSenders);
     m_nOffline = 0;
+    m_nLost = 0;
     m_nCycle = 0;
     return false;
   }
@@ -190,21 +228,44 @@ bool KeepScanning::TakeRescan() {
   return true;
 }
 
-void KeepScanning::Entered(std::span<const DevicePacket> run) {
+void KeepScanning::ForgetSeen() {
+  m_seen.clear();
+  m_seenSender.clear();
+  m_seenIndex.clear();
+  m_seenSenders.clear();
+}
+
+void KeepScanning::NoteSeen(const DevicePacket& device, const std::string& sender) {
+  const std::string_view mac = device.macAddress.view();
+  const auto it = m_seenIndex.find(mac);
+  if (it == m_seenIndex.end()) {
+    m_seenIndex.emplace(std::string(mac), m_seen.size());
+    m_seen.push_back(device);
+    m_seenSender.push_back(sender);
+    return;
+  }
+  const std::size_t i = it->second;
+  m_seen[i] = device;  // the newest announcement holds
+  if (m_seenSender[i] == sender) return;
+  std::vector<std::string>& all = m_seenSenders[std::string(mac)];
+  if (all.empty()) all.push_back(m_seenSender[i]);
+  if (all.size() < SiteWatch::kMaxSenders && std::find(all.begin(), all.end(), sender) == all.end()) {
+    all.push_back(sender);
+  }
+  m_seenSender[i] = sender;
+}
+
+void KeepScanning::Entered(std::span<const DevicePacket> run, std::span<const std::string> senders) {
   // The rows were told of their new answers by the table already; their
-  // Last Seen is read when they are drawn.
+  // Last Seen is read when they are drawn. Only what the list took comes
+  // here, so the watch holds no more devices than the list.
   const WatchEvent::Time now = m_services.now();
   const bool bCounting = m_bOn && m_bInCycle;
-  for (const DevicePacket& device : run) {
+  static const std::string kNoSender;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const DevicePacket& device = run[i];
     const std::string_view mac = device.macAddress.view();
-    if (bCounting) {
-      if (const auto it = m_seenIndex.find(mac); it != m_seenIndex.end()) {
-        m_seen[it->second] = device;  // the newest announcement holds
-      } else {
-        m_seenIndex.emplace(std::string(mac), m_seen.size());
-        m_seen.push_back(device);
-      }
-    }
+    if (bCounting) NoteSeen(device, i < senders.size() ? senders[i] : kNoSender);
     if (const auto it = m_devices.find(mac); it != m_devices.end()) {
       it->second.lastSeen = now;
     } else {

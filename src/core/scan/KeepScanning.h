@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <functional>
 #include <span>
 #include <string>
@@ -19,11 +21,12 @@ inline constexpr int WATCH_TIMER_ID = 51;
 
 // What the window shows of one device of the list under Keep Scanning.
 struct WatchedDevice {
-  enum class Mark { None, Appeared, Back, Changed };
+  enum class Mark { None, Appeared, Back, Changed, Conflict };
   WatchEvent::Time lastSeen{};  // when it last answered (its time when the list got it)
   bool bOffline = false;        // no answer for SiteWatch::kOfflineCycles cycles
-  Mark mark = Mark::None;       // kept until the operator scans
+  Mark mark = Mark::None;       // kept until the operator scans; Conflict outlasts the others
   std::string before;           // Changed: the IP address it had before
+  std::string source;           // Conflict: the second host that announced it
 };
 
 // Where the watch stands, for the window's state line.
@@ -39,6 +42,10 @@ struct WatchState {
   int secondsLeft = 0;   // until the next cycle begins
   int devices = 0;       // rows of the list
   int offline = 0;       // of those, offline
+  std::size_t refused = 0;  // answers for new MACs the full list did not take
+  // Answers the system dropped in the last whole cycle (its receive
+  // buffer overflowed), which therefore sent nobody offline; 0: none.
+  std::uint64_t lost = 0;
   friend bool operator==(const WatchState&, const WatchState&) = default;
 };
 
@@ -106,7 +113,7 @@ class KeepScanning : public IScanWatch {
   // IScanWatch
   void OperatorScan() override;
   bool TakeRescan() override;
-  void Entered(std::span<const DevicePacket> run) override;
+  void Entered(std::span<const DevicePacket> run, std::span<const std::string> senders) override;
 
  private:
   WatchState::Pause PauseReason() const;
@@ -134,8 +141,16 @@ class KeepScanning : public IScanWatch {
   };
   template <typename T>
   using ByMac = std::unordered_map<std::string, T, MacHash, std::equal_to<>>;
+  void NoteSeen(const DevicePacket& device, const std::string& sender);
+  void ForgetSeen();
   std::vector<DevicePacket> m_seen;
+  std::vector<std::string> m_seenSender;  // who sent m_seen[i]
   ByMac<std::size_t> m_seenIndex;
+  // The MACs that more than one host announced in this cycle: every host,
+  // first first (a few are enough to tell and name a conflict).
+  ByMac<std::vector<std::string>> m_seenSenders;
+  std::optional<std::uint64_t> m_lostAtStart;  // the transport's count when the cycle began
+  std::uint64_t m_nLost = 0;
   ByMac<WatchedDevice> m_devices;
   int m_nOffline = 0;
 };

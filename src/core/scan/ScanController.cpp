@@ -339,6 +339,8 @@ std::optional<Message> ScanController::SelectedDeviceConflict() const {
 
 // --- Reply handling --------------------------------------------------------
 
+std::optional<std::uint64_t> ScanController::LostAnswers() const { return m_pImpl->services.transport.LostAnswers(); }
+
 bool ScanController::ChangeRequestOutstanding() const { return m_pImpl->change.AwaitingAnswer(); }
 
 void ScanController::OnSocketError(MessageId failure, int code, const std::optional<Message>& detail) {
@@ -411,7 +413,21 @@ void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::
     return;
   }
   d.table.Enter(run, senders, arrivals, cardIndices);
-  if (d.watch != nullptr) d.watch->Entered(run);
+  if (d.watch != nullptr) {
+    if (d.table.Dropped() == 0) {
+      d.watch->Entered(run, senders);
+    } else {
+      // What the full list refused is counted there, and kept nowhere.
+      std::vector<DevicePacket> taken;
+      std::vector<std::string> takenSenders;
+      for (std::size_t i = 0; i < run.size(); ++i) {
+        if (d.table.FindRow(run[i].macAddress.view()) < 0) continue;
+        taken.push_back(run[i]);
+        takenSenders.push_back(i < senders.size() ? senders[i] : std::string());
+      }
+      d.watch->Entered(taken, takenSenders);
+    }
+  }
   d.view.KeepLastRowInView();
   if (d.table.Dropped() > 0) {
     SetStatusText({MessageId::ListFull, {}, d.table.Dropped()});

@@ -46,8 +46,9 @@ class IScanWatch {
   // after a dialog closed). True: the watch takes it as a new cycle and the
   // list keeps its rows; false: the list is emptied and scanned anew.
   virtual bool TakeRescan() = 0;
-  // These announcements went into the list.
-  virtual void Entered(std::span<const DevicePacket> run) = 0;
+  // These announcements went into the list (those the full list refused
+  // are not among them); senders[i] sent run[i].
+  virtual void Entered(std::span<const DevicePacket> run, std::span<const std::string> senders) = 0;
 };
 
 // The main window's logic: scan cycle, reply handling, device table, sort
@@ -175,6 +176,10 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
 
   // The watch told of announcements and rescans, or nullptr.
   void SetWatch(IScanWatch* watch);
+
+  // Answers the system dropped on the answer socket so far (its receive
+  // buffer overflowed), or nothing where the platform does not tell.
+  std::optional<std::uint64_t> LostAnswers() const;
 
   // True while a change request is awaiting its answer.
   bool ChangeRequestOutstanding() const;

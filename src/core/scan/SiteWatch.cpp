@@ -1,5 +1,7 @@
 #include "core/scan/SiteWatch.h"
 
+#include <algorithm>
+
 namespace tarnwick {
 
 bool SameAddressing(const DevicePacket& a, const DevicePacket& b) {
@@ -7,33 +9,111 @@ bool SameAddressing(const DevicePacket& a, const DevicePacket& b) {
          a.gateway == b.gateway && a.serverIp == b.serverIp && a.serverPort == b.serverPort;
 }
 
-std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, WatchEvent::Time now, bool bWhole) {
+namespace {
+
+WatchEvent CountEvent(WatchEvent::Kind kind, std::uint64_t count, WatchEvent::Time now) {
+  WatchEvent event;
+  event.kind = kind;
+  event.count = count;
+  event.lastSeen = now;
+  return event;
+}
+
+}  // namespace
+
+// True when `sender` is a second (or later) host for this MAC, newly kept.
+bool SiteWatch::AddSender(Known& known, const std::string& sender) {
+  if (sender.empty() || sender == known.firstSender) return false;
+  if (known.firstSender.empty()) {
+    known.firstSender = sender;
+    return false;
+  }
+  std::vector<std::string>& others = known.otherSenders;
+  if (std::find(others.begin(), others.end(), sender) != others.end() || others.size() + 1 >= kMaxSenders) {
+    return false;
+  }
+  others.push_back(sender);
+  return true;
+}
+
+WatchEvent SiteWatch::DeviceEvent(WatchEvent::Kind kind, const DevicePacket& device, const DevicePacket& before,
+                                  WatchEvent::Time lastSeen, const std::string& source, const Known& known) {
+  WatchEvent event;
+  event.kind = kind;
+  event.device = device;
+  event.before = before;
+  event.lastSeen = lastSeen;
+  event.source = source;
+  if (known.otherSenders.empty()) return event;  // one host: nobody else to name
+  if (known.firstSender != source) event.others.push_back(known.firstSender);
+  for (const std::string& sender : known.otherSenders) {
+    if (sender != source) event.others.push_back(sender);
+  }
+  return event;
+}
+
+std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, std::span<const std::string> senders,
+                                            WatchEvent::Time now, bool bWhole, std::uint64_t lost) {
   ++m_nCycle;
   std::vector<WatchEvent> events;
-  for (const DevicePacket& device : seen) {
-    const auto [it, bNew] = m_known.try_emplace(device.macAddress.str());
-    Known& known = it->second;
-    if (!bNew && known.lastSeenCycle == m_nCycle) {
-      known.last = device;  // the same MAC twice in one cycle: the later one holds
-      continue;
-    }
+  static const std::string kNoSender;
+  const auto senderAt = [&](std::size_t i) -> const std::string& { return i < senders.size() ? senders[i] : kNoSender; };
+  for (std::size_t i = 0, end = 0; i < seen.size(); i = end) {
+    // A run of entries of one MAC, one per host that announced it: every
+    // host is known before its events are made, so they name them all.
+    // The run's last entry is its newest announcement, which holds; the
+    // events show its first (the front ends give every entry the newest).
+    end = i + 1;
+    while (end < seen.size() && seen[end].macAddress == seen[i].macAddress) ++end;
+    const DevicePacket& device = seen[i];
+    const std::string& source = senderAt(end - 1);
+    auto it = m_known.find(device.macAddress.str());
+    const bool bNew = it == m_known.end();
     if (bNew) {
-      events.push_back({WatchEvent::Kind::Appeared, device, {}, now});
-    } else if (known.bOffline) {
-      events.push_back({WatchEvent::Kind::Back, device, known.last, now});
-    } else if (!SameAddressing(known.last, device)) {
-      events.push_back({WatchEvent::Kind::Changed, device, known.last, now});
+      if (m_known.size() >= m_nLimit) {
+        // Full: a new MAC is a count, never an entry or an event of its own.
+        ++m_nRefused;
+        if (!m_bToldFull) events.push_back(CountEvent(WatchEvent::Kind::Full, m_known.size(), now));
+        m_bToldFull = true;
+        continue;
+      }
+      it = m_known.try_emplace(device.macAddress.str()).first;
     }
-    known.last = device;
+    Known& known = it->second;
+    std::vector<std::string> conflicts;  // hosts that announce it besides the first, newly
+    for (std::size_t j = i; j < end; ++j) {
+      if (AddSender(known, senderAt(j))) conflicts.push_back(senderAt(j));
+    }
+    const bool bAgain = !bNew && known.lastSeenCycle == m_nCycle;  // the same MAC again in one cycle
+    if (!bAgain) {
+      if (bNew) {
+        events.push_back(DeviceEvent(WatchEvent::Kind::Appeared, device, {}, now, source, known));
+      } else if (known.bOffline) {
+        events.push_back(DeviceEvent(WatchEvent::Kind::Back, device, known.last, now, source, known));
+      } else if (!SameAddressing(known.last, device)) {
+        events.push_back(DeviceEvent(WatchEvent::Kind::Changed, device, known.last, now, source, known));
+      }
+    }
+    for (const std::string& host : conflicts) {
+      events.push_back(DeviceEvent(WatchEvent::Kind::Conflict, device, {}, now, host, known));
+    }
+    known.last = seen[end - 1];  // the later one holds
+    known.lastSender = source;
     known.lastSeen = now;
     known.lastSeenCycle = m_nCycle;
     known.bOffline = false;
   }
   if (!bWhole) return events;
+  if (lost > 0) {
+    // Answers the system dropped may have been theirs: silence proves nothing.
+    events.push_back(CountEvent(WatchEvent::Kind::Lost, lost, now));
+    return events;
+  }
   for (auto& [mac, known] : m_known) {
     if (known.bOffline || m_nCycle - known.lastSeenCycle < kOfflineCycles) continue;
     known.bOffline = true;
-    events.push_back({WatchEvent::Kind::Offline, known.last, {}, known.lastSeen});
+    events.push_back(DeviceEvent(WatchEvent::Kind::Offline, known.last, {}, known.lastSeen, known.lastSender,
+                                 known));
   }
   return events;
 }

@@ -123,7 +123,23 @@ QString KeepScanningTip(int seconds) {
       .arg(seconds);
 }
 
-QString WatchStateText(const WatchState& state) {
+namespace {
+
+// What the watch could not see: answers the full list did not take, and
+// answers the system dropped (so nobody went offline in that cycle).
+QString WatchLimits(const WatchState& state) {
+  QString text;
+  if (state.refused > 0) {
+    text += QCoreApplication::translate("Tarnwick", "; list full: %1 further answers ignored").arg(state.refused);
+  }
+  if (state.lost > 0) {
+    text += QCoreApplication::translate("Tarnwick", "; %1 answers lost (receive buffer full): nobody sent offline")
+                .arg(state.lost);
+  }
+  return text;
+}
+
+QString WatchCycleText(const WatchState& state) {
   const QString devices = state.devices == 1 ? QCoreApplication::translate("Tarnwick", "1 device")
                                              : QCoreApplication::translate("Tarnwick", "%1 devices").arg(state.devices);
   const QString cycle = QString::number(state.cycle);
@@ -142,10 +158,17 @@ QString WatchStateText(const WatchState& state) {
       .arg(cycle, QString::number(state.secondsLeft), devices, offline);
 }
 
+}  // namespace
+
+QString WatchStateText(const WatchState& state) { return WatchCycleText(state) + WatchLimits(state); }
+
 QString MarkAppeared() { return QCoreApplication::translate("Tarnwick", "Appeared since the watch began"); }
 QString MarkBack() { return QCoreApplication::translate("Tarnwick", "Back after being offline"); }
 QString MarkChanged(const QString& before) {
   return QCoreApplication::translate("Tarnwick", "Changed from %1").arg(before);
+}
+QString MarkConflict(const QString& source) {
+  return QCoreApplication::translate("Tarnwick", "Announced by a second host too: %1").arg(source);
 }
 QString MarkOffline(const QString& lastSeen) {
   return QCoreApplication::translate("Tarnwick", "Offline: no answer since %1").arg(lastSeen);

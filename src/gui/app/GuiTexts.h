@@ -55,6 +55,7 @@ QString WatchStateText(const WatchState& state);
 QString MarkAppeared();
 QString MarkBack();
 QString MarkChanged(const QString& before);     // the IP address it had
+QString MarkConflict(const QString& source);    // the second host that announced the MAC
 QString MarkOffline(const QString& lastSeen);   // the time it last answered
 
 // The list's context menu and the header's.

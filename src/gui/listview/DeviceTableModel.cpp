@@ -142,6 +142,8 @@ QString DeviceTableModel::WatchNote(int row) const {
       return texts::MarkBack();
     case WatchedDevice::Mark::Changed:
       return texts::MarkChanged(FromWireText(VisibleText(device->before)));
+    case WatchedDevice::Mark::Conflict:
+      return texts::MarkConflict(FromWireText(VisibleText(device->source)));
     case WatchedDevice::Mark::None:
       break;
   }
