@@ -13,7 +13,7 @@
 #include "cli/DeviceFormat.h"
 #include "cli/ExitCode.h"
 #include "cli/TransportSession.h"
-#include "cli/TimeText.h"
+#include "net/TimeText.h"
 #include "cli/UsageError.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"

@@ -9,7 +9,7 @@
 #include "cli/Console.h"
 #include "cli/DeviceScanner.h"
 #include "cli/ExitCode.h"
-#include "cli/TimeText.h"
+#include "net/TimeText.h"
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
 #include "core/scan/DeviceTable.h"

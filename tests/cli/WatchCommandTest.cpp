@@ -10,7 +10,7 @@
 #include "cli/CliHarness.h"
 #include "cli/InProcessCli.h"
 #include "support/Loopback.h"
-#include "cli/TimeText.h"
+#include "net/TimeText.h"
 #include "cli/WatchCommand.h"
 #include "support/SimProcess.h"
 
@@ -65,7 +65,7 @@ TEST(TimeTextTest, IsoWithMillisecondsAndTheOffset) {
   const QRegularExpression form(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"));
   for (const long long ms : {0LL, 1'800'000'000'000LL, 1'800'000'000'007LL, 1'815'000'000'999LL}) {
     const WatchEvent::Time time{std::chrono::milliseconds(ms)};
-    const QString text = cli::TimeText(time);
+    const QString text = TimeText(time);
     SCOPED_TRACE(text.toStdString());
     EXPECT_TRUE(form.match(text).hasMatch());
     const QDateTime read = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -83,7 +83,7 @@ TEST(WatchLineTest, EachEventNamesTheDeviceAndWhatChanged) {
   DevicePacket after = Panel("00:1A:2B:00:00:01", "192.168.1.50", 1);
   after.serverPort = 20100;
   const WatchEvent::Time seen{std::chrono::milliseconds(1'800'000'000'250)};
-  const QString seenText = cli::TimeText(seen);
+  const QString seenText = TimeText(seen);
   struct Case {
     WatchEvent event;
     QString line;

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -750,7 +751,13 @@ TEST_F(WorkflowWindowTest, SavedListMatchesTheCliScanOfTheSameDevices) {
     const QJsonObject object = saved.object();
     EXPECT_EQ(object.value(QStringLiteral("program")).toString(), QStringLiteral("tarnwick"));
     EXPECT_EQ(object.value(QStringLiteral("version")).toString(), QStringLiteral(TARNWICK_VERSION));
-    const QDateTime date = QDateTime::fromString(object.value(QStringLiteral("date")).toString(), Qt::ISODate);
+    // The one time form of every program: to the millisecond, with the offset.
+    const QString dateText = object.value(QStringLiteral("date")).toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"))
+                    .match(dateText)
+                    .hasMatch())
+        << dateText.toStdString();
+    const QDateTime date = QDateTime::fromString(dateText, Qt::ISODateWithMs);
     EXPECT_TRUE(date.isValid() && date >= before && date <= after) << object.value(QStringLiteral("date")).toString().toStdString();
     EXPECT_TRUE(object.value(QStringLiteral("interfaces")).toArray().isEmpty());  // one fixed address: no card
   }

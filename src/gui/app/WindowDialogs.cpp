@@ -27,6 +27,7 @@
 #include "gui/plan/PlanTexts.h"
 #include "net/DeviceRecords.h"
 #include "net/MessageText.h"
+#include "net/TimeText.h"
 #include "net/WireText.h"
 #include "tarnwick/Version.h"
 
@@ -180,7 +181,7 @@ QString WindowDialogs::ListDocument(ListFormat format, const QDateTime& date) co
   return QStringLiteral("{\n  \"program\": %1,\n  \"version\": %2,\n  \"date\": %3,\n  \"interfaces\": [%4],\n"
                         "  \"devices\": %5}\n")
       .arg(JsonString(QStringLiteral("tarnwick")), JsonString(QStringLiteral(TARNWICK_VERSION)),
-           JsonString(date.toOffsetFromUtc(date.offsetFromUtc()).toString(Qt::ISODate)),
+           JsonString(TimeText(date)),
            interfaces.join(QStringLiteral(", ")), FormatDeviceRecords(devices, RecordFormat::Json, cards));
 }
 
