@@ -80,6 +80,10 @@
         <translation>%1은(는) 이 컴퓨터의 네트워크(%2) 밖에 있습니다: 네트워크 설정으로 주소를 바꾸기 전에는 웹 페이지가 열리지 않습니다</translation>
     </message>
     <message>
+        <source>%1 is outside the network of the card it answered on (%2): its web page will not open until its address is changed with Set Network</source>
+        <translation>%1은(는) 장치가 응답한 네트워크 카드의 네트워크(%2) 밖에 있습니다: 네트워크 설정으로 주소를 바꾸기 전에는 웹 페이지가 열리지 않습니다</translation>
+    </message>
+    <message>
         <source>Invalid Password!</source>
         <translation>비밀번호가 틀렸습니다!</translation>
     </message>

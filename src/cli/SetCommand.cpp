@@ -351,7 +351,8 @@ void SetCommand::NoteOutsideNetworks(const FoundDevice& device) {
   m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: note: the device's address %1 is outside this "
                                                  "computer's networks (%2); it can still be changed, and an "
                                                  "address in one of them makes it reachable.")
-                         .arg(Text(device.packet.ipAddress), QString::fromStdString(CardsText(cards))));
+                         .arg(Text(device.packet.ipAddress),
+                              QString::fromStdString(CardsText(CardsJudging(device.interfaceIndex, cards)))));
 }
 
 int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDevice& device,

@@ -162,16 +162,20 @@ void SortByIpAddress(std::vector<FoundDevice>& devices) {
 }
 
 Reach ReachOf(const FoundDevice& device, std::span<const NetworkCard> cards, const NetworkCard** holder) {
-  const NetworkCard* card = cards.empty() ? nullptr : CardHolding(device.packet.ipAddress.view(), cards);
+  const NetworkCard* card =
+      cards.empty() ? nullptr : CardReaching(device.packet.ipAddress.view(), device.interfaceIndex, cards);
   if (holder) *holder = card;
   if (cards.empty()) return Reach::Unknown;
   return card ? Reach::Yes : Reach::No;
 }
 
 std::string ShownCardName(const FoundDevice& device, std::span<const NetworkCard> cards) {
+  // The card it answered on, where known: its cable ends there.
+  std::string arrival = CardNameOfIndex(device.interfaceIndex, cards);
+  if (!arrival.empty()) return arrival;
   const NetworkCard* holder = nullptr;
   ReachOf(device, cards, &holder);
-  return holder ? holder->name : CardNameOfIndex(device.interfaceIndex, cards);
+  return holder ? holder->name : std::string();
 }
 
 QString ReachText(Reach reach) {

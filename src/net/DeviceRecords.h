@@ -67,14 +67,15 @@ Record DeviceRecord(const FoundDevice& device, std::span<const NetworkCard> card
 void SortByIpAddress(std::vector<FoundDevice>& devices);
 
 // Whether this computer can reach a device at the address it announced:
-// one of `cards` (every usable card) holds the address in its subnet.
+// the card it answered on holds the address in its subnet (CardReaching;
+// any of `cards`, every usable card, where that card is not known).
 // Unknown when no card is known.
 enum class Reach { Unknown, Yes, No };
 Reach ReachOf(const FoundDevice& device, std::span<const NetworkCard> cards, const NetworkCard** holder = nullptr);
 
-// The card the interface field names: the one whose subnet holds the
-// device's address, else the one its announcement came in by; empty when
-// neither is known.
+// The card the interface field names: the one its announcement came in by,
+// else the one whose subnet holds the device's address; empty when neither
+// is known.
 std::string ShownCardName(const FoundDevice& device, std::span<const NetworkCard> cards);
 
 // "yes", "no" or "unknown", as the terminal table shows it.
@@ -86,10 +87,9 @@ QString ReachText(Reach reach);
 // "[]" when there are none; ends with a newline.
 // CSV: a header line of those names, then a line per device, as CsvTable
 // writes it (`forTerminal` likewise; JSON escapes control characters).
-// The card whose subnet holds each device's announced address and whether
-// it is reachable come from ReachOf over `cards` (every usable card); for a
-// device outside every subnet, interface names the card its announcement
-// came in by (null when that is not known).
+// The card each device answered on (ShownCardName) and whether it is
+// reachable there (ReachOf over `cards`, every usable card); null when
+// neither is known.
 enum class RecordFormat { Json, Csv };
 QString FormatDeviceRecords(const std::vector<FoundDevice>& devices, RecordFormat format,
                             std::span<const NetworkCard> cards, bool forTerminal = false);

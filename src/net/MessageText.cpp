@@ -74,6 +74,10 @@ QString MessageTexts::Text(const Message& message) {
       text = tr("%1 is outside this computer's networks (%2): its web page will not open until its address is "
                 "changed with Set Network");
       break;
+    case MessageId::OutsideItsCard:
+      text = tr("%1 is outside the network of the card it answered on (%2): its web page will not open until its "
+                "address is changed with Set Network");
+      break;
     case MessageId::InvalidPassword: text = tr("Invalid Password!"); break;
     case MessageId::PortMappingError: text = tr("Port Mapping Error"); break;
     case MessageId::RouterConnectError: text = tr("Router Connect Error!"); break;

@@ -184,8 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
         CardCase{"OutsideCameInByTheSecondCard", "192.168.2.10",
                  {Card("eth0", "192.168.1.20", 24, 2), Card("eth1", "10.0.0.1", 8, 3)}, "eth1", "no", 3},
         CardCase{"OutsideCameInByAnUnknownCard", "192.168.2.10", {Card("eth0", "192.168.1.20", 24, 2)}, "", "no", 9},
-        CardCase{"InsideCameInByAnotherCard", "192.168.1.10",
-                 {Card("eth0", "192.168.1.20", 24, 2), Card("eth1", "10.0.0.1", 8, 3)}, "eth0", "yes", 3}),
+        // In another card's subnet, its cable on the card it came in by:
+        // not reached through the other card.
+        CardCase{"InsideAnotherCardsSubnetCameInBy", "192.168.1.10",
+                 {Card("eth0", "192.168.1.20", 24, 2), Card("eth1", "10.0.0.1", 8, 3)}, "eth1", "no", 3},
+        CardCase{"InsideTheSubnetOfTheCardItCameInBy", "10.1.2.3",
+                 {Card("eth0", "192.168.1.20", 24, 2), Card("eth1", "10.0.0.1", 8, 3)}, "eth1", "yes", 3},
+        CardCase{"InsideAnotherCardsSubnetCameInByAnUnknownCard", "192.168.1.10",
+                 {Card("eth0", "192.168.1.20", 24, 2), Card("eth1", "10.0.0.1", 8, 3)}, "eth0", "yes", 9}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
 // A spreadsheet runs a cell that begins with = + - @ (and tab or CR, which

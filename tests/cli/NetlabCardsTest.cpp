@@ -384,6 +384,23 @@ TEST_F(NetlabCardsInside, DISABLED_AddressJudgedByTheDevicesCard) {
   const std::map<QString, QJsonObject> after = ScanJson({QStringLiteral("--interface"), QStringLiteral("twb")});
   ASSERT_EQ(after.count(QStringLiteral("10.77.2.10")), 1u) << "the device keeps its address";
   EXPECT_EQ(after.at(QStringLiteral("10.77.2.10"))[QStringLiteral("mac")].toString(), mac);
+
+  // Forced, it takes the address; its cable still ends on network b, so the
+  // list names twb and does not call it reachable, though twa's subnet
+  // holds the address.
+  const CliResult forced = RunCli({QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"),
+                                   QStringLiteral("10.77.1.60"), QStringLiteral("--mask"),
+                                   QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"),
+                                   QStringLiteral("10.77.1.1"), QStringLiteral("--scan-timeout"), QStringLiteral("1"),
+                                   QStringLiteral("--force")},
+                                  env);
+  ASSERT_TRUE(forced.finished);
+  EXPECT_EQ(forced.exitCode, 0) << forced.out.toStdString() << forced.err.toStdString();
+  const std::map<QString, QJsonObject> moved = ScanJson({});
+  ASSERT_EQ(moved.count(QStringLiteral("10.77.1.60")), 1u);
+  EXPECT_EQ(moved.at(QStringLiteral("10.77.1.60"))[QStringLiteral("mac")].toString(), mac);
+  EXPECT_EQ(moved.at(QStringLiteral("10.77.1.60"))[QStringLiteral("interface")].toString(), QStringLiteral("twb"));
+  EXPECT_EQ(moved.at(QStringLiteral("10.77.1.60"))[QStringLiteral("reachable")], QJsonValue(false));
 }
 
 }  // namespace

@@ -219,18 +219,17 @@ TEST_F(ScanCommandTest, EachDeviceShowsTheCardWhoseSubnetHoldsItsAddress) {
   }
 }
 
-// A device outside every card's subnet names the card its answer came in
-// by: here loopback, which the test passes off as a usable card "lab0".
-TEST_F(ScanCommandTest, ADeviceOutsideEveryCardNamesTheCardItsAnswerCameInBy) {
+// A device names the card its answer came in by, here loopback, which the
+// test passes off as a usable card "lab0": its cable ends there, so it is
+// reached only in lab0's subnet, not in eth0's, which holds rows 1 to 4.
+TEST_F(ScanCommandTest, ADeviceNamesTheCardItsAnswerCameInByAndIsReachedOnlyThere) {
   int loopback = 0;
   for (const QNetworkInterface& card : QNetworkInterface::allInterfaces()) {
     if (card.flags().testFlag(QNetworkInterface::IsLoopBack)) loopback = card.index();
   }
   ASSERT_GT(loopback, 0);
   const cli::NetworkAccess access = FixedCards({Card("eth0", "10.0.0.1", 24, 2), Card("lab0", "172.31.0.1", 24, loopback)});
-  // By row of ExpectedOrder(), as above: rows 1 to 4 are in eth0's subnet.
-  const QStringList cards = {QStringLiteral("lab0"), QStringLiteral("eth0"), QStringLiteral("eth0"),
-                             QStringLiteral("eth0"), QStringLiteral("eth0"), QStringLiteral("lab0")};
+  const QStringList cards(6, QStringLiteral("lab0"));
   const QStringList args = QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6"),
                                        QStringLiteral("--format"), QStringLiteral("json")} +
                            device.Endpoints(QStringLiteral("127.255.255.255"));
@@ -241,8 +240,8 @@ TEST_F(ScanCommandTest, ADeviceOutsideEveryCardNamesTheCardItsAnswerCameInBy) {
   for (qsizetype i = 0; i < devices.size(); ++i) {
     const QJsonObject o = devices[i].toObject();
     EXPECT_EQ(o[QStringLiteral("interface")], QJsonValue(cards[i])) << "row " << i;
-    // Still not reachable at its address from here.
-    EXPECT_EQ(o[QStringLiteral("reachable")], QJsonValue(cards[i] == QLatin1String("eth0"))) << "row " << i;
+    // Not reachable at its address from here, whichever subnet holds it.
+    EXPECT_EQ(o[QStringLiteral("reachable")], QJsonValue(false)) << "row " << i;
   }
 }
 

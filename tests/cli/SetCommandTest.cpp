@@ -890,7 +890,7 @@ TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
   ASSERT_FALSE(CliProgram().isEmpty());
   const quint16 listenPort = FreeUdpPort();
   SimProcess sim({QStringLiteral("--devices"), QStringLiteral("6"), QStringLiteral("--reply-port"),
-                  QString::number(listenPort), QStringLiteral("--password"), QStringLiteral("1234")});
+                  QString::number(listenPort), QStringLiteral("--password"), QStringLiteral("Kiln-7431")});
   ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
   const QStringList endpoints = {QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                                  QString::number(sim.Port()), QStringLiteral("--listen-port"), QString::number(listenPort)};
@@ -904,7 +904,7 @@ TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
   EXPECT_EQ(wrong.exitCode, 4) << wrong.err.toStdString();
   EXPECT_TRUE(wrong.err.split(QLatin1Char('\n')).contains(QStringLiteral("Invalid Password!"))) << wrong.err.toStdString();
 
-  const CliResult right = RunCli(change, Env(QStringLiteral("1234")));
+  const CliResult right = RunCli(change, Env(QStringLiteral("Kiln-7431")));
   ASSERT_TRUE(right.finished);
   EXPECT_EQ(right.exitCode, 0) << right.err.toStdString();
   EXPECT_TRUE(right.out.startsWith(QStringLiteral("Network settings applied.\n")));
@@ -914,7 +914,8 @@ TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
       RunInProcess(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.5")} + endpoints);
   EXPECT_TRUE(scan.out.contains(QStringLiteral("00:1A:2B:00:00:04  192.168.1.99"))) << scan.out.toStdString();
   sim.Stop();
-  EXPECT_FALSE(sim.Stdout().contains(QStringLiteral("1234")));
+  // A word no port number or address of the log can hold by chance.
+  EXPECT_FALSE(sim.Stdout().contains(QStringLiteral("Kiln-7431")));
 }
 
 // Device i of the simulator is at 192.168.1.(10+i): asking device 0 for

@@ -170,20 +170,27 @@ TEST_F(ScanControllerCardsTest, RowsKnowTheirCardOrWhyTheyCannotBeReached) {
   EXPECT_EQ(c.DeviceOutsideMessage(MacAt(c, 0)), std::nullopt);
 }
 
-// A device outside every card's subnet shows the card its answer came in
-// by; one inside shows the card that holds it, whichever card carried it.
-TEST_F(ScanControllerCardsTest, InterfaceOfAnOutsideRowIsTheCardItsAnswerCameInBy) {
+// A row shows the card its answer came in by: the device's cable ends
+// there. It is reached only through that card's subnets; another card's
+// subnet holding its address does not reach it. Where the system did not
+// say which card (or names none of them), the card whose subnet holds the
+// address is shown, and any card's subnet reaches it.
+TEST_F(ScanControllerCardsTest, ARowShowsAndIsJudgedByTheCardItsAnswerCameInBy) {
   c.OnScan();
   const struct {
     const char* ip;
     int arrivalIndex;
     const char* expected;
+    const char* outside;  // the sentence's cards, "" when reached
   } cases[] = {
-      {"192.168.0.100", 3, "wlan0"},  // outside: the card it came in by
-      {"192.168.0.101", 2, "eth0"},
-      {"192.168.0.102", 0, ""},       // the system did not say
-      {"192.168.0.103", 77, ""},      // no known card has that index
-      {"10.0.0.100", 3, "eth0"},      // inside eth0's subnet: eth0, though it came by wlan0
+      {"192.168.0.100", 3, "wlan0", "wlan0 172.16.4.20/22"},  // outside: the card it came in by
+      {"192.168.0.101", 2, "eth0", "eth0 10.0.0.5/24, eth0 192.168.7.5/24"},
+      {"192.168.0.102", 0, "", "eth0 10.0.0.5/24, eth0 192.168.7.5/24, wlan0 172.16.4.20/22"},  // not said
+      {"192.168.0.103", 77, "", "eth0 10.0.0.5/24, eth0 192.168.7.5/24, wlan0 172.16.4.20/22"},  // no such card
+      {"10.0.0.100", 2, "eth0", ""},                 // inside the subnet of the card it came by
+      {"192.168.7.100", 2, "eth0", ""},              // the card's second address
+      {"10.0.0.101", 3, "wlan0", "wlan0 172.16.4.20/22"},  // eth0's subnet, but its cable is on wlan0
+      {"10.0.0.102", 0, "eth0", ""},                 // not said: the card that holds it
   };
   std::vector<ReceivedPacket> batch;
   for (const auto& k : cases) {
@@ -199,9 +206,22 @@ TEST_F(ScanControllerCardsTest, InterfaceOfAnOutsideRowIsTheCardItsAnswerCameInB
     }
     ASSERT_GE(row, 0);
     EXPECT_EQ(c.Table().Interface(row), k.expected);
-    // Shown by its arrival card, it is still outside every subnet.
-    EXPECT_EQ(c.DeviceOutsideMessage(c.Table().Row(row).macAddress.view()).has_value(),
-              std::string_view(k.ip).starts_with("192.168."));
+    const std::string_view mac = c.Table().Row(row).macAddress.view();
+    const std::optional<Message> outside = c.DeviceOutsideMessage(mac);
+    if (*k.outside == '\0') {
+      EXPECT_EQ(outside, std::nullopt);
+      ASSERT_NE(c.DeviceCard(mac), nullptr);
+      EXPECT_EQ(c.DeviceCard(mac)->name, k.expected);
+      continue;
+    }
+    EXPECT_EQ(c.DeviceCard(mac), nullptr);
+    ASSERT_TRUE(outside.has_value());
+    const std::string where = k.arrivalIndex == 2 || k.arrivalIndex == 3
+                                  ? " is outside the network of the card it answered on ("
+                                  : " is outside this computer's networks (";
+    EXPECT_EQ(EnglishText(*outside), std::string(k.ip) + where + k.outside +
+                                         "): its web page will not open until its address is changed with Set "
+                                         "Network");
   }
 }
 

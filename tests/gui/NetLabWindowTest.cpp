@@ -79,8 +79,7 @@ TEST(NetLabWindowInside, DISABLED_TwoCards) {
       // It sits on network a: its answer came in by twa, and the list says so.
       EXPECT_EQ(model.data(model.index(row, kColumnInterface)).toString(), QStringLiteral("twa"));
       EXPECT_EQ(model.data(model.index(row, kColumnIp), Qt::ToolTipRole).toString(),
-                QStringLiteral("192.168.0.100 is outside this computer's networks (") +
-                    QString::fromStdString(CardsText(c.Cards())) +
+                QStringLiteral("192.168.0.100 is outside the network of the card it answered on (twa 10.77.1.1/24") +
                     QStringLiteral("): its web page will not open until its address is changed with Set Network"));
       continue;
     }

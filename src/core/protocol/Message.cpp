@@ -34,6 +34,9 @@ const char* EnglishPattern(MessageId id) {
     case MessageId::OutsideNetworks:
       return "%1 is outside this computer's networks (%2): its web page will not open until its address is "
              "changed with Set Network";
+    case MessageId::OutsideItsCard:
+      return "%1 is outside the network of the card it answered on (%2): its web page will not open until its "
+             "address is changed with Set Network";
     case MessageId::InvalidPassword: return "Invalid Password!";
     case MessageId::PortMappingError: return "Port Mapping Error";
     case MessageId::RouterConnectError: return "Router Connect Error!";

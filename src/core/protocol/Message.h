@@ -33,6 +33,7 @@ enum class MessageId {
   NoBrowser,              // %1 the web address
   MacConflict,            // %1 MAC, %2 and %3 the two senders
   OutsideNetworks,        // %1 address, %2 the cards
+  OutsideItsCard,         // %1 address, %2 the addresses of the card it answered on
 
   // A device's answer to a change request.
   InvalidPassword,

@@ -35,6 +35,39 @@ const NetworkCard* CardHolding(std::string_view ipText, std::span<const NetworkC
   return nullptr;
 }
 
+namespace {
+
+bool AmongCards(int cardIndex, std::span<const NetworkCard> cards) {
+  return cardIndex > 0 && std::any_of(cards.begin(), cards.end(),
+                                      [cardIndex](const NetworkCard& card) { return card.index == cardIndex; });
+}
+
+}  // namespace
+
+const NetworkCard* CardReaching(std::string_view ipText, int cardIndex, std::span<const NetworkCard> cards) {
+  if (!AmongCards(cardIndex, cards)) return CardHolding(ipText, cards);
+  const auto ip = StrictAddressValue(ipText);
+  if (!ip) return nullptr;
+  for (const NetworkCard& card : cards) {
+    if (card.index == cardIndex && card.Holds(*ip)) return &card;
+  }
+  return nullptr;
+}
+
+std::vector<NetworkCard> CardsJudging(int cardIndex, std::span<const NetworkCard> cards) {
+  if (!AmongCards(cardIndex, cards)) return {cards.begin(), cards.end()};
+  std::vector<NetworkCard> judging;
+  for (const NetworkCard& card : cards) {
+    if (card.index == cardIndex) judging.push_back(card);
+  }
+  return judging;
+}
+
+Message OutsideReachMessage(std::string_view ip, int cardIndex, std::span<const NetworkCard> cards) {
+  if (!AmongCards(cardIndex, cards)) return OutsideNetworksMessage(ip, cards);
+  return {MessageId::OutsideItsCard, {std::string(ip), CardsText(CardsJudging(cardIndex, cards))}};
+}
+
 std::string CardNameOfIndex(int index, std::span<const NetworkCard> cards) {
   if (index <= 0) return {};
   for (const NetworkCard& card : cards) {

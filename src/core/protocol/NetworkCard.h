@@ -37,6 +37,23 @@ struct NetworkCard {
 // dotted quad.
 const NetworkCard* CardHolding(std::string_view ipText, std::span<const NetworkCard> cards);
 
+// The card through which this computer reaches a device at `ipText`, or
+// nullptr. The device's cable ends on the card its announcement came in by
+// (`cardIndex`, the system's interface index): where that card is among
+// `cards`, only its addresses' subnets count, and another card's subnet
+// holding the address does not reach the device. Where the system did not
+// say (0) or that card is not among `cards`, any card's subnet counts.
+const NetworkCard* CardReaching(std::string_view ipText, int cardIndex, std::span<const NetworkCard> cards);
+
+// The cards CardReaching judges a device by: the addresses of the card it
+// answered on, or every card of `cards` (as above).
+std::vector<NetworkCard> CardsJudging(int cardIndex, std::span<const NetworkCard> cards);
+
+// Why a device at `ip` is not reached: the sentence of OutsideNetworks, or,
+// where the card it answered on is known, of OutsideItsCard naming that
+// card's addresses (CardsJudging).
+Message OutsideReachMessage(std::string_view ip, int cardIndex, std::span<const NetworkCard> cards);
+
 // The name of the card with the system's interface index `index`, or
 // empty: 0 (unknown) or no such card among `cards`.
 std::string CardNameOfIndex(int index, std::span<const NetworkCard> cards);

@@ -261,15 +261,16 @@ struct DeviceTable::Impl {
     return CompareKeys(stored, next, sortColumn, numericIp) != 0;
   }
 
+  // The card the device answered on, where known (its cable ends there),
+  // else the one whose subnet holds its address.
   std::string InterfaceOf(const DevicePacket& packet) const {
-    std::string name = interfaceOf ? interfaceOf(packet.ipAddress.view()) : std::string();
-    if (name.empty() && !arrivals.empty()) {
+    if (!arrivals.empty()) {
       // The packet is one of the batch being entered: its card is at the
       // same place in `arrivals`.
       const auto at = static_cast<std::size_t>(&packet - batch.data());
-      if (at < arrivals.size()) name = arrivals[at];
+      if (at < arrivals.size() && !arrivals[at].empty()) return arrivals[at];
     }
-    return name;
+    return interfaceOf ? interfaceOf(packet.ipAddress.view()) : std::string();
   }
 
   int RowOfSlot(int slot) const {

@@ -27,7 +27,7 @@ enum DeviceColumn : int {
   kColumnGateway = 7,
   kColumnServerPort = 8,
   kColumnWebPort = 9,
-  kColumnInterface = 10,  // this computer's network card whose subnet holds the device
+  kColumnInterface = 10,  // this computer's network card the device answered on
   kColumnCount = 11,
 };
 inline constexpr int kDefaultColumnCount = 6;  // No ... Server IP
@@ -108,7 +108,9 @@ class DeviceTable {
   int SenderCard(int row) const;
 
   // The network card name of a device's address, for the interface column
-  // (empty: none; then the card the announcement came in by, when known).
+  // of a row whose announcement did not say which card it came in by
+  // (the card it came in by, where known, is the column's: its cable ends
+  // there).
   // Asked once per row as it is entered; empty by default.
   void SetInterfaceOf(std::function<std::string(std::string_view ipAddress)> interfaceOf);
   const std::string& Interface(int row) const;

@@ -302,7 +302,7 @@ const NetworkCard* ScanController::DeviceCard(std::string_view mac) const {
   const Impl& d = *m_pImpl;
   const int row = d.table.FindRow(mac);
   if (row < 0) return nullptr;
-  return CardHolding(d.table.Row(row).ipAddress.view(), d.cards);
+  return CardReaching(d.table.Row(row).ipAddress.view(), d.table.SenderCard(row), d.cards);
 }
 
 std::optional<Message> ScanController::DeviceOutsideMessage(std::string_view mac) const {
@@ -311,8 +311,9 @@ std::optional<Message> ScanController::DeviceOutsideMessage(std::string_view mac
   const int row = d.table.FindRow(mac);
   // The cards are read anew only with an emptied list, so they are still
   // those the row was entered with.
-  if (row < 0 || CardHolding(d.table.Row(row).ipAddress.view(), d.cards) != nullptr) return std::nullopt;
-  return OutsideNetworksMessage(VisibleText(d.table.Row(row).ipAddress.str()), d.cards);
+  const int card = row < 0 ? 0 : d.table.SenderCard(row);
+  if (row < 0 || CardReaching(d.table.Row(row).ipAddress.view(), card, d.cards) != nullptr) return std::nullopt;
+  return OutsideReachMessage(VisibleText(d.table.Row(row).ipAddress.str()), card, d.cards);
 }
 
 int ScanController::RefreshCount() const { return m_pImpl->m_nRefreshCount; }
