@@ -15,6 +15,7 @@ enum ExitCode : int {
   kExitNotAllApplied = 9,  // apply: not every row's device has its planned values
   kExitStopped = 10,       // apply: stopped by Ctrl-C before every row was done
   kExitPasswordRefused = 11,  // apply: a device answered "Invalid Password!" and no one was there to choose
+  kExitWriteFailure = 12,     // stdout or stderr could not be written (a full disk, a closed pipe)
 };
 
 }  // namespace tarnwick::cli

@@ -18,6 +18,7 @@
 #include "core/protocol/ChangeAnswer.h"
 #include "core/scan/DeviceTable.h"
 #include "net/MessageText.h"
+#include "net/SecretGuard.h"
 
 namespace tarnwick::cli {
 
@@ -116,6 +117,9 @@ QString SetCommand::Help(const CommonOptions& common) {
 }
 
 int SetCommand::Run(const QStringList& args) {
+  // From the options to the answer the command may hold the password
+  // (in its request, and in registers while it waits): no core of it.
+  const SecretGuard secretGuard;
   Wanted wanted;
   if (const int status = ReadOptions(args, wanted); status >= 0) return status;
 

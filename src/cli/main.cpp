@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   tarnwick::cli::CliTranslations translations;
   translations.Load(QLocale::system());
   tarnwick::cli::platform::ShowUtf8OnConsole();
+  tarnwick::cli::platform::WriteBytesAsMade();
   tarnwick::cli::ProcessConsole console;
   return tarnwick::cli::CliApplication(console).Run(QCoreApplication::arguments());
 }
