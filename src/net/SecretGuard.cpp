@@ -72,10 +72,13 @@ std::optional<std::string> SecretGuard::TakeFromEnvironment(const char* name) {
   ::_putenv_s(name, "");
   ::SetEnvironmentVariableA(name, nullptr);
 #else
-  // unsetenv only drops the pointer: the text would stay in the block the
-  // process started with, which /proc/PID/environ still shows.
-  std::memset(value, 0, taken.size());
+  // unsetenv only drops the pointer: the text "NAME=value" would stay in
+  // the block the process started with, which /proc/PID/environ still
+  // shows. The text stays where it is after unsetenv, and is blanked then.
+  char* entry = value - std::strlen(name) - 1;
+  const std::size_t size = std::strlen(entry);
   ::unsetenv(name);
+  std::memset(entry, 0, size);
 #endif
   return taken;
 }
