@@ -392,4 +392,27 @@
         <translation>검색 종료 - 응답한 장치가 없습니다. 선택한 네트워크 카드가 장치의 네트워크에 있습니까? 방화벽이 들어오는 UDP 포트 %1을(를) 막고 있지 않습니까?</translation>
     </message>
 </context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>a directory, not a regular file</source>
+        <translation>일반 파일이 아닌 디렉터리</translation>
+    </message>
+    <message>
+        <source>a named pipe, not a regular file</source>
+        <translation>일반 파일이 아닌 이름 있는 파이프</translation>
+    </message>
+    <message>
+        <source>a device, not a regular file</source>
+        <translation>일반 파일이 아닌 장치 파일</translation>
+    </message>
+    <message>
+        <source>a socket, not a regular file</source>
+        <translation>일반 파일이 아닌 소켓</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>일반 파일이 아님</translation>
+    </message>
+</context>
 </TS>
