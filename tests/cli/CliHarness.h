@@ -77,8 +77,8 @@ inline CliResult RunCli(const QStringList& args, const QProcessEnvironment& extr
     result.finished = process.exitStatus() == QProcess::NormalExit;
   }
   result.exitCode = process.exitCode();
-  result.out = ::tarnwick::test::ProcessText(process.readAllStandardOutput());
-  result.err = ::tarnwick::test::ProcessText(process.readAllStandardError());
+  result.out = ::tarnwick::test::CliText(process.readAllStandardOutput());
+  result.err = ::tarnwick::test::CliText(process.readAllStandardError());
   return result;
 }
 

@@ -503,6 +503,10 @@ TEST_F(ApplyPlanFlowTest, APlanWithFaultsShowsThemAndScansNothing) {
 // scanned. (The CLI's tests go through the other kinds the shared reader
 // refuses.)
 TEST_F(ApplyPlanFlowTest, APlanThatIsNotARegularFileIsRefusedAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps named pipes under \\\\.\\pipe\\, where the file dialog cannot pick one (the CLI's "
+                  "tests read one through the same reader)";
+#endif
   Open(1);
   QString pipe;
   ASSERT_TRUE(test::MakeNamedPipe(m_dir.path(), pipe));
