@@ -1076,7 +1076,8 @@ the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
 change is not confirmed by a rescan, 8 the plan has problems and nothing was
 sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a
 plan run stopped at a device&apos;s &quot;Invalid Password!&quot;, 12 the listen port is
-held by another program.
+held by another program, 13 the output could not be written (a full disk,
+a closed pipe).
 
 Examples:
   tarnwick-cli scan --format json
@@ -1109,7 +1110,7 @@ Examples:
 확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
 행이 적용되지는 않음, 10 Ctrl-C로 중지됨, 11 계획 실행이 장치의
 &quot;Invalid Password!&quot;에서 멈춤, 12 다른 프로그램이 수신 포트를 쓰고
-있음.
+있음, 13 출력을 쓸 수 없음 (디스크가 가득 참, 파이프가 닫힘).
 
 예:
   tarnwick-cli scan --format json
@@ -1225,6 +1226,14 @@ Examples:
     <message>
         <source>%1 answers dropped by this computer (its receive buffer was full): no device sent offline in this scan</source>
         <translation>이 컴퓨터가 응답 %1개를 버렸습니다 (수신 버퍼가 가득 참): 이번 검색에서는 아무 장치도 오프라인으로 보지 않습니다</translation>
+    </message>
+    <message>
+        <source>cannot write the output (%1)</source>
+        <translation>출력을 쓸 수 없습니다 (%1)</translation>
+    </message>
+    <message>
+        <source>write failed</source>
+        <translation>쓰기 실패</translation>
     </message>
 </context>
 </TS>

@@ -420,4 +420,27 @@
         <translation>확인되지 않음: 다시 검색에서 %1은(는) 보낸 값을 알리지만 %2은(는) %3을(를) 알립니다. 그중 하나는 이 장치가 아닙니다</translation>
     </message>
 </context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>a directory, not a regular file</source>
+        <translation>일반 파일이 아닌 디렉터리</translation>
+    </message>
+    <message>
+        <source>a named pipe, not a regular file</source>
+        <translation>일반 파일이 아닌 이름 있는 파이프</translation>
+    </message>
+    <message>
+        <source>a device, not a regular file</source>
+        <translation>일반 파일이 아닌 장치 파일</translation>
+    </message>
+    <message>
+        <source>a socket, not a regular file</source>
+        <translation>일반 파일이 아닌 소켓</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>일반 파일이 아님</translation>
+    </message>
+</context>
 </TS>

@@ -202,6 +202,14 @@
         <source>(see tarnwick --help)</source>
         <translation>(tarnwick --help 참조)</translation>
     </message>
+    <message>
+        <source>cannot write the output (%1)</source>
+        <translation>출력을 쓸 수 없습니다 (%1)</translation>
+    </message>
+    <message>
+        <source>write failed</source>
+        <translation>쓰기 실패</translation>
+    </message>
 </context>
 <context>
     <name>ConfigTexts</name>

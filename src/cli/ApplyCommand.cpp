@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "core/plan/PlanReport.h"
 #include "core/protocol/VisibleText.h"
 #include "net/MessageText.h"
+#include "net/RegularFile.h"
 #include "net/WireText.h"
 #include "report/HandoverPdf.h"
 #include "report/HandoverReport.h"
@@ -359,11 +359,11 @@ int ApplyCommand::OpenReports() {
 
 // Reads and parses the plan; -1 when it can be used, else the exit status.
 int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
-  QFile file(m_options.planPath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot read the plan '%1': %2").arg(m_options.planPath, file.errorString()));
+  const RegularFileContent read = ReadRegularFile(m_options.planPath, kMaxPlanBytes);
+  if (!read.bytes) {
+    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot read the plan '%1': %2").arg(m_options.planPath, read.error));
   }
-  const QByteArray content = file.read(kMaxPlanBytes + 1);
+  const QByteArray& content = *read.bytes;
   if (content.size() > kMaxPlanBytes) {
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan '%1' is larger than 16 MiB: not a plan").arg(m_options.planPath));
   }

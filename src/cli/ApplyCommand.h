@@ -7,6 +7,7 @@
 
 #include "cli/NetworkAccess.h"
 #include "core/plan/PlanRunner.h"
+#include "net/SecretGuard.h"
 #include "net/UdpTransport.h"
 
 class QSaveFile;
@@ -82,6 +83,9 @@ class ApplyCommand : public IPlanRunnerHost {
   int OpenReports();
   bool WriteHandover();
 
+  // First, so it goes last: the command may hold the password from the
+  // options on until its end, and its core must not show it.
+  SecretGuard m_secretGuard;
   Console& m_console;
   NetworkAccess m_access;
   Options m_options;

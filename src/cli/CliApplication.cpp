@@ -48,7 +48,8 @@ QString CliApplication::Help() {
       "change is not confirmed by a rescan, 8 the plan has problems and nothing was\n"
       "sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a\n"
       "plan run stopped at a device's \"Invalid Password!\", 12 the listen port is\n"
-      "held by another program.\n"
+      "held by another program, 13 the output could not be written (a full disk,\n"
+      "a closed pipe).\n"
       "\n"
       "Examples:\n"
       "  tarnwick-cli scan --format json\n"
@@ -70,6 +71,15 @@ bool CliApplication::WritesPdf(int argc, char** argv) {
 }
 
 int CliApplication::Run(const QStringList& arguments) {
+  const int status = RunCommand(arguments);
+  const QString failure = m_console.WriteFailure();
+  if (failure.isEmpty()) return status;
+  // Whatever the command reached, what it wrote is not all there.
+  m_console.Complain(QCoreApplication::translate("tarnwick-cli", "cannot write the output (%1)").arg(failure));
+  return kExitWriteFailure;
+}
+
+int CliApplication::RunCommand(const QStringList& arguments) {
   const QStringList args = arguments.mid(1);
   if (args.isEmpty()) {
     m_console.Err(Help());
@@ -86,7 +96,7 @@ int CliApplication::Run(const QStringList& arguments) {
       m_console.Out(Help());
       return kExitOk;
     }
-    return Run({arguments.first(), rest.first(), QStringLiteral("--help")});
+    return RunCommand({arguments.first(), rest.first(), QStringLiteral("--help")});
   }
   if (command == QLatin1String("scan")) return ScanCommand(m_console, DeviceTable::kMaxRows, m_access).Run(rest);
   if (command == QLatin1String("set")) return SetCommand(m_console, m_access).Run(rest);

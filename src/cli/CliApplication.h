@@ -25,6 +25,8 @@ class CliApplication {
   static bool WritesPdf(int argc, char** argv);
 
  private:
+  int RunCommand(const QStringList& arguments);
+
   Console& m_console;
   NetworkAccess m_access;
 };

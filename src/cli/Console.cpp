@@ -1,25 +1,53 @@
 #include "cli/Console.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtGlobal>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "core/change/ChangeEngine.h"
 
 namespace tarnwick::cli {
 
-namespace {
-
-void Write(std::FILE* stream, const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-  std::fflush(stream);
-}
-
-}  // namespace
-
 void Console::Complain(const QString& message) { Err(QStringLiteral("tarnwick-cli: ") + message + QLatin1Char('\n')); }
 
-void ProcessConsole::Out(const QString& text) { Write(stdout, text); }
-void ProcessConsole::Err(const QString& text) { Write(stderr, text); }
+ProcessConsole::ProcessConsole() {
+  // The guard first: the password is never held by a dumpable process.
+  m_secretGuard.emplace();
+  if (auto password = SecretGuard::TakeFromEnvironment(kPasswordVariable)) {
+    m_taken.emplace(kPasswordVariable, std::move(*password));
+  } else {
+    m_secretGuard.reset();
+  }
+}
+
+ProcessConsole::~ProcessConsole() {
+  for (auto& [name, value] : m_taken) WipeSecret(value);
+}
+
+// A full disk, a closed pipe or a lost terminal shows only here: each
+// write is flushed and its result kept, so that a script never takes a
+// cut-off file for a whole one.
+void ProcessConsole::Write(std::FILE* stream, const char* name, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  errno = 0;
+  const bool ok = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
+                      static_cast<std::size_t>(bytes.size()) &&
+                  std::fflush(stream) == 0;
+  if (ok || !m_writeFailure.isEmpty()) return;
+  const int error = errno;
+  std::clearerr(stream);
+  m_writeFailure = QStringLiteral("%1: %2").arg(QLatin1String(name),
+                                                 error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                                            : QCoreApplication::translate("tarnwick-cli", "write failed"));
+}
+
+void ProcessConsole::Out(const QString& text) { Write(stdout, "stdout", text); }
+void ProcessConsole::Err(const QString& text) { Write(stderr, "stderr", text); }
+
+QString ProcessConsole::WriteFailure() const { return m_writeFailure; }
 
 bool ProcessConsole::IsTerminal(platform::Stream stream) const { return platform::IsTerminal(stream); }
 
@@ -30,11 +58,14 @@ std::optional<std::string> ProcessConsole::ReadHiddenLine(const std::string& pro
 std::optional<std::string> ProcessConsole::ReadLine(const std::string& prompt) { return platform::ReadLine(prompt); }
 
 std::optional<std::string> ProcessConsole::EnvironmentVariable(const char* name) const {
+  if (const auto it = m_taken.find(name); it != m_taken.end()) return it->second;
   if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
   return qgetenv(name).toStdString();
 }
 
 void ProcessConsole::CatchInterrupts() { platform::CatchInterrupts(); }
-bool ProcessConsole::InterruptRequested() const { return platform::InterruptRequested(); }
+// Output that cannot be written ends a long command (watch, listen, a plan
+// run) as Ctrl-C does: no one sees what it would go on telling.
+bool ProcessConsole::InterruptRequested() const { return platform::InterruptRequested() || !m_writeFailure.isEmpty(); }
 
 }  // namespace tarnwick::cli

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "cli/ConsolePlatform.h"
+#include "net/SecretGuard.h"
 
 namespace tarnwick::cli {
 
@@ -36,13 +39,25 @@ class Console {
   virtual void CatchInterrupts() = 0;
   virtual bool InterruptRequested() const = 0;
 
+  // The system's reason why a text could not be written to stdout or
+  // stderr (the first such failure), empty while everything went out. The
+  // program ends with kExitWriteFailure then, whatever the command did.
+  virtual QString WriteFailure() const { return {}; }
+
   // One message line on stderr, prefixed with the program's name.
   void Complain(const QString& message);
 };
 
-// The process's own streams, terminal, environment and signals.
+// The process's own streams, terminal, environment and signals. The
+// password variable (TARNWICK_PASSWORD) is taken out of the environment
+// when the console is made, at the program's start: no program started
+// later inherits it, and while the process holds it, it cannot be dumped.
 class ProcessConsole final : public Console {
  public:
+  ProcessConsole();
+  ~ProcessConsole() override;
+  ProcessConsole(const ProcessConsole&) = delete;
+  ProcessConsole& operator=(const ProcessConsole&) = delete;
   void Out(const QString& text) override;
   void Err(const QString& text) override;
   bool IsTerminal(platform::Stream stream) const override;
@@ -51,6 +66,14 @@ class ProcessConsole final : public Console {
   std::optional<std::string> EnvironmentVariable(const char* name) const override;
   void CatchInterrupts() override;
   bool InterruptRequested() const override;
+  QString WriteFailure() const override;
+
+ private:
+  void Write(std::FILE* stream, const char* name, const QString& text);
+
+  QString m_writeFailure;
+  std::optional<SecretGuard> m_secretGuard;    // while a taken variable is held; goes last
+  std::map<std::string, std::string> m_taken;  // variables taken out of the environment
 };
 
 }  // namespace tarnwick::cli

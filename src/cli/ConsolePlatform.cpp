@@ -4,9 +4,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <iostream>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -130,6 +132,15 @@ void ShowUtf8OnConsole() {
   if (previous == 0 || previous == CP_UTF8) return;  // no console, or already UTF-8
   SetConsoleOutputCP(CP_UTF8);
   std::atexit([] { SetConsoleOutputCP(previous); });
+#endif
+}
+
+void WriteBytesAsMade() {
+#ifdef _WIN32
+  for (std::FILE* stream : {stdout, stderr}) {
+    const int fd = _fileno(stream);
+    if (fd >= 0 && _isatty(fd) == 0) _setmode(fd, _O_BINARY);
+  }
 #endif
 }
 

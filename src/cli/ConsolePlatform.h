@@ -29,4 +29,10 @@ bool InterruptRequested();
 // runs (its own code page comes back at exit); elsewhere nothing to do.
 void ShowUtf8OnConsole();
 
+// On Windows stdout and stderr redirected to a file or a pipe take the
+// program's bytes as they are: the C runtime's text mode would add a CR
+// before every LF, and CSV, which ends its lines with CRLF already, would
+// get CR CR LF. A console keeps text mode. Elsewhere nothing to do.
+void WriteBytesAsMade();
+
 }  // namespace tarnwick::cli::platform

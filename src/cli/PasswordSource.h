@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/protocol/DevicePacket.h"
+#include "net/SecretGuard.h"
 
 namespace tarnwick::cli {
 
@@ -23,7 +24,7 @@ class Console;
 // others may read gets a warning on stderr.
 class PasswordSource {
  public:
-  static constexpr const char* kEnvironmentVariable = "TARNWICK_PASSWORD";
+  static constexpr const char* kEnvironmentVariable = kPasswordVariable;
   static constexpr std::size_t kMaxLength = PasswordText::kMaxRequestLength;  // the request field's room
 
   struct Result {

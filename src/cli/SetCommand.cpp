@@ -20,6 +20,7 @@
 #include "core/protocol/VisibleText.h"
 #include "core/scan/DeviceTable.h"
 #include "net/MessageText.h"
+#include "net/SecretGuard.h"
 
 namespace tarnwick::cli {
 
@@ -126,6 +127,9 @@ QString SetCommand::Help(const CommonOptions& common) {
 }
 
 int SetCommand::Run(const QStringList& args) {
+  // From the options to the answer the command may hold the password
+  // (in its request, and in registers while it waits): no core of it.
+  const SecretGuard secretGuard;
   Wanted wanted;
   if (const int status = ReadOptions(args, wanted); status >= 0) return status;
 

@@ -12,6 +12,9 @@
 #include "tarnwick/Version.h"
 
 int main(int argc, char** argv) {
+  // First of all: TARNWICK_PASSWORD leaves the environment before anything
+  // could start a program that inherits it.
+  tarnwick::cli::ProcessConsole console;
   // A PDF needs fonts, which only a QGuiApplication has; every other run
   // stays a plain QCoreApplication, with no platform plugin to load.
   std::unique_ptr<QCoreApplication> app;
@@ -27,6 +30,6 @@ int main(int argc, char** argv) {
   tarnwick::cli::CliTranslations translations;
   translations.Load(QLocale::system());
   tarnwick::cli::platform::ShowUtf8OnConsole();
-  tarnwick::cli::ProcessConsole console;
+  tarnwick::cli::platform::WriteBytesAsMade();
   return tarnwick::cli::CliApplication(console).Run(QCoreApplication::arguments());
 }

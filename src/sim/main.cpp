@@ -16,6 +16,24 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 
 extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
 
+// Whether everything written to `stream` went out; if not, says why on
+// stderr, so a test or a script reading the log knows that it is cut off.
+bool WentOut(QTextStream& stream, const char* name) {
+  stream.flush();
+  if (stream.status() == QTextStream::Ok) return true;
+  const QString why = stream.device() != nullptr ? stream.device()->errorString() : QStringLiteral("write failed");
+  std::fprintf(stderr, "tarnwick-sim: cannot write to %s: %s\n", name, qUtf8Printable(why));
+  return false;
+}
+
+// The exit status `status`, unless what the simulator wrote did not all go
+// out: then 1.
+int Checked(QTextStream& out, QTextStream& err, int status) {
+  const bool outOk = WentOut(out, "stdout");
+  const bool errOk = WentOut(err, "stderr");
+  return outOk && errOk ? status : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,16 +46,16 @@ int main(int argc, char** argv) {
   const tarnwick::sim::ParsedOptions parsed =
       tarnwick::sim::ParseSimOptions(args, tarnwick::sim::SimInputs::FromProcess());
   if (parsed.help) {
-    out << parsed.helpText << Qt::flush;
-    return 0;
+    out << parsed.helpText;
+    return Checked(out, err, 0);
   }
   if (parsed.version) {
-    out << "tarnwick-sim " TARNWICK_VERSION "\n" << Qt::flush;
-    return 0;
+    out << "tarnwick-sim " TARNWICK_VERSION "\n";
+    return Checked(out, err, 0);
   }
   if (!parsed.error.isEmpty()) {
     err << "tarnwick-sim: " << parsed.error << "\nTry 'tarnwick-sim --help'." << Qt::endl;
-    return 2;
+    return Checked(out, err, 2);
   }
   for (const QString& warning : parsed.warnings) err << "tarnwick-sim: warning: " << warning << Qt::endl;
 
@@ -45,7 +63,7 @@ int main(int argc, char** argv) {
   QString error;
   if (!responder.Start(error)) {
     err << "tarnwick-sim: " << error << Qt::endl;
-    return 1;
+    return Checked(out, err, 1);
   }
 
   std::signal(SIGINT, OnStopSignal);
@@ -61,5 +79,5 @@ int main(int argc, char** argv) {
       << responder.Devices().size() << " devices)" << Qt::endl;
   const int status = QCoreApplication::exec();
   if (!parsed.options.quiet) out << "tarnwick-sim: stopped" << Qt::endl;
-  return status;
+  return Checked(out, err, status);
 }

@@ -1,6 +1,7 @@
 // tarnwick-cli apply: a commissioning plan against tarnwick-sim over
 // loopback, in process where the wiring is the point and as a process of
 // its own for the whole run, its exit status and Ctrl-C.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,12 +10,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 #include "cli/CliHarness.h"
 #include "cli/FakeCards.h"
 #include "cli/InProcessCli.h"
 #include "support/CsvRecords.h"
+#include "support/FileKinds.h"
 #include "support/ProcessText.h"
 #include "support/PdfText.h"
 #include "support/SimProcess.h"
@@ -542,6 +545,62 @@ INSTANTIATE_TEST_SUITE_P(
                                     "TARNWICK_PASSWORD, or run on a terminal to be asked"),
                      QStringLiteral("Try 'tarnwick-cli apply --help'.")}}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return "case" + std::to_string(info.index); });
+
+// A plan (or a report given to --only-failed) must be a regular file: a
+// named pipe without a writer would hold the run up for ever, a device
+// never ends. What it is instead is said, and nothing is sent.
+struct PlanKindCase {
+  const char* name;
+  std::function<bool(const QString& dir, QString& path)> make;
+  const char* what;
+  friend void PrintTo(const PlanKindCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ApplyPlanKindTest : public ::testing::TestWithParam<PlanKindCase> {};
+
+TEST_P(ApplyPlanKindTest, OnlyARegularFileIsRead) {
+  FakeDevice device(AnswerScans({}));
+  ASSERT_TRUE(device.IsReady());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const bool bOnlyFailed : {false, true}) {
+    SCOPED_TRACE(bOnlyFailed ? "--only-failed" : "a plan");
+    // One of its own for each run: a Windows pipe takes one reader.
+    const QString place = dir.filePath(QString::number(bOnlyFailed));
+    ASSERT_TRUE(QDir().mkpath(place));
+    QString path;
+    ASSERT_TRUE(GetParam().make(place, path));
+    const QStringList args = bOnlyFailed ? QStringList{QStringLiteral("apply"), QStringLiteral("--only-failed"), path,
+                                                       QStringLiteral("--dry-run")}
+                                         : QStringList{QStringLiteral("apply"), path, QStringLiteral("--dry-run")};
+    const CliResult r = RunInProcess(args + device.Endpoints());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.toStdString(), QStringLiteral("tarnwick-cli: apply: cannot read the plan '%1': %2, not a regular file\n"
+                                                  "Try 'tarnwick-cli apply --help'.\n")
+                                       .arg(path, QLatin1String(GetParam().what))
+                                       .toStdString());
+  }
+  device.Collect();
+  EXPECT_TRUE(device.Requests().empty()) << "not even a scan";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ApplyPlanKindTest,
+    ::testing::Values(PlanKindCase{"named pipe", [](const QString& dir, QString& path) { return MakeNamedPipe(dir, path); },
+                                   "a named pipe"},
+                      PlanKindCase{"directory",
+                                   [](const QString& dir, QString& path) {
+                                     path = dir;
+                                     return true;
+                                   },
+                                   "a directory"},
+                      PlanKindCase{"device",
+                                   [](const QString&, QString& path) {
+                                     path = DeviceFilePath();
+                                     return true;
+                                   },
+                                   "a device"}),
+    [](const ::testing::TestParamInfo<PlanKindCase>& info) { return "case" + std::to_string(info.index); });
 
 // One run of apply in a batch safety case: where its password comes from,
 // what a person at the terminal types, and what it must end with.

@@ -47,10 +47,14 @@ inline void Pump(int ms) {
 
 // Runs the CLI to its end. TARNWICK_PASSWORD is removed from the
 // environment unless `env` sets it; stdin is closed (not a terminal).
+// With `stdoutFile`, stdout goes to that file, as a shell's "> FILE" sends
+// it, and `out` stays empty; `started` is told the program's process id.
 inline CliResult RunCli(const QStringList& args, const QProcessEnvironment& extraEnv = {},
-                        int timeoutMs = 60000) {
+                        int timeoutMs = 60000, const QString& stdoutFile = {},
+                        const std::function<void(qint64 pid)>& started = {}) {
   CliResult result;
   QProcess process;
+  if (!stdoutFile.isEmpty()) process.setStandardOutputFile(stdoutFile);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove(QStringLiteral("TARNWICK_PASSWORD"));
   for (const QString& key : extraEnv.keys()) env.insert(key, extraEnv.value(key));
@@ -59,6 +63,7 @@ inline CliResult RunCli(const QStringList& args, const QProcessEnvironment& extr
   process.setArguments(args);
   process.start();
   if (!process.waitForStarted(10000)) return result;
+  if (started) started(process.processId());
   process.closeWriteChannel();
   QDeadlineTimer deadline(timeoutMs);
   while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
@@ -72,8 +77,8 @@ inline CliResult RunCli(const QStringList& args, const QProcessEnvironment& extr
     result.finished = process.exitStatus() == QProcess::NormalExit;
   }
   result.exitCode = process.exitCode();
-  result.out = ::tarnwick::test::ProcessText(process.readAllStandardOutput());
-  result.err = ::tarnwick::test::ProcessText(process.readAllStandardError());
+  result.out = ::tarnwick::test::CliText(process.readAllStandardOutput());
+  result.err = ::tarnwick::test::CliText(process.readAllStandardError());
   return result;
 }
 

@@ -226,7 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FormulaCase{"+1", QStringLiteral("'+1"), QStringLiteral("+1")},
                       FormulaCase{"-1", QStringLiteral("'-1"), QStringLiteral("-1")},
                       FormulaCase{"@SUM(A1)", QStringLiteral("'@SUM(A1)"), QStringLiteral("@SUM(A1)")},
-                      FormulaCase{"\t=1", QStringLiteral("'\t=1"), QStringLiteral("\\x09=1")},
+                      FormulaCase{"\t=1", QStringLiteral("\"'\t=1\""), QStringLiteral("\\x09=1")},
+                      // A reader that splits on ';' or tabs keeps the cell whole
+                      // (the gateway field holds 16 bytes).
+                      FormulaCase{";=cmd|' /C x'", QStringLiteral("\";=cmd|' /C x'\""), QStringLiteral("\";=cmd|' /C x'\"")},
+                      FormulaCase{"gw\t=1", QStringLiteral("\"gw\t=1\""), QStringLiteral("gw\\x09=1")},
                       FormulaCase{"\r=1", QStringLiteral("\"'\r=1\""), QStringLiteral("\\x0D=1")},
                       FormulaCase{"=A1,B1", QStringLiteral("\"'=A1,B1\""), QStringLiteral("\"=A1,B1\"")},
                       FormulaCase{"10.0.0.1", QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.1")},

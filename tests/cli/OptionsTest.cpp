@@ -2,6 +2,7 @@
 // and where the password comes from (the value rules themselves are the
 // core's: DottedQuadTest, PortOptionTest).
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "cli/ScanCommand.h"
 #include "cli/SetCommand.h"
 #include "cli/WatchCommand.h"
+#include "net/SecretGuard.h"
 #include "support/AddressCases.h"
 #include "support/FileKinds.h"
 
@@ -459,6 +461,36 @@ TEST(PasswordSourceTest, EnvironmentThenTerminalPrompt) {
     EXPECT_EQ(r.error, S(c.error));
     EXPECT_EQ(console.prompts, c.prompted ? std::vector<std::string>{"Device password: "} : std::vector<std::string>{});
   }
+}
+
+// The program's console takes TARNWICK_PASSWORD out of the environment
+// when it is made: the commands read it from the console, a program
+// started later does not inherit it, and while the console holds it the
+// process cannot be dumped. Other variables stay where they are.
+TEST(PasswordSourceTest, TheProcessConsoleTakesThePasswordVariableOutOfTheEnvironment) {
+  ASSERT_FALSE(qEnvironmentVariableIsSet("TARNWICK_PASSWORD"));
+  ASSERT_TRUE(qputenv("TARNWICK_PASSWORD", "from env"));
+  ASSERT_TRUE(qputenv("TARNWICK_TEST_OTHER", "stays"));
+  {
+    cli::ProcessConsole console;
+    EXPECT_FALSE(qEnvironmentVariableIsSet("TARNWICK_PASSWORD"));
+    EXPECT_FALSE(QProcessEnvironment::systemEnvironment().contains(QStringLiteral("TARNWICK_PASSWORD")));
+    EXPECT_EQ(console.EnvironmentVariable("TARNWICK_PASSWORD"), std::optional<std::string>("from env"));
+    EXPECT_EQ(console.EnvironmentVariable("TARNWICK_TEST_OTHER"), std::optional<std::string>("stays"));
+    const cli::PasswordSource::Result r = cli::PasswordSource::Obtain(QString(), console);
+    EXPECT_EQ(r.password, std::optional<std::string>("from env"));
+#if defined(__linux__) || defined(_WIN32)
+    EXPECT_FALSE(SecretGuard::ProcessDumpable());
+#endif
+  }
+  EXPECT_TRUE(SecretGuard::ProcessDumpable());
+  EXPECT_FALSE(qEnvironmentVariableIsSet("TARNWICK_PASSWORD"));
+  EXPECT_EQ(qgetenv("TARNWICK_TEST_OTHER"), QByteArray("stays"));
+  qunsetenv("TARNWICK_TEST_OTHER");
+  // Without the variable the process stays as it was.
+  cli::ProcessConsole without;
+  EXPECT_EQ(without.EnvironmentVariable("TARNWICK_PASSWORD"), std::nullopt);
+  EXPECT_TRUE(SecretGuard::ProcessDumpable());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
@@ -470,6 +471,74 @@ TEST_F(ScanCommandTest, BusyListenPortHasItsOwnStatusAndNamesTheProgram) {
   EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("bind\\(\\) Failure! : [1-9][0-9]*") +
                                                 QRegularExpression::escape(cause))))
       << r.err.toStdString();
+}
+
+// A shell's "> site.csv" hands the program a file: it gets the bytes the
+// program made, on Windows too, where the C runtime's text mode would add
+// a CR to each CRLF of the CSV (a reader then sees an empty line between
+// the rows). The table's lines end as made, with LF.
+TEST(ScanOutputFileTest, TheFileHoldsTheBytesAsMade) {
+  ASSERT_FALSE(CliProgram().isEmpty());
+  FakeDevice device{AnswerScans(AwkwardAnswers())};
+  ASSERT_TRUE(device.IsReady());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    const char* format;
+    QByteArray lineEnd;
+  } cases[] = {{"csv", "\r\n"}, {"table", "\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const QString path = dir.filePath(QStringLiteral("site.") + QLatin1String(c.format));
+    const CliResult r = RunCli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6"),
+                                           QStringLiteral("--format"), QLatin1String(c.format)} +
+                                   device.Endpoints(),
+                               {}, 60000, path);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // A header and six devices (no text of theirs holds a line end): each
+    // line ends as the format means it, and only so.
+    EXPECT_EQ(bytes.count('\n'), 7) << bytes.toStdString();
+    EXPECT_EQ(bytes.count(c.lineEnd), 7) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("\r\r")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.endsWith(c.lineEnd)) << bytes.toStdString();
+    if (QByteArray(c.format) == "csv") {
+      bool wellFormed = false;
+      const std::vector<QStringList> records = CsvRecords(QString::fromUtf8(bytes), wellFormed);
+      EXPECT_TRUE(wellFormed);
+      EXPECT_EQ(records.size(), 7u);
+    }
+  }
+}
+
+// Output that cannot be written (a full disk) is an error with the
+// system's reason and status 13, never a success with a cut-off file; a
+// failure on stderr as much as one on stdout.
+TEST(ScanOutputFileTest, AFailedWriteIsAnErrorWithTheSystemsReason) {
+#ifndef __linux__
+  GTEST_SKIP() << "/dev/full, the file that is always full, is Linux's";
+#else
+  ASSERT_FALSE(CliProgram().isEmpty());
+  FakeDevice device{AnswerScans(AwkwardAnswers())};
+  ASSERT_TRUE(device.IsReady());
+  const QStringList scan = QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6")} +
+                           device.Endpoints();
+  const QStringList cases[] = {scan + QStringList{QStringLiteral("--format"), QStringLiteral("json")},
+                               scan + QStringList{QStringLiteral("--format"), QStringLiteral("csv")},
+                               {QStringLiteral("--version")},
+                               {QStringLiteral("scan"), QStringLiteral("--help")}};
+  for (const QStringList& args : cases) {
+    SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+    const CliResult r = RunCli(args, {}, 60000, QStringLiteral("/dev/full"));
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 13) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(QStringLiteral("tarnwick-cli: cannot write the output (stdout: No space left on device)\n")))
+        << r.err.toStdString();
+  }
+#endif
 }
 
 // The program itself: arguments, output streams and exit status, the one

@@ -10,6 +10,7 @@
 #include "cli/FakeCards.h"
 #include "cli/InProcessCli.h"
 #include "cli/PtyProcess.h"
+#include "net/SecretGuard.h"
 #include "support/FileKinds.h"
 #include "support/SimProcess.h"
 
@@ -947,6 +948,61 @@ TEST(SetWithSimulatorTest, AnotherDevicesAddressIsRefusedNamingItUnlessForced) {
   EXPECT_TRUE(forced.out.startsWith(QStringLiteral("Network settings applied.\n"))) << forced.out.toStdString();
   sim.Stop();
   EXPECT_EQ(sim.Stdout().count(QStringLiteral("change request")), 1) << sim.Stdout().toStdString();
+}
+
+// From its options to the device's answer set holds the password (in the
+// request, in registers while it waits): the process cannot be dumped in
+// that time, so no core file holds it; afterwards it can again.
+TEST(SetSecretTest, TheProcessIsNotDumpableWhileSetHoldsThePassword) {
+#if !defined(__linux__) && !defined(_WIN32)
+  GTEST_SKIP() << "only Linux and Windows can keep a process from being dumped";
+#else
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  std::optional<bool> dumpableWhileWaiting;
+  d.onRequest = [&](const QByteArray& request) {
+    if (CodeOf(request) == 2) dumpableWhileWaiting = SecretGuard::ProcessDumpable();
+  };
+  ASSERT_TRUE(SecretGuard::ProcessDumpable());
+  CapturedConsole console;
+  console.environment["TARNWICK_PASSWORD"] = kEnvPassword.toStdString();
+  const CliResult r = RunInProcess(console, d.Args({QStringLiteral("--dhcp")}), FixedCards({}));
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  ASSERT_TRUE(dumpableWhileWaiting.has_value()) << "no change request";
+  EXPECT_FALSE(*dumpableWhileWaiting);
+  EXPECT_TRUE(SecretGuard::ProcessDumpable());
+#endif
+}
+
+// TARNWICK_PASSWORD is read once, at the start, and taken out of the
+// program's environment: while set waits for the answer the environment
+// the system shows of it holds neither the variable nor the password (or
+// the system shows none, the process being not dumpable), and no program
+// it started could have inherited it.
+TEST(SetSecretTest, ThePasswordVariableLeavesTheEnvironmentAtTheStart) {
+#ifndef __linux__
+  GTEST_SKIP() << "a process's environment is read from /proc/PID/environ, which is Linux's";
+#else
+  ChangeableDevice d(4);
+  ASSERT_TRUE(d.device.IsReady());
+  qint64 pid = 0;
+  std::optional<QByteArray> environment;  // empty bytes: it cannot be read
+  d.onRequest = [&](const QByteArray& request) {
+    if (CodeOf(request) != 2 || pid == 0) return;
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    environment = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const CliResult r = RunCli(d.Args({QStringLiteral("--dhcp")}), Env(kEnvPassword), 60000, {},
+                             [&](qint64 started) { pid = started; });
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const auto request = d.ChangeRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->TextAt(76, 20), kEnvPassword.toLatin1()) << "the password was read";
+  ASSERT_TRUE(environment.has_value());
+  EXPECT_FALSE(environment->contains("TARNWICK_PASSWORD")) << environment->toStdString();
+  EXPECT_FALSE(environment->contains(kEnvPassword.toLatin1())) << environment->toStdString();
+#endif
 }
 
 }  // namespace

@@ -32,11 +32,17 @@ TEST(CsvFieldTest, QuotedOnlyWhenNeededAndFormulasDefused) {
       {"+1", "+1", "'+1"},
       {"-1", "-1", "'-1"},
       {"@x", "@x", "'@x"},
-      {"\tx", "\tx", "'\tx"},
+      {"\tx", "\"\tx\"", "\"'\tx\""},
       {"\rx", "\"\rx\"", "\"'\rx\""},
       {"=A1,B1", "\"=A1,B1\"", "\"'=A1,B1\""},
       {"a=b", "a=b", "a=b"},
       {" =1", "\" =1\"", "\" =1\""},  // a blank first: not a formula
+      // A semicolon or a tab separates cells for some readers: what follows
+      // it, a formula too, stays inside the quoted cell.
+      {";=cmd|' /C calc'!A0", "\";=cmd|' /C calc'!A0\"", "\";=cmd|' /C calc'!A0\""},
+      {"a;b", "\"a;b\"", "\"a;b\""},
+      {"a\t=1", "\"a\t=1\"", "\"a\t=1\""},
+      {"x\t", "\"x\t\"", "\"x\t\""},
   };
   for (const CellCase& c : cases) {
     EXPECT_EQ(CsvField(c.in), c.field) << '"' << c.in << '"';

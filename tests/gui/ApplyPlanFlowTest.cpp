@@ -34,6 +34,7 @@
 #include "gui/plan/HandoverSave.h"
 #include "support/CsvRecords.h"
 #include "support/EventLoop.h"
+#include "support/FileKinds.h"
 #include "support/Loopback.h"
 #include "support/PdfText.h"
 #include "support/SimProcess.h"
@@ -516,6 +517,30 @@ TEST_F(ApplyPlanFlowTest, APlanWithFaultsShowsThemAndScansNothing) {
   for (const char* name : {"applyButton", "scanAgainButton", "saveReportButton", "planPassword"}) {
     EXPECT_FALSE(Child<QWidget>(*dialog, name)->isEnabled()) << name;
   }
+  const QPointer<CDlgApplyPlan> closing(dialog);
+  QTest::mouseClick(Child<QPushButton>(*dialog, "cancelButton"), Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return closing.isNull(); }, 5000));
+}
+
+// A plan that is not a regular file is refused as it is opened: a named
+// pipe without a writer would hold the window up for ever. Nothing is
+// scanned. (The CLI's tests go through the other kinds the shared reader
+// refuses.)
+TEST_F(ApplyPlanFlowTest, APlanThatIsNotARegularFileIsRefusedAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps named pipes under \\\\.\\pipe\\, where the file dialog cannot pick one (the CLI's "
+                  "tests read one through the same reader)";
+#endif
+  Open(1);
+  QString pipe;
+  ASSERT_TRUE(test::MakeNamedPipe(m_dir.path(), pipe));
+  CDlgApplyPlan* dialog = OpenPlan(pipe);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Runner(), nullptr);
+  EXPECT_EQ(m_window->Controller().PacketConsumer(), nullptr);
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
+            QStringLiteral("The plan cannot be read: a named pipe, not a regular file"));
+  EXPECT_FALSE(Child<QWidget>(*dialog, "applyButton")->isEnabled());
   const QPointer<CDlgApplyPlan> closing(dialog);
   QTest::mouseClick(Child<QPushButton>(*dialog, "cancelButton"), Qt::LeftButton);
   EXPECT_TRUE(WaitFor([&] { return closing.isNull(); }, 5000));

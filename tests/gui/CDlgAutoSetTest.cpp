@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "gui/common/MessageBoxes.h"
-#include "gui/common/SecretGuard.h"
 #include "gui/config/CIpAddressEdit.h"
+#include "net/SecretGuard.h"
 #include "support/AccessKeys.h"
 
 namespace tarnwick {

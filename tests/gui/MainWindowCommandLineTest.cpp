@@ -130,6 +130,30 @@ TEST(MainWindowCommandLine, ProgramExitCodes) {
     EXPECT_TRUE(err.contains(QLatin1String(c.stderrHas))) << err.toStdString();
   }
 }
+
+// --help and --version that cannot be written (a full disk) are an error
+// with the system's reason, never a success with nothing written.
+TEST(MainWindowCommandLine, AFailedWriteIsAnError) {
+#ifndef __linux__
+  GTEST_SKIP() << "/dev/full, the file that is always full, is Linux's";
+#else
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(TARNWICK_BIN), {QLatin1String(option)});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(::tarnwick::test::ProcessText(process.readAllStandardError()),
+              QStringLiteral("tarnwick: cannot write the output (No space left on device)\n"));
+  }
+#endif
+}
 #endif
 
 }  // namespace

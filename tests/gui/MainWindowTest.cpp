@@ -485,11 +485,15 @@ TEST_F(MainWindowTest, DoubleClickSaysSoWhenTheDesktopCannotStartABrowser) {
     const char* exit;  // nullptr: no xdg-open at all
     bool says;
   } cases[] = {{"no method available", "3", true}, {"browser started", "0", false}, {"no xdg-open", nullptr, true}};
-  // PATH comes back whatever way the test ends.
+  // PATH comes back whatever way the test ends, and the password goes.
   const struct PathKept {
     QByteArray path = qgetenv("PATH");
-    ~PathKept() { qputenv("PATH", path); }
+    ~PathKept() {
+      qputenv("PATH", path);
+      qunsetenv("TARNWICK_PASSWORD");
+    }
   } kept;
+  qputenv("TARNWICK_PASSWORD", "for the cli");
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     QTemporaryDir bin;
@@ -498,7 +502,10 @@ TEST_F(MainWindowTest, DoubleClickSaysSoWhenTheDesktopCannotStartABrowser) {
     if (k.exit != nullptr) {
       QFile script(bin.filePath(QStringLiteral("xdg-open")));
       ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-      script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(opened, QLatin1String(k.exit)).toUtf8());
+      // The second line: the device password, should the browser get it.
+      script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\necho \"${TARNWICK_PASSWORD-none}\" >> '%1'\nexit %2\n")
+                       .arg(opened, QLatin1String(k.exit))
+                       .toUtf8());
       script.close();
       script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -511,13 +518,15 @@ TEST_F(MainWindowTest, DoubleClickSaysSoWhenTheDesktopCannotStartABrowser) {
     if (k.exit != nullptr) {
       // The window goes on while xdg-open runs; it has its address.
       // The shell makes the file before echo writes it: wait for its line.
-      QByteArray line;
+      QByteArray lines;
       ASSERT_TRUE(WaitFor([&] {
         QFile got(opened);
-        line = got.open(QIODevice::ReadOnly) ? got.readAll() : QByteArray();
-        return line.endsWith('\n');
-      })) << line.constData();
-      EXPECT_EQ(line.trimmed(), QByteArray("http://192.168.1.13:8080"));
+        lines = got.open(QIODevice::ReadOnly) ? got.readAll() : QByteArray();
+        return lines.count('\n') == 2;
+      })) << lines.constData();
+      // A password left for tarnwick-cli in the environment stays out of
+      // the browser's.
+      EXPECT_EQ(lines, QByteArray("http://192.168.1.13:8080\nnone\n"));
     }
     if (k.says) {
       EXPECT_TRUE(WaitFor([&] { return Status() == failed; })) << Status().toStdString();

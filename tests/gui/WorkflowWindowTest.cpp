@@ -718,8 +718,8 @@ QByteArray CliScan(const test::SimProcess& sim, quint16 listenPort, const char* 
              QLatin1String(format)});
   cli.closeWriteChannel();
   EXPECT_TRUE(cli.waitForFinished(60000));
-  EXPECT_EQ(cli.exitCode(), 0) << ::tarnwick::test::ProcessBytes(cli.readAllStandardError()).toStdString();
-  return ::tarnwick::test::ProcessBytes(cli.readAllStandardOutput());
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  return cli.readAllStandardOutput();  // the bytes as made, on every system
 }
 
 // The window's saved list and tarnwick-cli's scan of the same simulated

@@ -323,6 +323,26 @@ TEST(SimulatorProgram, BadOptionsEndWithStatus2AndAMessage) {
             QStringLiteral("tarnwick-sim " TARNWICK_VERSION "\n"));
 }
 
+// What the simulator writes is checked: output that cannot be written (a
+// full disk) ends it with status 1 and the system's reason on stderr,
+// never with a success and a cut-off log.
+TEST(SimulatorProgram, AFailedWriteIsAnError) {
+#ifndef __linux__
+  GTEST_SKIP() << "/dev/full, the file that is always full, is Linux's";
+#else
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(SimProcess::DefaultProgram(), {QLatin1String(option)});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(::tarnwick::test::ProcessText(p.readAllStandardError()),
+              QStringLiteral("tarnwick-sim: cannot write to stdout: No space left on device\n"));
+  }
+#endif
+}
+
 #ifdef Q_OS_UNIX
 TEST(SimulatorProgram, EndsCleanlyOnSigintAndSigterm) {
   for (const int signal : {SIGINT, SIGTERM}) {

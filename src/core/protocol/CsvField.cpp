@@ -15,7 +15,10 @@ std::string SpreadsheetSafe(std::string_view cell) {
 }
 
 std::string CsvField(std::string_view cell) {
-  const bool bQuote = cell.find_first_of(",\"\r\n") != std::string_view::npos ||
+  // A semicolon or a tab is a separator to readers set up for them (the
+  // plan reader takes ';' too): quoted, what follows it stays in the cell,
+  // and a formula after it stays text.
+  const bool bQuote = cell.find_first_of(",;\t\"\r\n") != std::string_view::npos ||
                       (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
   if (!bQuote) return std::string(cell);
   std::string quoted = "\"";

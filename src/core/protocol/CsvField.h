@@ -14,8 +14,9 @@ namespace tarnwick {
 // Other cells are returned as they are.
 std::string SpreadsheetSafe(std::string_view cell);
 
-// One RFC 4180 field: quoted when it holds a comma, quote, CR or LF, or
-// starts or ends with a blank; quotes inside are doubled.
+// One RFC 4180 field: quoted when it holds a comma, a semicolon, a tab, a
+// quote, CR or LF (the separators and line ends of every reader), or starts
+// or ends with a blank; quotes inside are doubled.
 std::string CsvField(std::string_view cell);
 
 }  // namespace tarnwick

@@ -12,7 +12,9 @@
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PortOption.h"
@@ -52,6 +54,24 @@ void Complain(const QString& text) {
     loop.quit();
   });
   if (!closed) loop.exec();
+}
+
+// Writes `bytes` to stdout; false, said on stderr with the system's
+// reason, when they do not all go out (a full disk, a closed pipe), so a
+// script never takes a cut-off help text for the whole.
+bool WriteOut(const QByteArray& bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
+          static_cast<std::size_t>(bytes.size()) &&
+      std::fflush(stdout) == 0) {
+    return true;
+  }
+  const int error = errno;
+  std::fprintf(stderr, "tarnwick: %s\n",
+               qUtf8Printable(QCoreApplication::translate("CTarnwickApp", "cannot write the output (%1)")
+                                  .arg(error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                                  : QCoreApplication::translate("CTarnwickApp", "write failed"))));
+  return false;
 }
 
 QString ModeText(unsigned mode) { return QString::number(mode, 8); }
@@ -254,14 +274,8 @@ int CTarnwickApp::ReadCommandLine(int argc, char** argv, StartOptions& options) 
                  qUtf8Printable(QCoreApplication::translate("CTarnwickApp", "(see tarnwick --help)")));
     return 2;
   }
-  if (options.showHelp) {
-    std::fputs(qUtf8Printable(options.helpText), stdout);
-    return 0;
-  }
-  if (options.showVersion) {
-    std::printf("tarnwick %s\n", TARNWICK_VERSION);
-    return 0;
-  }
+  if (options.showHelp) return WriteOut(options.helpText.toUtf8()) ? 0 : 1;
+  if (options.showVersion) return WriteOut(QByteArrayLiteral("tarnwick " TARNWICK_VERSION "\n")) ? 0 : 1;
   return -1;
 }
 

@@ -3,11 +3,13 @@
 #include <QDesktopServices>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
 #include "core/scan/ScanController.h"
+#include "net/SecretGuard.h"
 #include "net/UdpTransport.h"
 
 namespace tarnwick {
@@ -46,6 +48,11 @@ bool OpenInBrowser(const QString& url, QObject& context, std::function<void()> f
     // place, and a closing window must not take the browser with it.
     auto* process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The browser gets the desktop's environment, never a device password
+    // meant for tarnwick-cli (the window took it out at its start too).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QLatin1String(kPasswordVariable));
+    process->setProcessEnvironment(environment);
     const QPointer<QObject> alive(&context);
     const auto report = [process, alive, failed = std::move(failed)](bool started) {
       process->deleteLater();

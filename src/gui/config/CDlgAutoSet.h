@@ -5,7 +5,7 @@
 #include "core/config/ISetNetworkHost.h"
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/DevicePacket.h"
-#include "gui/common/SecretGuard.h"
+#include "net/SecretGuard.h"
 
 class QLabel;
 class QLineEdit;

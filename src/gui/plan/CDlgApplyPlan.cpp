@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -40,6 +39,7 @@
 #include "gui/plan/HandoverSave.h"
 #include "gui/plan/HandoverTexts.h"
 #include "gui/plan/PlanTexts.h"
+#include "net/RegularFile.h"
 #include "net/WireText.h"
 
 namespace tarnwick {
@@ -283,12 +283,12 @@ void CDlgApplyPlan::BuildControls() {
 }
 
 bool CDlgApplyPlan::LoadPlan(std::vector<PlanRow>& rows) {
-  QFile file(m_planPath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    m_labelStatus->setText(PlanTexts::CannotRead(file.errorString()));
+  const RegularFileContent read = ReadRegularFile(m_planPath, kMaxPlanBytes);
+  if (!read.bytes) {
+    m_labelStatus->setText(PlanTexts::CannotRead(read.error));
     return false;
   }
-  const QByteArray content = file.read(kMaxPlanBytes + 1);
+  const QByteArray& content = *read.bytes;
   if (content.size() > kMaxPlanBytes) {
     m_labelStatus->setText(PlanTexts::CannotRead(PlanTexts::TooLarge()));
     return false;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/plan/PlanRunner.h"
-#include "gui/common/SecretGuard.h"
+#include "net/SecretGuard.h"
 
 class QCheckBox;
 class QLabel;

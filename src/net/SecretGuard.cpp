@@ -1,4 +1,7 @@
-#include "gui/common/SecretGuard.h"
+#include "net/SecretGuard.h"
+
+#include <cstdlib>
+#include <cstring>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -58,6 +61,26 @@ bool SecretGuard::ProcessDumpable() {
 #else
   return true;
 #endif
+}
+
+std::optional<std::string> SecretGuard::TakeFromEnvironment(const char* name) {
+  char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  std::string taken(value);
+#if defined(_WIN32)
+  // The C runtime's copy and the process's own environment block.
+  ::_putenv_s(name, "");
+  ::SetEnvironmentVariableA(name, nullptr);
+#else
+  // unsetenv only drops the pointer: the text "NAME=value" would stay in
+  // the block the process started with, which /proc/PID/environ still
+  // shows. The text stays where it is after unsetenv, and is blanked then.
+  char* entry = value - std::strlen(name) - 1;
+  const std::size_t size = std::strlen(entry);
+  ::unsetenv(name);
+  std::memset(entry, 0, size);
+#endif
+  return taken;
 }
 
 }  // namespace tarnwick

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace tarnwick {
+
+// The environment variable that may hand tarnwick-cli the device password.
+inline constexpr const char* kPasswordVariable = "TARNWICK_PASSWORD";
 
 // Platform file. While one exists, the process holds a password: on Linux
 // it is made not dumpable (no core file, no ptrace by other users' tools),
@@ -17,6 +23,12 @@ class SecretGuard {
 
   // Whether the process may be dumped now (true where this is unknown).
   static bool ProcessDumpable();
+
+  // The variable's bytes, taken out of the process's environment: read
+  // once, its text overwritten where the system keeps it (POSIX), then
+  // removed, so that no program started later inherits it and no look at
+  // the process's environment finds it. Empty when it was not set.
+  static std::optional<std::string> TakeFromEnvironment(const char* name);
 };
 
 }  // namespace tarnwick
