@@ -4,6 +4,7 @@
 
 #include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/CsvField.h"
+#include "core/protocol/VisibleText.h"
 
 namespace tarnwick {
 
@@ -66,21 +67,6 @@ std::string_view StatusText(RowState state) {
     default:
       return "not reached";
   }
-}
-
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out += ch;
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 std::string ConfirmedText(const RowOutcome& outcome) {

@@ -58,7 +58,4 @@ std::string AnswerText(const RowOutcome& outcome);
 // values, "no" when not, empty when the run did not reach the row.
 std::string ConfirmedText(const RowOutcome& outcome);
 
-// Single bytes read as Latin-1, written as UTF-8.
-std::string Latin1ToUtf8(std::string_view bytes);
-
 }  // namespace tarnwick

@@ -30,10 +30,12 @@ std::string VisibleText(std::string_view bytes) {
   return out;
 }
 
-std::string VisibleUtf8(std::string_view bytes) {
+std::string VisibleUtf8(std::string_view bytes) { return Latin1ToUtf8(VisibleText(bytes)); }
+
+std::string Latin1ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (const char ch : VisibleText(bytes)) {
+  for (const char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x80) {
       out += ch;

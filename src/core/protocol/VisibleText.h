@@ -18,6 +18,9 @@ std::string VisibleText(std::string_view bytes);
 // that takes UTF-8 text, such as the debug channel.
 std::string VisibleUtf8(std::string_view bytes);
 
+// Bytes taken as Latin-1 (each byte one character), in UTF-8.
+std::string Latin1ToUtf8(std::string_view bytes);
+
 // The message with every value, its inner messages' too, as VisibleText
 // shows it: for a message whose values came off the wire as they were.
 Message WithVisibleValues(Message message);
