@@ -413,6 +413,9 @@ TEST_F(KeepScanningTest, CyclesWithLostAnswersSendNobodyOffline) {
   EXPECT_EQ(view.states.back().offline, 0);
   EXPECT_GT(view.states.back().lost, 0u);
   rig.transport.losing = false;
+  // The lossy cycles count for no silence: it takes as many clean ones.
+  Cycles(SiteWatch::kOfflineCycles - 1);
+  EXPECT_FALSE(Offline(kMacB));
   Cycles(1);
   EXPECT_TRUE(Offline(kMacB));
   EXPECT_EQ(view.states.back().lost, 0u);

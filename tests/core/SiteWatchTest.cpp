@@ -195,8 +195,25 @@ TEST(SiteWatchTest, ASecondHostAnnouncingAMacIsAConflict) {
         {{"10.0.0.4", "10.0.0.5", "10.0.0.6"}, {"conflict 10.0.0.4 / 10.0.0.1 10.0.0.2 10.0.0.3"}}}},
       {"one host: never", {{{"10.0.0.1", "10.0.0.1"}, {"appeared 10.0.0.1 /"}}, {{"10.0.0.1"}, {}}}},
   };
+  // kA announces 192.168.1.11; a host at that address in a later cycle,
+  // alone, is the device come back there, not a second host.
+  const Case moves[] = {
+      {"back at its own address",
+       {{{"10.0.0.1"}, {"appeared 10.0.0.1 /"}}, {{"192.168.1.11"}, {}}, {{"192.168.1.11"}, {}}}},
+      {"moved, then a second host beside it",
+       {{{"10.0.0.1"}, {"appeared 10.0.0.1 /"}},
+        {{"192.168.1.11"}, {}},
+        {{"192.168.1.11", "10.0.0.66"}, {"conflict 10.0.0.66 / 192.168.1.11"}}}},
+      {"its own address, but beside the old host in one cycle",
+       {{{"10.0.0.1"}, {"appeared 10.0.0.1 /"}},
+        {{"10.0.0.1", "192.168.1.11"}, {"conflict 192.168.1.11 / 10.0.0.1"}}}},
+  };
   static const char* const kinds[] = {"appeared", "changed", "offline", "back", "conflict", "full", "lost"};
-  for (const Case& c : cases) {
+  std::vector<const Case*> all;
+  for (const Case& c : cases) all.push_back(&c);
+  for (const Case& c : moves) all.push_back(&c);
+  for (const Case* pc : all) {
+    const Case& c = *pc;
     SCOPED_TRACE(c.name);
     SiteWatch watch;
     for (const Step& step : c.steps) {
@@ -240,6 +257,22 @@ TEST(SiteWatchTest, ACycleWithLostAnswersSendsNoDeviceOffline) {
   ASSERT_EQ(clean.size(), 1u);
   EXPECT_EQ(clean[0].kind, WatchEvent::Kind::Offline);
   EXPECT_EQ(clean[0].device, kA);
+}
+
+// A lossy cycle counts for nobody's silence: a device last heard before it
+// goes offline only after kOfflineCycles clean silent cycles in all.
+TEST(SiteWatchTest, ALossyCycleCountsForNoSilence) {
+  SiteWatch watch;
+  const WatchEvent::Time t{};
+  watch.EndCycle(std::vector<DevicePacket>{kA, kB}, t);
+  EXPECT_EQ(watch.EndCycle(std::vector<DevicePacket>{kB}, {}, t, true, 10).size(), 1u);  // Lost only
+  for (int clean = 1; clean < SiteWatch::kOfflineCycles; ++clean) {
+    EXPECT_TRUE(watch.EndCycle(std::vector<DevicePacket>{kB}, t).empty()) << clean << " clean cycles";
+  }
+  const std::vector<WatchEvent> offline = watch.EndCycle(std::vector<DevicePacket>{kB}, t);
+  ASSERT_EQ(offline.size(), 1u);
+  EXPECT_EQ(offline[0].kind, WatchEvent::Kind::Offline);
+  EXPECT_EQ(offline[0].device, kA);
 }
 
 }  // namespace

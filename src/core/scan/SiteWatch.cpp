@@ -21,6 +21,24 @@ WatchEvent CountEvent(WatchEvent::Kind kind, std::uint64_t count, WatchEvent::Ti
 
 }  // namespace
 
+// A device that moves (a new lease, a change while the watch runs, a
+// restart on another address) announces from its new address in a later
+// cycle, and its old address is silent: one host alone announced it this
+// cycle, one not known for it, and the announcement carries that host's
+// own address. A second host, by contrast, answers beside the first in one
+// cycle, or announces values that are not its own address (a host keeping
+// an unplugged panel "online").
+bool SiteWatch::Moved(const Known& known, std::span<const DevicePacket> run, std::span<const std::string> senders) {
+  if (run.empty() || senders.size() != run.size() || senders.front().empty()) return false;
+  const std::string& sender = senders.front();
+  if (std::any_of(senders.begin(), senders.end(), [&](const std::string& s) { return s != sender; })) return false;
+  if (sender == known.firstSender ||
+      std::find(known.otherSenders.begin(), known.otherSenders.end(), sender) != known.otherSenders.end()) {
+    return false;
+  }
+  return run.back().ipAddress.view() == sender;
+}
+
 // True when `sender` is a second (or later) host for this MAC, newly kept.
 bool SiteWatch::AddSender(Known& known, const std::string& sender) {
   if (sender.empty() || sender == known.firstSender) return false;
@@ -80,6 +98,13 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
       it = m_known.try_emplace(device.macAddress.str()).first;
     }
     Known& known = it->second;
+    if (!bNew && Moved(known, seen.subspan(i, end - i), senders.size() >= end ? senders.subspan(i, end - i)
+                                                                              : std::span<const std::string>{})) {
+      // It left its old address for the one it now announces from: the
+      // same device, no second host.
+      known.firstSender = source;
+      known.otherSenders.clear();
+    }
     std::vector<std::string> conflicts;  // hosts that announce it besides the first, newly
     for (std::size_t j = i; j < end; ++j) {
       if (AddSender(known, senderAt(j))) conflicts.push_back(senderAt(j));
@@ -101,16 +126,21 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
     known.lastSender = source;
     known.lastSeen = now;
     known.lastSeenCycle = m_nCycle;
+    known.silenceExcused = 0;
     known.bOffline = false;
   }
   if (!bWhole) return events;
   if (lost > 0) {
-    // Answers the system dropped may have been theirs: silence proves nothing.
+    // Answers the system dropped may have been theirs: silence proves
+    // nothing, and this cycle counts for nobody's silence in a row.
+    for (auto& [mac, known] : m_known) {
+      if (!known.bOffline && known.lastSeenCycle < m_nCycle) ++known.silenceExcused;
+    }
     events.push_back(CountEvent(WatchEvent::Kind::Lost, lost, now));
     return events;
   }
   for (auto& [mac, known] : m_known) {
-    if (known.bOffline || m_nCycle - known.lastSeenCycle < kOfflineCycles) continue;
+    if (known.bOffline || m_nCycle - known.lastSeenCycle - known.silenceExcused < kOfflineCycles) continue;
     known.bOffline = true;
     events.push_back(DeviceEvent(WatchEvent::Kind::Offline, known.last, {}, known.lastSeen, known.lastSender,
                                  known));

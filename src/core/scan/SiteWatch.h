@@ -21,7 +21,10 @@ struct WatchEvent {
     Changed,   // answers with other addressing than in its last answer
     Offline,   // no answer for kOfflineCycles cycles in a row
     Back,      // answers again after it was offline
-    Conflict,  // a second host announces the MAC (`source`; `others` before it)
+    Conflict,  // a second host announces the MAC (`source`; `others` before it):
+               // beside the first in one cycle, or with values that are not
+               // its own address; a device that moved to the address it
+               // now announces from is no second host
     Full,      // the watch knows as many devices as it keeps (`count`):
                // further new MACs are only counted; once per watch
     Lost,      // the system dropped `count` answers in this cycle (its
@@ -84,6 +87,7 @@ class SiteWatch {
     DevicePacket last;
     WatchEvent::Time lastSeen{};
     int lastSeenCycle = 0;
+    int silenceExcused = 0;  // cycles since then with lost answers, which count for no silence
     bool bOffline = false;
     std::string lastSender;   // who sent `last`
     std::string firstSender;  // who announced it first
@@ -91,6 +95,7 @@ class SiteWatch {
   };
 
   static bool AddSender(Known& known, const std::string& sender);
+  static bool Moved(const Known& known, std::span<const DevicePacket> run, std::span<const std::string> senders);
   static WatchEvent DeviceEvent(WatchEvent::Kind kind, const DevicePacket& device, const DevicePacket& before,
                                 WatchEvent::Time lastSeen, const std::string& source, const Known& known);
 
