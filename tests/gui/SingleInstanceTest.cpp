@@ -467,6 +467,27 @@ TEST_F(InstanceFolderTest, WithoutARuntimeFolderTheLockIsInTheUsersCacheFolder) 
   EXPECT_TRUE(lock.tryLock(0));
 }
 
+// In the cache folder of a long home folder the lock's socket still fits
+// the system's limit on a socket's path, and a window listens on it.
+TEST_F(InstanceFolderTest, ALongHomeFolderStillGivesASocketTheWindowListensOn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows window listens on a named pipe, whose name has no such limit";
+#else
+  const unsigned uid = tarnwick::platform::CurrentUserId();
+  QString parent = m_tmp.filePath(QStringLiteral("home"));
+  while (parent.toLocal8Bit().size() < 60) parent += QStringLiteral("/a-rather-long-account-name");
+  parent += QStringLiteral("/.cache");
+  ASSERT_TRUE(QDir().mkpath(parent));
+  const tarnwick::InstancePaths paths = tarnwick::CTarnwickApp::ResolveInstancePaths(QString(), parent, uid);
+  ASSERT_TRUE(paths.error.isEmpty()) << paths.error.toStdString();
+  EXPECT_EQ(QFileInfo(paths.serverName).path(), paths.folder);
+  EXPECT_LE(paths.serverName.toLocal8Bit().size(), tarnwick::CTarnwickApp::kMaxSocketPath)
+      << paths.serverName.toStdString();
+  QLocalServer server;
+  EXPECT_TRUE(server.listen(paths.serverName)) << server.errorString().toStdString();
+#endif
+}
+
 // The program itself: a refused folder and a lock nobody answers for are
 // said in a box (and on stderr), and the program ends with status 1.
 class InstanceRefusalTest : public ::testing::Test {

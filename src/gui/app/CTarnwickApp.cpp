@@ -216,6 +216,15 @@ InstancePaths CTarnwickApp::ResolveInstancePaths(const QString& runtimeDir, cons
     if (!paths.error.isEmpty()) return paths;
   }
   paths.serverName = QDir(paths.folder).filePath(QStringLiteral("%1-%2").arg(QLatin1String(kInstanceName)).arg(uid));
+#ifndef Q_OS_WIN
+  // A local socket's path has room for kMaxSocketPath bytes; in the cache
+  // folder of a long home folder the full name would not fit, and the
+  // window could not listen for a second start. The folder is the user's
+  // own, so a short name there is as safe.
+  if (paths.serverName.toLocal8Bit().size() > kMaxSocketPath) {
+    paths.serverName = QDir(paths.folder).filePath(QStringLiteral("tw-%1").arg(uid));
+  }
+#endif
   paths.lockFile = paths.serverName + QStringLiteral(".lock");
   return paths;
 }

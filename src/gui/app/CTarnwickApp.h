@@ -40,7 +40,8 @@ struct StartOptions {
 // and desktop, and runs the main window until it closes.
 //
 // One instance: the first start takes a lock file and listens on a local
-// socket, both named from kInstanceName and the numeric user id, in a folder
+// socket, both named from kInstanceName and the numeric user id (where the
+// socket's path would be too long for the system, "tw-<uid>"), in a folder
 // only that user may enter: $XDG_RUNTIME_DIR when it is theirs with mode
 // 0700, else <the user's cache folder>/tarnwick-<uid>, made with mode 0700
 // (not in the shared /tmp, where another user could make that name first
@@ -60,6 +61,9 @@ class CTarnwickApp : public QObject {
 
  public:
   static constexpr const char* kInstanceName = "Tarnwick2.0-B9FC3E1B-4D58-44cb-A169-91D4A10623BD";
+  // The longest local socket path the systems take (sockaddr_un's sun_path
+  // less its NUL: 107 on Linux, 103 on macOS and the BSDs).
+  static constexpr qsizetype kMaxSocketPath = 103;
   // How long a second start waits for the running window to answer. It
   // returns as soon as the answer comes; the wait is only spent when none
   // does (a hung instance, or a lock whose process id was reused), and a
