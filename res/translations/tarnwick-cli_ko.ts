@@ -1076,8 +1076,7 @@ the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
 change is not confirmed by a rescan, 8 the plan has problems and nothing was
 sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a
 plan run stopped at a device&apos;s &quot;Invalid Password!&quot;, 12 the listen port is
-held by another program, 13 the output could not be written (a full disk,
-a closed pipe).
+held by another program, 13 the output could not be written (a full disk).
 
 Examples:
   tarnwick-cli scan --format json
@@ -1110,7 +1109,7 @@ Examples:
 확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
 행이 적용되지는 않음, 10 Ctrl-C로 중지됨, 11 계획 실행이 장치의
 &quot;Invalid Password!&quot;에서 멈춤, 12 다른 프로그램이 수신 포트를 쓰고
-있음, 13 출력을 쓸 수 없음 (디스크가 가득 참, 파이프가 닫힘).
+있음, 13 출력을 쓸 수 없음 (디스크가 가득 참).
 
 예:
   tarnwick-cli scan --format json

@@ -27,7 +27,8 @@ ProcessConsole::~ProcessConsole() {
   for (auto& [name, value] : m_taken) WipeSecret(value);
 }
 
-// A full disk, a closed pipe or a lost terminal shows only here: each
+// A full disk or a lost terminal shows only here (a pipe whose reader has
+// gone ends the program by SIGPIPE first, as any command-line tool): each
 // write is flushed and its result kept, so that a script never takes a
 // cut-off file for a whole one.
 void ProcessConsole::Write(std::FILE* stream, const char* name, const QString& text) {

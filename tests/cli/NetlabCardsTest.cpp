@@ -353,7 +353,10 @@ TEST_F(NetlabCardsInside, DISABLED_ChangeNotHeardOnTheOtherNetwork) {
       ++scansHeard;
     }
   }
-  EXPECT_GE(scansHeard, 3) << "the listener heard the scans by twb, so it would have heard the change";
+  // set's scan sends three requests before the change and its rescan more
+  // after it: a listener that heard a fourth was listening after the
+  // change request went out, so it would have heard it.
+  EXPECT_GT(scansHeard, 3) << "the listener heard no scan sent after the change";
   std::cout << "lab: network b heard " << scansHeard << " scan requests and " << changesHeard
             << " change requests\n";
 }
