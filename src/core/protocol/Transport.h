@@ -71,8 +71,9 @@ class ITransport {
   // CardOfDevice gives them. A change request carries the device's password
   // in clear text, and no other card may carry it. A transport that sends to
   // one fixed destination sends there, as SendBytes does. False when it did
-  // not go out (a failure is reported as SendBytes reports it); a transport
-  // that cannot send by one card sends nothing.
+  // not go out (a failure is reported as SendBytes reports it). A transport
+  // that cannot send by one card (this default, for one that sends by
+  // cards) sends nothing and returns false without a report of its own.
   virtual bool SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card);
 
   // Every usable card, read from the system now; later sends go by the
