@@ -1230,9 +1230,5 @@ Examples:
         <source>cannot write the output (%1)</source>
         <translation>출력을 쓸 수 없습니다 (%1)</translation>
     </message>
-    <message>
-        <source>write failed</source>
-        <translation>쓰기 실패</translation>
-    </message>
 </context>
 </TS>

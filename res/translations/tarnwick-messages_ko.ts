@@ -443,4 +443,11 @@
         <translation>일반 파일이 아님</translation>
     </message>
 </context>
+<context>
+    <name>StreamWrite</name>
+    <message>
+        <source>write failed</source>
+        <translation>쓰기 실패</translation>
+    </message>
+</context>
 </TS>

@@ -1,13 +1,11 @@
 #include "cli/Console.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QtGlobal>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "core/change/ChangeEngine.h"
+#include "net/StreamWrite.h"
 
 namespace tarnwick::cli {
 
@@ -32,17 +30,9 @@ ProcessConsole::~ProcessConsole() {
 // write is flushed and its result kept, so that a script never takes a
 // cut-off file for a whole one.
 void ProcessConsole::Write(std::FILE* stream, const char* name, const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  errno = 0;
-  const bool ok = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
-                      static_cast<std::size_t>(bytes.size()) &&
-                  std::fflush(stream) == 0;
-  if (ok || !m_writeFailure.isEmpty()) return;
-  const int error = errno;
-  std::clearerr(stream);
-  m_writeFailure = QStringLiteral("%1: %2").arg(QLatin1String(name),
-                                                 error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                                                            : QCoreApplication::translate("tarnwick-cli", "write failed"));
+  const QString failure = WriteAll(stream, text.toUtf8());
+  if (failure.isEmpty() || !m_writeFailure.isEmpty()) return;
+  m_writeFailure = QStringLiteral("%1: %2").arg(QLatin1String(name), failure);
 }
 
 void ProcessConsole::Out(const QString& text) { Write(stdout, "stdout", text); }

@@ -12,9 +12,7 @@
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PortOption.h"
@@ -25,6 +23,7 @@
 #include "gui/app/SignalPlatform.h"
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
+#include "net/StreamWrite.h"
 #include "net/UdpTransport.h"
 #include "tarnwick/Version.h"
 
@@ -57,20 +56,13 @@ void Complain(const QString& text) {
 }
 
 // Writes `bytes` to stdout; false, said on stderr with the system's
-// reason, when they do not all go out (a full disk, a closed pipe), so a
-// script never takes a cut-off help text for the whole.
+// reason, when they do not all go out (a full disk), so a script never
+// takes a cut-off help text for the whole.
 bool WriteOut(const QByteArray& bytes) {
-  errno = 0;
-  if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
-          static_cast<std::size_t>(bytes.size()) &&
-      std::fflush(stdout) == 0) {
-    return true;
-  }
-  const int error = errno;
+  const QString failure = WriteAll(stdout, bytes);
+  if (failure.isEmpty()) return true;
   std::fprintf(stderr, "tarnwick: %s\n",
-               qUtf8Printable(QCoreApplication::translate("CTarnwickApp", "cannot write the output (%1)")
-                                  .arg(error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                                                  : QCoreApplication::translate("CTarnwickApp", "write failed"))));
+               qUtf8Printable(QCoreApplication::translate("CTarnwickApp", "cannot write the output (%1)").arg(failure)));
   return false;
 }
 
