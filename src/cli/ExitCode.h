@@ -16,7 +16,7 @@ enum ExitCode : int {
   kExitStopped = 10,       // apply: stopped by Ctrl-C before every row was done
   kExitPasswordRefused = 11,  // apply: a device answered "Invalid Password!" and no one was there to choose
   kExitPortTaken = 12,     // the answer port is held by another program; nothing was sent
-  kExitWriteFailure = 13,  // stdout or stderr could not be written (a full disk, a closed pipe)
+  kExitWriteFailure = 13,  // stdout or stderr could not be written (a full disk, a lost terminal)
 };
 
 }  // namespace tarnwick::cli

@@ -13,12 +13,12 @@
 #include "cli/DeviceFormat.h"
 #include "cli/ExitCode.h"
 #include "cli/TransportSession.h"
-#include "net/TimeText.h"
 #include "cli/UsageError.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
 #include "net/MessageText.h"
 #include "net/NativeSocket.h"
+#include "net/TimeText.h"
 #include "net/UdpTransport.h"
 
 namespace tarnwick::cli {

@@ -9,10 +9,10 @@
 #include "cli/Console.h"
 #include "cli/DeviceScanner.h"
 #include "cli/ExitCode.h"
-#include "net/TimeText.h"
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
 #include "core/scan/DeviceTable.h"
+#include "net/TimeText.h"
 #include "net/WireText.h"
 
 namespace tarnwick::cli {
@@ -258,8 +258,7 @@ int WatchCommand::Run(const QStringList& args) {
       m_console.Complain(session.ErrorText());
       return kExitSocketFailure;
     }
-    const std::optional<std::uint64_t> lostAfter = session.LostAnswers();
-    const std::uint64_t lost = lostBefore && lostAfter && *lostAfter > *lostBefore ? *lostAfter - *lostBefore : 0;
+    const std::uint64_t lost = LostBetween(lostBefore, session.LostAnswers());
     bLast = interrupted() || (!end.isForever() && end.remainingTime() <= kSlackMs);
     const bool bWhole = !interrupted() && cycleMs == intervalMs;
     // A MAC that several hosts announced comes once per host, in the order

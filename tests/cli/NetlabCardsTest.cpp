@@ -102,6 +102,19 @@ class NetlabCardsInside : public ::testing::Test {
     }
   }
 
+  // `tarnwick-cli set MAC --static` to `ip` in its /24 with `gateway`,
+  // sent with the simulators' own password, and `extra` options.
+  static CliResult SetStatic(const QString& mac, const char* ip, const char* gateway, const QStringList& extra = {}) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("1234"));
+    return RunCli(QStringList{QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"),
+                              QLatin1String(ip), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
+                              QStringLiteral("--gateway"), QLatin1String(gateway), QStringLiteral("--scan-timeout"),
+                              QStringLiteral("1")} +
+                      extra,
+                  env);
+  }
+
   // `tarnwick-cli scan --format json` with `options`: the devices by IP.
   std::map<QString, QJsonObject> ScanJson(const QStringList& options, QString* err = nullptr) {
     const CliResult r = RunCli(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1"),
@@ -255,13 +268,7 @@ TEST_F(NetlabCardsInside, DISABLED_SetFromOutside) {
   const std::map<QString, QJsonObject> before = ScanJson({});
   ASSERT_EQ(before.count(QStringLiteral("192.168.0.100")), 1u);
   const QString mac = before.at(QStringLiteral("192.168.0.100"))[QStringLiteral("mac")].toString();
-  QProcessEnvironment env;
-  env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("1234"));
-  const CliResult r = RunCli({QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"),
-                              QStringLiteral("10.77.1.60"), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
-                              QStringLiteral("--gateway"), QStringLiteral("10.77.1.1"), QStringLiteral("--scan-timeout"),
-                              QStringLiteral("1")},
-                             env);
+  const CliResult r = SetStatic(mac, "10.77.1.60", "10.77.1.1");
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("tarnwick-cli: set: note: the device's address 192.168.0.100 is outside "
@@ -329,13 +336,7 @@ TEST_F(NetlabCardsInside, DISABLED_ChangeNotHeardOnTheOtherNetwork) {
   const std::map<QString, QJsonObject> before = ScanJson({});
   ASSERT_EQ(before.count(QStringLiteral("10.77.1.10")), 1u);
   const QString mac = before.at(QStringLiteral("10.77.1.10"))[QStringLiteral("mac")].toString();
-  QProcessEnvironment env;
-  env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("1234"));  // the simulator's own
-  const CliResult r = RunCli({QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"),
-                              QStringLiteral("10.77.1.50"), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
-                              QStringLiteral("--gateway"), QStringLiteral("10.77.1.1"), QStringLiteral("--scan-timeout"),
-                              QStringLiteral("1")},
-                             env);
+  const CliResult r = SetStatic(mac, "10.77.1.50", "10.77.1.1");
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("Confirmed by a rescan"))) << r.err.toStdString();
@@ -368,13 +369,7 @@ TEST_F(NetlabCardsInside, DISABLED_AddressJudgedByTheDevicesCard) {
   const std::map<QString, QJsonObject> before = ScanJson({});
   ASSERT_EQ(before.count(QStringLiteral("10.77.2.10")), 1u);
   const QString mac = before.at(QStringLiteral("10.77.2.10"))[QStringLiteral("mac")].toString();
-  QProcessEnvironment env;
-  env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("1234"));
-  const CliResult r = RunCli({QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"),
-                              QStringLiteral("10.77.1.60"), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
-                              QStringLiteral("--gateway"), QStringLiteral("10.77.1.1"), QStringLiteral("--scan-timeout"),
-                              QStringLiteral("1")},
-                             env);
+  const CliResult r = SetStatic(mac, "10.77.1.60", "10.77.1.1");
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 2) << r.out.toStdString() << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("tarnwick-cli: set: The IP address 10.77.1.60 is outside the network of "
@@ -391,12 +386,7 @@ TEST_F(NetlabCardsInside, DISABLED_AddressJudgedByTheDevicesCard) {
   // Forced, it takes the address; its cable still ends on network b, so the
   // list names twb and does not call it reachable, though twa's subnet
   // holds the address.
-  const CliResult forced = RunCli({QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"),
-                                   QStringLiteral("10.77.1.60"), QStringLiteral("--mask"),
-                                   QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"),
-                                   QStringLiteral("10.77.1.1"), QStringLiteral("--scan-timeout"), QStringLiteral("1"),
-                                   QStringLiteral("--force")},
-                                  env);
+  const CliResult forced = SetStatic(mac, "10.77.1.60", "10.77.1.1", {QStringLiteral("--force")});
   ASSERT_TRUE(forced.finished);
   EXPECT_EQ(forced.exitCode, 0) << forced.out.toStdString() << forced.err.toStdString();
   const std::map<QString, QJsonObject> moved = ScanJson({});

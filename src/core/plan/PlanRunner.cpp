@@ -119,8 +119,7 @@ struct PlanRunner::Impl {
                                  : change.device                                   ? &*change.device
                                                                                    : nullptr;
     if (record == nullptr) return std::nullopt;
-    const auto octets = ReadDottedQuad(record->ipAddress.view());
-    return octets ? std::optional(AddressValue(*octets)) : std::nullopt;
+    return StrictAddressValue(record->ipAddress.view());
   }
 
   // Ends the current row as AddressHeld when the static address it is to
@@ -128,12 +127,12 @@ struct PlanRunner::Impl {
   bool HoldIfTaken() {
     const PlannedChange& change = Change();
     if (change.request.ipType == 0) return false;
-    const auto target = ReadDottedQuad(change.request.ipAddress);
+    const std::optional<std::uint32_t> target = StrictAddressValue(change.request.ipAddress);
     if (!target) return false;
-    const auto held = holders.find(AddressValue(*target));
+    const auto held = holders.find(*target);
     if (held == holders.end()) return false;
     for (const std::size_t row : held->second) {
-      if (static_cast<int>(row) == current || AddressNow(row) != AddressValue(*target)) continue;
+      if (static_cast<int>(row) == current || AddressNow(row) != target) continue;
       RowOutcome& outcome = Outcome();
       outcome.state = RowState::AddressHeld;
       outcome.note = Message{MessageId::NotSentAddressHeld,

@@ -56,11 +56,7 @@ const NetworkCard* CardReaching(std::string_view ipText, int cardIndex, std::spa
 
 std::vector<NetworkCard> CardsJudging(int cardIndex, std::span<const NetworkCard> cards) {
   if (!AmongCards(cardIndex, cards)) return {cards.begin(), cards.end()};
-  std::vector<NetworkCard> judging;
-  for (const NetworkCard& card : cards) {
-    if (card.index == cardIndex) judging.push_back(card);
-  }
-  return judging;
+  return CardOfDevice(cardIndex, {}, cards);
 }
 
 Message OutsideReachMessage(std::string_view ip, int cardIndex, std::span<const NetworkCard> cards) {

@@ -97,6 +97,12 @@ class ITransport {
   virtual std::optional<std::uint64_t> LostAnswers() const { return std::nullopt; }
 };
 
+// The answers dropped between two readings of ITransport::LostAnswers (a
+// scan cycle's start and end); 0 when either is not known.
+inline std::uint64_t LostBetween(std::optional<std::uint64_t> before, std::optional<std::uint64_t> after) {
+  return before && after && *after > *before ? *after - *before : 0;
+}
+
 // The cards a change request may leave by, read anew from the system now
 // (a card unplugged since the scan is gone), or nothing when `transport`
 // sends to one fixed destination. For IChangeHost::RequestCardsNow.

@@ -130,8 +130,7 @@ void KeepScanning::EndCycle(bool bWhole) {
   const bool bSeveral = !m_seenSenders.empty();
   const std::span<const DevicePacket> answers = bSeveral ? std::span<const DevicePacket>(several) : m_seen;
   const std::span<const std::string> senders = bSeveral ? std::span<const std::string>(severalSenders) : m_seenSender;
-  const std::optional<std::uint64_t> lostNow = m_services.controller.LostAnswers();
-  const std::uint64_t lost = lostNow && m_lostAtStart && *lostNow > *m_lostAtStart ? *lostNow - *m_lostAtStart : 0;
+  const std::uint64_t lost = LostBetween(m_lostAtStart, m_services.controller.LostAnswers());
   if (bWhole) m_nLost = lost;
   std::vector<std::string> changed;
   for (const WatchEvent& event : m_watch.EndCycle(answers, senders, m_services.now(), bWhole, lost)) {

@@ -114,7 +114,6 @@ bool ScanController::OpenSockets() {
   m_pImpl->socketsFailure.reset();
   const bool ok = m_pImpl->services.transport.OpenSockets();
   m_pImpl->m_bSocketsFailed = !ok;
-  if (ok) m_pImpl->socketsFailure.reset();
   return ok;
 }
 
