@@ -370,20 +370,8 @@ Examples:
         <translation>변경 없음</translation>
     </message>
     <message>
-        <source>applied, confirmed by a rescan</source>
-        <translation>적용됨, 재검색으로 확인됨</translation>
-    </message>
-    <message>
-        <source>already as planned: nothing sent</source>
-        <translation>이미 계획대로임: 보내지 않음</translation>
-    </message>
-    <message>
         <source>skipped: it has problems (see above)</source>
         <translation>건너뜀: 문제가 있습니다 (위 참조)</translation>
-    </message>
-    <message>
-        <source>not sent: the run stopped</source>
-        <translation>보내지 않음: 실행이 중지됨</translation>
     </message>
     <message>
         <source>the plan file is missing</source>

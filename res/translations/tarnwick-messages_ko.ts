@@ -419,6 +419,50 @@
         <source>not confirmed: in the rescan %1 announces the values sent, but %2 announces %3; one of them is not the device</source>
         <translation>확인되지 않음: 다시 검색에서 %1은(는) 보낸 값을 알리지만 %2은(는) %3을(를) 알립니다. 그중 하나는 이 장치가 아닙니다</translation>
     </message>
+    <message>
+        <source>ready</source>
+        <translation>준비됨</translation>
+    </message>
+    <message>
+        <source>sending...</source>
+        <translation>보내는 중...</translation>
+    </message>
+    <message>
+        <source>applied, confirmed by a rescan</source>
+        <translation>적용됨, 재검색으로 확인됨</translation>
+    </message>
+    <message>
+        <source>applied</source>
+        <translation>적용됨</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>거부됨</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>건너뜀</translation>
+    </message>
+    <message>
+        <source>not confirmed</source>
+        <translation>확인되지 않음</translation>
+    </message>
+    <message>
+        <source>not reached</source>
+        <translation>도달하지 않음</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>응답 없음</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>예</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>아니요</translation>
+    </message>
 </context>
 <context>
     <name>RegularFile</name>

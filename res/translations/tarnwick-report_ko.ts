@@ -100,38 +100,6 @@
         <translation>고정</translation>
     </message>
     <message>
-        <source>applied</source>
-        <translation>적용됨</translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation>거부됨</translation>
-    </message>
-    <message>
-        <source>skipped</source>
-        <translation>건너뜀</translation>
-    </message>
-    <message>
-        <source>not confirmed</source>
-        <translation>확인되지 않음</translation>
-    </message>
-    <message>
-        <source>not reached</source>
-        <translation>도달하지 않음</translation>
-    </message>
-    <message>
-        <source>no answer</source>
-        <translation>응답 없음</translation>
-    </message>
-    <message>
-        <source>yes</source>
-        <translation>예</translation>
-    </message>
-    <message>
-        <source>no</source>
-        <translation>아니요</translation>
-    </message>
-    <message>
         <source>(not found)</source>
         <translation>(찾지 못함)</translation>
     </message>

@@ -432,22 +432,6 @@ Please scan and select the device again.</source>
         <translation>이미 계획대로임</translation>
     </message>
     <message>
-        <source>ready</source>
-        <translation>준비됨</translation>
-    </message>
-    <message>
-        <source>sending...</source>
-        <translation>보내는 중...</translation>
-    </message>
-    <message>
-        <source>applied, confirmed by a rescan</source>
-        <translation>적용됨, 재검색으로 확인됨</translation>
-    </message>
-    <message>
-        <source>skipped: </source>
-        <translation>건너뜀: </translation>
-    </message>
-    <message>
         <source>not sent: the run stopped</source>
         <translation>보내지 않음: 실행이 중지됨</translation>
     </message>

@@ -44,9 +44,6 @@ const QString kEmptyPassword = QStringLiteral("empty-password");
 const QString kOutsideNetworks = QStringLiteral("outside-networks");
 const QString kOnlyFailed = QStringLiteral("only-failed");
 
-// A plan for a whole site is a few kilobytes; anything this big is the wrong file.
-constexpr qint64 kMaxPlanBytes = 16 * 1024 * 1024;
-
 std::chrono::milliseconds Milliseconds(double seconds) {
   return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
@@ -89,19 +86,14 @@ QString ChangesText(const PlannedChange& change) {
   return parts.isEmpty() ? QCoreApplication::translate("tarnwick-cli", "no change") : parts.join(QStringLiteral(", "));
 }
 
-QString OutcomeText(const RowOutcome& outcome) {
-  switch (outcome.state) {
-    case RowState::Confirmed:
-      return QCoreApplication::translate("tarnwick-cli", "applied, confirmed by a rescan");
-    case RowState::Unchanged:
-      return QCoreApplication::translate("tarnwick-cli", "already as planned: nothing sent");
-    case RowState::Skipped:
-      return QCoreApplication::translate("tarnwick-cli", "skipped: it has problems (see above)");
-    case RowState::Stopped:
-      return QCoreApplication::translate("tarnwick-cli", "not sent: the run stopped");
-    default:
-      return outcome.note ? MessageText(WithVisibleValues(*outcome.note)) : QString();
+// A row's line after its change: the core's result (RowResult); a
+// skipped row in short, as its problems are listed above.
+QString OutcomeText(const PlannedChange& change, const RowOutcome& outcome) {
+  const Message result = RowResult(change, outcome);
+  if (result.id == MessageId::Skipped) {
+    return QCoreApplication::translate("tarnwick-cli", "skipped: it has problems (see above)");
   }
+  return MessageText(result);
 }
 
 }  // namespace
@@ -111,7 +103,7 @@ ApplyCommand::ApplyCommand(Console& console, NetworkAccess access)
 
 ApplyCommand::~ApplyCommand() {
   // The runner sends through the session: it goes first.
-  m_runner.reset();
+  m_run.reset();
   WipeSecret(m_options.password);
 }
 
@@ -274,16 +266,15 @@ int ApplyCommand::Run(const QStringList& args) {
     return m_session->OpenFailureStatus();
   }
   m_clock = std::make_unique<SteadyClock>();
-  m_runner = std::make_unique<PlanRunner>(
-      std::move(rows), *this, *m_clock,
-      PlanRunner::Timing{Milliseconds(m_options.scanTimeout), Milliseconds(m_options.answerTimeout)});
+  m_run = std::make_unique<PlanRun>(std::move(rows), *this, *m_clock,
+                                    PlanRun::Timing{Milliseconds(m_options.scanTimeout), Milliseconds(m_options.answerTimeout)});
   m_session->SetHandler(
-      [this](const ReceivedPacket& received) { m_runner->OnPackets(std::span<const ReceivedPacket>(&received, 1)); });
+      [this](const ReceivedPacket& received) { m_run->OnPackets(std::span<const ReceivedPacket>(&received, 1)); });
   m_console.CatchInterrupts();
   if (const int status = Survey(); status >= 0) return status;
 
-  const PlanCheck& check = m_runner->Check();
-  if (m_runner->DevicesAnswered() == 0 && !check.changes.empty()) {
+  const PlanCheck& check = m_run->Check();
+  if (m_run->Runner().DevicesAnswered() == 0 && !check.changes.empty()) {
     // Not one device answered: the network card or a firewall, not the
     // plan. The window's hint once, in place of a "not found" per row.
     m_console.Complain(QStringLiteral("apply: ") + MessageText(Message{MessageId::ScanEndNoAnswer, {std::to_string(m_session->AnswerPort())}}));
@@ -301,33 +292,47 @@ int ApplyCommand::Run(const QStringList& args) {
     m_console.Err(QCoreApplication::translate("tarnwick-cli", "Dry run: nothing was sent.\n"));
     return Finish(check.ProblemRows() > 0 ? kExitPlanProblems : kExitOk);
   }
-  if (check.ProblemRows() > 0 && !m_options.bSkipProblems) {
-    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: rows with problems: %1 (shown above). Nothing was sent; --skip-problems "
-                          "applies the other rows.")
-                           .arg(check.ProblemRows()));
-    return Finish(kExitPlanProblems);
-  }
-  if (const int status = RefuseWithoutConsent(); status >= 0) return Finish(status);
+  if (const int status = RefuseWithoutConsent(false); status >= 0) return Finish(status);
   if (const int status = AskPassword(); status >= 0) return Finish(status);
-  if (m_options.password.empty() && check.RowsToSend() > 0 && !m_options.bEmptyPassword) {
-    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the password is empty and would go to %1. "
-                                                                   "Nothing was sent; --empty-password sends it.")
-                           .arg(DevicesText(check.RowsToSend())));
-    return Finish(kExitUsage);
-  }
+  if (const int status = RefuseWithoutConsent(true); status >= 0) return Finish(status);
   return ApplyRows();
 }
 
-// Rows whose address leaves this computer's networks go out only with
-// --outside-networks: -1 when the run can go on, else the exit status.
-int ApplyCommand::RefuseWithoutConsent() {
-  const int outside = m_runner->Check().OutsideRows();
-  if (outside == 0 || m_options.bOutsideNetworks) return -1;
-  m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: %1 outside this computer's networks (shown "
-                                                                 "above). Nothing was sent; --outside-networks sends "
-                                                                 "them, for panels prepared on the bench.")
-                         .arg(RowsText(outside)));
-  return kExitPlanProblems;
+// What the options agree to.
+ApplyConsent ApplyCommand::Consent() const {
+  return {.bSkipProblemRows = m_options.bSkipProblems,
+          .bEmptyPassword = m_options.bEmptyPassword,
+          .bOutsideNetworks = m_options.bOutsideNetworks};
+}
+
+// A run goes out only with what the options agree to: rows with problems,
+// addresses outside this computer's networks, and once the password is
+// known (`bPasswordKnown`) an empty one. -1 when the run can go on, else
+// the exit status.
+int ApplyCommand::RefuseWithoutConsent(bool bPasswordKnown) {
+  const PlanCheck& check = m_run->Check();
+  switch (m_run->MissingConsent(Consent(), bPasswordKnown && m_options.password.empty())) {
+    case ApplyStart::ProblemRows:
+      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: rows with problems: %1 (shown above). Nothing was sent; --skip-problems "
+                            "applies the other rows.")
+                             .arg(check.ProblemRows()));
+      return kExitPlanProblems;
+    case ApplyStart::OutsideNetworks:
+      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: %1 outside this computer's networks (shown "
+                                                                     "above). Nothing was sent; --outside-networks sends "
+                                                                     "them, for panels prepared on the bench.")
+                             .arg(RowsText(check.OutsideRows())));
+      return kExitPlanProblems;
+    case ApplyStart::EmptyPassword:
+      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the password is empty and would go to %1. "
+                                                                     "Nothing was sent; --empty-password sends it.")
+                             .arg(DevicesText(check.RowsToSend())));
+      return kExitUsage;
+    case ApplyStart::Started:
+    case ApplyStart::NotReady:
+      break;
+  }
+  return -1;
 }
 
 // Opens the reports asked for now, so a report that cannot be written stops
@@ -364,7 +369,7 @@ int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot read the plan '%1': %2").arg(m_options.planPath, read.error));
   }
   const QByteArray& content = *read.bytes;
-  if (content.size() > kMaxPlanBytes) {
+  if (PlanFileTooLarge(static_cast<std::size_t>(content.size()))) {
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan '%1' is larger than 16 MiB: not a plan").arg(m_options.planPath));
   }
   const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
@@ -385,20 +390,20 @@ int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
 
 // The scan before the run; -1 when the plan is checked, else the exit status.
 int ApplyCommand::Survey() {
-  if (!m_runner->StartSurvey()) {
+  if (!m_run->StartSurvey()) {
     m_console.Complain(m_session->ErrorText());
     return kExitSocketFailure;
   }
   const bool ok = m_session->Wait(
-      QDeadlineTimer(QDeadlineTimer::Forever), [this] { return m_runner->CurrentPhase() != PlanRunner::Phase::Surveying; },
+      QDeadlineTimer(QDeadlineTimer::Forever), [this] { return m_run->CurrentPhase() != PlanRunner::Phase::Surveying; },
       [this] {
         if (m_console.InterruptRequested()) {
-          m_runner->Cancel();
+          m_run->Cancel();
         } else {
-          m_runner->Poll();
+          m_run->Poll();
         }
       });
-  if (!ok || m_runner->CurrentPhase() != PlanRunner::Phase::Checked) {
+  if (!ok || m_run->CurrentPhase() != PlanRunner::Phase::Checked) {
     if (ok && m_console.InterruptRequested()) {
       m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: stopped by Ctrl-C during the scan. Nothing was sent."));
       return kExitStopped;
@@ -406,14 +411,14 @@ int ApplyCommand::Survey() {
     m_console.Complain(m_session->ErrorText());
     return kExitSocketFailure;
   }
-  m_console.Err(DroppedText(m_runner->SurveyDropped()));
+  m_console.Err(DroppedText(m_run->Runner().SurveyDropped()));
   return -1;
 }
 
 // The plan beside the devices: a line per row with what it changes, and
 // its problems on the lines under it.
 void ApplyCommand::ShowPlan() const {
-  const PlanCheck& check = m_runner->Check();
+  const PlanCheck& check = m_run->Check();
   int lineWidth = static_cast<int>(QCoreApplication::translate("tarnwick-cli", "Line").size());
   for (const PlannedChange& change : check.changes) {
     lineWidth = std::max(lineWidth, static_cast<int>(QString::number(change.row.line).size()));
@@ -439,18 +444,16 @@ void ApplyCommand::ShowPlan() const {
   }
   m_console.Out(text);
   const int rows = static_cast<int>(check.changes.size());
-  const int unchanged = static_cast<int>(
-      std::count_if(check.changes.begin(), check.changes.end(), [](const PlannedChange& c) { return c.bUnchanged; }));
   m_console.Err(QCoreApplication::translate("tarnwick-cli", "%1: %2 to change, %3 already as planned, %4 with problems.\n")
                     .arg(RowsText(rows))
                     .arg(check.RowsToSend())
-                    .arg(unchanged)
+                    .arg(check.UnchangedRows())
                     .arg(check.ProblemRows()));
 }
 
 // -1 when the password is known (or none is needed), else the exit status.
 int ApplyCommand::AskPassword() {
-  if (!m_options.bAskPassword || m_runner->Check().RowsToSend() == 0) return -1;
+  if (!m_options.bAskPassword || m_run->Check().RowsToSend() == 0) return -1;
   PasswordSource::Result typed = PasswordSource::Ask(m_console);
   if (!typed.password) return UsageError(m_console, kName, typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
   m_options.password = std::move(*typed.password);
@@ -464,15 +467,15 @@ bool ApplyCommand::WaitForRun() {
   const bool ok = m_session->Wait(
       QDeadlineTimer(QDeadlineTimer::Forever),
       [this] {
-        const PlanRunner::Phase phase = m_runner->CurrentPhase();
+        const PlanRunner::Phase phase = m_run->CurrentPhase();
         return phase == PlanRunner::Phase::Done || phase == PlanRunner::Phase::PasswordRefused;
       },
       [this] {
-        if (m_console.InterruptRequested() && !m_runner->CancelRequested()) {
-          m_runner->Cancel();
+        if (m_console.InterruptRequested() && !m_run->Runner().CancelRequested()) {
+          m_run->Cancel();
           m_console.Err(QCoreApplication::translate("tarnwick-cli", "Ctrl-C: stopping after the device under way...\n"));
         }
-        m_runner->Poll();
+        m_run->Poll();
       });
   return ok && !m_session->Failed();
 }
@@ -480,7 +483,7 @@ bool ApplyCommand::WaitForRun() {
 // The run rests on the first "Invalid Password!": asks what to do where the
 // password was typed, else stops. -1 when the run goes on, else the exit status.
 int ApplyCommand::ChooseAfterRefusal() {
-  const PlannedChange& change = m_runner->Check().changes[static_cast<std::size_t>(m_runner->RefusedRow())];
+  const PlannedChange& change = m_run->Check().changes[static_cast<std::size_t>(m_run->RefusedRow())];
   const QString device = QCoreApplication::translate("tarnwick-cli", "%1 (line %2)")
                              .arg(QString::fromStdString(change.row.mac))
                              .arg(change.row.line);
@@ -493,18 +496,22 @@ int ApplyCommand::ChooseAfterRefusal() {
             .toStdString());
     const QString answer = choice ? QString::fromLocal8Bit(*choice).trimmed().toLower() : QStringLiteral("t");
     if (answer == QLatin1String("s")) {
-      m_runner->SkipRefusedRow();
+      std::string none;
+      m_run->Choose(RefusalChoice::Skip, none);
       return -1;
     }
     if (answer == QLatin1String("t")) break;
     if (answer != QLatin1String("r")) continue;
     PasswordSource::Result typed = PasswordSource::Ask(m_console);
     if (!typed.password) continue;
-    if (m_runner->RetypePassword(*typed.password, m_options.bEmptyPassword)) return -1;
+    if (m_run->Choose(RefusalChoice::Retype, *typed.password, m_options.bEmptyPassword) == RefusalAnswer::GoesOn) {
+      return -1;
+    }
     m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the password is empty; --empty-password "
                                                                    "sends an empty one."));
   }
-  m_runner->Cancel();
+  std::string none;
+  m_run->Choose(RefusalChoice::Stop, none);
   const QString rerun = m_report ? QCoreApplication::translate("tarnwick-cli", "Run the rows left with: tarnwick-cli "
                                                                                "apply --only-failed %1")
                                        .arg(m_options.reportPath)
@@ -519,43 +526,33 @@ int ApplyCommand::ChooseAfterRefusal() {
 }
 
 int ApplyCommand::ApplyRows() {
-  ApplyConsent consent;
-  consent.bSkipProblemRows = m_options.bSkipProblems;
-  consent.bEmptyPassword = m_options.bEmptyPassword;
-  consent.bOutsideNetworks = m_options.bOutsideNetworks;
-  m_runner->StartApply(m_options.password, consent);
+  m_run->Start(m_options.password, Consent());
   int refusedStatus = -1;
   while (true) {
     if (!WaitForRun()) {
       m_console.Complain(m_session->ErrorText());
       return Finish(kExitSocketFailure);
     }
-    if (m_runner->CurrentPhase() == PlanRunner::Phase::Done) break;
+    if (m_run->CurrentPhase() == PlanRunner::Phase::Done) break;
     refusedStatus = ChooseAfterRefusal();
   }
-  const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
-  const auto count = [&](auto predicate) {
-    return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), predicate));
-  };
-  const int applied = count([](const RowOutcome& o) { return IsApplied(o.state); });
-  const int stopped = count([](const RowOutcome& o) { return o.state == RowState::Stopped; });
-  const int total = static_cast<int>(outcomes.size());
-  QString summary = QCoreApplication::translate("tarnwick-cli", "%1 of %2 rows have their planned values.").arg(applied).arg(total);
-  if (stopped > 0) summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not sent: the run stopped.").arg(RowsText(stopped));
-  if (total - applied - stopped > 0) {
-    summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not applied (see above).").arg(RowsText(total - applied - stopped));
+  const RunTally tally = m_run->Tally();
+  QString summary = QCoreApplication::translate("tarnwick-cli", "%1 of %2 rows have their planned values.").arg(tally.applied).arg(tally.rows);
+  if (tally.stopped > 0) summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not sent: the run stopped.").arg(RowsText(tally.stopped));
+  if (tally.NotApplied() > 0) {
+    summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not applied (see above).").arg(RowsText(tally.NotApplied()));
   }
   m_console.Err(summary + QLatin1Char('\n'));
   if (refusedStatus >= 0) return Finish(refusedStatus);
-  if (stopped > 0) return Finish(kExitStopped);
-  return Finish(applied == total ? kExitOk : kExitNotAllApplied);
+  if (tally.stopped > 0) return Finish(kExitStopped);
+  return Finish(tally.NotApplied() == 0 ? kExitOk : kExitNotAllApplied);
 }
 
 // Writes the reports asked for; returns the exit status.
 int ApplyCommand::Finish(int status) {
   if (m_reportPdf && !WriteHandover() && status == kExitOk) status = kExitUsage;
   if (!m_report) return status;
-  const std::string csv = PlanReportCsv(m_runner->Check(), m_runner->Outcomes());
+  const std::string csv = PlanReportCsv(m_run->Check(), m_run->Runner().Outcomes());
   m_report->write(csv.data(), static_cast<qint64>(csv.size()));
   if (!m_report->commit()) {
     m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the report '%1' could not be written: %2")
@@ -574,7 +571,7 @@ bool ApplyCommand::WriteHandover() {
   handover.date = QDateTime::currentDateTime();
   handover.program = QStringLiteral("tarnwick-cli " TARNWICK_VERSION);
   handover.cards = report::CardLines(m_session->SendingCards(), QString::fromStdString(m_session->FixedDestination()));
-  report::AddPlanRun(handover, QFileInfo(m_options.planPath).fileName(), m_runner->Check(), m_runner->Outcomes());
+  report::AddPlanRun(handover, QFileInfo(m_options.planPath).fileName(), m_run->Check(), m_run->Runner().Outcomes());
   QString error;
   if (!report::WriteHandoverPdf(handover, *m_reportPdf, error) || !m_reportPdf->commit()) {
     if (error.isEmpty()) error = m_reportPdf->errorString();
@@ -597,20 +594,20 @@ bool ApplyCommand::SendToCard(const PacketBytes& bytes, std::span<const NetworkC
 std::vector<NetworkCard> ApplyCommand::SendingCards() const { return m_session->SendingCards(); }
 
 void ApplyCommand::OnRowDone(int index) {
-  const PlannedChange& change = m_runner->Check().changes[static_cast<std::size_t>(index)];
-  const RowOutcome& outcome = m_runner->Outcomes()[static_cast<std::size_t>(index)];
+  const PlannedChange& change = m_run->Check().changes[static_cast<std::size_t>(index)];
+  const RowOutcome& outcome = m_run->Runner().Outcomes()[static_cast<std::size_t>(index)];
   if (outcome.state != RowState::Stopped) {
     m_console.Out(QCoreApplication::translate("tarnwick-cli", "[%1/%2] %3 (line %4): %5\n")
-                      .arg(m_runner->RowsDone())
-                      .arg(m_runner->Check().changes.size())
+                      .arg(m_run->Runner().RowsDone())
+                      .arg(m_run->Check().changes.size())
                       .arg(QString::fromStdString(change.row.mac))
                       .arg(change.row.line)
-                      .arg(OutcomeText(outcome)));
+                      .arg(OutcomeText(change, outcome)));
   }
   // Looked at here, between two devices, so Ctrl-C stops after the one
   // that was under way and before the next goes out.
-  if (m_console.InterruptRequested() && !m_runner->CancelRequested()) {
-    m_runner->Cancel();
+  if (m_console.InterruptRequested() && !m_run->Runner().CancelRequested()) {
+    m_run->Cancel();
     m_console.Err(QCoreApplication::translate("tarnwick-cli", "Ctrl-C: stopping after the device under way...\n"));
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/NetworkAccess.h"
-#include "core/plan/PlanRunner.h"
+#include "core/plan/PlanRun.h"
 #include "net/SecretGuard.h"
 #include "net/UdpTransport.h"
 
@@ -22,8 +22,8 @@ class TransportSession;
 // their planned addresses. Reads and checks the whole plan first (every
 // fault with its line), scans once, shows what each row will change and
 // what stands in its way, then, after one password, changes the devices one
-// at a time through the core's PlanRunner: each waits for its answer and is
-// confirmed by a rescan. Ctrl-C stops after the device under way. Once
+// at a time through the core's PlanRun (the window's plan dialog runs the
+// same): each waits for its answer and is confirmed by a rescan. Ctrl-C stops after the device under way. Once
 // the plan is checked, the report (--report) is written whatever follows:
 // a dry run, a stop for problems, the run's end or Ctrl-C; so is the
 // handover report (--report-pdf), a PDF of the rows reached and the
@@ -75,7 +75,8 @@ class ApplyCommand : public IPlanRunnerHost {
   int Survey();
   void ShowPlan() const;
   int AskPassword();
-  int RefuseWithoutConsent();
+  ApplyConsent Consent() const;
+  int RefuseWithoutConsent(bool bPasswordKnown);
   int ApplyRows();
   bool WaitForRun();
   int ChooseAfterRefusal();
@@ -91,7 +92,7 @@ class ApplyCommand : public IPlanRunnerHost {
   Options m_options;
   std::unique_ptr<TransportSession> m_session;
   std::unique_ptr<IClock> m_clock;
-  std::unique_ptr<PlanRunner> m_runner;
+  std::unique_ptr<PlanRun> m_run;
   std::unique_ptr<QSaveFile> m_report;
   std::unique_ptr<QSaveFile> m_reportPdf;
 };

@@ -231,6 +231,17 @@ QString MessageTexts::Text(const Message& message) {
                 "the device");
       break;
     case MessageId::AlreadyAsPlanned: text = tr("already as planned: nothing sent"); break;
+    case MessageId::RowReady: text = tr("ready"); break;
+    case MessageId::RowSending: text = tr("sending..."); break;
+    case MessageId::RowConfirmed: text = tr("applied, confirmed by a rescan"); break;
+    case MessageId::RowApplied: text = tr("applied"); break;
+    case MessageId::RowRefused: text = tr("refused"); break;
+    case MessageId::RowSkipped: text = tr("skipped"); break;
+    case MessageId::RowNotConfirmed: text = tr("not confirmed"); break;
+    case MessageId::RowNotReached: text = tr("not reached"); break;
+    case MessageId::RowNoAnswer: text = tr("no answer"); break;
+    case MessageId::RowYes: text = tr("yes"); break;
+    case MessageId::RowNo: text = tr("no"); break;
     case MessageId::ProblemOnLine: text = tr("Problems on line %1."); break;
     case MessageId::ProblemLines: text = tr("Problems on lines %1."); break;
     case MessageId::ProblemLinesMore: text = tr("Problems on lines %1 and %2 more."); break;

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "core/config/SetNetworkForm.h"
-#include "core/plan/PlanReport.h"
-#include "core/protocol/ChangeAnswer.h"
 #include "core/scan/DeviceTable.h"
 #include "net/MessageText.h"
 #include "net/WireText.h"
@@ -32,34 +30,18 @@ std::array<QString, kRunValues> RunValues(const DevicePacket& device) {
           Shown(device.gateway.view()), ServerText(device)};
 }
 
-QString StatusCell(RowState state) {
-  switch (state) {
-    case RowState::Confirmed:
-    case RowState::Unchanged:
-      return ReportTexts::Applied();
-    case RowState::Refused:
-      return ReportTexts::Refused();
-    case RowState::Skipped:
-      return ReportTexts::Skipped();
-    case RowState::NotConfirmed:
-      return ReportTexts::NotConfirmed();
-    default:
-      return ReportTexts::NotReached();
-  }
-}
+// The row's status, answer and confirmation as the outcome table and the
+// CSV report have them, in the reader's language.
+QString StatusCell(RowState state) { return MessageText(Message{WordsOf(state).status}); }
 
 QString AnswerCell(const RowOutcome& outcome) {
-  if (outcome.answer) {
-    return *outcome.answer == REPLY_SET_OK ? ReportTexts::Applied() : MessageText(ChangeAnswerMessage(*outcome.answer));
-  }
-  return outcome.state == RowState::NoAnswer ? ReportTexts::NoAnswer() : QString();
+  const std::optional<Message> answer = RowAnswer(outcome);
+  return answer ? MessageText(*answer) : QString();
 }
 
-// The same rule as the CSV report's confirmed cell, in the reader's language.
 QString ConfirmedCell(const RowOutcome& outcome) {
-  const std::string confirmed = ConfirmedText(outcome);
-  if (confirmed.empty()) return {};
-  return confirmed == "yes" ? ReportTexts::Yes() : ReportTexts::No();
+  const std::optional<MessageId>& confirmed = WordsOf(outcome.state).confirmed;
+  return confirmed ? MessageText(Message{*confirmed}) : QString();
 }
 
 HandoverRunRow RunRow(const PlannedChange& change, const RowOutcome& outcome) {

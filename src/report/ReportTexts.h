@@ -53,14 +53,6 @@ inline QString RunNote() {
 // Cell values.
 inline QString Dhcp() { return QStringLiteral("DHCP"); }
 inline QString Static() { return QCoreApplication::translate("ReportTexts", "static"); }
-inline QString Applied() { return QCoreApplication::translate("ReportTexts", "applied"); }
-inline QString Refused() { return QCoreApplication::translate("ReportTexts", "refused"); }
-inline QString Skipped() { return QCoreApplication::translate("ReportTexts", "skipped"); }
-inline QString NotConfirmed() { return QCoreApplication::translate("ReportTexts", "not confirmed"); }
-inline QString NotReached() { return QCoreApplication::translate("ReportTexts", "not reached"); }
-inline QString NoAnswer() { return QCoreApplication::translate("ReportTexts", "no answer"); }
-inline QString Yes() { return QCoreApplication::translate("ReportTexts", "yes"); }
-inline QString No() { return QCoreApplication::translate("ReportTexts", "no"); }
 inline QString NotFound() { return QCoreApplication::translate("ReportTexts", "(not found)"); }
 
 }  // namespace tarnwick::ReportTexts

@@ -167,7 +167,7 @@ TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) 
 
   // While the dialog is open the list rests: its datagrams go to the plan.
   ASSERT_NE(dialog->Runner(), nullptr);
-  EXPECT_EQ(m_window->Controller().PacketConsumer(), dialog->Runner());
+  EXPECT_EQ(m_window->Controller().PacketConsumer(), dialog->Run());
   EXPECT_FALSE(m_window->IsRefreshTimerActive());
   EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Scanning for the plan's devices..."));
   ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));

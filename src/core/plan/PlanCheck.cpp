@@ -129,6 +129,11 @@ int PlanCheck::OutsideRows() const {
       std::count_if(changes.begin(), changes.end(), [](const PlannedChange& c) { return ToBeSent(c) && c.outside; }));
 }
 
+int PlanCheck::UnchangedRows() const {
+  return static_cast<int>(
+      std::count_if(changes.begin(), changes.end(), [](const PlannedChange& c) { return c.bUnchanged; }));
+}
+
 PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevice> devices,
                     std::span<const NetworkCard> sendingCards) {
   std::map<std::string, std::vector<const SurveyedDevice*>> byKey;

@@ -65,6 +65,8 @@ struct PlanCheck {
   int RowsToSend() const;
   // Rows to send whose address lies outside this computer's networks.
   int OutsideRows() const;
+  // Rows whose device shows the planned values already.
+  int UnchangedRows() const;
 };
 
 // Checks every row against the devices the scan found:

@@ -39,6 +39,10 @@ inline constexpr const char* kPlanColumns[kPlanColumnCount] = {"mac",     "ipTyp
                                                                "gateway", "serverIp", "serverPort"};
 // A plan holds at most this many rows, the device list's own bound.
 inline constexpr std::size_t kMaxPlanRows = 100000;
+// A plan for a whole site is a few kilobytes; a file larger than this is
+// the wrong file, and is not read further (a plan, a report of the rows left).
+inline constexpr std::size_t kMaxPlanBytes = 16 * 1024 * 1024;
+inline constexpr bool PlanFileTooLarge(std::size_t bytes) { return bytes > kMaxPlanBytes; }
 
 // What one row asks of its device. An empty value keeps the device's own.
 struct PlanRow : WantedSettings {

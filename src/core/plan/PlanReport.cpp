@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/CsvField.h"
 #include "core/protocol/VisibleText.h"
 
@@ -53,39 +52,16 @@ void AddValues(const DevicePacket* record, bool bServerSettings, std::vector<std
 
 std::string_view PlanReportHeader() { return kHeader; }
 
-std::string_view StatusText(RowState state) {
-  switch (state) {
-    case RowState::Confirmed:
-    case RowState::Unchanged:
-      return kStatusApplied;
-    case RowState::Refused:
-      return "refused";
-    case RowState::Skipped:
-      return "skipped";
-    case RowState::NotConfirmed:
-      return "not confirmed";
-    default:
-      return "not reached";
-  }
-}
+std::string_view StatusText(RowState state) { return WordsOf(state).statusCell; }
 
 std::string ConfirmedText(const RowOutcome& outcome) {
-  switch (outcome.state) {
-    case RowState::Confirmed:
-    case RowState::Unchanged:
-      return "yes";
-    case RowState::Waiting:
-    case RowState::Sending:
-    case RowState::Stopped:
-      return {};
-    default:
-      return "no";
-  }
+  const std::optional<MessageId>& confirmed = WordsOf(outcome.state).confirmed;
+  return confirmed ? EnglishText(Message{*confirmed}) : std::string();
 }
 
 std::string AnswerText(const RowOutcome& outcome) {
-  if (outcome.answer) return *outcome.answer == REPLY_SET_OK ? "applied" : EnglishText(ChangeAnswerMessage(*outcome.answer));
-  return outcome.state == RowState::NoAnswer ? "no answer" : "";
+  const std::optional<Message> answer = RowAnswer(outcome);
+  return answer ? EnglishText(*answer) : std::string();
 }
 
 std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> outcomes) {

@@ -46,10 +46,8 @@ std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> ou
 
 // The report's header line, without its line end.
 std::string_view PlanReportHeader();
-// The report's status cell of an outcome.
+// The report's status cell of an outcome (the outcome table's statusCell).
 std::string_view StatusText(RowState state);
-// The status of a row that has its planned values.
-inline constexpr std::string_view kStatusApplied = "applied";
 
 // The report's answer cell for an outcome.
 std::string AnswerText(const RowOutcome& outcome);

@@ -24,7 +24,12 @@ std::string Seconds(std::chrono::milliseconds time) {
 
 }  // namespace
 
-bool IsApplied(RowState state) { return state == RowState::Confirmed || state == RowState::Unchanged; }
+ApplyStart MissingConsent(const PlanCheck& check, ApplyConsent consent, bool bPasswordEmpty) {
+  if (check.ProblemRows() > 0 && !consent.bSkipProblemRows) return ApplyStart::ProblemRows;
+  if (check.OutsideRows() > 0 && !consent.bOutsideNetworks) return ApplyStart::OutsideNetworks;
+  if (bPasswordEmpty && check.RowsToSend() > 0 && !consent.bEmptyPassword) return ApplyStart::EmptyPassword;
+  return ApplyStart::Started;
+}
 
 Message ConflictNote(const ChangeConflict& conflict) {
   if (conflict.refusal) {
@@ -100,7 +105,7 @@ struct PlanRunner::Impl {
     for (RowOutcome& outcome : outcomes) {
       if (outcome.state == RowState::Waiting) {
         outcome.state = RowState::Stopped;
-        outcome.note = Message{MessageId::NotSentStopped};
+        outcome.note = Message{*WordsOf(RowState::Stopped).result};
       }
     }
     while (next < check.order.size()) {
@@ -278,16 +283,8 @@ const PlanCheck& PlanRunner::Check() const { return m_pImpl->check; }
 
 ApplyStart PlanRunner::StartApply(std::string& password, ApplyConsent consent) {
   Impl& d = *m_pImpl;
-  ApplyStart verdict = ApplyStart::Started;
-  if (d.phase != Phase::Checked) {
-    verdict = ApplyStart::NotReady;
-  } else if (d.check.ProblemRows() > 0 && !consent.bSkipProblemRows) {
-    verdict = ApplyStart::ProblemRows;
-  } else if (password.empty() && d.check.RowsToSend() > 0 && !consent.bEmptyPassword) {
-    verdict = ApplyStart::EmptyPassword;
-  } else if (d.check.OutsideRows() > 0 && !consent.bOutsideNetworks) {
-    verdict = ApplyStart::OutsideNetworks;
-  }
+  const ApplyStart verdict =
+      d.phase != Phase::Checked ? ApplyStart::NotReady : MissingConsent(d.check, consent, password.empty());
   if (verdict != ApplyStart::Started) {
     WipeSecret(password);
     return verdict;
@@ -304,7 +301,7 @@ ApplyStart PlanRunner::StartApply(std::string& password, ApplyConsent consent) {
       outcome.note = Message{MessageId::Skipped, {}, {}, change.problems};
     } else if (change.bUnchanged) {
       outcome.state = RowState::Unchanged;
-      outcome.note = Message{MessageId::AlreadyAsPlanned};
+      outcome.note = Message{*WordsOf(RowState::Unchanged).result};
     }
   }
   d.IndexHolders();

@@ -12,40 +12,16 @@
 #include "core/change/ChangeEngine.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanParser.h"
+#include "core/plan/RowOutcome.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/PacketConsumer.h"
 #include "core/scan/WindowPorts.h"
 
 namespace tarnwick {
 
-// What became of one row of a plan run.
-enum class RowState {
-  Waiting,       // not reached (yet)
-  Skipped,       // it has problems, and the run was told to skip such rows
-  Unchanged,     // the device showed the planned values already: nothing sent
-  Sending,       // its request is out: awaiting the answer, then the rescan
-  Confirmed,     // "applied", and the rescan shows the planned values
-  NotConfirmed,  // "applied", but the rescan shows other values or no answer
-  Refused,       // the device answered with a failure code
-  NoAnswer,      // no answer within the answer time
-  NotSent,       // the request could not be sent
-  AddressHeld,   // not sent: the device of a row that did not end confirmed still holds its address
-  Stopped,       // the run stopped before this row
-};
-
-// The row's device has the planned values: confirmed, or had them already.
-bool IsApplied(RowState state);
-
 // The note of a change whose two trusted addresses contradict each other,
 // naming both sides (a plan row's note, set's report).
 Message ConflictNote(const ChangeConflict& conflict);
-
-struct RowOutcome {
-  RowState state = RowState::Waiting;
-  std::optional<std::uint8_t> answer;  // the device's answer code
-  std::optional<DevicePacket> after;   // its announcement in the rescan
-  std::optional<Message> note;         // why, when it is not applied
-};
 
 // What the runner needs of the program that drives it (tarnwick-cli's
 // command, the window's plan dialog) and what it tells it.
@@ -88,6 +64,13 @@ enum class ApplyStart {
   EmptyPassword,    // an empty password without the operator's agreement
   OutsideNetworks,  // addresses outside this computer's networks, not agreed
 };
+
+// The first agreement a run of `check` needs and has not got, in the order
+// the programs ask for them: rows with problems (they are skipped only
+// when agreed), addresses outside this computer's networks, and an empty
+// password (`bPasswordEmpty`) where something is to be sent. Started
+// when nothing is missing.
+ApplyStart MissingConsent(const PlanCheck& check, ApplyConsent consent, bool bPasswordEmpty);
 
 // Runs a plan: a scan to see the devices, the check, then the changes one
 // device at a time, each by a ChangeEngine (its answer and its confirming

@@ -159,6 +159,17 @@ const char* EnglishPattern(MessageId id) {
              "the device";
     case MessageId::AlreadyAsPlanned: return "already as planned: nothing sent";
     case MessageId::Skipped: return "skipped: %1";
+    case MessageId::RowReady: return "ready";
+    case MessageId::RowSending: return "sending...";
+    case MessageId::RowConfirmed: return "applied, confirmed by a rescan";
+    case MessageId::RowApplied: return "applied";
+    case MessageId::RowRefused: return "refused";
+    case MessageId::RowSkipped: return "skipped";
+    case MessageId::RowNotConfirmed: return "not confirmed";
+    case MessageId::RowNotReached: return "not reached";
+    case MessageId::RowNoAnswer: return "no answer";
+    case MessageId::RowYes: return "yes";
+    case MessageId::RowNo: return "no";
     case MessageId::ProblemOnLine: return "Problems on line %1.";
     case MessageId::ProblemLines: return "Problems on lines %1.";
     case MessageId::ProblemLinesMore: return "Problems on lines %1 and %2 more.";

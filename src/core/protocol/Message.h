@@ -133,6 +133,18 @@ enum class MessageId {
   RescanContradicts,   // %1 announced the values sent, %2 other values: %3
   AlreadyAsPlanned,
   Skipped,             // "skipped: %1": the row's problems (parts), joined by "; "
+  RowReady,            // a row to send, before the run
+  RowSending,
+  RowConfirmed,
+  // A row in the reports: its status, its answer, whether it is confirmed.
+  RowApplied,
+  RowRefused,
+  RowSkipped,
+  RowNotConfirmed,
+  RowNotReached,
+  RowNoAnswer,
+  RowYes,
+  RowNo,
 
   // The lines of a plan's rows with problems, as a summary names them.
   ProblemOnLine,       // %1 the line

@@ -61,8 +61,6 @@ enum PlanColumn : int {
   kPlanColumnTotal
 };
 
-// A plan for a whole site is a few kilobytes; anything this big is the wrong file.
-constexpr qint64 kMaxPlanBytes = 16 * 1024 * 1024;
 constexpr int kPollMs = 25;
 // The problems column starts no wider than this (its texts wrap); what
 // the window has to spare beyond the values goes to it.
@@ -91,31 +89,27 @@ QString Problems(const PlannedChange& change) {
   return problems.join(QStringLiteral("; "));
 }
 
-// What the result column says of a row before the run.
-QString CheckText(const PlannedChange& change) {
-  if (!change.ok()) return Problems(change);
-  return change.bUnchanged ? PlanTexts::AlreadyAsPlanned() : PlanTexts::ReadyToSend();
+// What the result column says of a row: its problems before a run, else
+// the core's result (RowResult), two of them in the column's short form.
+QString OutcomeText(const PlannedChange& change, const RowOutcome& outcome) {
+  if (outcome.state == RowState::Waiting && !change.ok()) return Problems(change);
+  const Message result = RowResult(change, outcome);
+  switch (result.id) {
+    case MessageId::AlreadyAsPlanned:
+      return PlanTexts::AlreadyAsPlanned();
+    case MessageId::NotSentStopped:
+      return PlanTexts::Stopped();
+    default:
+      return MessageText(result);
+  }
 }
 
-QString OutcomeText(const PlannedChange& change, const RowOutcome& outcome) {
-  switch (outcome.state) {
-    case RowState::Waiting:
-      return CheckText(change);
-    case RowState::Sending:
-      return PlanTexts::Sending();
-    case RowState::Confirmed:
-      return PlanTexts::Confirmed();
-    case RowState::Unchanged:
-      return PlanTexts::AlreadyAsPlanned();
-    case RowState::Skipped:
-      return PlanTexts::Skipped() + Problems(change);
-    case RowState::Stopped:
-      return PlanTexts::Stopped();
-    case RowState::Refused:
-      return MessageText(ChangeAnswerMessage(outcome.answer.value_or(0)));
-    default:
-      return outcome.note ? MessageText(WithVisibleValues(*outcome.note)) : QString();
-  }
+// The device password, typed into `box`: single-byte text as the packet
+// carries it (printable ASCII), no longer than the box takes.
+void MakePasswordBox(QLineEdit& box) {
+  box.setEchoMode(QLineEdit::Password);
+  box.setMaxLength(static_cast<int>(kPasswordBoxLimit));
+  box.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), &box));
 }
 
 QTableWidgetItem* Cell(const QString& text) {
@@ -156,17 +150,23 @@ void CDlgApplyPlan::Init() {
   NameSizeGrip(*this);
   FitToScreen(*this);
   BuildControls();
-  m_clock = std::make_unique<SteadyClock>();
+}
+
+namespace {
+IClock* g_pClock = nullptr;  // see UseClock
+PlanRun::Timing g_timing;
+}  // namespace
+
+void CDlgApplyPlan::UseClock(IClock* clock, PlanRun::Timing timing) {
+  g_pClock = clock;
+  g_timing = timing;
 }
 
 void CDlgApplyPlan::StartRunner(std::vector<PlanRow> rows) {
   m_poll->stop();
-  if (m_runner) m_earlier = WholePlan();
-  auto runner = std::make_unique<PlanRunner>(std::move(rows), *this, *m_clock, PlanRunner::Timing{});
-  // From now on the window's datagrams come here, and its refresh rests
-  // (a rerun of the rows left takes them over from the last run).
-  m_controller.ForwardPacketsTo(runner.get());
-  m_runner = std::move(runner);
+  m_run = std::make_unique<PlanRun>(std::move(rows), *this, g_pClock != nullptr ? *g_pClock : m_steadyClock, g_timing);
+  // From now on the window's datagrams come here, and its refresh rests.
+  m_controller.ForwardPacketsTo(m_run.get());
   StartScan();
 }
 
@@ -207,11 +207,7 @@ void CDlgApplyPlan::BuildControls() {
   m_checkOutside->hide();
   auto* passwordLabel = new QLabel(PlanTexts::Password(), this);
   m_editPassword = Named(new QLineEdit(this), "planPassword");
-  m_editPassword->setEchoMode(QLineEdit::Password);
-  m_editPassword->setMaxLength(static_cast<int>(kPasswordBoxLimit));
-  // The packet carries single-byte text: printable ASCII only.
-  m_editPassword->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), m_editPassword));
+  MakePasswordBox(*m_editPassword);
   passwordLabel->setBuddy(m_editPassword);
 
   m_progress = Named(new QProgressBar(this), "planProgress");
@@ -266,7 +262,7 @@ void CDlgApplyPlan::BuildControls() {
   m_poll = new QTimer(this);
   m_poll->setInterval(kPollMs);
   connect(m_poll, &QTimer::timeout, this, [this] {
-    if (m_runner) m_runner->Poll();
+    if (m_run) m_run->Poll();
   });
   connect(m_checkProblemsOnly, &QCheckBox::toggled, this, &CDlgApplyPlan::ShowRows);
   connect(m_editPassword, &QLineEdit::returnPressed, this, [this] {
@@ -289,7 +285,7 @@ bool CDlgApplyPlan::LoadPlan(std::vector<PlanRow>& rows) {
     return false;
   }
   const QByteArray& content = *read.bytes;
-  if (content.size() > kMaxPlanBytes) {
+  if (PlanFileTooLarge(static_cast<std::size_t>(content.size()))) {
     m_labelStatus->setText(PlanTexts::CannotRead(PlanTexts::TooLarge()));
     return false;
   }
@@ -318,7 +314,7 @@ void CDlgApplyPlan::ShowFaults(const std::vector<PlanError>& errors) {
 }
 
 void CDlgApplyPlan::StartScan() {
-  if (!m_runner || !m_runner->StartSurvey()) {
+  if (!m_run || !m_run->StartSurvey()) {
     m_labelStatus->setText(PlanTexts::ScanFailed());
     UpdateButtons();
     return;
@@ -332,11 +328,9 @@ void CDlgApplyPlan::StartScan() {
 void CDlgApplyPlan::OnSurveyDone() {
   m_poll->stop();
   FillRows();
-  const PlanCheck& check = m_runner->Check();
+  const PlanCheck& check = m_run->Check();
   const int rows = static_cast<int>(check.changes.size());
-  const int unchanged = static_cast<int>(
-      std::count_if(check.changes.begin(), check.changes.end(), [](const PlannedChange& c) { return c.bUnchanged; }));
-  QString status = PlanTexts::Checked(rows, check.RowsToSend(), unchanged, check.ProblemRows());
+  QString status = PlanTexts::Checked(rows, check.RowsToSend(), check.UnchangedRows(), check.ProblemRows());
   if (check.ProblemRows() > 0) status += ProblemLinesText() + QLatin1Char(' ') + PlanTexts::ProblemsStop();
   m_labelStatus->setText(WithPlanNote(status));
   m_progress->setRange(0, rows);
@@ -355,7 +349,7 @@ QString CDlgApplyPlan::WithPlanNote(const QString& status) const {
 }
 
 void CDlgApplyPlan::FillRows() {
-  const PlanCheck& check = m_runner->Check();
+  const PlanCheck& check = m_run->Check();
   m_table->setRowCount(static_cast<int>(check.changes.size()));
   m_problemLines.assign(check.changes.size(), kNoProblem);
   for (int row = 0; row < m_table->rowCount(); ++row) {
@@ -363,7 +357,7 @@ void CDlgApplyPlan::FillRows() {
     m_table->setItem(row, kPlanLine, Cell(QString::number(change.row.line)));
     m_table->setItem(row, kPlanMac, Cell(QString::fromStdString(change.row.mac)));
     FillValues(row, change);
-    m_table->setItem(row, kPlanResult, Cell(CheckText(change)));
+    m_table->setItem(row, kPlanResult, Cell(OutcomeText(change, RowOutcome{})));
     if (change.outside && change.ok() && !change.bUnchanged) {
       m_table->item(row, kPlanResult)->setToolTip(MessageText(*change.outside));
     }
@@ -456,28 +450,33 @@ QString CDlgApplyPlan::ProblemLinesText() const {
 void CDlgApplyPlan::ShowResult(int index) {
   QTableWidgetItem* item = m_table->item(index, kPlanResult);
   if (item == nullptr) return;
-  const RowOutcome& outcome = m_runner->Outcomes()[static_cast<std::size_t>(index)];
-  const QString text = OutcomeText(m_runner->Check().changes[static_cast<std::size_t>(index)], outcome);
+  const RowOutcome& outcome = m_run->Runner().Outcomes()[static_cast<std::size_t>(index)];
+  const QString text = OutcomeText(m_run->Check().changes[static_cast<std::size_t>(index)], outcome);
   item->setText(text);
   item->setToolTip(text);
-  const bool bBad = outcome.state != RowState::Sending && outcome.state != RowState::Waiting &&
-                    outcome.state != RowState::Stopped && !IsApplied(outcome.state);
+  const bool bBad = WordsOf(outcome.state).bWentWrong;
   item->setForeground(bBad ? QBrush(Qt::red) : m_table->palette().text());
   if (static_cast<std::size_t>(index) < m_problemLines.size()) {
-    m_problemLines[static_cast<std::size_t>(index)] = bBad ? m_runner->Check().changes[static_cast<std::size_t>(index)].row.line : kNoProblem;
+    m_problemLines[static_cast<std::size_t>(index)] = bBad ? m_run->Check().changes[static_cast<std::size_t>(index)].row.line : kNoProblem;
   }
   m_table->resizeRowToContents(index);
   ShowRow(index);
 }
 
+// What the boxes of the dialog agree to.
+ApplyConsent CDlgApplyPlan::Consent(bool bEmptyPassword) const {
+  return {.bSkipProblemRows = m_checkSkip->isChecked(),
+          .bEmptyPassword = bEmptyPassword,
+          .bOutsideNetworks = m_checkOutside->isChecked()};
+}
+
 void CDlgApplyPlan::OnApply() {
-  if (!m_runner) return;
+  if (!m_run) return;
   std::string password = m_editPassword->text().toLatin1().toStdString();
   m_editPassword->clear();
-  const int devices = m_runner->Check().RowsToSend();
-  if (password.empty() && devices > 0) {
+  if (m_run->MissingConsent(Consent(false), password.empty()) == ApplyStart::EmptyPassword) {
     // Asked once for the whole run, never per device.
-    MessageBoxes::Ask(this, PlanTexts::EmptyPassword(devices), [this](bool yes) {
+    MessageBoxes::Ask(this, PlanTexts::EmptyPassword(m_run->Check().RowsToSend()), [this](bool yes) {
       std::string none;
       if (yes) Start(none, true);
     });
@@ -487,23 +486,19 @@ void CDlgApplyPlan::OnApply() {
 }
 
 void CDlgApplyPlan::Start(std::string& password, bool bEmptyPassword) {
-  ApplyConsent consent;
-  consent.bSkipProblemRows = m_checkSkip->isChecked();
-  consent.bEmptyPassword = bEmptyPassword;
-  consent.bOutsideNetworks = m_checkOutside->isChecked();
-  if (m_runner->StartApply(password, consent) != ApplyStart::Started) {  // wipes `password`
+  if (m_run->Start(password, Consent(bEmptyPassword)) != ApplyStart::Started) {  // wipes `password`
     UpdateButtons();
     return;
   }
-  if (m_runner->CurrentPhase() == PlanRunner::Phase::Applying) {
-    m_labelStatus->setText(PlanTexts::Applying(m_runner->RowsDone(), m_progress->maximum()));
+  if (m_run->CurrentPhase() == PlanRunner::Phase::Applying) {
+    m_labelStatus->setText(PlanTexts::Applying(m_run->Runner().RowsDone(), m_progress->maximum()));
     m_poll->start();
   }
   UpdateButtons();
 }
 
 void CDlgApplyPlan::OnRowStarted(int index) {
-  if (QTableWidgetItem* item = m_table->item(index, kPlanResult)) item->setText(PlanTexts::Sending());
+  if (QTableWidgetItem* item = m_table->item(index, kPlanResult)) item->setText(MessageText(Message{*WordsOf(RowState::Sending).result}));
   m_table->selectRow(index);
   m_table->scrollToItem(m_table->item(index, kPlanLine));
 }
@@ -511,14 +506,15 @@ void CDlgApplyPlan::OnRowStarted(int index) {
 void CDlgApplyPlan::OnRowDone(int index) {
   ShowResult(index);
   // The rows the run reached: those a stop leaves out do not count.
-  m_progress->setValue(m_runner->RowsReached());
-  m_labelStatus->setText(m_runner->CancelRequested() ? PlanTexts::StoppingAfterDevice()
-                                                     : PlanTexts::Applying(m_runner->RowsDone(), m_progress->maximum()));
+  m_progress->setValue(m_run->Runner().RowsReached());
+  m_labelStatus->setText(m_run->Runner().CancelRequested()
+                             ? PlanTexts::StoppingAfterDevice()
+                             : PlanTexts::Applying(m_run->Runner().RowsDone(), m_progress->maximum()));
 }
 
 void CDlgApplyPlan::OnPasswordRefused(int index) {
   m_poll->stop();
-  const PlannedChange& change = m_runner->Check().changes[static_cast<std::size_t>(index)];
+  const PlannedChange& change = m_run->Check().changes[static_cast<std::size_t>(index)];
   m_labelStatus->setText(PlanTexts::WaitingForChoice());
   auto* box = Named(new QDialog(this), "passwordRefusedDialog");
   m_dlgRefused = box;
@@ -530,9 +526,7 @@ void CDlgApplyPlan::OnPasswordRefused(int index) {
   text->setTextFormat(Qt::PlainText);
   auto* label = new QLabel(PlanTexts::Password(), box);
   auto* edit = Named(new QLineEdit(box), "refusedPassword");
-  edit->setEchoMode(QLineEdit::Password);
-  edit->setMaxLength(m_editPassword->maxLength());
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), edit));
+  MakePasswordBox(*edit);
   label->setBuddy(edit);
   auto* retype = Named(new QPushButton(PlanTexts::Retype(), box), "retypeButton");
   auto* skip = Named(new QPushButton(PlanTexts::SkipDevice(), box), "skipDeviceButton");
@@ -556,17 +550,18 @@ void CDlgApplyPlan::OnPasswordRefused(int index) {
     m_dlgRefused = nullptr;
     std::string password = edit->text().toLatin1().toStdString();
     edit->clear();
-    if (m_runner->CurrentPhase() != PlanRunner::Phase::PasswordRefused) {
-      WipeSecret(password);  // the run was stopped meanwhile
-      return;
-    }
-    if (choice == kRetype && password.empty()) {
+    const RefusalChoice chosen = choice == kRetype ? RefusalChoice::Retype
+                                 : choice == kSkip ? RefusalChoice::Skip
+                                                   : RefusalChoice::Stop;
+    const RefusalAnswer answer = m_run->Choose(chosen, password);  // wipes `password`
+    if (answer == RefusalAnswer::NotResting) return;  // the run was stopped meanwhile
+    if (answer == RefusalAnswer::EmptyPassword) {
       // An empty password for the rest is asked for as at the start.
-      MessageBoxes::Ask(this, PlanTexts::EmptyPassword(m_runner->Check().RowsToSend()), [this](bool yes) {
-        if (m_runner->CurrentPhase() != PlanRunner::Phase::PasswordRefused) return;
+      MessageBoxes::Ask(this, PlanTexts::EmptyPassword(m_run->Check().RowsToSend()), [this](bool yes) {
+        if (m_run->CurrentPhase() != PlanRunner::Phase::PasswordRefused) return;
         std::string none;
-        if (!yes || !m_runner->RetypePassword(none, true)) {
-          OnPasswordRefused(m_runner->RefusedRow());
+        if (!yes || m_run->Choose(RefusalChoice::Retype, none, true) != RefusalAnswer::GoesOn) {
+          OnPasswordRefused(m_run->RefusedRow());
           return;
         }
         m_poll->start();
@@ -574,14 +569,7 @@ void CDlgApplyPlan::OnPasswordRefused(int index) {
       });
       return;
     }
-    if (choice == kRetype) {
-      m_runner->RetypePassword(password);
-    } else if (choice == kSkip) {
-      m_runner->SkipRefusedRow();
-    } else {
-      m_runner->Cancel();
-    }
-    if (m_runner->CurrentPhase() == PlanRunner::Phase::Applying) m_poll->start();
+    if (m_run->CurrentPhase() == PlanRunner::Phase::Applying) m_poll->start();
     UpdateButtons();
   });
   UpdateButtons();
@@ -589,27 +577,18 @@ void CDlgApplyPlan::OnPasswordRefused(int index) {
 }
 
 void CDlgApplyPlan::OnRowsLeft() {
-  if (!m_runner || m_runner->CurrentPhase() != PlanRunner::Phase::Done) return;
-  std::vector<PlanRow> rows;
-  const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
-  for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    if (!IsApplied(outcomes[i].state)) rows.push_back(m_runner->Check().changes[i].row);
-  }
-  if (!rows.empty()) StartRunner(std::move(rows));
+  // The rows not applied, scanned for anew; the reports keep the whole plan.
+  if (m_run && m_run->TakeRowsLeft()) StartScan();
   UpdateButtons();
 }
 
 void CDlgApplyPlan::OnRunDone() {
   m_poll->stop();
-  const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
-  const int applied =
-      static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), [](const RowOutcome& o) { return IsApplied(o.state); }));
-  const bool bStopped = std::any_of(outcomes.begin(), outcomes.end(),
-                                    [](const RowOutcome& o) { return o.state == RowState::Stopped; });
-  const int rows = static_cast<int>(outcomes.size());
-  m_labelStatus->setText((bStopped ? PlanTexts::StoppedSummary(applied, rows) : PlanTexts::Done(applied, rows)) +
+  const RunTally tally = m_run->Tally();
+  m_labelStatus->setText((tally.stopped > 0 ? PlanTexts::StoppedSummary(tally.applied, tally.rows)
+                                            : PlanTexts::Done(tally.applied, tally.rows)) +
                          ProblemLinesText());
-  m_progress->setValue(m_runner->RowsReached());
+  m_progress->setValue(m_run->Runner().RowsReached());
   UpdateButtons();
 }
 
@@ -639,30 +618,6 @@ void CDlgApplyPlan::OnSaveReport() {
   files->open();
 }
 
-CDlgApplyPlan::WholeRun CDlgApplyPlan::WholePlan() const {
-  WholeRun whole = m_earlier;
-  whole.outcomes.resize(whole.check.changes.size());
-  if (!m_runner) return whole;
-  std::unordered_map<int, std::size_t> byLine;
-  for (std::size_t k = 0; k < whole.check.changes.size(); ++k) byLine.emplace(whole.check.changes[k].row.line, k);
-  const PlanCheck& check = m_runner->Check();
-  const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
-  for (std::size_t i = 0; i < check.changes.size(); ++i) {
-    const RowOutcome outcome = i < outcomes.size() ? outcomes[i] : RowOutcome{};
-    const auto earlier = byLine.find(check.changes[i].row.line);
-    if (earlier == byLine.end()) {
-      whole.check.changes.push_back(check.changes[i]);
-      whole.outcomes.push_back(outcome);
-      continue;
-    }
-    // A row this run has not got to keeps what the last one came to.
-    if (outcome.state == RowState::Waiting || outcome.state == RowState::Stopped) continue;
-    whole.check.changes[earlier->second] = check.changes[i];
-    whole.outcomes[earlier->second] = outcome;
-  }
-  return whole;
-}
-
 void CDlgApplyPlan::OnSaveHandover() {
   HandoverSave::Start(
       *this, m_planPath,
@@ -671,11 +626,11 @@ void CDlgApplyPlan::OnSaveHandover() {
         handover.date = QDateTime::currentDateTime();
         handover.program = HandoverSave::ProgramText();
         handover.cards = report::CardLines(m_controller.SendingCards(), QString::fromStdString(m_controller.FixedDestination()));
-        if (m_runner) {
+        if (m_run) {
           // Rows made in the program (Assign Addresses) have no file: their
           // source names the run instead.
           const QString plan = m_planPath.isEmpty() ? m_source : QFileInfo(m_planPath).fileName();
-          const WholeRun whole = WholePlan();
+          const WholePlan whole = m_run->Whole();
           report::AddPlanRun(handover, plan, whole.check, whole.outcomes);
         }
         return handover;
@@ -684,8 +639,8 @@ void CDlgApplyPlan::OnSaveHandover() {
 }
 
 bool CDlgApplyPlan::WriteReport(const QString& path, QString& error) const {
-  if (!m_runner) return false;
-  const WholeRun whole = WholePlan();
+  if (!m_run) return false;
+  const WholePlan whole = m_run->Whole();
   const std::string csv = PlanReportCsv(whole.check, whole.outcomes);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
@@ -697,23 +652,20 @@ bool CDlgApplyPlan::WriteReport(const QString& path, QString& error) const {
 }
 
 void CDlgApplyPlan::UpdateButtons() {
-  const PlanRunner::Phase phase = m_runner ? m_runner->CurrentPhase() : PlanRunner::Phase::Idle;
+  const PlanRunner::Phase phase = m_run ? m_run->CurrentPhase() : PlanRunner::Phase::Idle;
   const bool bChecked = phase == PlanRunner::Phase::Checked;
   const bool bBusy = phase == PlanRunner::Phase::Surveying || phase == PlanRunner::Phase::Applying ||
                      phase == PlanRunner::Phase::PasswordRefused;
-  const int problems = m_runner && phase != PlanRunner::Phase::Surveying ? m_runner->Check().ProblemRows() : 0;
-  const int outside = m_runner && phase != PlanRunner::Phase::Surveying ? m_runner->Check().OutsideRows() : 0;
-  const bool bReady = bChecked && m_runner->Check().RowsToSend() > 0 && (problems == 0 || m_checkSkip->isChecked()) &&
-                      (outside == 0 || m_checkOutside->isChecked());
-  m_btnScanAgain->setEnabled(m_runner != nullptr && !bBusy);
-  m_btnApply->setEnabled(bReady);
+  const int problems = m_run && phase != PlanRunner::Phase::Surveying ? m_run->Check().ProblemRows() : 0;
+  m_btnScanAgain->setEnabled(m_run != nullptr && !bBusy);
+  m_btnApply->setEnabled(m_run != nullptr && m_run->CanStart(Consent(false)));
   m_btnSaveReport->setEnabled(bChecked || phase == PlanRunner::Phase::Done);
   m_btnSaveHandover->setEnabled(m_btnSaveReport->isEnabled());
   m_checkSkip->setEnabled(bChecked && problems > 0);
   m_checkOutside->setEnabled(bChecked);
-  m_btnRowsLeft->setEnabled(phase == PlanRunner::Phase::Done && !m_runner->AllApplied());
+  m_btnRowsLeft->setEnabled(phase == PlanRunner::Phase::Done && !m_run->Runner().AllApplied());
   m_editPassword->setEnabled(bChecked);
-  const bool bStopping = phase == PlanRunner::Phase::Applying && m_runner->CancelRequested();
+  const bool bStopping = phase == PlanRunner::Phase::Applying && m_run->Runner().CancelRequested();
   m_btnCancel->setText(bStopping ? PlanTexts::Stopping() : bBusy ? PlanTexts::Cancel() : PlanTexts::Close());
   m_btnCancel->setEnabled(!bStopping);
 }
@@ -721,13 +673,13 @@ void CDlgApplyPlan::UpdateButtons() {
 void CDlgApplyPlan::reject() {
   // A run ends after the device under way, never in the middle of one:
   // Cancel asks for that and the dialog stays until the run is over.
-  if (m_runner && m_runner->CurrentPhase() == PlanRunner::Phase::PasswordRefused) {
-    m_runner->Cancel();  // the run ends at once; the question goes with it
+  if (m_run && m_run->CurrentPhase() == PlanRunner::Phase::PasswordRefused) {
+    m_run->Cancel();  // the run ends at once; the question goes with it
     if (m_dlgRefused != nullptr) m_dlgRefused->reject();
     return;
   }
-  if (m_runner && m_runner->CurrentPhase() == PlanRunner::Phase::Applying) {
-    m_runner->Cancel();
+  if (m_run && m_run->CurrentPhase() == PlanRunner::Phase::Applying) {
+    m_run->Cancel();
     m_labelStatus->setText(PlanTexts::StoppingAfterDevice());
     UpdateButtons();
     return;
@@ -742,10 +694,10 @@ void CDlgApplyPlan::done(int result) {
 }
 
 void CDlgApplyPlan::GiveBackDatagrams() {
-  if (!m_runner) return;
+  if (!m_run) return;
   m_poll->stop();
-  if (m_runner->CurrentPhase() == PlanRunner::Phase::Surveying) m_runner->Cancel();
-  if (m_controller.PacketConsumer() == m_runner.get()) m_controller.ForwardPacketsTo(nullptr);
+  if (m_run->CurrentPhase() == PlanRunner::Phase::Surveying) m_run->Cancel();
+  if (m_controller.PacketConsumer() == m_run.get()) m_controller.ForwardPacketsTo(nullptr);
 }
 
 bool CDlgApplyPlan::SendToDevices(const PacketBytes& bytes) { return m_transport.SendBytes(bytes); }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/plan/PlanRunner.h"
+#include "core/plan/PlanRun.h"
 #include "net/SecretGuard.h"
 
 class QCheckBox;
@@ -50,9 +50,11 @@ class ScanController;
 // tarnwick-cli apply --report-pdf. When the dialog ends it gives the datagrams
 // back; the main window scans again then.
 //
-// Nothing here waits: the runner is driven by the datagrams the window's
-// controller forwards and by a 25 ms timer, and the file dialog opens with
-// open(). Widgets are named for tests: planTable, problemsOnly, planStatus, skipProblems,
+// The rules of the run are the core's PlanRun, as for tarnwick-cli apply:
+// this dialog shows what it decides and passes on what the operator
+// chooses. Nothing here waits: the run is driven by the datagrams the
+// window's controller forwards and by a 25 ms timer on the run's clock
+// (UseClock), and the file dialog opens with open(). Widgets are named for tests: planTable, problemsOnly, planStatus, skipProblems,
 // planPassword, planProgress, scanAgainButton, applyButton,
 // saveReportButton, saveHandoverButton, cancelButton, outsideNetworks, rowsLeftButton.
 class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
@@ -67,8 +69,15 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
                 QWidget* parent = nullptr);
   ~CDlgApplyPlan() override;
 
-  // The plan's runner; nullptr when the plan could not be used.
-  PlanRunner* Runner() const { return m_runner.get(); }
+  // The clock and times of every plan dialog made from now on: the
+  // program's are the steady clock (nullptr) and PlanRun's times (3 s
+  // for the scan, 10 s for an answer). Tests pass a clock they advance.
+  static void UseClock(IClock* clock, PlanRun::Timing timing = {});
+
+  // The plan's run, and the runner of the rows under way; nullptr when
+  // the plan could not be used.
+  PlanRun* Run() const { return m_run.get(); }
+  PlanRunner* Runner() const { return m_run ? &m_run->Runner() : nullptr; }
   // Writes the report of what is known now; false (with `error`) when the
   // file could not be written.
   bool WriteReport(const QString& path, QString& error) const;
@@ -96,6 +105,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   void ShowFaults(const std::vector<PlanError>& errors);
   void StartRunner(std::vector<PlanRow> rows);
   void StartScan();
+  ApplyConsent Consent(bool bEmptyPassword) const;
   void Start(std::string& password, bool bEmptyPassword);
   void OnRowsLeft();
   void FillRows();
@@ -110,14 +120,6 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   void OnSaveHandover();
   void UpdateButtons();
   void GiveBackDatagrams();
-  // The plan's rows with their newest outcomes, for both reports: a run of
-  // the rows left (or a new scan) replaces the rows it got to, and the rows
-  // an earlier run applied keep theirs.
-  struct WholeRun {
-    PlanCheck check;
-    std::vector<RowOutcome> outcomes;
-  };
-  WholeRun WholePlan() const;
 
   QLabel* m_labelFile = nullptr;
   QTableWidget* m_table = nullptr;
@@ -146,9 +148,10 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   std::vector<int> m_problemLines;
   ScanController& m_controller;
   ITransport& m_transport;
-  std::unique_ptr<IClock> m_clock;
-  std::unique_ptr<PlanRunner> m_runner;
-  WholeRun m_earlier;  // what the runs before this one came to
+  SteadyClock m_steadyClock;  // the program's, unless UseClock gave another
+  // The run; its reports hold the whole plan, the rows of earlier runs
+  // (Apply the Rows Left) with theirs.
+  std::unique_ptr<PlanRun> m_run;
 };
 
 }  // namespace tarnwick

@@ -17,8 +17,10 @@ namespace tarnwick::PlanTexts {
 
 // Every text of the plan dialog and its menu item, in one place. Each
 // literal sits in its own translate() call so lupdate finds it (context
-// PlanTexts). What the core says of a row (its problems, why a change was
-// not confirmed) comes as the core wrote it.
+// PlanTexts). What the core says of a row (its problems, its result, why a
+// change was not confirmed) comes as the core wrote it; AlreadyAsPlanned
+// and Stopped are the result column's short forms of the core's
+// AlreadyAsPlanned and NotSentStopped.
 
 inline QString MenuItem() { return QCoreApplication::translate("PlanTexts", "Apply &Plan..."); }
 inline QString OpenCaption() { return QCoreApplication::translate("PlanTexts", "Open a Commissioning Plan"); }
@@ -48,10 +50,6 @@ inline QString ProgressName() { return QCoreApplication::translate("PlanTexts", 
 
 inline QString NotFound() { return QCoreApplication::translate("PlanTexts", "(not found)"); }
 inline QString AlreadyAsPlanned() { return QCoreApplication::translate("PlanTexts", "already as planned"); }
-inline QString ReadyToSend() { return QCoreApplication::translate("PlanTexts", "ready"); }
-inline QString Sending() { return QCoreApplication::translate("PlanTexts", "sending..."); }
-inline QString Confirmed() { return QCoreApplication::translate("PlanTexts", "applied, confirmed by a rescan"); }
-inline QString Skipped() { return QCoreApplication::translate("PlanTexts", "skipped: "); }
 inline QString Stopped() { return QCoreApplication::translate("PlanTexts", "not sent: the run stopped"); }
 
 // The value columns: the mode as the operator reads it (addresses and

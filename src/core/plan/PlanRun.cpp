@@ -1,0 +1,101 @@
+#include "core/plan/PlanRun.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+namespace tarnwick {
+
+WholePlan MergeRun(WholePlan earlier, const PlanCheck& check, std::span<const RowOutcome> outcomes) {
+  WholePlan whole = std::move(earlier);
+  whole.outcomes.resize(whole.check.changes.size());
+  std::unordered_map<int, std::size_t> byLine;
+  for (std::size_t k = 0; k < whole.check.changes.size(); ++k) byLine.emplace(whole.check.changes[k].row.line, k);
+  for (std::size_t i = 0; i < check.changes.size(); ++i) {
+    const RowOutcome outcome = i < outcomes.size() ? outcomes[i] : RowOutcome{};
+    const auto known = byLine.find(check.changes[i].row.line);
+    if (known == byLine.end()) {
+      whole.check.changes.push_back(check.changes[i]);
+      whole.outcomes.push_back(outcome);
+      continue;
+    }
+    // A row this run has not got to keeps what the last one came to.
+    if (outcome.state == RowState::Waiting || outcome.state == RowState::Stopped) continue;
+    whole.check.changes[known->second] = check.changes[i];
+    whole.outcomes[known->second] = outcome;
+  }
+  return whole;
+}
+
+PlanRun::PlanRun(std::vector<PlanRow> rows, IPlanRunnerHost& host, IClock& clock, Timing timing)
+    : m_host(host),
+      m_clock(clock),
+      m_timing(timing),
+      m_runner(std::make_unique<PlanRunner>(std::move(rows), host, clock, timing)) {}
+
+PlanRun::~PlanRun() = default;
+
+ApplyStart PlanRun::MissingConsent(ApplyConsent consent, bool bPasswordEmpty) const {
+  if (CurrentPhase() != PlanRunner::Phase::Checked) return ApplyStart::NotReady;
+  return tarnwick::MissingConsent(Check(), consent, bPasswordEmpty);
+}
+
+bool PlanRun::CanStart(ApplyConsent consent) const {
+  return MissingConsent(consent) == ApplyStart::Started && Check().RowsToSend() > 0;
+}
+
+RefusalAnswer PlanRun::Choose(RefusalChoice choice, std::string& password, bool bEmptyPassword) {
+  if (CurrentPhase() != PlanRunner::Phase::PasswordRefused) {
+    WipeSecret(password);
+    return RefusalAnswer::NotResting;
+  }
+  switch (choice) {
+    case RefusalChoice::Retype:
+      // Typed anew, an empty password is agreed to anew.
+      if (password.empty() && !bEmptyPassword) return RefusalAnswer::EmptyPassword;
+      m_runner->RetypePassword(password, bEmptyPassword);
+      return RefusalAnswer::GoesOn;
+    case RefusalChoice::Skip:
+      WipeSecret(password);
+      m_runner->SkipRefusedRow();
+      return RefusalAnswer::GoesOn;
+    case RefusalChoice::Stop:
+      break;
+  }
+  WipeSecret(password);
+  m_runner->Cancel();
+  return RefusalAnswer::Stopped;
+}
+
+RunTally PlanRun::Tally() const {
+  const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
+  RunTally tally;
+  tally.rows = static_cast<int>(outcomes.size());
+  for (const RowOutcome& outcome : outcomes) {
+    if (IsApplied(outcome.state)) ++tally.applied;
+    if (outcome.state == RowState::Stopped) ++tally.stopped;
+  }
+  return tally;
+}
+
+std::vector<PlanRow> PlanRun::RowsLeft() const {
+  std::vector<PlanRow> rows;
+  if (CurrentPhase() != PlanRunner::Phase::Done) return rows;
+  const std::vector<RowOutcome>& outcomes = m_runner->Outcomes();
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    if (!IsApplied(outcomes[i].state)) rows.push_back(Check().changes[i].row);
+  }
+  return rows;
+}
+
+bool PlanRun::TakeRowsLeft() {
+  std::vector<PlanRow> rows = RowsLeft();
+  if (rows.empty()) return false;
+  m_earlier = Whole();
+  m_runner = std::make_unique<PlanRunner>(std::move(rows), m_host, m_clock, m_timing);
+  return true;
+}
+
+WholePlan PlanRun::Whole() const { return MergeRun(m_earlier, Check(), m_runner->Outcomes()); }
+
+}  // namespace tarnwick
