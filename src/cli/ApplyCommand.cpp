@@ -86,17 +86,15 @@ QString ChangesText(const PlannedChange& change) {
   return parts.isEmpty() ? QCoreApplication::translate("tarnwick-cli", "no change") : parts.join(QStringLiteral(", "));
 }
 
-// A row's line after its change: the core's result (RowResult); a
-// skipped row in short, as its problems are listed above.
-QString OutcomeText(const PlannedChange& change, const RowOutcome& outcome) {
+}  // namespace
+
+QString ApplyCommand::ResultText(const PlannedChange& change, const RowOutcome& outcome) {
   const Message result = RowResult(change, outcome);
   if (result.id == MessageId::Skipped) {
     return QCoreApplication::translate("tarnwick-cli", "skipped: it has problems (see above)");
   }
   return MessageText(result);
 }
-
-}  // namespace
 
 ApplyCommand::ApplyCommand(Console& console, NetworkAccess access)
     : m_console(console), m_access(std::move(access)) {}
@@ -602,7 +600,7 @@ void ApplyCommand::OnRowDone(int index) {
                       .arg(m_run->Check().changes.size())
                       .arg(QString::fromStdString(change.row.mac))
                       .arg(change.row.line)
-                      .arg(OutcomeText(change, outcome)));
+                      .arg(ResultText(change, outcome)));
   }
   // Looked at here, between two devices, so Ctrl-C stops after the one
   // that was under way and before the next goes out.

@@ -57,6 +57,9 @@ class ApplyCommand : public IPlanRunnerHost {
   ~ApplyCommand() override;
 
   static QString Help(const CommonOptions& common);
+  // A row's result on its line after its change: the core's result
+  // (RowResult); a skipped row in short, as its problems are listed above.
+  static QString ResultText(const PlannedChange& change, const RowOutcome& outcome);
   // `args` are the words after "apply". Returns the exit status.
   int Run(const QStringList& args);
   // Reads `args` and, unless --dry-run, where the password comes from:

@@ -13,7 +13,9 @@
 #include <functional>
 #include <map>
 
+#include "cli/ApplyCommand.h"
 #include "cli/CliHarness.h"
+#include "core/RowOutcomeCases.h"
 #include "cli/FakeCards.h"
 #include "cli/InProcessCli.h"
 #include "support/CsvRecords.h"
@@ -945,6 +947,18 @@ TEST(ApplyWithSimulatorTest, TheHandoverReportHoldsTheRowsReachedWhenTheRunStops
       << line(7).toStdString();
   EXPECT_TRUE(line(9).contains(QStringLiteral("not reached"))) << line(9).toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("Devices (10)")));
+}
+
+// Every state of the outcome table as apply prints it on a row's line: the
+// core's result; a skipped row in short, its problems being listed above.
+TEST(ApplyCommandResultTest, EveryRowStateReadsAsTheOutcomeTableSays) {
+  const PlannedChange change = ChangeToSend();
+  for (const RowOutcomeCase& c : RowOutcomeCases()) {
+    SCOPED_TRACE(c.result);
+    const QString expected = c.state == RowState::Skipped ? QStringLiteral("skipped: it has problems (see above)")
+                                                          : QString::fromLatin1(c.result);
+    EXPECT_EQ(cli::ApplyCommand::ResultText(change, c.Outcome()), expected);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "core/RowOutcomeCases.h"
 #include "support/EnglishMessages.h"
 
 namespace tarnwick {
@@ -154,6 +155,35 @@ TEST(PlanReportTest, DeviceBytesAreUtf8AndCellsCannotRunAsFormulas) {
   EXPECT_NE(csv.find(",applied,no,\"'-\"\"odd\"\" is outside this computer's networks (eth0 10.0.0.5/24)"),
             std::string::npos)
       << csv;
+}
+
+// The outcome table: every row state once, and what it says in the core's
+// result and in the CSV report's status, answer and confirmed cells.
+TEST(RowOutcomeTableTest, EveryStateSaysWhatTheTableGivesInTheResultAndTheCsv) {
+  const std::vector<test::RowOutcomeCase> cases = test::RowOutcomeCases();
+  ASSERT_EQ(cases.size(), static_cast<std::size_t>(RowState::Stopped) + 1);
+  const PlannedChange change = test::ChangeToSend();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const test::RowOutcomeCase& c = cases[i];
+    SCOPED_TRACE(c.status + std::string(" / ") + c.result);
+    ASSERT_EQ(static_cast<std::size_t>(c.state), i) << "one case per state, in order";
+    const RowOutcome outcome = c.Outcome();
+    const RowStateWords& words = WordsOf(c.state);
+    EXPECT_EQ(words.state, c.state);
+    EXPECT_EQ(EnglishText(RowResult(change, outcome)), c.result);
+    EXPECT_EQ(StatusText(c.state), c.status);
+    EXPECT_EQ(EnglishText(Message{words.status}), c.status) << "the file's word is the reader's English";
+    EXPECT_EQ(AnswerText(outcome), c.answerCell);
+    EXPECT_EQ(ConfirmedText(outcome), c.confirmed);
+    EXPECT_EQ(words.bWentWrong, c.bWentWrong);
+    EXPECT_EQ(IsApplied(c.state), std::string(c.status) == kStatusApplied);
+    const std::string csv = PlanReportCsv(PlanCheck{{change}, {0}}, std::span<const RowOutcome>(&outcome, 1));
+    EXPECT_NE(csv.find("\r\n2,00:1A:2B:00:00:01," + std::string(c.status) + ","), std::string::npos) << csv;
+  }
+  // Before a run, a row already as planned says so.
+  PlannedChange unchanged = change;
+  unchanged.bUnchanged = true;
+  EXPECT_EQ(EnglishText(RowResult(unchanged, RowOutcome{})), "already as planned: nothing sent");
 }
 
 }  // namespace

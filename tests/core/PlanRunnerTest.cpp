@@ -11,6 +11,7 @@
 
 #include "ScanFakes.h"
 #include "core/plan/PlanReport.h"
+#include "core/plan/PlanRun.h"
 #include "support/EnglishMessages.h"
 
 namespace tarnwick::testing {
@@ -735,6 +736,192 @@ TEST_F(PlanRunnerTest, ApplyIsRefusedBeforeTheCheckAndWhileARunIsOn) {
   EXPECT_FALSE(Apply());
   EXPECT_FALSE(runner->StartSurvey());
   EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 1u);
+}
+
+// --- PlanRun: the run as both programs drive it --------------------------------------
+
+// The plan run over the same fakes: the consent it asks for, the choice at a
+// refused password, the tally, and the rows left merged into the whole plan.
+class PlanRunTest : public ::testing::Test {
+ public:
+  void Make(const std::string& rows) {
+    run = std::make_unique<PlanRun>(Rows(rows), host, clock, PlanRun::Timing{milliseconds(3000), milliseconds(10000)});
+  }
+  void Deliver(const DevicePacket& packet, int cardIndex = 0) {
+    const ReceivedPacket received{packet, "127.0.0.1", kDevicePort, cardIndex};
+    run->OnPackets(std::span<const ReceivedPacket>(&received, 1));
+  }
+  // The scan before the run; the devices answer by the card of the system
+  // index `cardIndex` (0: not known).
+  void Survey(const std::vector<DevicePacket>& devices, int cardIndex = 0) {
+    ASSERT_TRUE(run->StartSurvey());
+    for (const DevicePacket& device : devices) Deliver(device, cardIndex);
+    clock.Advance(milliseconds(3000));
+    run->Poll();
+    ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Checked);
+  }
+  // The device of the last request agrees and shows the values sent.
+  void Agree(const DevicePacket& device) {
+    const DevicePacket request = host.Sent(CMD_SET_NETWORK).back();
+    Deliver(AnswerFor(device, REPLY_SET_OK));
+    Deliver(Changed(device, request));
+  }
+  ApplyStart Start(std::string password, ApplyConsent consent = {}) { return run->Start(password, consent); }
+
+  FakeClock clock;
+  FakeHost host;
+  std::unique_ptr<PlanRun> run;
+};
+
+const std::string kTwoRows = kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",,192.168.1.51,,,,\n";
+
+// The consent in the order the programs ask: problems, addresses outside,
+// then (once the password is known) an empty one; Apply only when the check
+// is done and something is to be sent.
+TEST_F(PlanRunTest, TheConsentIsAskedInTheOrderThePasswordComesLast) {
+  Make(kTwoRows + kMacC + ",DHCP,,,,,\n");
+  host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
+  EXPECT_EQ(run->MissingConsent({}), ApplyStart::NotReady);
+  EXPECT_FALSE(run->CanStart({.bSkipProblemRows = true}));
+  Survey({Device(kMacA, "192.168.1.10"), Device(kMacB, "192.168.1.11")});
+  EXPECT_EQ(run->MissingConsent({}, true), ApplyStart::ProblemRows) << "C was not found";
+  EXPECT_FALSE(run->CanStart({}));
+  EXPECT_EQ(run->MissingConsent({.bSkipProblemRows = true}, false), ApplyStart::Started);
+  EXPECT_EQ(run->MissingConsent({.bSkipProblemRows = true}, true), ApplyStart::EmptyPassword);
+  EXPECT_EQ(run->MissingConsent({.bSkipProblemRows = true, .bEmptyPassword = true}, true), ApplyStart::Started);
+  EXPECT_TRUE(run->CanStart({.bSkipProblemRows = true}));
+  EXPECT_EQ(Start("", {.bSkipProblemRows = true}), ApplyStart::EmptyPassword);
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 0u);
+}
+
+TEST_F(PlanRunTest, OutsideAddressesAreAgreedBeforeAnEmptyPassword) {
+  Make(kMacA + ",,10.0.0.50,255.0.0.0,10.0.0.1,,\n");
+  host.cards = {{"eth0", 0xC0A80105u, 24, 2}};
+  Survey({Device(kMacA, "192.168.1.10")}, 2);
+  EXPECT_EQ(run->MissingConsent({}, true), ApplyStart::OutsideNetworks);
+  EXPECT_FALSE(run->CanStart({}));
+  EXPECT_TRUE(run->CanStart({.bOutsideNetworks = true}));
+  EXPECT_EQ(run->MissingConsent({.bOutsideNetworks = true}, true), ApplyStart::EmptyPassword);
+}
+
+// Nothing to send: nothing to start, and an empty password needs no consent.
+TEST_F(PlanRunTest, APlanAlreadyAppliedCannotStartAndAsksForNoPassword) {
+  Make(kMacA + ",STATIC,192.168.1.10,,,,\n");
+  Survey({Device(kMacA, "192.168.1.10")});
+  EXPECT_FALSE(run->CanStart({}));
+  EXPECT_EQ(run->MissingConsent({}, true), ApplyStart::Started);
+}
+
+// The choice at a refused password: an empty password retyped is agreed to
+// anew, whatever the run's consent was; stop ends the run there.
+TEST_F(PlanRunTest, ARetypedEmptyPasswordNeedsItsOwnAgreement) {
+  Make(kTwoRows);
+  const DevicePacket a = Device(kMacA, "192.168.1.10");
+  const DevicePacket b = Device(kMacB, "192.168.1.11");
+  Survey({a, b});
+  std::string typed = "x";
+  EXPECT_EQ(run->Choose(RefusalChoice::Retype, typed), RefusalAnswer::NotResting);
+  EXPECT_TRUE(typed.empty()) << "wiped all the same";
+  ASSERT_EQ(Start("", {.bEmptyPassword = true}), ApplyStart::Started);
+  Deliver(AnswerFor(a, REPLY_BAD_PASSWORD));
+  ASSERT_EQ(run->RefusedRow(), 0);
+
+  std::string empty;
+  EXPECT_EQ(run->Choose(RefusalChoice::Retype, empty), RefusalAnswer::EmptyPassword);
+  EXPECT_EQ(run->CurrentPhase(), PlanRunner::Phase::PasswordRefused) << "the run keeps resting";
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 1u);
+  EXPECT_EQ(run->Choose(RefusalChoice::Retype, empty, true), RefusalAnswer::GoesOn);
+  ASSERT_EQ(host.Sent(CMD_SET_NETWORK).size(), 2u);
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).back().macAddress.view(), kMacA) << "the refused device is asked again";
+  Deliver(AnswerFor(a, REPLY_BAD_PASSWORD));
+  ASSERT_EQ(run->RefusedRow(), 0);
+  std::string none;
+  EXPECT_EQ(run->Choose(RefusalChoice::Stop, none), RefusalAnswer::Stopped);
+  EXPECT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
+  const RunTally tally = run->Tally();
+  EXPECT_EQ(tally.rows, 2);
+  EXPECT_EQ(tally.applied, 0);
+  EXPECT_EQ(tally.stopped, 1);
+  EXPECT_EQ(tally.NotApplied(), 1);
+}
+
+// "Apply the Rows Left": the rows not applied, scanned anew; the reports
+// hold the whole plan, each row with its newest outcome.
+TEST_F(PlanRunTest, TheRowsLeftRunAgainAndTheWholePlanKeepsEveryRowsNewestOutcome) {
+  Make(kTwoRows + kMacC + ",,192.168.1.52,,,,\n");
+  const DevicePacket a = Device(kMacA, "192.168.1.10");
+  const DevicePacket b = Device(kMacB, "192.168.1.11");
+  const DevicePacket c = Device(kMacC, "192.168.1.12");
+  Survey({a, b, c});
+  EXPECT_FALSE(run->TakeRowsLeft()) << "not before the run";
+  ASSERT_EQ(Start("pw"), ApplyStart::Started);
+  Agree(a);
+  Deliver(AnswerFor(b, REPLY_BAD_PASSWORD));
+  std::string none;
+  ASSERT_EQ(run->Choose(RefusalChoice::Stop, none), RefusalAnswer::Stopped);
+  ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_EQ(run->Tally().applied, 1);
+
+  ASSERT_TRUE(run->TakeRowsLeft());
+  ASSERT_EQ(run->Check().changes.size(), 0u) << "not checked yet";
+  const std::vector<RowOutcome> before = run->Whole().outcomes;
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_EQ(before[0].state, RowState::Confirmed);
+  EXPECT_EQ(before[1].state, RowState::Refused);
+  EXPECT_EQ(before[2].state, RowState::Stopped);
+
+  Survey({Changed(a, host.Sent(CMD_SET_NETWORK)[0]), b, c});
+  ASSERT_EQ(run->Check().changes.size(), 2u);
+  EXPECT_EQ(run->Check().changes[0].row.mac, kMacB);
+  EXPECT_EQ(run->Check().changes[1].row.mac, kMacC);
+  // Checked, not yet run: the earlier outcomes stand.
+  EXPECT_EQ(run->Whole().outcomes[1].state, RowState::Refused);
+  ASSERT_EQ(Start("right"), ApplyStart::Started);
+  Agree(b);
+  EXPECT_EQ(run->Whole().outcomes[1].state, RowState::Confirmed);
+  EXPECT_EQ(run->Whole().outcomes[2].state, RowState::Sending) << "C is under way: the run got to it";
+  Agree(c);
+  ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
+  const WholePlan whole = run->Whole();
+  ASSERT_EQ(whole.check.changes.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(whole.check.changes[i].row.mac, (std::vector<std::string>{kMacA, kMacB, kMacC})[i]);
+    EXPECT_EQ(whole.outcomes[i].state, RowState::Confirmed) << i;
+  }
+  EXPECT_EQ(run->Tally().rows, 2) << "the tally is the rows of this run";
+  EXPECT_FALSE(run->TakeRowsLeft()) << "every row is applied";
+}
+
+// The merge by plan line: a row the later run got to takes its outcome,
+// one it did not reach keeps the earlier one, a new row is added.
+TEST(PlanRunMergeTest, ALaterRunReplacesTheRowsItGotTo) {
+  const std::vector<PlanRow> rows = Rows(kTwoRows + kMacC + ",,192.168.1.52,,,,\n");
+  WholePlan earlier;
+  earlier.check = CheckPlan(std::span<const PlanRow>(rows.data(), 2), {});
+  earlier.outcomes.resize(2);
+  earlier.outcomes[0].state = RowState::Confirmed;
+  earlier.outcomes[1].state = RowState::Refused;
+
+  const PlanCheck later = CheckPlan(std::span<const PlanRow>(rows.data() + 1, 2), {});
+  for (const auto& [state, expected] : std::vector<std::pair<RowState, RowState>>{
+           {RowState::Waiting, RowState::Refused},
+           {RowState::Stopped, RowState::Refused},
+           {RowState::NoAnswer, RowState::NoAnswer},
+           {RowState::Confirmed, RowState::Confirmed}}) {
+    std::vector<RowOutcome> outcomes(2);
+    outcomes[0].state = state;
+    outcomes[1].state = RowState::Skipped;
+    const WholePlan whole = MergeRun(earlier, later, outcomes);
+    ASSERT_EQ(whole.check.changes.size(), 3u);
+    EXPECT_EQ(whole.outcomes[0].state, RowState::Confirmed) << "a row the later run did not have";
+    EXPECT_EQ(whole.outcomes[1].state, expected) << static_cast<int>(state);
+    EXPECT_EQ(whole.check.changes[2].row.mac, kMacC) << "a row the earlier runs did not have";
+    EXPECT_EQ(whole.outcomes[2].state, RowState::Skipped);
+  }
+  // Fewer outcomes than rows (a check alone): the rows count as waiting.
+  const WholePlan checked = MergeRun(earlier, later, {});
+  EXPECT_EQ(checked.outcomes[1].state, RowState::Refused);
+  EXPECT_EQ(checked.outcomes[2].state, RowState::Waiting);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <memory>
 
+#include "core/RowOutcomeCases.h"
+#include "core/ScanFakes.h"
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
@@ -48,6 +50,7 @@ using test::FreeUdpPort;
 using test::OpenDialog;
 using test::SimProcess;
 using test::WaitFor;
+using namespace std::chrono_literals;
 
 const QString kHeader = QStringLiteral("mac,ipType,ip,mask,gateway,serverIp,serverPort\n");
 
@@ -63,12 +66,16 @@ void ChooseFile(const char* dialogName, const QString& path) {
 
 class ApplyPlanFlowTest : public ::testing::Test {
  protected:
+  // The plan dialogs run on the test's clock: the scan before a run ends
+  // when the test moves it on, not after three seconds of waiting.
   void SetUp() override {
     MessageBoxes::SetTestMode(true);
+    CDlgApplyPlan::UseClock(&m_clock);
     ASSERT_TRUE(m_dir.isValid());
   }
   void TearDown() override {
     m_window.reset();
+    CDlgApplyPlan::UseClock(nullptr);
     MessageBoxes::SetTestMode(false);
   }
 
@@ -89,6 +96,21 @@ class ApplyPlanFlowTest : public ::testing::Test {
     m_window = test::ShowLoopbackWindow(m_sim->Port(), listenPort);
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     ASSERT_TRUE(WaitFor([&] { return m_window->Model().rowCount() == devices; }));
+    m_devices = devices;
+  }
+
+  // The scan before a run: once every simulated panel has answered it, it
+  // still lasts its time, and ends with the check when the clock passes it.
+  void ScanEnds(CDlgApplyPlan& dialog) {
+    ASSERT_NE(dialog.Runner(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return dialog.Runner()->DevicesAnswered() == m_devices; }));
+    // What the dialog's poll timer does on each tick, done here at once.
+    m_clock.Advance(2999ms);
+    dialog.Run()->Poll();
+    ASSERT_EQ(dialog.Runner()->CurrentPhase(), PlanRunner::Phase::Surveying) << "the scan lasts its time";
+    m_clock.Advance(1ms);
+    dialog.Run()->Poll();
+    ASSERT_EQ(dialog.Runner()->CurrentPhase(), PlanRunner::Phase::Checked);
   }
 
   QString WritePlan(const QString& text) {
@@ -144,6 +166,8 @@ class ApplyPlanFlowTest : public ::testing::Test {
     QTest::keyClicks(password, text);
   }
 
+  testing::FakeClock m_clock;
+  int m_devices = 0;
   QTemporaryDir m_dir;
   std::unique_ptr<SimProcess> m_sim;
   std::unique_ptr<CTarnwickDlg> m_window;
@@ -170,7 +194,7 @@ TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) 
   EXPECT_EQ(m_window->Controller().PacketConsumer(), dialog->Run());
   EXPECT_FALSE(m_window->IsRefreshTimerActive());
   EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Scanning for the plan's devices..."));
-  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  ASSERT_NO_FATAL_FAILURE(ScanEnds(*dialog));
 
   // The plan beside the devices, with the problems found.
   auto* table = Child<QTableWidget>(*dialog, "planTable");
@@ -302,7 +326,7 @@ TEST_F(ApplyPlanFlowTest, CancelStopsAfterTheDeviceUnderWay) {
                                                                       "00:1A:2B:00:00:02,,192.168.1.52,,,,\n"
                                                                       "00:1A:2B:00:00:00,STATIC,192.168.1.50,,,,\n")));
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  ASSERT_NO_FATAL_FAILURE(ScanEnds(*dialog));
   auto* password = Child<QLineEdit>(*dialog, "planPassword");
   password->setFocus();
   QTest::keyClicks(password, QStringLiteral("1234"));
@@ -339,7 +363,7 @@ TEST_F(ApplyPlanFlowTest, ARowWhoseAddressIsStillHeldIsNotSentAndSaysWhy) {
   CDlgApplyPlan* dialog = OpenPlan(WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,STATIC,192.168.1.50,,,,\n"
                                                                       "00:1A:2B:00:00:01,STATIC,192.168.1.10,,,,\n")));
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  ASSERT_NO_FATAL_FAILURE(ScanEnds(*dialog));
   Type(*dialog, QStringLiteral("1234"));
   QTest::mouseClick(Child<QPushButton>(*dialog, "applyButton"), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Done; }));
@@ -365,7 +389,7 @@ TEST_F(ApplyPlanFlowTest, ABatchCannotRunAway) {
                                                                       "00:1A:2B:00:00:02,STATIC,192.168.1.62,,,,\n"
                                                                       "00:1A:2B:00:00:03,STATIC,192.168.1.63,,,,\n")));
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  ASSERT_NO_FATAL_FAILURE(ScanEnds(*dialog));
   auto* apply = Child<QPushButton>(*dialog, "applyButton");
   auto* rowsLeft = Child<QPushButton>(*dialog, "rowsLeftButton");
   EXPECT_FALSE(rowsLeft->isEnabled());
@@ -391,7 +415,7 @@ TEST_F(ApplyPlanFlowTest, ABatchCannotRunAway) {
   // (a password of its own), which then goes to device 3 and is skipped there.
   ASSERT_TRUE(rowsLeft->isEnabled());
   QTest::mouseClick(rowsLeft, Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  ASSERT_NO_FATAL_FAILURE(ScanEnds(*dialog));
   EXPECT_EQ(Child<QTableWidget>(*dialog, "planTable")->rowCount(), 4);
   Type(*dialog, QStringLiteral("1234"));
   QTest::mouseClick(apply, Qt::LeftButton);
@@ -404,7 +428,7 @@ TEST_F(ApplyPlanFlowTest, ABatchCannotRunAway) {
 
   // Only device 3 is left.
   QTest::mouseClick(rowsLeft, Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  ASSERT_NO_FATAL_FAILURE(ScanEnds(*dialog));
   auto* table = Child<QTableWidget>(*dialog, "planTable");
   ASSERT_EQ(table->rowCount(), 1);
   EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("00:1A:2B:00:00:03"));
@@ -439,7 +463,7 @@ TEST_F(ApplyPlanFlowTest, TheWindowGoesWhileADialogIsOpenInThePlanDialog) {
   Open(1);
   CDlgApplyPlan* dialog = OpenPlan(WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,STATIC,192.168.1.60,,,,\n")));
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  ASSERT_NO_FATAL_FAILURE(ScanEnds(*dialog));
   QTest::mouseClick(Child<QPushButton>(*dialog, "saveReportButton"), Qt::LeftButton);
   QFileDialog* files = OpenDialog<QFileDialog>("reportFileDialog");
   ASSERT_NE(files, nullptr);
@@ -458,7 +482,7 @@ TEST_F(ApplyPlanFlowTest, EnterInThePasswordBoxAppliesAndTabLeavesTheTable) {
                                                                       "00:1A:2B:00:00:01,STATIC,192.168.1.71,,,,\n")));
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  ASSERT_NO_FATAL_FAILURE(ScanEnds(*dialog));
   auto* table = Child<QTableWidget>(*dialog, "planTable");
   auto* password = Child<QLineEdit>(*dialog, "planPassword");
   ASSERT_TRUE(Child<QPushButton>(*dialog, "applyButton")->isEnabled());
@@ -555,7 +579,7 @@ TEST_F(ApplyPlanFlowTest, TheHandoverReportAsksTheSiteOncePerPlanAndHoldsTheRun)
                                                           "00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.0.0,10.20.0.1,,\n"));
   CDlgApplyPlan* dialog = OpenPlan(plan);
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  ASSERT_NO_FATAL_FAILURE(ScanEnds(*dialog));
   auto* handover = Child<QPushButton>(*dialog, "saveHandoverButton");
   EXPECT_TRUE(handover->isEnabled()) << "after the check, as Save Report";
   Type(*dialog, QStringLiteral("1234"));
@@ -628,6 +652,27 @@ TEST_F(ApplyPlanFlowTest, TheHandoverReportAsksTheSiteOncePerPlanAndHoldsTheRun)
     EXPECT_FALSE(text->contains(QStringLiteral("Plan run")));
     EXPECT_TRUE(text->contains(kSentTo)) << text->toStdString();
   }
+}
+
+// Every state of the outcome table as the result column shows it: the
+// core's result, two of them in the column's short form; before a run a
+// row with problems shows them.
+TEST(ApplyPlanResultTest, EveryRowStateReadsAsTheOutcomeTableSays) {
+  const PlannedChange change = test::ChangeToSend();
+  for (const test::RowOutcomeCase& c : test::RowOutcomeCases()) {
+    SCOPED_TRACE(c.result);
+    const QString expected = c.state == RowState::Unchanged ? QStringLiteral("already as planned")
+                             : c.state == RowState::Stopped ? QStringLiteral("not sent: the run stopped")
+                                                            : QString::fromLatin1(c.result);
+    EXPECT_EQ(CDlgApplyPlan::ResultText(change, c.Outcome()), expected);
+  }
+  PlannedChange problem = change;
+  problem.problems = {test::SkippedProblem(), Message{MessageId::DhcpToUse}};
+  EXPECT_EQ(CDlgApplyPlan::ResultText(problem, RowOutcome{}),
+            QString::fromStdString(EnglishText(problem.problems[0]) + "; " + EnglishText(problem.problems[1])));
+  PlannedChange unchanged = change;
+  unchanged.bUnchanged = true;
+  EXPECT_EQ(CDlgApplyPlan::ResultText(unchanged, RowOutcome{}), QStringLiteral("already as planned"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/RowOutcomeCases.h"
 #include "report/HandoverPdf.h"
 #include "support/PdfText.h"
 #include "tarnwick/Version.h"
@@ -177,6 +178,23 @@ TEST(HandoverReportTest, EachOutcomeHasTheStatusAnswerAndConfirmationOfTheCsvRep
     EXPECT_EQ(report.runRows[0].status, QString::fromLatin1(c.status));
     EXPECT_EQ(report.runRows[0].answer, QString::fromLatin1(c.answerText));
     EXPECT_EQ(report.runRows[0].confirmed, QString::fromLatin1(c.confirmed));
+  }
+}
+
+// Every state of the outcome table: the handover report's status, answer
+// and confirmed cells are the table's, as the CSV report has them.
+TEST(HandoverReportTest, EveryRowStateReadsAsTheOutcomeTableSays) {
+  const PlanCheck check{{test::ChangeToSend()}, {0}};
+  for (const test::RowOutcomeCase& c : test::RowOutcomeCases()) {
+    SCOPED_TRACE(c.result);
+    const RowOutcome outcome = c.Outcome();
+    HandoverReport report;
+    AddPlanRun(report, QStringLiteral("plan.csv"), check, std::span<const RowOutcome>(&outcome, 1));
+    ASSERT_EQ(report.runRows.size(), 1u);
+    EXPECT_EQ(report.runRows[0].status, QString::fromLatin1(c.status));
+    EXPECT_EQ(report.runRows[0].answer, QString::fromLatin1(c.answerCell));
+    EXPECT_EQ(report.runRows[0].confirmed, QString::fromLatin1(c.confirmed));
+    EXPECT_EQ(report.rowsApplied, IsApplied(c.state) ? 1 : 0);
   }
 }
 

@@ -89,21 +89,6 @@ QString Problems(const PlannedChange& change) {
   return problems.join(QStringLiteral("; "));
 }
 
-// What the result column says of a row: its problems before a run, else
-// the core's result (RowResult), two of them in the column's short form.
-QString OutcomeText(const PlannedChange& change, const RowOutcome& outcome) {
-  if (outcome.state == RowState::Waiting && !change.ok()) return Problems(change);
-  const Message result = RowResult(change, outcome);
-  switch (result.id) {
-    case MessageId::AlreadyAsPlanned:
-      return PlanTexts::AlreadyAsPlanned();
-    case MessageId::NotSentStopped:
-      return PlanTexts::Stopped();
-    default:
-      return MessageText(result);
-  }
-}
-
 // The device password, typed into `box`: single-byte text as the packet
 // carries it (printable ASCII), no longer than the box takes.
 void MakePasswordBox(QLineEdit& box) {
@@ -120,6 +105,19 @@ QTableWidgetItem* Cell(const QString& text) {
 }
 
 }  // namespace
+
+QString CDlgApplyPlan::ResultText(const PlannedChange& change, const RowOutcome& outcome) {
+  if (outcome.state == RowState::Waiting && !change.ok()) return Problems(change);
+  const Message result = RowResult(change, outcome);
+  switch (result.id) {
+    case MessageId::AlreadyAsPlanned:
+      return PlanTexts::AlreadyAsPlanned();
+    case MessageId::NotSentStopped:
+      return PlanTexts::Stopped();
+    default:
+      return MessageText(result);
+  }
+}
 
 CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport,
                              QWidget* parent)
@@ -357,7 +355,7 @@ void CDlgApplyPlan::FillRows() {
     m_table->setItem(row, kPlanLine, Cell(QString::number(change.row.line)));
     m_table->setItem(row, kPlanMac, Cell(QString::fromStdString(change.row.mac)));
     FillValues(row, change);
-    m_table->setItem(row, kPlanResult, Cell(OutcomeText(change, RowOutcome{})));
+    m_table->setItem(row, kPlanResult, Cell(ResultText(change, RowOutcome{})));
     if (change.outside && change.ok() && !change.bUnchanged) {
       m_table->item(row, kPlanResult)->setToolTip(MessageText(*change.outside));
     }
@@ -451,7 +449,7 @@ void CDlgApplyPlan::ShowResult(int index) {
   QTableWidgetItem* item = m_table->item(index, kPlanResult);
   if (item == nullptr) return;
   const RowOutcome& outcome = m_run->Runner().Outcomes()[static_cast<std::size_t>(index)];
-  const QString text = OutcomeText(m_run->Check().changes[static_cast<std::size_t>(index)], outcome);
+  const QString text = ResultText(m_run->Check().changes[static_cast<std::size_t>(index)], outcome);
   item->setText(text);
   item->setToolTip(text);
   const bool bBad = WordsOf(outcome.state).bWentWrong;

@@ -74,6 +74,11 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   // for the scan, 10 s for an answer). Tests pass a clock they advance.
   static void UseClock(IClock* clock, PlanRun::Timing timing = {});
 
+  // What the result column says of a row: its problems before a run, else
+  // the core's result (RowResult), two of them in the column's short form
+  // ("already as planned", "not sent: the run stopped").
+  static QString ResultText(const PlannedChange& change, const RowOutcome& outcome);
+
   // The plan's run, and the runner of the rows under way; nullptr when
   // the plan could not be used.
   PlanRun* Run() const { return m_run.get(); }
