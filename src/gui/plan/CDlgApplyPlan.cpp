@@ -19,13 +19,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "core/config/SetNetworkForm.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanReport.h"
-#include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/Transport.h"
 #include "core/protocol/VisibleText.h"
@@ -67,6 +65,11 @@ constexpr int kPollMs = 25;
 constexpr int kWidestResultColumn = 360;
 // A row without problems in m_problemLines (0 is a whole file's fault).
 constexpr int kNoProblem = -1;
+
+// The clock and times of the plan dialogs made from now on (UseClock);
+// no clock: each dialog's steady clock.
+IClock* g_pClock = nullptr;
+PlanRun::Timing g_timing;
 
 // A value cell: the device's value, and under it, after an arrow, the
 // planned one where the row changes it. A device the scan did not find
@@ -149,11 +152,6 @@ void CDlgApplyPlan::Init() {
   FitToScreen(*this);
   BuildControls();
 }
-
-namespace {
-IClock* g_pClock = nullptr;  // see UseClock
-PlanRun::Timing g_timing;
-}  // namespace
 
 void CDlgApplyPlan::UseClock(IClock* clock, PlanRun::Timing timing) {
   g_pClock = clock;
