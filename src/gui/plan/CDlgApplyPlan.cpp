@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QStyle>
 #include <QTableWidget>
@@ -21,7 +20,6 @@
 #include <string_view>
 #include <utility>
 
-#include "core/config/SetNetworkForm.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanReport.h"
 #include "core/protocol/DottedQuad.h"
@@ -33,6 +31,7 @@
 #include "gui/common/AccessibleNames.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
+#include "gui/common/PasswordBox.h"
 #include "gui/common/ScreenFit.h"
 #include "gui/plan/HandoverSave.h"
 #include "gui/plan/HandoverTexts.h"
@@ -90,14 +89,6 @@ QString Problems(const PlannedChange& change) {
   QStringList problems;
   for (const Message& problem : change.problems) problems << MessageText(problem);
   return problems.join(QStringLiteral("; "));
-}
-
-// The device password, typed into `box`: single-byte text as the packet
-// carries it (printable ASCII), no longer than the box takes.
-void MakePasswordBox(QLineEdit& box) {
-  box.setEchoMode(QLineEdit::Password);
-  box.setMaxLength(static_cast<int>(kPasswordBoxLimit));
-  box.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), &box));
 }
 
 QTableWidgetItem* Cell(const QString& text) {
