@@ -60,7 +60,8 @@ if(TARNWICK_MANPAGES)
   set(man_tarnwick "find and configure access-control panels on the LAN")
   set(man_tarnwick-cli "find and configure access-control panels from the command line")
   set(man_tarnwick-sim "simulate access-control panels for tests and demonstrations")
-  set(sub_tarnwick-cli "scan;set;apply;watch;listen;interfaces")
+  # A section for each command of tarnwick-cli, from its --help.
+  set(commands_tarnwick-cli ON)
   set(pages)
   foreach(program tarnwick tarnwick-cli tarnwick-sim)
     set(page ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
@@ -70,7 +71,7 @@ if(TARNWICK_MANPAGES)
         -DPROGRAM=$<TARGET_FILE:${program}> -DVERSION=${PROJECT_VERSION}
         "-DNAME=${man_${program}}"
         -DINCLUDE=${TARNWICK_DIST}/man/${program}.h2m
-        "-DSUBCOMMANDS=${sub_${program}}"
+        "-DCOMMANDS_FROM_HELP=${commands_${program}}"
         -DOUTPUT=${page}
         -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
       DEPENDS ${program} ${TARNWICK_DIST}/man/${program}.h2m ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake

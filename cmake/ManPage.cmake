@@ -1,7 +1,9 @@
 # cmake -P script: one manual page from a program's --help with help2man.
-#   HELP2MAN GZIP PROGRAM VERSION NAME INCLUDE OUTPUT [SUBCOMMANDS]
-# The hand-written INCLUDE goes in as is; for each of SUBCOMMANDS the
-# output of `PROGRAM COMMAND --help` is added as a section of its own.
+#   HELP2MAN GZIP PROGRAM VERSION NAME INCLUDE OUTPUT [COMMANDS_FROM_HELP]
+# The hand-written INCLUDE goes in as is. With COMMANDS_FROM_HELP, for each
+# command the program's --help lists under "Commands:" (tarnwick-cli's list
+# of commands) the output of `PROGRAM COMMAND --help` is added as a section
+# of its own.
 get_filename_component(dir ${OUTPUT} DIRECTORY)
 get_filename_component(base ${OUTPUT} NAME_WE)
 file(MAKE_DIRECTORY ${dir})
@@ -16,7 +18,22 @@ function(roff_literal name)
   string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" value "${value}")
   set(${name} "${value}" PARENT_SCOPE)
 endfunction()
-foreach(command IN LISTS SUBCOMMANDS)
+
+# No display is needed for --help.
+set(ENV{QT_QPA_PLATFORM} offscreen)
+
+# The commands as --help lists them in English: two blanks, then the name.
+set(commands)
+if(COMMANDS_FROM_HELP)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C LANGUAGE= ${PROGRAM} --help
+    OUTPUT_VARIABLE help RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT help MATCHES "\nCommands:\n([^\n]+(\n[^\n]+)*)")
+    message(FATAL_ERROR "${PROGRAM} --help lists no commands (${status})")
+  endif()
+  string(REGEX MATCHALL "\n  [a-z]+ " commands "\n${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "[^a-z;]" "" commands "${commands}")
+endif()
+foreach(command IN LISTS commands)
   execute_process(COMMAND ${PROGRAM} ${command} --help
     OUTPUT_VARIABLE help RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -26,9 +43,6 @@ foreach(command IN LISTS SUBCOMMANDS)
   string(TOUPPER "${command}" title)
   string(APPEND text "\n[COMMAND ${title}]\n.nf\n${help}.fi\n")
 endforeach()
-
-# No display is needed for --help.
-set(ENV{QT_QPA_PLATFORM} offscreen)
 
 # The examples of the program's own --help (the indented lines under
 # "Examples:") become the EXAMPLES section, a command a line: help2man would

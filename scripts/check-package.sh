@@ -145,9 +145,26 @@ offered=$(zsh scripts/zsh-completion.zsh "$(dirname "$zcompletion")" 'tarnwick-c
 for value in table json csv; do
   [[ "$offered" == *"$value"* ]] || fail "zsh completion of scan --format did not offer $value: $offered"
 done
+
+# Every command of tarnwick-cli's list, as the installed program's --help
+# shows it: its own help, its section of the manual page, and the first
+# word of both completions offers it.
+step "every command of tarnwick-cli --help"
+help=$(LC_ALL=C /usr/bin/tarnwick-cli --help) || fail "tarnwick-cli --help"
+commands=$(awk '/^Commands:/ {on = 1; next} on && /^$/ {exit} on && /^  [a-z]/ {print $1}' <<<"$help")
+[ -n "$commands" ] || fail "tarnwick-cli --help lists no commands"
+manual=$(gzip -dc /usr/share/man/man1/tarnwick-cli.1.gz | groff -man -Tascii -P-cbou 2>/dev/null)
+first=$(bash -c 'source /usr/share/bash-completion/bash_completion 2>/dev/null; source "$1"
+  COMP_WORDS=(tarnwick-cli ""); COMP_CWORD=1; COMP_LINE="tarnwick-cli "
+  COMP_POINT=${#COMP_LINE}; _tarnwick_cli tarnwick-cli "" tarnwick-cli; echo " ${COMPREPLY[*]} "' _ "$completion")
 offered=$(zsh scripts/zsh-completion.zsh "$(dirname "$zcompletion")" 'tarnwick-cli ')
-for command in scan set listen interfaces apply; do
-  [[ "$offered" == *"$command"* ]] || fail "zsh completion did not offer the command $command: $offered"
+for command in $commands; do
+  usage=$(LC_ALL=C /usr/bin/tarnwick-cli "$command" --help) || fail "tarnwick-cli $command --help"
+  [[ "$usage" == "Usage: tarnwick-cli $command "* ]] || fail "tarnwick-cli $command --help does not show its usage"
+  grep -qx "COMMAND ${command^^}" <<<"$manual" || fail "tarnwick-cli(1) has no section COMMAND ${command^^}"
+  [[ "$first" == *" $command "* ]] || fail "bash completion did not offer the command $command: $first"
+  # "scan        -- list every device that answers"
+  grep -qE "(^|[[:space:]])$command +-- " <<<"$offered" || fail "zsh completion did not offer the command $command: $offered"
 done
 
 step "dpkg -r tarnwick"

@@ -4,20 +4,8 @@
 <context>
     <name>tarnwick-cli</name>
     <message>
-        <source>--%1: &apos;%2&apos; is not a port number (a whole number %3 to 65535)</source>
-        <translation>--%1: &apos;%2&apos;은(는) 포트 번호가 아닙니다 (%3에서 65535 사이의 정수)</translation>
-    </message>
-    <message>
-        <source>--%1: &apos;%2&apos; is not an IPv4 address (four numbers 0 to 255 separated by dots)</source>
-        <translation>--%1: &apos;%2&apos;은(는) IPv4 주소가 아닙니다 (점으로 구분한 0에서 255 사이의 숫자 네 개)</translation>
-    </message>
-    <message>
         <source>--%1: &apos;%2&apos; is not a number of seconds (more than 0, at most 86400)</source>
         <translation>--%1: &apos;%2&apos;은(는) 초 단위 숫자가 아닙니다 (0보다 크고 86400 이하)</translation>
-    </message>
-    <message>
-        <source>unexpected argument &apos;%1&apos;</source>
-        <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Device password: </source>
@@ -743,10 +731,6 @@ network of the card the device answered on, ...)</source>
 응답한 카드의 네트워크 밖에 있는 주소 등)</translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos; (scan, set, apply, watch, listen or interfaces)</source>
-        <translation>알 수 없는 명령 &apos;%1&apos; (scan, set, apply, watch, listen 또는 interfaces)</translation>
-    </message>
-    <message>
         <source>Usage: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]
                           [--interface NAME|ADDR]... [options]
 
@@ -1041,74 +1025,6 @@ from a file or TARNWICK_PASSWORD stops (status 11).</source>
         <translation>apply: %1이(가) &quot;Invalid Password!&quot;로 응답했습니다: 비밀번호가 다른 장치로 가지 않도록 다음 장치 전에 멈췄습니다. %2</translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli COMMAND [options]
-
-Finds the access-control panels on the local network and changes their
-network settings, without a window.
-
-Commands:
-  scan         list every device that answers (table, JSON or CSV)
-  set          change one device&apos;s addressing (DHCP or static, server)
-  apply        give every device of a CSV plan its planned addresses, one at
-               a time, each confirmed by a rescan
-  watch        scan every interval and tell which devices appear, change
-               their addressing, go offline or come back
-  listen       print every datagram that arrives on the listen port
-  interfaces   list the network cards requests go out by
-
-  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
-  tarnwick-cli --version        the version
-
-Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
-the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
-change is not confirmed by a rescan, 8 the plan has problems and nothing was
-sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a
-plan run stopped at a device&apos;s &quot;Invalid Password!&quot;, 12 the listen port is
-held by another program, 13 the output could not be written (a full disk).
-
-Examples:
-  tarnwick-cli scan --format json
-  tarnwick-cli interfaces
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli watch --interval 5
-  tarnwick-cli listen --duration 30
-</source>
-        <translation>사용법: tarnwick-cli 명령 [옵션]
-
-로컬 네트워크에서 출입 통제 패널을 찾아 창 없이 네트워크 설정을
-변경합니다.
-
-명령:
-  scan         응답하는 모든 장치를 나열합니다 (표, JSON 또는 CSV)
-  set          한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)
-  apply        CSV 계획의 모든 장치에 계획한 주소를 한 대씩 주고, 각각
-               재검색으로 확인합니다
-  watch        주기마다 검색하여 나타나거나, 주소 설정이 바뀌거나,
-               오프라인이 되거나, 돌아온 장치를 알립니다
-  listen       수신 포트로 들어오는 모든 데이터그램을 출력합니다
-  interfaces   요청을 내보내는 네트워크 카드를 나열합니다
-
-  tarnwick-cli 명령 --help      명령의 옵션과 예
-  tarnwick-cli --version        버전
-
-종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
-5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
-확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
-행이 적용되지는 않음, 10 Ctrl-C로 중지됨, 11 계획 실행이 장치의
-&quot;Invalid Password!&quot;에서 멈춤, 12 다른 프로그램이 수신 포트를 쓰고
-있음, 13 출력을 쓸 수 없음 (디스크가 가득 참).
-
-예:
-  tarnwick-cli scan --format json
-  tarnwick-cli interfaces
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli watch --interval 5
-  tarnwick-cli listen --duration 30
-</translation>
-    </message>
-    <message>
         <source>write the handover report as a PDF: site, date,
 version, network cards, each row&apos;s values before
 and after, answer and confirmation, and every
@@ -1217,6 +1133,98 @@ Examples:
     <message>
         <source>cannot write the output (%1)</source>
         <translation>출력을 쓸 수 없습니다 (%1)</translation>
+    </message>
+    <message>
+        <source>give every device of a CSV plan its planned addresses, one at
+a time, each confirmed by a rescan</source>
+        <translation>CSV 계획의 모든 장치에 계획한 주소를 한 대씩 주고, 각각
+재검색으로 확인합니다</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 또는 %2</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli COMMAND [options]
+
+Finds the access-control panels on the local network and changes their
+network settings, without a window.
+
+Commands:
+</source>
+        <translation>사용법: tarnwick-cli 명령 [옵션]
+
+로컬 네트워크에서 출입 통제 패널을 찾아 창 없이 네트워크 설정을
+변경합니다.
+
+명령:
+</translation>
+    </message>
+    <message>
+        <source>
+  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
+  tarnwick-cli --version        the version
+
+Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
+the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
+change is not confirmed by a rescan, 8 the plan has problems and nothing was
+sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a
+plan run stopped at a device&apos;s &quot;Invalid Password!&quot;, 12 the listen port is
+held by another program, 13 the output could not be written (a full disk).
+
+Examples:
+  tarnwick-cli scan --format json
+  tarnwick-cli interfaces
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli watch --interval 5
+  tarnwick-cli listen --duration 30
+</source>
+        <translation>
+  tarnwick-cli 명령 --help      명령의 옵션과 예
+  tarnwick-cli --version        버전
+
+종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
+5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
+확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
+행이 적용되지는 않음, 10 Ctrl-C로 중지됨, 11 계획 실행이 장치의
+&quot;Invalid Password!&quot;에서 멈춤, 12 다른 프로그램이 수신 포트를 쓰고
+있음, 13 출력을 쓸 수 없음 (디스크가 가득 참).
+
+예:
+  tarnwick-cli scan --format json
+  tarnwick-cli interfaces
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli watch --interval 5
+  tarnwick-cli listen --duration 30
+</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos; (%2)</source>
+        <translation>알 수 없는 명령 &apos;%1&apos; (%2)</translation>
+    </message>
+    <message>
+        <source>list the network cards requests go out by</source>
+        <translation>요청을 내보내는 네트워크 카드를 나열합니다</translation>
+    </message>
+    <message>
+        <source>print every datagram that arrives on the listen port</source>
+        <translation>수신 포트로 들어오는 모든 데이터그램을 출력합니다</translation>
+    </message>
+    <message>
+        <source>list every device that answers (table, JSON or CSV)</source>
+        <translation>응답하는 모든 장치를 나열합니다 (표, JSON 또는 CSV)</translation>
+    </message>
+    <message>
+        <source>change one device&apos;s addressing (DHCP or static, server)</source>
+        <translation>한 장치의 주소 설정을 변경합니다 (DHCP 또는 고정, 서버)</translation>
+    </message>
+    <message>
+        <source>scan every interval and tell which devices appear, change
+their addressing, go offline or come back</source>
+        <translation>주기마다 검색하여 나타나거나, 주소 설정이 바뀌거나,
+오프라인이 되거나, 돌아온 장치를 알립니다</translation>
     </message>
 </context>
 </TS>

@@ -463,6 +463,18 @@
         <source>no</source>
         <translation>아니요</translation>
     </message>
+    <message>
+        <source>--%1: &apos;%2&apos; is not a port number (a whole number %3 to 65535)</source>
+        <translation>--%1: &apos;%2&apos;은(는) 포트 번호가 아닙니다 (%3에서 65535 사이의 정수)</translation>
+    </message>
+    <message>
+        <source>--%1: &apos;%2&apos; is not an IPv4 address (four numbers 0 to 255 separated by dots)</source>
+        <translation>--%1: &apos;%2&apos;은(는) IPv4 주소가 아닙니다 (점으로 구분한 0에서 255 사이의 숫자 네 개)</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
+    </message>
 </context>
 <context>
     <name>RegularFile</name>

@@ -183,22 +183,6 @@
         <translation>응답을 받을 로컬 UDP 포트 (기본값 9001; 0이면 빈 포트를 고릅니다).</translation>
     </message>
     <message>
-        <source>unexpected argument &apos;%1&apos;</source>
-        <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--broadcast: &apos;%1&apos; is not an IPv4 address (four numbers 0 to 255 separated by dots)</source>
-        <translation>--broadcast: &apos;%1&apos;은(는) IPv4 주소가 아닙니다 (점으로 구분한 0~255 숫자 네 개)</translation>
-    </message>
-    <message>
-        <source>--port: &apos;%1&apos; is not a port number (1 to 65535)</source>
-        <translation>--port: &apos;%1&apos;은(는) 포트 번호가 아닙니다 (1~65535)</translation>
-    </message>
-    <message>
-        <source>--listen-port: &apos;%1&apos; is not a port number (0 to 65535)</source>
-        <translation>--listen-port: &apos;%1&apos;은(는) 포트 번호가 아닙니다 (0~65535)</translation>
-    </message>
-    <message>
         <source>(see tarnwick --help)</source>
         <translation>(tarnwick --help 참조)</translation>
     </message>

@@ -31,7 +31,6 @@ namespace tarnwick::cli {
 
 namespace {
 
-const QString kName = QStringLiteral("apply");
 const QString kDryRun = QStringLiteral("dry-run");
 const QString kReport = QStringLiteral("report");
 const QString kReportPdf = QStringLiteral("report-pdf");
@@ -96,8 +95,7 @@ QString ApplyCommand::ResultText(const PlannedChange& change, const RowOutcome& 
   return MessageText(result);
 }
 
-ApplyCommand::ApplyCommand(Console& console, NetworkAccess access)
-    : m_console(console), m_access(std::move(access)) {}
+ApplyCommand::ApplyCommand(Console& console, NetworkAccess access) : SessionCommand(console, std::move(access)) {}
 
 ApplyCommand::~ApplyCommand() {
   // The runner sends through the session: it goes first.
@@ -257,12 +255,7 @@ int ApplyCommand::Run(const QStringList& args) {
   std::vector<PlanRow> rows;
   if (const int status = ReadPlan(rows); status >= 0) return status;
   if (const int status = OpenReports(); status >= 0) return status;
-  m_session = std::make_unique<TransportSession>(m_access.MakeTransport(m_options.endpoints), m_console);
-  m_session->ChooseCards(m_options.cardChoice);
-  if (!m_session->Open()) {
-    m_console.Complain(m_session->ErrorText());
-    return m_session->OpenFailureStatus();
-  }
+  if (const int status = OpenSession(m_options.endpoints, m_options.cardChoice, m_session); status >= 0) return status;
   m_clock = std::make_unique<SteadyClock>();
   m_run = std::make_unique<PlanRun>(std::move(rows), *this, *m_clock,
                                     PlanRun::Timing{Milliseconds(m_options.scanTimeout), Milliseconds(m_options.answerTimeout)});

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/Command.h"
 #include "cli/NetworkAccess.h"
 #include "core/plan/PlanRun.h"
 #include "net/SecretGuard.h"
@@ -33,8 +34,14 @@ class TransportSession;
 // a terminal where the password was typed it asks whether to retype it,
 // skip the device or stop; otherwise (a script, a password file, the
 // environment variable) it stops with a status of its own.
-class ApplyCommand : public IPlanRunnerHost {
+class ApplyCommand : public SessionCommand, public IPlanRunnerHost {
  public:
+  static constexpr QLatin1String kName{"apply"};
+  static constexpr const char* kSummary = QT_TRANSLATE_NOOP(
+      "tarnwick-cli",
+      "give every device of a CSV plan its planned addresses, one at\n"
+      "a time, each confirmed by a rescan");
+
   struct Options {
     UdpEndpoints endpoints;
     QStringList cardChoice;  // --interface values; empty: every card
@@ -61,7 +68,7 @@ class ApplyCommand : public IPlanRunnerHost {
   // (RowResult); a skipped row in short, as its problems are listed above.
   static QString ResultText(const PlannedChange& change, const RowOutcome& outcome);
   // `args` are the words after "apply". Returns the exit status.
-  int Run(const QStringList& args);
+  int Run(const QStringList& args) override;
   // Reads `args` and, unless --dry-run, where the password comes from:
   // -1 when the run can go on, else the exit status (already written).
   int ReadOptions(const QStringList& args, Options& options);
@@ -90,8 +97,6 @@ class ApplyCommand : public IPlanRunnerHost {
   // First, so it goes last: the command may hold the password from the
   // options on until its end, and its core must not show it.
   SecretGuard m_secretGuard;
-  Console& m_console;
-  NetworkAccess m_access;
   Options m_options;
   std::unique_ptr<TransportSession> m_session;
   std::unique_ptr<IClock> m_clock;

@@ -4,15 +4,11 @@
 #include <string_view>
 
 #include "cli/ApplyCommand.h"
+#include "cli/Commands.h"
 #include "cli/CommonOptions.h"
 #include "cli/Console.h"
 #include "cli/ExitCode.h"
-#include "cli/InterfacesCommand.h"
-#include "cli/ListenCommand.h"
-#include "cli/ScanCommand.h"
-#include "cli/SetCommand.h"
 #include "cli/UsageError.h"
-#include "cli/WatchCommand.h"
 
 namespace tarnwick::cli {
 
@@ -20,6 +16,29 @@ namespace {
 
 bool IsHelp(const QString& word) {
   return word == QLatin1String("--help") || word == QLatin1String("-h") || word == QLatin1String("help");
+}
+
+// The listed commands, a line each: two blanks, the name in a column of
+// 13, its summary from column 16 and the summary's further lines under it.
+QString CommandList() {
+  constexpr qsizetype kSummaryColumn = 15;
+  const QString indent(kSummaryColumn, QLatin1Char(' '));
+  QString text;
+  for (const ListedCommand& command : Commands()) {
+    const QString name = QStringLiteral("  ") + command.name + QLatin1Char(' ');
+    const QString summary = QCoreApplication::translate("tarnwick-cli", command.summary);
+    text += name.leftJustified(kSummaryColumn) + summary.split(QLatin1Char('\n')).join(QLatin1Char('\n') + indent) +
+            QLatin1Char('\n');
+  }
+  return text;
+}
+
+// "scan, set, apply, watch, listen or interfaces".
+QString CommandNames() {
+  QStringList names;
+  for (const ListedCommand& command : Commands()) names.append(command.name);
+  const QString last = names.takeLast();
+  return QCoreApplication::translate("tarnwick-cli", "%1 or %2").arg(names.join(QStringLiteral(", ")), last);
 }
 
 }  // namespace
@@ -30,16 +49,9 @@ QString CliApplication::Help() {
       "Finds the access-control panels on the local network and changes their\n"
       "network settings, without a window.\n"
       "\n"
-      "Commands:\n"
-      "  scan         list every device that answers (table, JSON or CSV)\n"
-      "  set          change one device's addressing (DHCP or static, server)\n"
-      "  apply        give every device of a CSV plan its planned addresses, one at\n"
-      "               a time, each confirmed by a rescan\n"
-      "  watch        scan every interval and tell which devices appear, change\n"
-      "               their addressing, go offline or come back\n"
-      "  listen       print every datagram that arrives on the listen port\n"
-      "  interfaces   list the network cards requests go out by\n"
-      "\n"
+      "Commands:\n") +
+         CommandList() +
+         QCoreApplication::translate("tarnwick-cli", "\n"
       "  tarnwick-cli COMMAND --help   the command's options, with examples\n"
       "  tarnwick-cli --version        the version\n"
       "\n"
@@ -60,7 +72,7 @@ QString CliApplication::Help() {
 }
 
 bool CliApplication::WritesPdf(int argc, char** argv) {
-  if (argc < 2 || std::string_view(argv[1]) != "apply") return false;
+  if (argc < 2 || std::string_view(argv[1]) != std::string_view(ApplyCommand::kName.data(), ApplyCommand::kName.size())) return false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view word(argv[i]);
     if (word == "--") return false;
@@ -97,15 +109,9 @@ int CliApplication::RunCommand(const QStringList& arguments) {
     }
     return RunCommand({arguments.first(), rest.first(), QStringLiteral("--help")});
   }
-  if (command == QLatin1String("scan")) return ScanCommand(m_console, DeviceTable::kMaxRows, m_access).Run(rest);
-  if (command == QLatin1String("set")) return SetCommand(m_console, m_access).Run(rest);
-  if (command == QLatin1String("listen")) return ListenCommand(m_console).Run(rest);
-  if (command == QLatin1String("apply")) return ApplyCommand(m_console, m_access).Run(rest);
-  if (command == QLatin1String("interfaces")) return InterfacesCommand(m_console, m_access).Run(rest);
-  if (command == QLatin1String("watch")) return WatchCommand(m_console, m_access).Run(rest);
+  if (const ListedCommand* listed = FindCommand(command)) return listed->make(m_console, m_access)->Run(rest);
   return UsageError(m_console, QString(),
-                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (scan, set, apply, watch, listen or interfaces)")
-                        .arg(command));
+                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (%2)").arg(command, CommandNames()));
 }
 
 }  // namespace tarnwick::cli

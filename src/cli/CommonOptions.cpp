@@ -6,59 +6,31 @@
 #include "cli/Console.h"
 #include "cli/ExitCode.h"
 #include "cli/UsageError.h"
-#include "core/protocol/PortOption.h"
 #include "tarnwick/Version.h"
 
 namespace tarnwick::cli {
 
 namespace {
 
-const QString kBroadcast = QStringLiteral("broadcast");
-const QString kPort = QStringLiteral("port");
-const QString kListenPort = QStringLiteral("listen-port");
 const QString kInterface = QStringLiteral("interface");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
 constexpr double kLongestWaitSeconds = 86400.0;
+// The lowest --listen-port the commands take (the window also takes 0).
+constexpr std::uint16_t kLowestListenPort = 1;
 
 }  // namespace
-
-bool ParsePort(const QString& option, const QString& text, int lowest, std::uint16_t& port,
-               QString& error) {
-  const auto read = ParsePortOption(text.toLatin1().toStdString(), static_cast<std::uint16_t>(lowest));
-  if (!read) {
-    error = QCoreApplication::translate("tarnwick-cli", "--%1: '%2' is not a port number (a whole number %3 to 65535)")
-                .arg(option, text)
-                .arg(lowest);
-    return false;
-  }
-  port = *read;
-  return true;
-}
-
-bool ParseAddress(const QString& option, const QString& text, Octets& octets, QString& error) {
-  const QByteArray bytes = text.toLatin1();
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  const auto read = ParseStrictDottedQuad(view);
-  if (read) {
-    octets = *read;
-    return true;
-  }
-  error = QCoreApplication::translate("tarnwick-cli", "--%1: '%2' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
-              .arg(option, text);
-  return false;
-}
 
 CommonOptions::CommonOptions(QString command, Console& console, bool bNetworkOptions)
     : m_command(std::move(command)), m_console(console), m_bNetworkOptions(bNetworkOptions) {
   m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   if (bNetworkOptions) {
-    AddShared({kBroadcast, QCoreApplication::translate("tarnwick-cli", "where requests go (default 255.255.255.255)"),
-               QStringLiteral("ADDR")});
-    AddShared({kPort, QCoreApplication::translate("tarnwick-cli", "the devices' port (default 9000)"), QStringLiteral("N")});
-    AddShared({kListenPort, QCoreApplication::translate("tarnwick-cli", "the local port answers arrive on (default 9001)"),
-               QStringLiteral("N")});
+    const EndpointOptions::Help help{
+        QCoreApplication::translate("tarnwick-cli", "where requests go (default 255.255.255.255)"),
+        QCoreApplication::translate("tarnwick-cli", "the devices' port (default 9000)"),
+        QCoreApplication::translate("tarnwick-cli", "the local port answers arrive on (default 9001)")};
+    for (const QCommandLineOption& option : EndpointOptions::Options(help)) AddShared(option);
   }
   AddShared({{QStringLiteral("h"), kHelp}, QCoreApplication::translate("tarnwick-cli", "this help")});
   AddShared({{QStringLiteral("v"), kVersion}, QCoreApplication::translate("tarnwick-cli", "the version")});
@@ -100,27 +72,14 @@ bool CommonOptions::Parse(const QStringList& args) {
   m_bVersion = m_parser.isSet(kVersion);
   if (m_bHelp || m_bVersion || !m_bNetworkOptions) return true;
 
-  if (m_parser.isSet(kBroadcast)) {
-    Octets octets{};
-    QString error;
-    if (!ParseAddress(kBroadcast, m_parser.value(kBroadcast), octets, error)) return Fail(error);
-    m_endpoints.destination = QHostAddress(QString::fromStdString(FormatDottedQuad(octets)));
-    m_endpoints.byCards = false;  // the address given: one send, as the system routes it
-  }
   QString error;
-  if (m_parser.isSet(kPort) && !ParsePort(kPort, m_parser.value(kPort), 1, m_endpoints.devicePort, error)) {
-    return Fail(error);
-  }
-  if (m_parser.isSet(kListenPort) &&
-      !ParsePort(kListenPort, m_parser.value(kListenPort), 1, m_endpoints.listenPort, error)) {
-    return Fail(error);
-  }
+  if (!EndpointOptions::Read(m_parser, kLowestListenPort, m_endpoints, error)) return Fail(error);
   return CheckCardChoice();
 }
 
 bool CommonOptions::CheckCardChoice() {
   if (!m_bInterfaces || !m_parser.isSet(kInterface)) return true;
-  if (m_parser.isSet(kBroadcast)) {
+  if (m_parser.isSet(EndpointOptions::kBroadcast)) {
     return Fail(QCoreApplication::translate("tarnwick-cli", "--interface cannot be used with --broadcast: a request to "
                                             "the address given goes out once, wherever the system routes it"));
   }
@@ -180,7 +139,7 @@ int CommonOptions::ParseOrFinish(const QStringList& args, const QString& help, i
   }
   const QStringList positional = m_parser.positionalArguments();
   if (positional.size() > maxPositional) {
-    return UsageError(m_console, m_command, QCoreApplication::translate("tarnwick-cli", "unexpected argument '%1'").arg(positional.at(maxPositional)));
+    return UsageError(m_console, m_command, UnexpectedArgumentText(positional.at(maxPositional)));
   }
   return -1;
 }

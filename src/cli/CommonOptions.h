@@ -8,6 +8,7 @@
 
 #include "cli/NetworkAccess.h"
 #include "core/protocol/DottedQuad.h"
+#include "net/EndpointOptions.h"
 #include "net/UdpTransport.h"
 
 namespace tarnwick::cli {
@@ -15,7 +16,8 @@ namespace tarnwick::cli {
 class Console;
 
 // Parsing of one command's arguments with the options every command shares:
-// --broadcast ADDR, --port N, --listen-port N, --help and --version. Each
+// --broadcast ADDR, --port N, --listen-port N (the window's too:
+// net/EndpointOptions), --help and --version. Each
 // option carries its own help (the option's description), and a command's
 // --help lists the options from here, so the two cannot drift apart.
 class CommonOptions {
@@ -82,10 +84,5 @@ class CommonOptions {
   bool m_bHelp = false;
   bool m_bVersion = false;
 };
-
-// Value rules, each false with a message that names the option and value.
-bool ParsePort(const QString& option, const QString& text, int lowest, std::uint16_t& port,
-               QString& error);
-bool ParseAddress(const QString& option, const QString& text, Octets& octets, QString& error);
 
 }  // namespace tarnwick::cli

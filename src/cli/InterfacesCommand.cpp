@@ -14,7 +14,6 @@ namespace tarnwick::cli {
 
 namespace {
 
-const QString kName = QStringLiteral("interfaces");
 const QString kFormat = QStringLiteral("format");
 
 QString Quad(std::uint32_t v) { return QString::fromStdString(FormatDottedQuad(AddressOctets(v))); }

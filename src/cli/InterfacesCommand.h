@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <span>
 
+#include "cli/Command.h"
 #include "cli/DeviceFormat.h"
 #include "cli/NetworkAccess.h"
 
@@ -14,18 +15,17 @@ class Console;
 
 // `tarnwick-cli interfaces`: lists the network cards requests can go out
 // by (the values --interface takes). Opens no socket and sends nothing.
-class InterfacesCommand {
+class InterfacesCommand : public Command {
  public:
-  explicit InterfacesCommand(Console& console, NetworkAccess access = {})
-      : m_console(console), m_access(std::move(access)) {}
+  static constexpr QLatin1String kName{"interfaces"};
+  static constexpr const char* kSummary =
+      QT_TRANSLATE_NOOP("tarnwick-cli", "list the network cards requests go out by");
+
+  explicit InterfacesCommand(Console& console, NetworkAccess access = {}) : Command(console, std::move(access)) {}
 
   static QString Help(const CommonOptions& common);
   // `args` are the words after "interfaces". Returns the exit status.
-  int Run(const QStringList& args);
-
- private:
-  Console& m_console;
-  NetworkAccess m_access;
+  int Run(const QStringList& args) override;
 };
 
 // The cards as `interfaces` prints them, in the forms of `scan`: table

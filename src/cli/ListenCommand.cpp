@@ -25,7 +25,6 @@ namespace tarnwick::cli {
 
 namespace {
 
-const QString kName = QStringLiteral("listen");
 const QString kDuration = QStringLiteral("duration");
 const QString kFormat = QStringLiteral("format");
 

@@ -7,13 +7,13 @@
 #include "cli/ConsolePlatform.h"
 #include "cli/DeviceScanner.h"
 #include "cli/ExitCode.h"
+#include "cli/TransportSession.h"
 #include "cli/UsageError.h"
 
 namespace tarnwick::cli {
 
 namespace {
 
-const QString kName = QStringLiteral("scan");
 const QString kTimeout = QStringLiteral("timeout");
 const QString kFormat = QStringLiteral("format");
 
@@ -115,12 +115,9 @@ int ScanCommand::Run(const QStringList& args) {
   Options options;
   if (const int status = ReadOptions(args, options); status >= 0) return status;
 
-  TransportSession session(m_access.MakeTransport(options.endpoints), m_console);
-  session.ChooseCards(options.cardChoice);
-  if (!session.Open()) {
-    m_console.Complain(session.ErrorText());
-    return session.OpenFailureStatus();
-  }
+  std::unique_ptr<TransportSession> opened;
+  if (const int status = OpenSession(options.endpoints, options.cardChoice, opened); status >= 0) return status;
+  TransportSession& session = *opened;
   DeviceScanner scanner(session, m_nRowLimit);
   ProgressLine progress(m_console, options.timeout);
   const bool ok =

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstddef>
 
+#include "cli/Command.h"
 #include "cli/DeviceFormat.h"
 #include "cli/NetworkAccess.h"
 #include "core/scan/DeviceTable.h"
@@ -15,8 +16,12 @@ class CommonOptions;
 class Console;
 
 // `tarnwick-cli scan`: lists every device that answers, in numeric IP order.
-class ScanCommand {
+class ScanCommand : public SessionCommand {
  public:
+  static constexpr QLatin1String kName{"scan"};
+  static constexpr const char* kSummary =
+      QT_TRANSLATE_NOOP("tarnwick-cli", "list every device that answers (table, JSON or CSV)");
+
   struct Options {
     UdpEndpoints endpoints;
     QStringList cardChoice;  // --interface values; empty: every card
@@ -27,19 +32,18 @@ class ScanCommand {
   // `rowLimit`: at most this many devices, as in the window's list (tests
   // use a small one rather than sending a hundred thousand answers).
   explicit ScanCommand(Console& console, std::size_t rowLimit = DeviceTable::kMaxRows, NetworkAccess access = {})
-      : m_console(console), m_nRowLimit(rowLimit), m_access(std::move(access)) {}
+      : SessionCommand(console, std::move(access)), m_nRowLimit(rowLimit) {}
+  ScanCommand(Console& console, NetworkAccess access) : ScanCommand(console, DeviceTable::kMaxRows, std::move(access)) {}
 
   static QString Help(const CommonOptions& common);
   // `args` are the words after "scan". Returns the exit status.
-  int Run(const QStringList& args);
+  int Run(const QStringList& args) override;
   // Reads `args` into `options`: -1 when the scan can go on, else the exit
   // status (help, version or a usage error, already written).
   int ReadOptions(const QStringList& args, Options& options);
 
  private:
-  Console& m_console;
   std::size_t m_nRowLimit;
-  NetworkAccess m_access;
 };
 
 // "12 devices found\n", and "on 2 network cards" when `cards` (distinct

@@ -26,7 +26,6 @@ namespace tarnwick::cli {
 
 namespace {
 
-const QString kName = QStringLiteral("set");
 const QString kDhcp = QStringLiteral("dhcp");
 const QString kStatic = QStringLiteral("static");
 const QString kIp = QStringLiteral("ip");
@@ -133,12 +132,9 @@ int SetCommand::Run(const QStringList& args) {
   Wanted wanted;
   if (const int status = ReadOptions(args, wanted); status >= 0) return status;
 
-  TransportSession session(m_access.MakeTransport(wanted.endpoints), m_console);
-  session.ChooseCards(wanted.cardChoice);
-  if (!session.Open()) {
-    m_console.Complain(session.ErrorText());
-    return session.OpenFailureStatus();
-  }
+  std::unique_ptr<TransportSession> opened;
+  if (const int status = OpenSession(wanted.endpoints, wanted.cardChoice, opened); status >= 0) return status;
+  TransportSession& session = *opened;
   FoundDevice device;
   std::vector<AnnouncedDevice> announced;
   if (const int status = FindDevice(session, wanted, device, announced); status >= 0) return status;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Command.h"
 #include "cli/DeviceFormat.h"
 #include "cli/NetworkAccess.h"
 #include "core/change/WantedSettings.h"
@@ -26,8 +27,12 @@ class TransportSession;
 // Any host on the segment can answer for any MAC, so the scan runs its whole
 // time and two hosts announcing the MAC stop it. The change itself, whose
 // answers count and the confirming rescan, is the ChangeEngine's.
-class SetCommand {
+class SetCommand : public SessionCommand {
  public:
+  static constexpr QLatin1String kName{"set"};
+  static constexpr const char* kSummary =
+      QT_TRANSLATE_NOOP("tarnwick-cli", "change one device's addressing (DHCP or static, server)");
+
   // What the options ask for, checked before anything is sent.
   // The values asked for: bStatic is always set (--dhcp or --static).
   struct Wanted : WantedSettings {
@@ -41,12 +46,11 @@ class SetCommand {
     bool bAskPassword = false;  // typed at the terminal once the values are shown
   };
 
-  explicit SetCommand(Console& console, NetworkAccess access = {})
-      : m_console(console), m_access(std::move(access)) {}
+  explicit SetCommand(Console& console, NetworkAccess access = {}) : SessionCommand(console, std::move(access)) {}
 
   static QString Help(const CommonOptions& common);
   // `args` are the words after "set". Returns the exit status.
-  int Run(const QStringList& args);
+  int Run(const QStringList& args) override;
   // Reads `args` and the password into `wanted`: -1 when every value is
   // usable, else the exit status (help, version or a usage error, already
   // written).
@@ -66,9 +70,6 @@ class SetCommand {
   // and reports its answer and the confirming rescan.
   int Change(TransportSession& session, Wanted& wanted, const FoundDevice& device, SettingsRequest& settings,
              const std::string& cardName);
-
-  Console& m_console;
-  NetworkAccess m_access;
 };
 
 }  // namespace tarnwick::cli

@@ -19,7 +19,6 @@ namespace tarnwick::cli {
 
 namespace {
 
-const QString kName = QStringLiteral("watch");
 const QString kInterval = QStringLiteral("interval");
 const QString kFor = QStringLiteral("for");
 const QString kFormat = QStringLiteral("format");
@@ -229,12 +228,9 @@ int WatchCommand::Run(const QStringList& args) {
   Options options;
   if (const int status = ReadOptions(args, options); status >= 0) return status;
 
-  TransportSession session(m_access.MakeTransport(options.endpoints), m_console);
-  session.ChooseCards(options.cardChoice);
-  if (!session.Open()) {
-    m_console.Complain(session.ErrorText());
-    return session.OpenFailureStatus();
-  }
+  std::unique_ptr<TransportSession> opened;
+  if (const int status = OpenSession(options.endpoints, options.cardChoice, opened); status >= 0) return status;
+  TransportSession& session = *opened;
   m_console.CatchInterrupts();
   const std::vector<NetworkCard> cards = m_access.Cards();
   const QString interval = QString::number(options.interval, 'g', 6);

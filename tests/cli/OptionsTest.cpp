@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "cli/Commands.h"
 #include "cli/CommonOptions.h"
 #include "cli/ExitCode.h"
 #include "cli/FakeCards.h"
@@ -16,7 +17,6 @@
 #include "cli/PasswordSource.h"
 #include "cli/ScanCommand.h"
 #include "cli/SetCommand.h"
-#include "cli/WatchCommand.h"
 #include "net/SecretGuard.h"
 #include "support/AddressCases.h"
 #include "support/FileKinds.h"
@@ -86,21 +86,24 @@ struct RefusedCase {
 
 class RefusedOptionTest : public ::testing::TestWithParam<RefusedCase> {};
 
-// The message, the pointer to the command's help, status 2, nothing on stdout.
+// The message, the pointer to the command's help, status 2, nothing on stdout
+// and no transport made. The command is the list's, run as the program runs
+// it. Should a case be taken after all, it goes no further than loopback
+// (CardsTransport) and ends at its first look for Ctrl-C.
 TEST_P(RefusedOptionTest, EndsWithStatus2AndTheMessage) {
   const RefusedCase& c = GetParam();
   CapturedConsole console;
-  int status = 0;
-  if (QLatin1String(c.command) == QLatin1String("scan")) {
-    cli::ScanCommand::Options options;
-    status = cli::ScanCommand(console).ReadOptions(c.args, options);
-  } else if (QLatin1String(c.command) == QLatin1String("watch")) {
-    cli::WatchCommand::Options options;
-    status = cli::WatchCommand(console).ReadOptions(c.args, options);
-  } else {
-    cli::ListenCommand::Options options;
-    status = cli::ListenCommand(console).ReadOptions(c.args, options);
-  }
+  console.interruptWhen = [](const CapturedConsole&) { return true; };
+  int transports = 0;
+  cli::NetworkAccess access = CardsAccess({}, {}, std::make_shared<CardsTransportLog>());
+  access.makeTransport = [make = access.makeTransport, &transports](const UdpEndpoints& endpoints) {
+    ++transports;
+    return make(endpoints);
+  };
+  const cli::ListedCommand* command = cli::FindCommand(S(c.command));
+  ASSERT_NE(command, nullptr) << c.command;
+  const int status = command->make(console, access)->Run(c.args);
+  EXPECT_EQ(transports, 0);
   EXPECT_EQ(status, cli::kExitUsage);
   EXPECT_EQ(console.err.toStdString(), QStringLiteral("tarnwick-cli: %1: %2\nTry 'tarnwick-cli %1 --help'.\n")
                                            .arg(S(c.command), S(c.message))
@@ -132,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"watch", {S("--interval"), S("0.1")}, "--interval: '0.1' is too short: scans at least 0.2 s apart"},
         RefusedCase{"watch", {S("--for"), S("0")}, "--for: '0' is not a number of seconds (more than 0, at most 86400)"},
         RefusedCase{"watch", {S("--format"), S("csv")}, "--format: 'csv' is not one of table, json"},
-        RefusedCase{"watch", {S("now")}, "unexpected argument 'now'"}));
+        RefusedCase{"watch", {S("now")}, "unexpected argument 'now'"},
+        RefusedCase{"set", {S("00:1A:2B:00:00:01"), S("--dhcp"), S("--server-port"), S("70000")},
+                    "--server-port: '70000' is not a port number (a whole number 0 to 65535)"},
+        RefusedCase{"apply", {S("plan.csv"), S("--site"), S("Hall")}, "--site names the site of --report-pdf; give both"},
+        RefusedCase{"interfaces", {S("--format"), S("xml")}, "--format: 'xml' is not one of table, json, csv"}));
 
 // --interface on the commands that send: a card's name or one of its
 // addresses, repeatable, each checked against every usable card.

@@ -1,10 +1,72 @@
 // tarnwick-cli's help, version and usage errors, run in process.
 #include <gtest/gtest.h>
 
+#include "cli/Commands.h"
 #include "cli/InProcessCli.h"
 
 namespace tarnwick::test {
 namespace {
+
+// The commands the program's --help lists under "Commands:", in its order.
+QStringList HelpCommands(const QString& help) {
+  QStringList names;
+  const QString section = help.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+  for (const QString& line : section.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QStringLiteral("  ")) && line.at(2) != QLatin1Char(' ')) names << line.section(QLatin1Char(' '), 2, 2);
+  }
+  return names;
+}
+
+// The help's list of commands is the list's: each command with its summary,
+// in the list's order, the name in a column of 13, a summary's further
+// lines under its first.
+TEST(CliHelpTest, TheHelpListsTheCommandsOfTheList) {
+  const CliResult r = RunInProcess({QStringLiteral("--help")});
+  ASSERT_EQ(r.exitCode, 0);
+  QStringList listed;
+  for (const cli::ListedCommand& command : cli::Commands()) listed << command.name;
+  EXPECT_EQ(HelpCommands(r.out), listed);
+  EXPECT_TRUE(r.out.contains(QStringLiteral(
+      "\n\nCommands:\n"
+      "  scan         list every device that answers (table, JSON or CSV)\n"
+      "  set          change one device's addressing (DHCP or static, server)\n"
+      "  apply        give every device of a CSV plan its planned addresses, one at\n"
+      "               a time, each confirmed by a rescan\n"
+      "  watch        scan every interval and tell which devices appear, change\n"
+      "               their addressing, go offline or come back\n"
+      "  listen       print every datagram that arrives on the listen port\n"
+      "  interfaces   list the network cards requests go out by\n"
+      "\n"
+      "  tarnwick-cli COMMAND --help   the command's options, with examples\n")))
+      << r.out.toStdString();
+}
+
+// Each listed command runs by its name: its help, also by `help NAME`, and
+// its usage errors name it. A word that is none of them is told the names
+// of all.
+TEST(CliHelpTest, EveryListedCommandRunsByItsName) {
+  for (const cli::ListedCommand& command : cli::Commands()) {
+    const QString name = command.name;
+    SCOPED_TRACE(name.toStdString());
+    for (const QStringList& args : {QStringList{name, QStringLiteral("--help")}, QStringList{QStringLiteral("help"), name}}) {
+      const CliResult r = RunInProcess(args);
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: tarnwick-cli %1 ").arg(name))) << r.out.toStdString();
+    }
+    const CliResult refused = RunInProcess({name, QStringLiteral("--no-such-option")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err.toStdString(),
+              QStringLiteral("tarnwick-cli: %1: Unknown option 'no-such-option'.\nTry 'tarnwick-cli %1 --help'.\n")
+                  .arg(name)
+                  .toStdString());
+    EXPECT_TRUE(refused.out.isEmpty());
+  }
+  const CliResult unknown = RunInProcess({QStringLiteral("probe")});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.err.toStdString(),
+            "tarnwick-cli: unknown command 'probe' (scan, set, apply, watch, listen or interfaces)\n"
+            "Try 'tarnwick-cli --help'.\n");
+}
 
 TEST(CliHelpTest, EveryCommandExplainsItselfWithAnExample) {
   for (const QStringList& args : {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("scan"), QStringLiteral("--help")},

@@ -73,6 +73,29 @@ TEST(MainWindowCommandLine, RefusedValuesNameTheOption) {
   }
 }
 
+// The options and their errors are tarnwick-cli's (net/EndpointOptions):
+// the same words for the same value, there after "tarnwick-cli: scan: ".
+// Only the lowest listen port is the window's own: 0 picks a free one.
+TEST(MainWindowCommandLine, RefusedValuesAreSaidInTarnwickClisWords) {
+  const struct {
+    QStringList args;
+    const char* error;
+  } cases[] = {
+      {{"--broadcast", "1.2"}, "--broadcast: '1.2' is not an IPv4 address (four numbers 0 to 255 separated by dots)"},
+      {{"--port", "0"}, "--port: '0' is not a port number (a whole number 1 to 65535)"},
+      {{"--port=http"}, "--port: 'http' is not a port number (a whole number 1 to 65535)"},
+      {{"--listen-port", "65536"}, "--listen-port: '65536' is not a port number (a whole number 0 to 65535)"},
+      {{"--listen-port", "-1"}, "--listen-port: '-1' is not a port number (a whole number 0 to 65535)"},
+      // The first refused value is the one named, in the order of the help.
+      {{"--listen-port", "x", "--port", "y", "--broadcast", "z"},
+       "--broadcast: 'z' is not an IPv4 address (four numbers 0 to 255 separated by dots)"},
+      {{"--port", "9000", "stray"}, "unexpected argument 'stray'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Parse(c.args).error.toStdString(), c.error) << c.args.join(' ').toStdString();
+  }
+}
+
 // --broadcast follows the address rule tarnwick-cli and tarnwick-sim
 // share: none of the C reader's octal, short or single-number forms.
 TEST(MainWindowCommandLine, BroadcastFollowsTheSharedAddressRule) {

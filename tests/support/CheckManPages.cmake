@@ -1,8 +1,9 @@
 # Reads the generated manual pages as a person would (groff's plain text)
 # and fails where they read badly:
-#   - tarnwick-cli(1) names every command, apply too, shows its examples a
-#     command a line, and its EXIT STATUS lists the statuses the program's
-#     --help names, no more and no fewer;
+#   - tarnwick-cli(1) names every command, apply too, has a section of
+#     each command's own --help, shows its examples a command a line, and
+#     its EXIT STATUS lists the statuses the program's --help names, no
+#     more and no fewer;
 #   - tarnwick(1) and tarnwick-sim(1) have an OPTIONS section in which no
 #     option runs into its text on the same line.
 #   cmake -DGROFF=... -DGZIP=... -DMAN=<folder of the .1.gz> -DCLI=<tarnwick-cli> -P CheckManPages.cmake
@@ -54,6 +55,10 @@ endif()
 foreach(command IN LISTS commands)
   if(NOT description MATCHES "\n +${command}( +|\n +)[a-z]")
     list(APPEND failures "tarnwick-cli(1) does not list the command ${command}")
+  endif()
+  string(TOUPPER "${command}" title)
+  if(NOT cli MATCHES "\nCOMMAND ${title}\n +Usage: tarnwick-cli ${command} ")
+    list(APPEND failures "tarnwick-cli(1) has no section COMMAND ${title} with tarnwick-cli ${command} --help")
   endif()
 endforeach()
 if(NOT help MATCHES "\nExamples:\n((  [^\n]*\n)+)")

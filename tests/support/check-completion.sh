@@ -15,10 +15,16 @@ block() {
     sed -e "s/\$common/--broadcast --port --listen-port --help --version/" -e "s/\$sending/--interface/"
 }
 
+# The commands of tarnwick-cli's list, as its --help shows them.
 commands=$(LC_ALL=C "$cli" --help | awk '/^Commands:/ {on = 1; next} on && /^$/ {exit} on && /^  [a-z]/ {print $1}')
 [ -n "$commands" ] || fail "no commands in tarnwick-cli --help"
+# bash: the words that tell which command is typed ("scan | set ...)
+# command=..."), and what the first word offers (the block of "").
+bash_known=$(grep -E 'command=\$\{words\[i\]\}' "$bash_file" | sed 's/).*//' | tr -d ' ' | tr '|' '\n')
+bash_first=$(block "$bash_file" '""')
 for command in $commands; do
-  grep -q "\b$command\b" "$bash_file" || fail "bash completion does not know the command $command"
+  grep -qx -- "$command" <<<"$bash_known" || fail "bash completion does not tell the command $command when it is typed"
+  grep -qE -- "[\" ]$command[ \"]" <<<"$bash_first" || fail "bash completion does not offer the command $command"
   grep -q "'$command:" "$zsh_file" || fail "zsh completion does not offer the command $command"
   options=$(LC_ALL=C "$cli" "$command" --help | grep -oE '^  (-[a-z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+')
   [ -n "$options" ] || fail "no options in tarnwick-cli $command --help"

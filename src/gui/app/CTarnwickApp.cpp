@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/protocol/DottedQuad.h"
-#include "core/protocol/PortOption.h"
 #include "gui/app/AppIcon.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/app/InstancePlatform.h"
@@ -23,6 +21,7 @@
 #include "gui/app/SignalPlatform.h"
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
+#include "net/EndpointOptions.h"
 #include "net/StreamWrite.h"
 #include "net/UdpTransport.h"
 #include "tarnwick/Version.h"
@@ -36,6 +35,8 @@ namespace {
 constexpr qsizetype kProbeSize = 4;
 // How often a second start tries to reach a window not listening yet.
 constexpr int kProbeRetryMs = 100;
+// --listen-port 0: the system picks a free port.
+constexpr std::uint16_t kLowestListenPort = 0;
 
 QByteArray EncodeProbe(quint32 value) {
   QByteArray bytes(kProbeSize, '\0');
@@ -100,10 +101,6 @@ QString FolderProblem(const QString& folder, const platform::FolderStatus& statu
   return {};
 }
 
-std::optional<quint16> ParsePort(const QString& text, bool allowZero) {
-  return ParsePortOption(text.toLatin1().toStdString(), allowZero ? 0 : 1);
-}
-
 }  // namespace
 
 CTarnwickApp::CTarnwickApp() = default;
@@ -125,19 +122,12 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
       "CTarnwickApp", "Finds the access-control panels on the local network and sets their addressing."));
   const QCommandLineOption helpOption = parser.addHelpOption();
   const QCommandLineOption versionOption = parser.addVersionOption();
-  const QCommandLineOption broadcast(
-      QStringLiteral("broadcast"),
-      QCoreApplication::translate("CTarnwickApp",
-                                  "Address the requests go to (default 255.255.255.255, once by each network card)."),
-      QStringLiteral("ADDR"), QStringLiteral("255.255.255.255"));
-  const QCommandLineOption port(QStringLiteral("port"),
-                                QCoreApplication::translate("CTarnwickApp", "UDP port the devices listen on (default 9000)."),
-                                QStringLiteral("N"), QString::number(kDevicePort));
-  const QCommandLineOption listenPort(
-      QStringLiteral("listen-port"),
-      QCoreApplication::translate("CTarnwickApp", "Local UDP port the answers arrive on (default 9001; 0 picks a free one)."),
-      QStringLiteral("N"), QString::number(kListenPort));
-  parser.addOptions({broadcast, port, listenPort});
+  parser.addOptions(EndpointOptions::Options(
+      {QCoreApplication::translate("CTarnwickApp",
+                                   "Address the requests go to (default 255.255.255.255, once by each network card)."),
+       QCoreApplication::translate("CTarnwickApp", "UDP port the devices listen on (default 9000)."),
+       QCoreApplication::translate("CTarnwickApp",
+                                   "Local UDP port the answers arrive on (default 9001; 0 picks a free one).")}));
   options.helpText = parser.helpText();
 
   if (!parser.parse(arguments)) {
@@ -145,45 +135,13 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
     return options;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    options.error = QCoreApplication::translate("CTarnwickApp", "unexpected argument '%1'").arg(parser.positionalArguments().first());
+    options.error = UnexpectedArgumentText(parser.positionalArguments().first());
     return options;
   }
   options.showHelp = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
   options.showVersion = parser.isSet(versionOption);
-
-  // The rule every program's command line shares: QHostAddress would take
-  // "010.0.0.1" as 8.0.0.1 and "10" as 0.0.0.10, and send there.
-  const QString broadcastText = parser.value(broadcast);
-  const QByteArray broadcastBytes = broadcastText.toLatin1();
-  // Characters outside Latin-1 become '?', which the rule refuses.
-  const std::optional<Octets> octets = ParseStrictDottedQuad(
-      std::string_view(broadcastBytes.constData(), static_cast<std::size_t>(broadcastBytes.size())));
-  if (!octets) {
-    options.error = QCoreApplication::translate(
-                        "CTarnwickApp", "--broadcast: '%1' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
-                        .arg(broadcastText);
-    return options;
-  }
-  const QHostAddress address(QString::fromStdString(FormatDottedQuad(*octets)));
-  const auto devicePort = ParsePort(parser.value(port), false);
-  if (!devicePort) {
-    options.error = QCoreApplication::translate("CTarnwickApp", "--port: '%1' is not a port number (1 to 65535)")
-                        .arg(parser.value(port));
-    return options;
-  }
-  const auto localPort = ParsePort(parser.value(listenPort), true);
-  if (!localPort) {
-    options.error =
-        QCoreApplication::translate("CTarnwickApp", "--listen-port: '%1' is not a port number (0 to 65535)")
-            .arg(parser.value(listenPort));
-    return options;
-  }
-  options.endpoints.destination = address;
-  // An address given: one send, as the system routes it.
-  options.endpoints.byCards = !parser.isSet(broadcast);
-  options.endpoints.devicePort = *devicePort;
-  options.endpoints.listenPort = *localPort;
-  options.endpointsGiven = parser.isSet(broadcast) || parser.isSet(port) || parser.isSet(listenPort);
+  if (!EndpointOptions::Read(parser, kLowestListenPort, options.endpoints, options.error)) return options;
+  options.endpointsGiven = EndpointOptions::Given(parser);
   return options;
 }
 

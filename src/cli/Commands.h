@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QString>
+#include <memory>
+#include <span>
+
+#include "cli/Command.h"
+
+namespace tarnwick::cli {
+
+// One command as the list knows it.
+struct ListedCommand {
+  QLatin1String name;
+  const char* summary;  // untranslated, in the "tarnwick-cli" context
+  std::unique_ptr<Command> (*make)(Console& console, const NetworkAccess& access);
+};
+
+// Every command of tarnwick-cli, in the order its --help lists them. A
+// command is added here and nowhere else in the program: the help's list
+// of commands and the unknown-command message are made from this list;
+// the manual page's sections, the shell completions' check and the
+// package's check read the list from --help.
+std::span<const ListedCommand> Commands();
+
+// The listed command named `name`, or nullptr.
+const ListedCommand* FindCommand(const QString& name);
+
+}  // namespace tarnwick::cli
