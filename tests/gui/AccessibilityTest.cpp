@@ -501,7 +501,7 @@ TEST_F(AccessibilityTest, AccessKeysOfTheMainWindowPressItsButtons) {
 
 // The Menu key opens the row's menu at the selected row, wherever the
 // mouse pointer is, and brings the row into view first; a right click
-// opens it at the pointer, as before.
+// opens it at the pointer.
 TEST_F(AccessibilityTest, MenuKeyOpensTheRowMenuAtTheSelectedRow) {
   Open();
   // Low enough that the last rows are out of view while the first are read.

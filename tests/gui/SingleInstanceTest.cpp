@@ -436,7 +436,7 @@ class EnvironmentOverride {
 // Without a runtime folder the lock goes to the user's own cache folder,
 // made private when it is missing; a tarnwick-<uid> that another user made
 // first in the shared temporary folder (a file here: it blocks as their
-// folder would, and needs no root to make) no longer keeps Tarnwick from
+// folder would, and needs no root to make) does not keep Tarnwick from
 // starting.
 TEST_F(InstanceFolderTest, WithoutARuntimeFolderTheLockIsInTheUsersCacheFolder) {
   const unsigned uid = tarnwick::platform::CurrentUserId();

@@ -51,8 +51,8 @@ struct StartOptions {
 // refused (another user could hold the lock or answer the probe in our
 // place): the program says so and does not start. A later start finds
 // the lock taken, connects, sends the probe (WM_INSTANCE_PROBE as a 32-bit
-// little-endian number) and waits at most 200 ms for the same number back;
-// the running instance then brings its window to the front. When no answer
+// little-endian number) and waits at most kProbeTimeoutMs for the same
+// number back; the running instance then brings its window to the front. When no answer
 // comes, the later start says so (stderr and a box, naming the lock file
 // to remove) and ends with status 1. A lock left by a crashed instance is stale (its
 // process is gone) and is taken over; so is its socket.
