@@ -248,7 +248,9 @@ TEST_F(MainWindowTest, EnterNeverClosesTheWindow) {
     target->setFocus();
     for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
       QTest::keyClick(target, key);
-      QTest::qWait(20);
+      // A close the key asked for later would be an event queued by now.
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
       ASSERT_TRUE(m_dlg->isVisible()) << target->objectName().toStdString();
       ASSERT_TRUE(m_dlg->Transport().IsOpen()) << target->objectName().toStdString();
     }
