@@ -489,7 +489,7 @@ TEST_F(AccessibilityTest, AccessKeysOfTheMainWindowPressItsButtons) {
   QCoreApplication::processEvents();
   Activate(*m_dlg);
   const auto scans = [&] {
-    return std::count_if(m_fake->sent.begin(), m_fake->sent.end(),
+    return std::count_if(m_fake->sentPackets.begin(), m_fake->sentPackets.end(),
                          [](const DevicePacket& p) { return p.command == CMD_SCAN; });
   };
   const auto before = scans();

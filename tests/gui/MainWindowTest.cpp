@@ -329,7 +329,7 @@ TEST_F(MainWindowTest, TheScanSendsThreeRequestsFiveAndAHalfSecondsApart) {
   m_dlg->show();
   ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 5; }));
   const auto scans = [&] {
-    return std::count_if(m_fake->sent.begin(), m_fake->sent.end(),
+    return std::count_if(m_fake->sentPackets.begin(), m_fake->sentPackets.end(),
                          [](const DevicePacket& p) { return p.command == CMD_SCAN; });
   };
   EXPECT_EQ(scans(), 1);
