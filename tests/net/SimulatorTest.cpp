@@ -11,6 +11,7 @@
 
 #include "NetTestSupport.h"
 #include "net/UdpTransport.h"
+#include "net/WireText.h"
 #include "sim/SimDevices.h"
 #include "sim/SimResponder.h"
 #include "support/Loopback.h"
@@ -70,7 +71,7 @@ class SimulatorTest : public ::testing::Test {
     EXPECT_TRUE(transport->SendBytes(EncodePacket(BuildScanRequest()).bytes));
     EXPECT_TRUE(sink.WaitForPackets(expected)) << "got " << sink.packets.size() << " of " << expected;
     if (sink.packets.empty()) return {};
-    const std::size_t end = FollowingRefusal(sink.packets.front().packet.macAddress.view());
+    const std::size_t end = FollowingRefusal(sink.packets.back().packet.macAddress.view());
     std::vector<DevicePacket> out;
     for (std::size_t i = 0; i < end; ++i) out.push_back(sink.packets[i].packet);
     EXPECT_EQ(out.size(), expected) << "one answer per device, no more";
@@ -213,7 +214,7 @@ TEST_F(SimulatorTest, ChangeRequestWithTheRightPasswordIsAppliedAndShownByLaterS
   sim->Stop();
   EXPECT_FALSE(sim->Stdout().contains(QStringLiteral("s3cretPW")));
   EXPECT_FALSE(sim->Stderr().contains(QStringLiteral("s3cretPW")));
-  EXPECT_TRUE(sim->Stdout().contains(QStringLiteral("answered 33")));
+  EXPECT_TRUE(sim->Stdout().contains(FromWireText(device0.macAddress.view()) + QStringLiteral(": answered 33")));
 }
 
 TEST_F(SimulatorTest, ADeviceWithAPasswordOfItsOwnRefusesTheCommonOne) {
