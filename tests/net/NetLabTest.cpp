@@ -116,14 +116,7 @@ TEST(NetLabInside, DISABLED_EndToEnd) {
   // answers come back in order: once every refusal is in, so is every
   // answer to the scan.
   const std::vector<DevicePacket> devices = sim::MakeDevices(50, {0, 1, 2, 3, 4, 5, 6, 7});
-  ChangeRequest refused;
-  refused.ipType = 1;
-  refused.ipAddress = "10.77.0.99";
-  refused.subnetMask = "255.255.255.0";
-  refused.gateway = "10.77.0.1";
-  refused.serverIp = "10.77.0.1";
-  refused.serverPort = 20000;
-  refused.password = "not-a-password";
+  const ChangeRequest refused{1, "10.77.0.99", "255.255.255.0", "10.77.0.1", "10.77.0.1", 20000, "not-a-password"};
   const RequestBuild build = BuildSetNetworkRequest(devices[0].macAddress.view(), refused);
   ASSERT_TRUE(build.ok());
   ASSERT_TRUE(transport.SendBytes(EncodePacket(build.packet).bytes));
