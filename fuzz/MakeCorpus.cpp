@@ -11,6 +11,7 @@
 #include "core/DatagramFuzzBody.h"
 #include "core/protocol/Message.h"
 #include "core/protocol/PacketCodec.h"
+#include "support/PacketBuilder.h"
 
 using namespace tarnwick;
 using namespace tarnwick::fuzz;
@@ -28,24 +29,19 @@ Bytes Wire(const DevicePacket& p) {
   return Bytes(e.bytes.begin(), e.bytes.end());
 }
 
-DevicePacket Reply(std::uint8_t code) {
-  DevicePacket p;
-  p.command = code;
-  return p;
-}
+DevicePacket Reply(std::uint8_t code) { return test::PacketBuilder::Blank(code); }
 
 DevicePacket Announcement(const char* mac, const char* ip, std::uint16_t model, std::uint16_t suffix) {
-  DevicePacket p = Reply(REPLY_DEVICE);
-  p.macAddress.assign(mac);
-  p.ipAddress.assign(ip);
-  p.subnetMask.assign("255.255.255.0");
-  p.gateway.assign("192.168.0.1");
-  p.serverIp.assign("192.168.0.10");
-  p.serverPort = 20000;
-  p.httpPort = 80;
-  p.model = model;
-  p.modelSuffix = suffix;
-  return p;
+  return test::PacketBuilder::Blank(REPLY_DEVICE)
+      .Mac(mac)
+      .Ip(ip)
+      .Mask("255.255.255.0")
+      .Gateway("192.168.0.1")
+      .ServerIp("192.168.0.10")
+      .ServerPort(20000)
+      .HttpPort(80)
+      .Model(model)
+      .Suffix(suffix);
 }
 
 class Program {

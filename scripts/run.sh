@@ -14,6 +14,8 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${TARNWICK_BUILD_DIR:-$ROOT/build/release}
 JOBS=${JOBS:-2}
 DEMO_DEVICES=12
+# shellcheck source=scripts/lib.sh
+. "$ROOT/scripts/lib.sh"
 
 say() { printf 'tarnwick run: %s\n' "$*" >&2; }
 
@@ -41,47 +43,25 @@ build() {
 
 program() { printf '%s/src/%s' "$BUILD" "$1"; }
 
-# A UDP port on 127.0.0.1 that is free right now.
-free_udp_port() {
-  if command -v python3 >/dev/null; then
-    python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-  else
-    echo $((40000 + RANDOM % 20000))
-  fi
-}
-
-SIM_PID=
 SIM_LOG=
-stop_sim() {
-  if [ -n "$SIM_PID" ] && kill -0 "$SIM_PID" 2>/dev/null; then
-    kill "$SIM_PID" 2>/dev/null || true
-    wait "$SIM_PID" 2>/dev/null || true
-  fi
+end_demo() {
+  stop_sim
   [ -n "$SIM_LOG" ] && rm -f "$SIM_LOG"
-  SIM_PID=
 }
 
 # Starts the simulator on the loopback broadcast address and an ephemeral
 # port; sets DEVICE_PORT and LISTEN_PORT. Its answers go to 127.0.0.1 only.
-start_sim() {
+start_demo_sim() {
   local sim
   sim=$(program tarnwick-sim)
   [ -x "$sim" ] || { say "tarnwick-sim was not built"; exit 1; }
   LISTEN_PORT=$(free_udp_port)
   SIM_LOG=$(mktemp)
-  trap stop_sim EXIT
+  trap end_demo EXIT
   trap 'exit 130' INT TERM
-  "$sim" --devices "$DEMO_DEVICES" --listen 127.255.255.255 --port 0 --reply-port "$LISTEN_PORT" --quiet \
-    >"$SIM_LOG" 2>&1 &
-  SIM_PID=$!
-  local i
-  for i in $(seq 100); do
-    DEVICE_PORT=$(sed -n 's/^tarnwick-sim: listening on [0-9.]*:\([0-9]*\) .*/\1/p' "$SIM_LOG")
-    [ -n "$DEVICE_PORT" ] && break
-    kill -0 "$SIM_PID" 2>/dev/null || { cat "$SIM_LOG" >&2; say "tarnwick-sim did not start"; exit 1; }
-    sleep 0.1
-  done
-  [ -n "$DEVICE_PORT" ] || { say "tarnwick-sim did not report its port"; exit 1; }
+  start_sim "$sim" "$SIM_LOG" --devices "$DEMO_DEVICES" --listen 127.255.255.255 --port 0 \
+    --reply-port "$LISTEN_PORT" --quiet || { say "tarnwick-sim did not start"; exit 1; }
+  DEVICE_PORT=$SIM_PORT
   say "tarnwick-sim: $DEMO_DEVICES panels on 127.255.255.255:$DEVICE_PORT, answers to port $LISTEN_PORT"
 }
 
@@ -89,7 +69,7 @@ build
 
 args=()
 if [ "$demo" = 1 ]; then
-  start_sim
+  start_demo_sim
   args=(--broadcast 127.255.255.255 --port "$DEVICE_PORT" --listen-port "$LISTEN_PORT")
 fi
 

@@ -27,6 +27,8 @@ SHOT_LANG=${TARNWICK_SCREENSHOT_LANG:-C.UTF-8}
 SET_TITLE=${TARNWICK_SCREENSHOT_SET_TITLE:-IP Setting}
 
 say() { printf 'tarnwick screenshot: %s\n' "$*" >&2; }
+# shellcheck source=scripts/lib.sh
+. "$ROOT/scripts/lib.sh"
 
 for tool in xvfb-run import convert xwininfo python3; do
   command -v "$tool" >/dev/null || { say "$tool is missing (apt-get install xvfb imagemagick x11-utils python3)"; exit 1; }
@@ -87,18 +89,13 @@ window_info() {
 # Runs inside the virtual display.
 shoot() {
   set -euo pipefail
-  local build=$1 out=$2 out_set=$3 log reply port sim app i wx wy wid
+  local build=$1 out=$2 out_set=$3 log reply port sim app wx wy wid
   log=$(mktemp)
-  reply=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  "$build/src/tarnwick-sim" --devices 12 --listen 127.255.255.255 --port 0 --reply-port "$reply" --quiet >"$log" 2>&1 &
-  sim=$!
-  port=
-  for i in $(seq 100); do
-    port=$(sed -n 's/^tarnwick-sim: listening on [0-9.]*:\([0-9]*\) .*/\1/p' "$log")
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
-  [ -n "$port" ] || { cat "$log" >&2; kill "$sim"; exit 1; }
+  reply=$(free_udp_port)
+  start_sim "$build/src/tarnwick-sim" "$log" --devices 12 --listen 127.255.255.255 --port 0 --reply-port "$reply" \
+    --quiet || { say "tarnwick-sim did not start"; exit 1; }
+  sim=$SIM_PID
+  port=$SIM_PORT
   # A private folder for the lock keeps this instance apart from a running one.
   export TMPDIR XDG_CACHE_HOME
   TMPDIR=$(mktemp -d)

@@ -19,6 +19,8 @@ set -euo pipefail
 
 say() { printf 'windows-e2e: %s\n' "$*" >&2; }
 die() { say "FAILED: $*"; exit 1; }
+# shellcheck source=scripts/lib.sh
+. "$(dirname "$0")/lib.sh"
 
 mode=${1:-}
 wine_run=${2:-}
@@ -41,20 +43,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free UDP port on loopback, from the kernel.
-free_port() { python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-
-port=$(free_port)
-reply=$(free_port)
-start_sim() {  # devices
-  "$sim" --devices "$1" --listen 127.255.255.255 --port "$port" --reply-port "$reply" --password 1234 \
-    >"$work/sim.log" 2>&1 &
-  sim_pid=$!
-  for _ in $(seq 50); do
-    grep -q "listening on" "$work/sim.log" && return 0
-    sleep 0.1
-  done
-  die "the simulator did not start: $(cat "$work/sim.log")"
+port=$(free_udp_port)
+reply=$(free_udp_port)
+sim_with() {  # devices
+  start_sim "$sim" "$work/sim.log" --devices "$1" --listen 127.255.255.255 --port "$port" --reply-port "$reply" \
+    --password 1234 || die "the simulator did not start"
+  sim_pid=$SIM_PID
 }
 endpoints=(--broadcast 127.255.255.255 --port "$port" --listen-port "$reply")
 
@@ -65,7 +59,7 @@ cli() {  # args...; output in $work/out (Windows line ends made plain), status i
 }
 
 run_cli() {
-  start_sim 6
+  sim_with 6
   say "scan: tarnwick-cli.exe ${endpoints[*]}"
   cli scan "${endpoints[@]}" --timeout 2 --format csv
   [ "$status" -eq 0 ] || die "scan exited $status: $(cat "$work/out")"
@@ -107,7 +101,7 @@ run_window() {
     exit 77
   fi
   for tool in xdotool import; do command -v "$tool" >/dev/null || die "$tool is missing"; done
-  start_sim 12
+  sim_with 12
   local csv_win csv=$work/list.csv
   csv_win="Z:$(printf '%s' "$csv" | tr / '\\')"
   say "window: tarnwick.exe ${endpoints[*]}"

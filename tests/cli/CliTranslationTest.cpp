@@ -71,7 +71,7 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
   EXPECT_EQ(cli::ScanSummary(12, 2), QStringLiteral("네트워크 카드 2개로 장치 12개를 찾았습니다\n"));
 
   // The version line is read by scripts and stays as it is.
-  EXPECT_EQ(RunInProcess({QStringLiteral("--version")}).out, QStringLiteral("tarnwick-cli 2.0.0.1\n"));
+  EXPECT_EQ(RunInProcess({QStringLiteral("--version")}).out, QStringLiteral("tarnwick-cli " TARNWICK_PROJECT_VERSION "\n"));
 }
 
 // The core's sentences reach the terminal in Korean too; the values in

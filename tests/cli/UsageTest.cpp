@@ -98,7 +98,7 @@ TEST(CliHelpTest, EveryCommandExplainsItselfWithAnExample) {
 TEST(CliHelpTest, VersionIsTheProjectVersion) {
   const CliResult r = RunInProcess({QStringLiteral("--version")});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, QStringLiteral("tarnwick-cli 2.0.0.1\n"));
+  EXPECT_EQ(r.out, QStringLiteral("tarnwick-cli " TARNWICK_PROJECT_VERSION "\n"));
 }
 
 // --version is one of the options every command takes: after a command it
@@ -117,7 +117,7 @@ TEST(CliHelpTest, VersionAfterAnyCommandPrintsTheVersionAndRunsNothing) {
     const CliResult r = RunInProcess(args);
     ASSERT_TRUE(r.finished) << args.join(' ').toStdString();
     EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("tarnwick-cli 2.0.0.1\n")) << args.join(' ').toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("tarnwick-cli " TARNWICK_PROJECT_VERSION "\n")) << args.join(' ').toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
   }
 }

@@ -10,6 +10,7 @@
 #include "cli/CliHarness.h"
 #include "cli/InProcessCli.h"
 #include "support/Loopback.h"
+#include "support/PacketBuilder.h"
 #include "net/TimeText.h"
 #include "cli/WatchCommand.h"
 #include "support/SimProcess.h"
@@ -22,19 +23,7 @@ namespace tarnwick::test {
 namespace {
 
 DevicePacket Panel(const char* mac, const char* ip, std::uint8_t ipType) {
-  DevicePacket p;
-  InitDevicePacket(p);
-  p.command = REPLY_DEVICE;
-  p.macAddress.assign(mac);
-  p.ipType = ipType;
-  p.ipAddress.assign(ip);
-  p.subnetMask.assign("255.255.255.0");
-  p.gateway.assign("192.168.1.1");
-  p.serverIp.assign("192.168.1.250");
-  p.serverPort = 20000;
-  p.model = 4;
-  p.modelSuffix = 2;
-  return p;
+  return PacketBuilder::Panel(mac, ip).IpType(ipType).Suffix(2);
 }
 
 WatchEvent Event(WatchEvent::Kind kind, const DevicePacket& device, const DevicePacket& before, WatchEvent::Time seen,

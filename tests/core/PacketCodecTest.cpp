@@ -7,6 +7,7 @@
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/PacketCodec.h"
 #include "support/EnglishMessages.h"
+#include "support/PacketBuilder.h"
 
 namespace tarnwick {
 namespace {
@@ -186,20 +187,18 @@ TEST(PacketCodec, DecodesEveryFieldOfAReply) {
 }
 
 TEST(PacketCodec, DecodeOfEncodeGivesTheSameRecord) {
-  DevicePacket p;
-  InitDevicePacket(p);
-  p.command = REPLY_DEVICE_INFO;
-  p.macAddress.assign("00:1A:2B:FF:FF:FF");
-  p.ipType = 1;
-  p.ipAddress.assign("255.255.255.255");
-  p.subnetMask.assign("255.255.0.0");
-  p.gateway.assign("0.0.0.0");
-  p.password.assign("pw");
-  p.serverIp.assign("172.16.0.9");
-  p.serverPort = 0xFFFF;
-  p.httpPort = 0x8001;
-  p.model = 7;
-  p.modelSuffix = 65535;
+  const DevicePacket p = test::PacketBuilder::Stamped(REPLY_DEVICE_INFO)
+                             .Mac("00:1A:2B:FF:FF:FF")
+                             .IpType(1)
+                             .Ip("255.255.255.255")
+                             .Mask("255.255.0.0")
+                             .Gateway("0.0.0.0")
+                             .Password("pw")
+                             .ServerIp("172.16.0.9")
+                             .ServerPort(0xFFFF)
+                             .HttpPort(0x8001)
+                             .Model(7)
+                             .Suffix(65535);
   const EncodeResult encoded = EncodePacket(p);
   ASSERT_TRUE(encoded.ok()) << English(encoded.error);
   const DecodeResult decoded = DecodePacket(encoded.bytes);

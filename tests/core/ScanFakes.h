@@ -18,16 +18,13 @@
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
 #include "core/scan/WindowPorts.h"
-#include "support/FakeCardListing.h"
+#include "support/FakeClock.h"
+#include "support/FakeTransport.h"
+#include "support/PacketBuilder.h"
 
 namespace tarnwick::testing {
 
-class FakeClock : public IClock {
- public:
-  std::chrono::steady_clock::time_point Now() const override { return now; }
-  void Advance(std::chrono::milliseconds ms) { now += ms; }
-  std::chrono::steady_clock::time_point now{};
-};
+using test::FakeClock;
 
 // A timer on the fake clock: Fire() delivers every tick that is due.
 class FakeTimer : public IRefreshTimer {
@@ -177,110 +174,26 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
   int pendingCount = 0;
 };
 
-// Records what was sent and when; a send can be made to fail the way the
-// UDP transport reports it (through the sink).
-class FakeTransport : public test::FakeCardListing<ITransport> {
- public:
-  explicit FakeTransport(FakeClock& clock) : m_clock(clock) {}
-  void SetSink(ITransportSink* s) override { sink = s; }
-  bool OpenSockets() override {
-    ++opens;
-    if (failOpen) {
-      if (sink) sink->OnSocketError(MessageId::BindFailure, 98, openFailure);
-      return false;
-    }
-    open = true;
-    return true;
-  }
-  void CloseSockets() override {
-    open = false;
-    ++closes;
-  }
-  bool IsOpen() const override { return open; }
-  std::uint16_t AnswerPort() const override { return answerPort; }
-  bool SendBytes(const PacketBytes& bytes) override {
-    if (failSends) {
-      if (sink) sink->OnSocketError(MessageId::SendFailure, 10065);
-      return false;
-    }
-    // By cards: the failing ones report, as the UDP transport does.
-    for (const NetworkCard& card : SendingCards()) {
-      if (std::find(failingCards.begin(), failingCards.end(), card.name) != failingCards.end() && sink) {
-        sink->OnSocketError(MessageId::SendFailure, 100, CardSendFailureMessage(card));
-      }
-    }
-    sent.push_back(bytes);
-    sentAt.push_back(m_clock.now);
-    return true;
-  }
-  // A change request, by one card: recorded with the card's addresses.
-  bool SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
-    sentByCard.push_back(CardsText(card));
-    return SendBytes(bytes);
-  }
-  DevicePacket SentPacket(std::size_t i) const { return DecodePacket(sent.at(i)).packet; }
-  std::vector<std::string> sentByCard;  // each request sent by one card: its addresses
-  // The system's count of dropped answers: none kept (`lost` empty), or
-  // the count, which rises by one at each look while `losing`.
-  std::optional<std::uint64_t> LostAnswers() const override {
-    if (lost && losing) ++*lost;
-    return lost;
-  }
-  mutable std::optional<std::uint64_t> lost;
-  bool losing = false;
-
-  std::vector<std::string> failingCards;  // by name: their sends fail
-
-  ITransportSink* sink = nullptr;
-  bool open = false;
-  bool failOpen = false;  // OpenSockets reports a bind failure
-  std::optional<Message> openFailure;  // ... with this cause
-  int opens = 0;
-  bool failSends = false;
-  std::uint16_t answerPort = kListenPort;
-  int closes = 0;
-  std::vector<PacketBytes> sent;
-  std::vector<std::chrono::steady_clock::time_point> sentAt;
-
- private:
-  FakeClock& m_clock;
-};
+using test::FakeTransport;
 
 inline DevicePacket Announcement(std::string_view mac, std::string_view ip,
                                  std::uint16_t model = 0, std::uint16_t suffix = 0) {
-  DevicePacket p;
-  p.command = REPLY_DEVICE;
-  p.macAddress.assign(mac);
-  p.ipAddress.assign(ip);
-  p.subnetMask.assign("255.255.255.0");
-  p.gateway.assign("192.168.0.1");
-  p.httpPort = 80;
-  p.model = model;
-  p.modelSuffix = suffix;
-  return p;
+  return test::PacketBuilder::Blank(REPLY_DEVICE)
+      .Mac(mac)
+      .Ip(ip)
+      .Mask("255.255.255.0")
+      .Gateway("192.168.0.1")
+      .HttpPort(80)
+      .Model(model)
+      .Suffix(suffix);
 }
 
 // A model 4 device on a static address in 192.168.1.0/24, announcing itself.
 inline DevicePacket StaticDevice(const std::string& mac, const std::string& ip) {
-  DevicePacket p;
-  InitDevicePacket(p);
-  p.command = REPLY_DEVICE;
-  p.macAddress.assign(mac);
-  p.ipType = 1;
-  p.ipAddress.assign(ip);
-  p.subnetMask.assign("255.255.255.0");
-  p.gateway.assign("192.168.1.1");
-  p.serverIp.assign("192.168.1.250");
-  p.serverPort = 20000;
-  p.model = 4;
-  return p;
+  return test::PacketBuilder::Panel(mac, ip);
 }
 
-inline DevicePacket Answer(std::uint8_t code) {
-  DevicePacket p;
-  p.command = code;
-  return p;
-}
+inline DevicePacket Answer(std::uint8_t code) { return test::PacketBuilder::Blank(code); }
 
 // A controller wired to fakes, with a clock that drives the timer.
 struct ControllerRig {

@@ -489,7 +489,7 @@ TEST_F(AccessibilityTest, AccessKeysOfTheMainWindowPressItsButtons) {
   QCoreApplication::processEvents();
   Activate(*m_dlg);
   const auto scans = [&] {
-    return std::count_if(m_fake->sent.begin(), m_fake->sent.end(),
+    return std::count_if(m_fake->sentPackets.begin(), m_fake->sentPackets.end(),
                          [](const DevicePacket& p) { return p.command == CMD_SCAN; });
   };
   const auto before = scans();
@@ -501,7 +501,7 @@ TEST_F(AccessibilityTest, AccessKeysOfTheMainWindowPressItsButtons) {
 
 // The Menu key opens the row's menu at the selected row, wherever the
 // mouse pointer is, and brings the row into view first; a right click
-// opens it at the pointer, as before.
+// opens it at the pointer.
 TEST_F(AccessibilityTest, MenuKeyOpensTheRowMenuAtTheSelectedRow) {
   Open();
   // Low enough that the last rows are out of view while the first are read.

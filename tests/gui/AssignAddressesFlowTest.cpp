@@ -158,8 +158,13 @@ TEST_F(AssignAddressesFlowTest, SeveralRowsArePickedAndHoldTheList) {
   Click(0);
   Click(1, Qt::ShiftModifier);
   const int rows = m_window->Controller().Table().RowCount();
+  const quint64 heard = test::Udp(*m_window).ReceivedDatagrams();
   m_window->Controller().SendScanRequest();
-  QTest::qWait(300);
+  // Every device answered, and the answers went to the list (the
+  // transport hands them over from the event loop).
+  ASSERT_TRUE(WaitFor([&] { return test::Udp(*m_window).ReceivedDatagrams() == heard + 12; }));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(m_window->Controller().Table().RowCount(), rows);
   EXPECT_EQ(SelectedMacs().size(), 2u);
 }

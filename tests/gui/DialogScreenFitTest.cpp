@@ -34,6 +34,7 @@
 #include "gui/plan/CDlgAssignAddresses.h"
 #include "net/MessageText.h"
 #include "support/EventLoop.h"
+#include "support/PacketBuilder.h"
 
 namespace tarnwick {
 namespace {
@@ -46,18 +47,16 @@ std::string Text(const QRect& r) {
 }
 
 DevicePacket Device(int i) {
-  DevicePacket p;
-  p.command = REPLY_DEVICE;
   char mac[18];
   std::snprintf(mac, sizeof mac, "00:1A:2B:00:%02X:%02X", (i >> 8) & 0xFF, i & 0xFF);
-  p.macAddress.assign(mac);
-  p.ipAddress.assign("192.168." + std::to_string(1 + i / 200) + "." + std::to_string(10 + i % 200));
-  p.subnetMask.assign("255.255.255.0");
-  p.gateway.assign("192.168.1.1");
-  p.serverIp.assign("192.168.1.250");
-  p.serverPort = 20000;
-  p.model = 5;
-  return p;
+  return test::PacketBuilder::Blank(REPLY_DEVICE)
+      .Mac(mac)
+      .Ip("192.168." + std::to_string(1 + i / 200) + "." + std::to_string(10 + i % 200))
+      .Mask("255.255.255.0")
+      .Gateway("192.168.1.1")
+      .ServerIp("192.168.1.250")
+      .ServerPort(20000)
+      .Model(5);
 }
 
 // The pixel size of the application's font, 0 for the platform's own.

@@ -16,6 +16,8 @@
 #include "gui/app/CTarnwickDlg.h"
 #include "net/UdpTransport.h"
 #include "support/FakeCardListing.h"
+#include "support/FakeClock.h"
+#include "support/FakeTransport.h"
 #include "support/Loopback.h"
 
 namespace tarnwick::test {
@@ -45,71 +47,41 @@ inline std::unique_ptr<CTarnwickDlg> ShowLoopbackWindow(quint16 devicePort, quin
   return window;
 }
 
-// A transport without sockets: it records what the window sends, and a
-// test hands datagrams to the window as the event loop would.
-class FakeTransport : public FakeCardListing<ITransport> {
- public:
-  void SetSink(ITransportSink* sink) override { m_pSink = sink; }
-  bool OpenSockets() override {
-    if (failOpen) {
-      if (m_pSink) m_pSink->OnSocketError(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}});
-      return false;
-    }
-    open = true;
-    return true;
-  }
-  void CloseSockets() override { open = false; }
-  bool IsOpen() const override { return open; }
-  bool SendBytes(const PacketBytes& bytes) override {
-    const DevicePacket packet = DecodePacket(bytes).packet;
-    sent.push_back(packet);
-    // Devices answer a scan from the event loop, as datagrams arrive.
-    if (packet.command == CMD_SCAN && !answersToScans.empty()) {
-      QTimer::singleShot(0, [this, alive = m_alive] {
-        if (*alive) Deliver(answersToScans);
-      });
-    }
-    return true;
-  }
-
-  // A change request, by one card: recorded with the card's addresses.
-  bool SendBytesByCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
-    sentByCard.push_back(CardsText(card));
-    return SendBytes(bytes);
-  }
-
-  // Datagrams arriving, in order, from `sender`, by the card with the
-  // system's index `cardIndex` (0: the system did not say).
-  void Deliver(const std::vector<DevicePacket>& packets, const std::string& sender = "192.168.1.10",
-               int cardIndex = 0) {
-    std::vector<ReceivedPacket> batch;
-    for (const DevicePacket& p : packets) batch.push_back(ReceivedPacket{p, sender, kDevicePort, cardIndex});
-    if (m_pSink) m_pSink->OnPackets(batch);
-  }
-
-  ~FakeTransport() override { *m_alive = false; }
-
-
-  bool open = false;
-  bool failOpen = false;
-  std::vector<DevicePacket> sent;
-  std::vector<std::string> sentByCard;  // each request sent by one card: its addresses
-  std::vector<DevicePacket> answersToScans;  // what the devices answer to every scan
-
- private:
-  ITransportSink* m_pSink = nullptr;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-};
+// The tests' transport without sockets, whose devices answer a scan from
+// the event loop, as datagrams arrive.
+inline std::unique_ptr<FakeTransport> EventLoopFakeTransport(std::vector<DevicePacket> answers) {
+  auto transport = std::make_unique<FakeTransport>();
+  transport->answersToScans = std::move(answers);
+  transport->later = [](std::function<void()> deliver) { QTimer::singleShot(0, std::move(deliver)); };
+  return transport;
+}
 
 // A window on a fake transport; `fake` is set to the transport it owns.
 // The devices answer every scan with `answers`, the window's first scan
 // (made as it opens) included.
 inline std::unique_ptr<CTarnwickDlg> FakeWindow(FakeTransport*& fake, std::vector<DevicePacket> answers = {},
                                                 std::function<bool(const std::string&)> openWebPage = {}) {
-  auto transport = std::make_unique<FakeTransport>();
-  transport->answersToScans = std::move(answers);
+  auto transport = EventLoopFakeTransport(std::move(answers));
   fake = transport.get();
   return std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{std::move(transport), std::move(openWebPage)});
+}
+
+// A window on a fake transport and on the test's time: `timers` is set to
+// the window's timers (their clock starts at zero), whose ticks come only
+// as the test advances them.
+inline std::unique_ptr<CTarnwickDlg> FakeTimeWindow(FakeTransport*& fake, FakeTimers*& timers,
+                                                    std::vector<DevicePacket> answers = {}) {
+  auto transport = EventLoopFakeTransport(std::move(answers));
+  fake = transport.get();
+  auto clock = std::make_unique<FakeClock>();
+  auto ownTimers = std::make_unique<FakeTimers>(*clock, [](int) {});
+  timers = ownTimers.get();
+  CTarnwickDlg::Parts parts{std::move(transport), {}};
+  parts.clock = std::move(clock);
+  parts.timer = std::move(ownTimers);
+  auto window = std::make_unique<CTarnwickDlg>(std::move(parts));
+  timers->SetOnTick([w = window.get()](int id) { w->OnTimer(id); });
+  return window;
 }
 
 // The same on a fake transport that sends by `cards`, as a computer with
@@ -117,8 +89,7 @@ inline std::unique_ptr<CTarnwickDlg> FakeWindow(FakeTransport*& fake, std::vecto
 inline std::unique_ptr<CTarnwickDlg> FakeCardsWindow(FakeTransport*& fake, std::vector<NetworkCard> cards,
                                                      std::vector<DevicePacket> answers = {},
                                                      std::function<bool(const std::string&)> openWebPage = {}) {
-  auto transport = std::make_unique<FakeTransport>();
-  transport->answersToScans = std::move(answers);
+  auto transport = EventLoopFakeTransport(std::move(answers));
   transport->byCards = true;
   transport->cards = std::move(cards);
   fake = transport.get();

@@ -129,7 +129,7 @@ struct ProgramCase {
 
 TEST(MainWindowCommandLine, ProgramExitCodes) {
   const ProgramCase cases[] = {
-      {{"--version"}, 0, "tarnwick 2.0.0.1", ""},
+      {{"--version"}, 0, "tarnwick " TARNWICK_PROJECT_VERSION, ""},
       {{"--help"}, 0, "--listen-port", ""},
       {{"--port", "http"}, 2, "", "--port: 'http' is not a port number"},
       {{"--broadcast", "300.1.1.1"}, 2, "", "--broadcast"},

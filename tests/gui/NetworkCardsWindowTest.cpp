@@ -68,7 +68,7 @@ TEST_F(NetworkCardsWindowTest, TheChoiceListsEveryCardAndIsRememberedForTheNextR
   QTest::keyClick(&combo, Qt::Key_Down);
   EXPECT_EQ(window->Model().rowCount(), 0);
   EXPECT_EQ(fake->sent.size(), sent + 1);
-  EXPECT_EQ(fake->sent.back().command, CMD_SCAN);
+  EXPECT_EQ(fake->sentPackets.back().command, CMD_SCAN);
   EXPECT_EQ(fake->choice, (std::vector<std::string>{"eth0"}));
   QTest::keyClick(&combo, Qt::Key_Down);
   EXPECT_EQ(fake->sent.size(), sent + 2);

@@ -32,6 +32,7 @@
 #include "gui/LoopbackWindow.h"
 #include "support/EventLoop.h"
 #include "support/Loopback.h"
+#include "support/PacketBuilder.h"
 #include "support/SimProcess.h"
 #include "support/Widgets.h"
 
@@ -101,18 +102,7 @@ void TypePassword(const CDlgAutoSet& dialog, const QString& password) {
 }
 
 DevicePacket MakeDevice(const char* mac, const char* ip, std::uint8_t command = REPLY_DEVICE) {
-  DevicePacket p;
-  InitDevicePacket(p);
-  p.command = command;
-  p.macAddress.assign(mac);
-  p.ipType = 1;
-  p.ipAddress.assign(ip);
-  p.subnetMask.assign("255.255.255.0");
-  p.gateway.assign("10.0.0.1");
-  p.serverIp.assign("10.0.0.250");
-  p.serverPort = 7000;
-  p.model = 4;
-  return p;
+  return test::PacketBuilder::Panel(mac, ip).Command(command).Gateway("10.0.0.1").ServerIp("10.0.0.250").ServerPort(7000);
 }
 
 QByteArray Bytes(const DevicePacket& packet) {

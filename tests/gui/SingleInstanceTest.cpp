@@ -13,7 +13,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <chrono>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -263,12 +264,30 @@ TEST_F(SingleInstanceTest, MinimisedWindowIsRestoredBySecondStart) {
 
 // The probe a second start sends, against a stand-in for the running window
 // in a thread of its own (the probe blocks its caller until it is answered).
+// The probe's time is the test's: a pause between two tries moves it on at
+// once, and the window starts listening during a chosen pause.
 struct ProbeCase {
   const char* name;
-  int listenAfterMs;  // < 0: nobody ever listens
+  int listenAtPause;  // < 0: nobody ever listens; 0: before the first try
   quint32 answer;
-  int timeoutMs;
   bool reached;
+};
+
+class TestProbeTiming : public tarnwick::CTarnwickApp::ProbeTiming {
+ public:
+  TestProbeTiming(int timeoutMs, std::function<void(int)> onPause)
+      : m_nRemainingMs(timeoutMs), m_onPause(std::move(onPause)) {}
+  int RemainingMs() const override { return m_nRemainingMs; }
+  void Pause(int ms) override {
+    m_nRemainingMs -= ms;
+    ++pauses;
+    m_onPause(pauses);
+  }
+  int pauses = 0;
+
+ private:
+  int m_nRemainingMs;
+  std::function<void(int)> m_onPause;
 };
 
 class ProbeTest : public ::testing::TestWithParam<ProbeCase> {};
@@ -279,12 +298,16 @@ TEST_P(ProbeTest, TheRunningWindowIsReachedOnlyByItsAnswer) {
   ASSERT_TRUE(tmp.isValid());
   const QString key = QDir(tmp.path()).filePath(QStringLiteral("probe"));
   QByteArray probe;
+  std::promise<void> listenNow;
+  std::promise<bool> listening;
   std::thread window;
-  if (c.listenAfterMs >= 0) {
-    window = std::thread([&key, &probe, &c] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(c.listenAfterMs));
+  if (c.listenAtPause >= 0) {
+    window = std::thread([&key, &probe, &c, go = listenNow.get_future(), &listening]() mutable {
+      go.wait();
       QLocalServer server;
-      if (!server.listen(key) || !server.waitForNewConnection(10000)) return;
+      const bool bListening = server.listen(key);
+      listening.set_value(bListening);
+      if (!bListening || !server.waitForNewConnection(10000)) return;
       QLocalSocket* socket = server.nextPendingConnection();
       while (socket->bytesAvailable() < 4 && socket->waitForReadyRead(10000)) {
       }
@@ -297,11 +320,27 @@ TEST_P(ProbeTest, TheRunningWindowIsReachedOnlyByItsAnswer) {
       if (socket->state() != QLocalSocket::UnconnectedState) socket->waitForDisconnected(10000);
     });
   }
-  const bool reached = tarnwick::CTarnwickApp::ProbeRunningInstance(key, c.timeoutMs);
+  bool bToldToListen = false;
+  const auto startListening = [&] {
+    bToldToListen = true;
+    listenNow.set_value();
+    ASSERT_TRUE(listening.get_future().get()) << "the stand-in could not listen";
+  };
+  if (c.listenAtPause == 0) startListening();
+  constexpr int kTimeoutMs = tarnwick::CTarnwickApp::kProbeTimeoutMs;
+  TestProbeTiming timing(kTimeoutMs, [&](int pause) {
+    if (pause == c.listenAtPause) startListening();
+  });
+  const bool reached = tarnwick::CTarnwickApp::ProbeRunningInstance(key, timing);
+  if (window.joinable() && !bToldToListen) listenNow.set_value();  // a failed case: let the stand-in end
   if (window.joinable()) window.join();
   EXPECT_EQ(reached, c.reached);
-  if (c.listenAfterMs >= 0) {
+  if (c.listenAtPause >= 0) {
     EXPECT_EQ(probe, QByteArray::fromHex("02040000"));
+    EXPECT_EQ(timing.pauses, c.listenAtPause) << "tried again after each pause, and not after it connected";
+  } else {
+    EXPECT_EQ(timing.pauses, kTimeoutMs / tarnwick::CTarnwickApp::kProbeRetryMs) << "tried until the wait was over";
+    EXPECT_EQ(timing.RemainingMs(), 0);
   }
 }
 
@@ -309,10 +348,10 @@ TEST_P(ProbeTest, TheRunningWindowIsReachedOnlyByItsAnswer) {
 // double-click twice): the lock is taken a moment before the listening.
 INSTANTIATE_TEST_SUITE_P(
     Probe, ProbeTest,
-    ::testing::Values(ProbeCase{"ListeningWindowAnswers", 0, 0x402, 5000, true},
-                      ProbeCase{"WindowThatListensLateIsWaitedFor", 700, 0x402, 5000, true},
-                      ProbeCase{"OtherAnswerIsNotTheWindow", 0, 0, 5000, false},
-                      ProbeCase{"NobodyListening", -1, 0, 400, false}),
+    ::testing::Values(ProbeCase{"ListeningWindowAnswers", 0, 0x402, true},
+                      ProbeCase{"WindowThatListensLateIsWaitedFor", 7, 0x402, true},
+                      ProbeCase{"OtherAnswerIsNotTheWindow", 0, 0, false},
+                      ProbeCase{"NobodyListening", -1, 0, false}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 
 #ifdef Q_OS_UNIX
@@ -436,7 +475,7 @@ class EnvironmentOverride {
 // Without a runtime folder the lock goes to the user's own cache folder,
 // made private when it is missing; a tarnwick-<uid> that another user made
 // first in the shared temporary folder (a file here: it blocks as their
-// folder would, and needs no root to make) no longer keeps Tarnwick from
+// folder would, and needs no root to make) does not keep Tarnwick from
 // starting.
 TEST_F(InstanceFolderTest, WithoutARuntimeFolderTheLockIsInTheUsersCacheFolder) {
   const unsigned uid = tarnwick::platform::CurrentUserId();

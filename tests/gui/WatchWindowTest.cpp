@@ -78,7 +78,7 @@ class WatchWindowTest : public ::testing::Test {
     return font.isValid() && font.value<QFont>().bold();
   }
   int ScanRequestsSent() const {
-    return static_cast<int>(std::count_if(m_fake->sent.begin(), m_fake->sent.end(),
+    return static_cast<int>(std::count_if(m_fake->sentPackets.begin(), m_fake->sentPackets.end(),
                                           [](const DevicePacket& p) { return p.command == CMD_SCAN; }));
   }
   void Answering(std::vector<DevicePacket> devices) { m_fake->answersToScans = std::move(devices); }

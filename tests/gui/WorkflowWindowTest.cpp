@@ -641,7 +641,7 @@ TEST_F(WorkflowWindowTest, SetNetworkNamesItsDeviceOffersRefusedValuesAndSelects
   QTest::keyClicks(Find<QLineEdit>(dialog, "m_editPassword"), QStringLiteral("wrong"));
   QTest::mouseClick(Find<QPushButton>(dialog, "m_btnOk"), Qt::LeftButton);
   ASSERT_FALSE(dialog->isVisible());
-  ASSERT_EQ(m_fake->sent.back().command, CMD_SET_NETWORK);
+  ASSERT_EQ(m_fake->sentPackets.back().command, CMD_SET_NETWORK);
   DevicePacket refused;
   refused.command = REPLY_BAD_PASSWORD;
   m_fake->Deliver({refused});  // from the address that announced it

@@ -111,9 +111,22 @@ TEST(NetLabInside, DISABLED_EndToEnd) {
   ASSERT_EQ(CardLabels(cards), (std::set<std::string>{"tw0 10.77.0.1/24", "tw1 10.77.0.2/24"}));
   const std::size_t expected = 50u * cards.size();
   ASSERT_TRUE(sink.WaitForPackets(expected)) << "received " << sink.packets.size();
-  QTest::qWait(200);
-  ASSERT_EQ(sink.packets.size(), expected) << "one answer per device and card, no more";
+  // A change request with a wrong password follows the scan by every card.
+  // The simulator answers requests in the order they come, and each card's
+  // answers come back in order: once every refusal is in, so is every
+  // answer to the scan.
   const std::vector<DevicePacket> devices = sim::MakeDevices(50, {0, 1, 2, 3, 4, 5, 6, 7});
+  const ChangeRequest refused{1, "10.77.0.99", "255.255.255.0", "10.77.0.1", "10.77.0.1", 20000, "not-a-password"};
+  const RequestBuild build = BuildSetNetworkRequest(devices[0].macAddress.view(), refused);
+  ASSERT_TRUE(build.ok());
+  ASSERT_TRUE(transport.SendBytes(EncodePacket(build.packet).bytes));
+  const auto isRefusal = [](const ReceivedPacket& r) { return r.packet.command == REPLY_BAD_PASSWORD; };
+  const auto refusals = [&] {
+    return static_cast<std::size_t>(std::count_if(sink.packets.begin(), sink.packets.end(), isRefusal));
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return refusals() == cards.size(); }, 10000)) << "refusals: " << refusals();
+  std::erase_if(sink.packets, isRefusal);
+  ASSERT_EQ(sink.packets.size(), expected) << "one answer per device and card, no more";
   std::map<std::string, std::size_t> answersPerMac;
   for (const ReceivedPacket& received : sink.packets) {
     const auto device = std::find_if(devices.begin(), devices.end(), [&](const DevicePacket& d) {

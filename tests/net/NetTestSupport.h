@@ -12,6 +12,7 @@
 
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
+#include "support/PacketBuilder.h"
 
 namespace tarnwick::test {
 
@@ -56,14 +57,8 @@ inline DecodeResult Decoded(const QByteArray& bytes) {
 
 // A device announcement whose MAC is made from `index`.
 inline DevicePacket Announcement(int index) {
-  DevicePacket p;
-  InitDevicePacket(p);
-  p.command = REPLY_DEVICE;
   const std::string mac = "02:00:00:00:" + std::to_string(index / 100) + ":" + std::to_string(index % 100);
-  p.macAddress.assign(mac);
-  p.ipAddress.assign("127.0.0.1");
-  p.modelSuffix = static_cast<std::uint16_t>(index);
-  return p;
+  return PacketBuilder::Stamped(REPLY_DEVICE).Mac(mac).Ip("127.0.0.1").Suffix(static_cast<std::uint16_t>(index));
 }
 
 }  // namespace tarnwick::test

@@ -6,10 +6,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <set>
 
 #include "NetTestSupport.h"
 #include "net/UdpTransport.h"
+#include "net/WireText.h"
 #include "sim/SimDevices.h"
 #include "sim/SimResponder.h"
 #include "support/Loopback.h"
@@ -61,14 +63,36 @@ class SimulatorTest : public ::testing::Test {
     ASSERT_TRUE(transport->OpenSockets()) << (sink.errors.empty() ? "" : sink.errors.front());
   }
 
+  // The answers to one scan, and no more: a change request with a wrong
+  // password follows it, and the simulator answers requests in the order
+  // they come, so every answer to the scan arrives before the refusal.
   std::vector<DevicePacket> Scan(std::size_t expected) {
     sink.packets.clear();
     EXPECT_TRUE(transport->SendBytes(EncodePacket(BuildScanRequest()).bytes));
     EXPECT_TRUE(sink.WaitForPackets(expected)) << "got " << sink.packets.size() << " of " << expected;
-    QTest::qWait(100);  // nothing more may come
+    if (sink.packets.empty()) return {};
+    const std::size_t end = FollowingRefusal(sink.packets.back().packet.macAddress.view());
     std::vector<DevicePacket> out;
-    for (const auto& r : sink.packets) out.push_back(r.packet);
+    for (std::size_t i = 0; i < end; ++i) out.push_back(sink.packets[i].packet);
+    EXPECT_EQ(out.size(), expected) << "one answer per device, no more";
     return out;
+  }
+
+  // Sends a change request for `mac` that no simulator here accepts and
+  // waits for its answer (not an announcement nor details); returns its
+  // place among the packets, or their count when it did not come.
+  std::size_t FollowingRefusal(std::string_view mac) {
+    const RequestBuild build = BuildSetNetworkRequest(mac, Change(mac, "not-a-password").request);
+    EXPECT_TRUE(build.ok());
+    EXPECT_TRUE(transport->SendBytes(EncodePacket(build.packet).bytes));
+    const auto refusal = [&] {
+      return std::find_if(sink.packets.begin(), sink.packets.end(), [](const ReceivedPacket& r) {
+        return r.packet.command != REPLY_DEVICE && r.packet.command != REPLY_DEVICE_INFO;
+      });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refusal() != sink.packets.end(); }, 10000))
+        << "no answer to the change request";
+    return static_cast<std::size_t>(refusal() - sink.packets.begin());
   }
 
   DevicePacket Set(const Change& change) {
@@ -190,7 +214,7 @@ TEST_F(SimulatorTest, ChangeRequestWithTheRightPasswordIsAppliedAndShownByLaterS
   sim->Stop();
   EXPECT_FALSE(sim->Stdout().contains(QStringLiteral("s3cretPW")));
   EXPECT_FALSE(sim->Stderr().contains(QStringLiteral("s3cretPW")));
-  EXPECT_TRUE(sim->Stdout().contains(QStringLiteral("answered 33")));
+  EXPECT_TRUE(sim->Stdout().contains(FromWireText(device0.macAddress.view()) + QStringLiteral(": answered 33")));
 }
 
 TEST_F(SimulatorTest, ADeviceWithAPasswordOfItsOwnRefusesTheCommonOne) {
@@ -237,8 +261,10 @@ TEST_F(SimulatorTest, UnknownMacGetsNoAnswer) {
   const RequestBuild build = BuildSetNetworkRequest("00:1A:2B:99:99:99", Change("00:1A:2B:99:99:99", "1234").request);
   ASSERT_TRUE(transport->SendBytes(EncodePacket(build.packet).bytes));
   EXPECT_TRUE(sim->WaitForOutput(QStringLiteral("unknown MAC")));
-  QTest::qWait(100);
-  EXPECT_TRUE(sink.packets.empty());
+  // An answer to it would come before the answers to a later scan.
+  ASSERT_TRUE(transport->SendBytes(EncodePacket(BuildScanRequest()).bytes));
+  ASSERT_TRUE(sink.WaitForPackets(2));
+  for (const ReceivedPacket& r : sink.packets) EXPECT_EQ(r.packet.command, REPLY_DEVICE);
 }
 
 // The messages themselves are SimOptionsTest's; here main() prints them

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkInterface>
 #include <QTimer>
@@ -138,12 +139,15 @@ TEST_F(OpenTransport, DatagramsOfAnotherLengthAreDroppedAndCounted) {
     ASSERT_EQ(SendRaw(port, QByteArray(size, '\x0B')), size);
   }
   ASSERT_EQ(SendRaw(port, valid), 120);
-  ASSERT_TRUE(sink.WaitForPackets(1));
-  QTest::qWait(50);
-  ASSERT_EQ(sink.packets.size(), 1u);
+  // Datagrams on loopback arrive in the order sent: once the last valid
+  // one is in, every one before it has been read.
+  ASSERT_EQ(SendRaw(port, Encoded(test::Announcement(2))), 120);
+  ASSERT_TRUE(sink.WaitForPackets(2));
+  ASSERT_EQ(sink.packets.size(), 2u);
   EXPECT_EQ(sink.packets[0].packet, test::Announcement(1));
+  EXPECT_EQ(sink.packets[1].packet, test::Announcement(2));
   EXPECT_EQ(transport->DroppedDatagrams(), 6u);
-  EXPECT_EQ(transport->ReceivedDatagrams(), 1u);
+  EXPECT_EQ(transport->ReceivedDatagrams(), 2u);
   EXPECT_TRUE(sink.errors.empty());
 }
 
@@ -293,7 +297,10 @@ TEST(UdpTransport, SinkMayCloseTheSocketsWhileHandlingABatch) {
   const quint16 port = transport.BoundListenPort();
   for (int i = 0; i < 10; ++i) ASSERT_EQ(SendRaw(port, Encoded(test::Announcement(i))), 120);
   ASSERT_TRUE(sink.WaitForPackets(1));
-  QTest::qWait(100);
+  // A later batch could only come from an event already queued: none is
+  // left after these are handled, and closed sockets queue no more.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_FALSE(transport.IsOpen());
   EXPECT_EQ(sink.batches, 1);
   EXPECT_LE(sink.packets.size(), 4u);

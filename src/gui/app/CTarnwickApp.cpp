@@ -4,7 +4,6 @@
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -33,10 +32,19 @@ namespace tarnwick {
 namespace {
 
 constexpr qsizetype kProbeSize = 4;
-// How often a second start tries to reach a window not listening yet.
-constexpr int kProbeRetryMs = 100;
 // --listen-port 0: the system picks a free port.
 constexpr std::uint16_t kLowestListenPort = 0;
+
+// The probe's time: a deadline on the steady clock, and sleeping.
+class RealProbeTiming : public CTarnwickApp::ProbeTiming {
+ public:
+  explicit RealProbeTiming(int timeoutMs) : m_deadline(timeoutMs) {}
+  int RemainingMs() const override { return static_cast<int>(std::max<qint64>(0, m_deadline.remainingTime())); }
+  void Pause(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+ private:
+  const QDeadlineTimer m_deadline;
+};
 
 QByteArray EncodeProbe(quint32 value) {
   QByteArray bytes(kProbeSize, '\0');
@@ -185,12 +193,15 @@ InstancePaths CTarnwickApp::ResolveInstancePaths() {
 }
 
 bool CTarnwickApp::ProbeRunningInstance(const QString& key, int timeoutMs) {
-  const QDeadlineTimer deadline(timeoutMs);
-  QElapsedTimer elapsed;
-  elapsed.start();
-  const auto remaining = [&deadline] { return static_cast<int>(std::max<qint64>(0, deadline.remainingTime())); };
+  RealProbeTiming timing(timeoutMs);
+  return ProbeRunningInstance(key, timing);
+}
+
+bool CTarnwickApp::ProbeRunningInstance(const QString& key, ProbeTiming& timing) {
+  const int timeoutMs = timing.RemainingMs();
+  const auto remaining = [&timing] { return timing.RemainingMs(); };
   const auto gaveUp = [&](const char* what) {
-    qCInfo(lcApp).noquote() << "the running window" << what << "within" << elapsed.elapsed() << "ms";
+    qCInfo(lcApp).noquote() << "the running window" << what << "within" << timeoutMs - remaining() << "ms";
     return false;
   };
   QLocalSocket socket;
@@ -201,8 +212,8 @@ bool CTarnwickApp::ProbeRunningInstance(const QString& key, int timeoutMs) {
     socket.connectToServer(key);
     if (socket.waitForConnected(remaining())) break;
     socket.abort();
-    if (deadline.hasExpired()) return gaveUp("was not listening");
-    QThread::msleep(static_cast<unsigned long>(std::min(kProbeRetryMs, remaining())));
+    if (remaining() <= 0) return gaveUp("was not listening");
+    timing.Pause(std::min(kProbeRetryMs, remaining()));
   }
   // Handed to the system at once. No wait for "bytes written": on Windows a
   // write the pipe took at once leaves nothing to wait for, and the wait

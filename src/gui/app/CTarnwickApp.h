@@ -51,8 +51,8 @@ struct StartOptions {
 // refused (another user could hold the lock or answer the probe in our
 // place): the program says so and does not start. A later start finds
 // the lock taken, connects, sends the probe (WM_INSTANCE_PROBE as a 32-bit
-// little-endian number) and waits at most 200 ms for the same number back;
-// the running instance then brings its window to the front. When no answer
+// little-endian number) and waits at most kProbeTimeoutMs for the same
+// number back; the running instance then brings its window to the front. When no answer
 // comes, the later start says so (stderr and a box, naming the lock file
 // to remove) and ends with status 1. A lock left by a crashed instance is stale (its
 // process is gone) and is taken over; so is its socket.
@@ -84,9 +84,21 @@ class CTarnwickApp : public QObject {
   static InstancePaths ResolveInstancePaths(const QString& runtimeDir, const QString& fallbackDir, unsigned uid);
   // The same for this process's user and environment.
   static InstancePaths ResolveInstancePaths();
+  // The time a probe has: what is left of its wait, and the pause between
+  // two tries to connect. The program's is the real time; a test passes
+  // one of its own, so no case waits for the wait to run out.
+  class ProbeTiming {
+   public:
+    virtual ~ProbeTiming() = default;
+    virtual int RemainingMs() const = 0;
+    virtual void Pause(int ms) = 0;
+  };
   // Sends the probe to a running instance; true when it answered 0x402
   // within `timeoutMs`. A window not listening yet is tried again meanwhile.
   static bool ProbeRunningInstance(const QString& key, int timeoutMs = kProbeTimeoutMs);
+  static bool ProbeRunningInstance(const QString& key, ProbeTiming& timing);
+  // How often a second start tries to reach a window not listening yet.
+  static constexpr int kProbeRetryMs = 100;
 
   // Reads the command line before any window system is needed (so --help
   // and --version work without a display). Returns the exit code when the
