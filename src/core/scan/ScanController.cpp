@@ -77,8 +77,9 @@ struct ScanController::Impl : IChangeHost {
   // A device that answers every scan with its details would otherwise
   // reopen the dialog as soon as it closes, for ever.
   std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> infoShown;
-  // Every usable network card at the last scan, and those requests go by.
-  std::vector<NetworkCard> cards;
+  // Every usable network card at the last scan (the table's, which judge
+  // its rows), and those requests go by.
+  const std::vector<NetworkCard>& cards = table.Cards();
   std::vector<NetworkCard> sendingCards;
   // Send failures of one card shown during this scan: a card that is
   // gone fails at every request, and one box a scan says it.
@@ -94,12 +95,6 @@ struct ScanController::Impl : IChangeHost {
 
 ScanController::ScanController(const Services& services) : m_pImpl(std::make_unique<Impl>(services)) {
   m_pImpl->services.transport.SetSink(this);
-  // The cards are read anew only after the list was emptied (OnScan), so
-  // a row's card name stays right as long as the row.
-  m_pImpl->table.SetInterfaceOf([d = m_pImpl.get()](std::string_view ip) {
-    const NetworkCard* card = CardHolding(ip, d->cards);
-    return card != nullptr ? card->name : std::string();
-  });
 }
 
 ScanController::~ScanController() { m_pImpl->services.transport.SetSink(nullptr); }
@@ -280,12 +275,14 @@ void ScanController::ClearSelectionFields() {
 
 void ScanController::RefreshCards() {
   Impl& d = *m_pImpl;
-  d.cards = d.services.transport.ListCards();
+  // Read anew only after the list was emptied (OnScan): the rows are
+  // judged by the cards they were entered with.
+  d.table.SetCards(d.services.transport.ListCards());
   d.sendingCards = d.services.transport.SendingCards();
-  d.view.ShowNetworkCards(d.cards, d.services.transport.SendsByCards());
+  d.view.ShowNetworkCards(d.table.Cards(), d.services.transport.SendsByCards());
 }
 
-const std::vector<NetworkCard>& ScanController::Cards() const { return m_pImpl->cards; }
+const std::vector<NetworkCard>& ScanController::Cards() const { return m_pImpl->table.Cards(); }
 
 const std::vector<NetworkCard>& ScanController::SendingCards() const { return m_pImpl->sendingCards; }
 
@@ -298,21 +295,13 @@ void ScanController::ChooseCards(const std::vector<std::string>& names) {
 }
 
 const NetworkCard* ScanController::DeviceCard(std::string_view mac) const {
-  const Impl& d = *m_pImpl;
-  const int row = d.table.FindRow(mac);
-  if (row < 0) return nullptr;
-  return CardReaching(d.table.Row(row).ipAddress.view(), d.table.SenderCard(row), d.cards);
+  const int row = m_pImpl->table.FindRow(mac);
+  return row < 0 ? nullptr : m_pImpl->table.Card(row);
 }
 
 std::optional<Message> ScanController::DeviceOutsideMessage(std::string_view mac) const {
-  const Impl& d = *m_pImpl;
-  if (d.cards.empty()) return {};
-  const int row = d.table.FindRow(mac);
-  // The cards are read anew only with an emptied list, so they are still
-  // those the row was entered with.
-  const int card = row < 0 ? 0 : d.table.SenderCard(row);
-  if (row < 0 || CardReaching(d.table.Row(row).ipAddress.view(), card, d.cards) != nullptr) return std::nullopt;
-  return OutsideReachMessage(VisibleText(d.table.Row(row).ipAddress.str()), card, d.cards);
+  const int row = m_pImpl->table.FindRow(mac);
+  return row < 0 ? std::nullopt : m_pImpl->table.OutsideMessage(row);
 }
 
 int ScanController::RefreshCount() const { return m_pImpl->m_nRefreshCount; }

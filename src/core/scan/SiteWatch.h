@@ -55,8 +55,9 @@ struct WatchEvent {
 class SiteWatch {
  public:
   static constexpr int kOfflineCycles = 3;
-  static constexpr std::size_t kMaxDevices = DeviceTable::kMaxRows;
-  static constexpr std::size_t kMaxSenders = 4;
+  // The bounds of the one store of announcers (core/scan/Announcers.h).
+  static constexpr std::size_t kMaxDevices = Announcers::kMaxMacs;
+  static constexpr std::size_t kMaxSenders = AnnouncedBy::kMaxSenders;
 
   // Ends a cycle that ended at `now` in which `seen` answered. A MAC may
   // come more than once in a row (one entry per host that announced it,
