@@ -112,24 +112,24 @@ void KeepScanning::EndCycle(bool bWhole) {
   const bool bFirst = m_watch.Cycles() == 0;
   // A MAC that several hosts announced comes once per host, in the order
   // they first did, so the watch knows which came first; its newest
-  // announcement last, which holds. Mostly there is none such: no copy.
+  // announcement last, with its newest sender, which holds.
   std::vector<DevicePacket> several;
-  std::vector<std::string> severalSenders;
-  if (!m_seenSenders.empty()) {
-    for (std::size_t i = 0; i < m_seen.size(); ++i) {
-      if (const auto it = m_seenSenders.find(m_seen[i].macAddress.view()); it != m_seenSenders.end()) {
-        for (const std::string& sender : it->second) {
-          several.push_back(m_seen[i]);
-          severalSenders.push_back(sender);
-        }
+  std::vector<std::string> senders;
+  senders.reserve(m_seen.size());
+  for (std::size_t i = 0; i < m_seen.size(); ++i) {
+    const AnnouncedBy& by = m_seenBy.At(i);
+    if (by.Several() && several.empty()) several.assign(m_seen.begin(), m_seen.begin() + static_cast<std::ptrdiff_t>(i));
+    if (by.Several()) {
+      for (const AnnouncedBy::Host& host : by.Hosts()) {
+        several.push_back(m_seen[i]);
+        senders.push_back(host.address);
       }
-      several.push_back(m_seen[i]);
-      severalSenders.push_back(m_seenSender[i]);
     }
+    if (!several.empty()) several.push_back(m_seen[i]);
+    senders.push_back(by.Newest().address);
   }
-  const bool bSeveral = !m_seenSenders.empty();
-  const std::span<const DevicePacket> answers = bSeveral ? std::span<const DevicePacket>(several) : m_seen;
-  const std::span<const std::string> senders = bSeveral ? std::span<const std::string>(severalSenders) : m_seenSender;
+  // Mostly no MAC has several hosts: no copy of the answers.
+  const std::span<const DevicePacket> answers = several.empty() ? std::span<const DevicePacket>(m_seen) : several;
   const std::uint64_t lost = LostBetween(m_lostAtStart, m_services.controller.LostAnswers());
   if (bWhole) m_nLost = lost;
   std::vector<std::string> changed;
@@ -207,9 +207,7 @@ bool KeepScanning::TakeRescan() {
     m_watch = SiteWatch{};
     ByMac<WatchedDevice>().swap(m_devices);
     std::vector<DevicePacket>().swap(m_seen);
-    std::vector<std::string>().swap(m_seenSender);
-    ByMac<std::size_t>().swap(m_seenIndex);
-    ByMac<std::vector<std::string>>().swap(m_seenSenders);
+    m_seenBy.Clear();
     m_nOffline = 0;
     m_nLost = 0;
     m_nCycle = 0;
@@ -229,29 +227,17 @@ bool KeepScanning::TakeRescan() {
 
 void KeepScanning::ForgetSeen() {
   m_seen.clear();
-  m_seenSender.clear();
-  m_seenIndex.clear();
-  m_seenSenders.clear();
+  m_seenBy.Clear();
 }
 
 void KeepScanning::NoteSeen(const DevicePacket& device, const std::string& sender) {
-  const std::string_view mac = device.macAddress.view();
-  const auto it = m_seenIndex.find(mac);
-  if (it == m_seenIndex.end()) {
-    m_seenIndex.emplace(std::string(mac), m_seen.size());
+  const std::optional<std::size_t> place = m_seenBy.Note(device.macAddress.view(), sender);
+  if (!place) return;
+  if (*place == m_seen.size()) {
     m_seen.push_back(device);
-    m_seenSender.push_back(sender);
-    return;
+  } else {
+    m_seen[*place] = device;  // the newest announcement holds
   }
-  const std::size_t i = it->second;
-  m_seen[i] = device;  // the newest announcement holds
-  if (m_seenSender[i] == sender) return;
-  std::vector<std::string>& all = m_seenSenders[std::string(mac)];
-  if (all.empty()) all.push_back(m_seenSender[i]);
-  if (all.size() < SiteWatch::kMaxSenders && std::find(all.begin(), all.end(), sender) == all.end()) {
-    all.push_back(sender);
-  }
-  m_seenSender[i] = sender;
 }
 
 void KeepScanning::Entered(std::span<const DevicePacket> run, std::span<const std::string> senders) {
