@@ -26,8 +26,9 @@ bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const P
   const qint64 timeoutMs = static_cast<qint64>(timeoutSeconds * 1000.0);
   QElapsedTimer clock;
   clock.start();
-  ScanSchedule schedule;
-  schedule.Start(ScanSchedule::Clock::now(), std::chrono::milliseconds(timeoutMs));
+  // tarnwick-cli's spacing: the requests at each third of the timeout.
+  ScanSchedule schedule = ScanSchedule::Within(std::chrono::milliseconds(timeoutMs));
+  schedule.Start(ScanSchedule::Clock::now());
   bool bSendFailed = false;
   auto sendDue = [&] {
     for (int due = bSendFailed ? 0 : schedule.TakeDue(ScanSchedule::Clock::now()); due > 0; --due) {

@@ -71,10 +71,12 @@ void KeepScanning::Tick() {
     return;
   }
   ++m_nTick;
-  if (m_nTick >= m_nTicksPerCycle) {
+  if (m_schedule.OverAtTick(m_nTick, TicksPerSpacing())) {
     EndCycle(true);
     BeginCycle();
-  } else if (m_nTick % (m_nTicksPerCycle / kRequestsPerCycle) == 0) {
+    return;
+  }
+  for (int due = m_schedule.TakeDueAtTick(m_nTick, TicksPerSpacing()); due > 0; --due) {
     m_services.controller.SendScanRequest();
   }
 }
@@ -102,7 +104,11 @@ void KeepScanning::BeginCycle() {
     }
   }
   m_lostAtStart = m_services.controller.LostAnswers();
-  m_services.controller.SendScanRequest();
+  m_schedule = ScanSchedule::Within(std::chrono::milliseconds(m_nIntervalMs));
+  m_schedule.Start(ScanSchedule::Clock::time_point{});
+  for (int due = m_schedule.TakeDueAtTick(0, TicksPerSpacing()); due > 0; --due) {
+    m_services.controller.SendScanRequest();
+  }
 }
 
 void KeepScanning::EndCycle(bool bWhole) {

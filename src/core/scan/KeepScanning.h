@@ -13,6 +13,7 @@
 #include "core/protocol/DevicePacket.h"
 #include "core/scan/Announcers.h"
 #include "core/scan/ScanController.h"
+#include "core/scan/ScanSchedule.h"
 #include "core/scan/SiteWatch.h"
 #include "core/scan/WindowPorts.h"
 
@@ -84,7 +85,7 @@ class IWatchView {
 class KeepScanning : public IScanWatch {
  public:
   static constexpr int kDefaultIntervalMs = 15000;
-  static constexpr int kRequestsPerCycle = 3;
+  static constexpr int kRequestsPerCycle = ScanSchedule::kRequests;
   using WallClock = std::function<WatchEvent::Time()>;
 
   struct Services {
@@ -117,6 +118,7 @@ class KeepScanning : public IScanWatch {
   void Entered(std::span<const DevicePacket> run, std::span<const std::string> senders) override;
 
  private:
+  int TicksPerSpacing() const { return m_nTicksPerCycle / kRequestsPerCycle; }
   WatchState::Pause PauseReason() const;
   void BeginCycle();
   void EndCycle(bool bWhole);
@@ -127,6 +129,10 @@ class KeepScanning : public IScanWatch {
   bool m_bOn = false;
   int m_nIntervalMs = kDefaultIntervalMs;
   int m_nTicksPerCycle = kRequestsPerCycle;
+  // The cycle's requests: at its start and each third of the interval,
+  // read at the ticks of the timer (m_nTicksPerCycle / kRequestsPerCycle
+  // a spacing).
+  ScanSchedule m_schedule;
   int m_nTick = 0;         // ticks of the cycle under way
   bool m_bInCycle = false;  // a cycle is under way (not paused between)
   int m_nCycle = 0;         // cycles begun since the watch was last emptied

@@ -56,6 +56,10 @@ struct ScanController::Impl : IChangeHost {
   Services services;
   IScanView& view;
   DeviceTable table;
+  // Requests 5.5 s apart, the scan done with the third: the refresh timer
+  // ticks once a spacing and each tick sends one, so the count of ticks
+  // that sent one says when it is done.
+  const ScanSchedule schedule = ScanSchedule::Spaced(ScanSchedule::kWindowSpacing);
   int m_nRefreshCount = 0;
   // The selected device, by MAC: it stays selected wherever a sort moves it.
   std::string selectedMac;
@@ -205,7 +209,7 @@ void ScanController::OnScan() {
   d.state.request = 0;
   StartScan();
   d.services.timer.Stop(SCAN_TIMER_ID);
-  d.services.timer.Start(SCAN_TIMER_ID, kScanIntervalMs);
+  d.services.timer.Start(SCAN_TIMER_ID, static_cast<int>(d.schedule.Spacing().count()));
 }
 
 void ScanController::StartScan() {
@@ -247,7 +251,7 @@ void ScanController::OnTimer(int timerId) {
     ReportState(ScanState::Phase::Stopped);
     d.Debug("\n\nKill Timer : SelectedItem > -1\n\n");
   }
-  if (d.m_nRefreshCount == 2) {
+  if (d.m_nRefreshCount == d.schedule.SpacingsLong()) {
     d.m_nRefreshCount = 0;
     d.services.timer.Stop(SCAN_TIMER_ID);
     if (d.table.RowCount() == 0) {

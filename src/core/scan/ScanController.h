@@ -16,12 +16,14 @@
 #include "core/protocol/PacketConsumer.h"
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
+#include "core/scan/ScanSchedule.h"
 #include "core/scan/WindowPorts.h"
 
 namespace tarnwick {
 
 inline constexpr int SCAN_TIMER_ID = 50;
-inline constexpr int kScanIntervalMs = 5500;
+// The refresh timer's interval: the spacing of the window's scan schedule.
+inline constexpr int kScanIntervalMs = static_cast<int>(ScanSchedule::kWindowSpacing.count());
 // A change request counts as outstanding this long after it was sent.
 inline constexpr std::chrono::seconds kChangeAnswerWindow{30};
 // After its Device Information dialog closed, a device's details are not
