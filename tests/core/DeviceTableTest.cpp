@@ -9,6 +9,7 @@
 #include "LiteralDeviceList.h"
 #include "ScanFakes.h"
 #include "core/scan/SiteWatch.h"
+#include "core/scan/Survey.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -472,6 +473,42 @@ TEST(DeviceTableCardsTest, RowsCarryTheirCardAndWhetherTheyLieOutside) {
     EXPECT_EQ(table.OutsideMessage(row), std::nullopt);
     EXPECT_EQ(table.Card(row), nullptr);
   }
+}
+
+// A survey enters what answered a scan as the list and tarnwick-cli both
+// need it: a batch of datagrams gives what one at a time gives, other
+// answers are passed over, each row knows its senders and the cards judge it.
+TEST(SurveyTest, ABatchGivesWhatOneAtATimeGives) {
+  const std::vector<NetworkCard> cards = {{"eth0", 0x0A000005, 24, 2}};
+  const std::vector<ReceivedPacket> received = {
+      {Announcement("a", "10.0.0.7"), "10.0.0.7", 9000, 2},
+      {Answer(22), "10.0.0.7", 9000, 2},
+      {Announcement("b", "192.168.3.3"), "192.168.3.3", 9000, 2},
+      {Announcement("a", "10.0.0.8"), "10.0.0.66", 9000, 2},
+      {Announcement("c", "10.0.0.9"), "10.0.0.9", 9000, 0},
+  };
+  Survey batch(2);
+  Survey single(2);
+  batch.SetCards(cards);
+  single.SetCards(cards);
+  batch.Enter(received);
+  for (const ReceivedPacket& each : received) single.Enter(each);
+  for (const Survey* survey : {&batch, &single}) {
+    const DeviceTable& table = survey->Table();
+    ASSERT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Dropped(), 1u);  // c: the list holds two
+    const int a = table.FindRow("a");
+    EXPECT_EQ(table.Row(a).ipAddress, "10.0.0.8");
+    EXPECT_EQ(table.Sender(a), "10.0.0.7");
+    EXPECT_EQ(table.OtherSender(a), "10.0.0.66");
+    EXPECT_EQ(table.AnnouncersOf(a)->Newest().address, "10.0.0.66");
+    EXPECT_EQ(table.Interface(a), "eth0");
+    EXPECT_FALSE(table.Outside(a));
+    EXPECT_TRUE(table.Outside(table.FindRow("b")));
+  }
+  batch.Clear();
+  EXPECT_EQ(batch.Table().RowCount(), 0);
+  EXPECT_EQ(batch.Table().Dropped(), 0u);
 }
 
 TEST(DeviceTableTest, RowOutsideTheTableThrows) {

@@ -11,6 +11,7 @@
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/VisibleText.h"
+#include "core/scan/Survey.h"
 
 namespace tarnwick {
 
@@ -55,7 +56,9 @@ struct ScanController::Impl : IChangeHost {
 
   Services services;
   IScanView& view;
-  DeviceTable table;
+  // The list: what answered, who announced it, how the cards judge it.
+  Survey survey;
+  DeviceTable& table = survey.Table();
   // Requests 5.5 s apart, the scan done with the third: the refresh timer
   // ticks once a spacing and each tick sends one, so the count of ticks
   // that sent one says when it is done.
@@ -281,7 +284,7 @@ void ScanController::RefreshCards() {
   Impl& d = *m_pImpl;
   // Read anew only after the list was emptied (OnScan): the rows are
   // judged by the cards they were entered with.
-  d.table.SetCards(d.services.transport.ListCards());
+  d.survey.SetCards(d.services.transport.ListCards());
   d.sendingCards = d.services.transport.SendingCards();
   d.view.ShowNetworkCards(d.table.Cards(), d.services.transport.SendsByCards());
 }
@@ -365,30 +368,15 @@ void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
     m_pImpl->packetConsumer->OnPackets(packets);
     return;
   }
-  std::vector<DevicePacket> run;
-  std::vector<std::string> senders;
-  std::vector<std::string> arrivals;
-  std::vector<int> cardIndices;
-  const auto enterRun = [&] {
-    if (run.empty()) return;
-    EnterAnnouncements(run, senders, arrivals, cardIndices);
-    run.clear();
-    senders.clear();
-    arrivals.clear();
-    cardIndices.clear();
-  };
-  for (const ReceivedPacket& received : packets) {
-    if (received.packet.command == REPLY_DEVICE) {
-      run.push_back(received.packet);
-      senders.push_back(received.senderAddress);
-      arrivals.push_back(CardNameOfIndex(received.interfaceIndex, m_pImpl->cards));
-      cardIndices.push_back(received.interfaceIndex);
-      continue;
-    }
-    enterRun();
-    HandleAnswer(received.packet, received.senderAddress);
+  // Runs of announcements between the other answers enter together.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < packets.size(); ++i) {
+    if (packets[i].packet.command == REPLY_DEVICE) continue;
+    if (i > first) EnterAnnouncements(packets.subspan(first, i - first));
+    HandleAnswer(packets[i].packet, packets[i].senderAddress);
+    first = i + 1;
   }
-  enterRun();
+  if (packets.size() > first) EnterAnnouncements(packets.subspan(first));
 }
 
 // A run of announcements gives what entering them one by one would: while
@@ -396,30 +384,28 @@ void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
 // row, and the table is re-sorted, the last row kept in view and the
 // status line set. Only the last of those repeats shows, so each runs once
 // for the whole run.
-void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders,
-                                        std::span<const std::string> arrivals, std::span<const int> cardIndices) {
+void ScanController::EnterAnnouncements(std::span<const ReceivedPacket> run) {
   Impl& d = *m_pImpl;
   if (!d.selectedMac.empty()) {
-    for (const DevicePacket& packet : run) {
-      d.Debug("Ignored announcement of " + VisibleUtf8(packet.macAddress.str()) + ": a device row is selected");
+    for (const ReceivedPacket& received : run) {
+      d.Debug("Ignored announcement of " + VisibleUtf8(received.packet.macAddress.str()) +
+              ": a device row is selected");
     }
     return;
   }
-  d.table.Enter(run, senders, arrivals, cardIndices);
+  d.survey.Enter(run);
   if (d.watch != nullptr) {
-    if (d.table.Dropped() == 0) {
-      d.watch->Entered(run, senders);
-    } else {
-      // What the full list refused is counted there, and kept nowhere.
-      std::vector<DevicePacket> taken;
-      std::vector<std::string> takenSenders;
-      for (std::size_t i = 0; i < run.size(); ++i) {
-        if (d.table.FindRow(run[i].macAddress.view()) < 0) continue;
-        taken.push_back(run[i]);
-        takenSenders.push_back(i < senders.size() ? senders[i] : std::string());
-      }
-      d.watch->Entered(taken, takenSenders);
+    // What the full list refused is counted there, and kept nowhere.
+    std::vector<DevicePacket> taken;
+    std::vector<std::string> takenSenders;
+    taken.reserve(run.size());
+    takenSenders.reserve(run.size());
+    for (const ReceivedPacket& received : run) {
+      if (d.table.Dropped() > 0 && d.table.FindRow(received.packet.macAddress.view()) < 0) continue;
+      taken.push_back(received.packet);
+      takenSenders.push_back(received.senderAddress);
     }
+    d.watch->Entered(taken, takenSenders);
   }
   d.view.KeepLastRowInView();
   if (d.table.Dropped() > 0) {

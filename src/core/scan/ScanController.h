@@ -54,7 +54,8 @@ class IScanWatch {
 };
 
 // The main window's logic: scan cycle, reply handling, device table, sort
-// and selection rules. Owns the device table and the selection (the MAC of
+// and selection rules. Owns the window's Survey (the device table, who
+// announced each row, the cards that judge them) and the selection (the MAC of
 // the selected device); talks to the window only through its view.
 // Single-threaded: every call comes from the window's event loop, one at a
 // time. Boxes and dialogs are opened and the call returns; their closing
@@ -190,8 +191,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   bool DeviceInfoOpen() const;
 
  private:
-  void EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders,
-                          std::span<const std::string> arrivals, std::span<const int> cardIndices);
+  void EnterAnnouncements(std::span<const ReceivedPacket> run);
   void HandleAnswer(const DevicePacket& packet, const std::string& sender);
   void ShowDeviceInfo(const DevicePacket& packet, const std::string& sender);
   void ShowBox(const Message& text);
