@@ -16,6 +16,7 @@
 #include "gui/app/CTarnwickDlg.h"
 #include "net/UdpTransport.h"
 #include "support/FakeCardListing.h"
+#include "support/FakeClock.h"
 #include "support/Loopback.h"
 
 namespace tarnwick::test {
@@ -110,6 +111,25 @@ inline std::unique_ptr<CTarnwickDlg> FakeWindow(FakeTransport*& fake, std::vecto
   transport->answersToScans = std::move(answers);
   fake = transport.get();
   return std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{std::move(transport), std::move(openWebPage)});
+}
+
+// A window on a fake transport and on the test's time: `timers` is set to
+// the window's timers (their clock starts at zero), whose ticks come only
+// as the test advances them.
+inline std::unique_ptr<CTarnwickDlg> FakeTimeWindow(FakeTransport*& fake, FakeTimers*& timers,
+                                                    std::vector<DevicePacket> answers = {}) {
+  auto transport = std::make_unique<FakeTransport>();
+  transport->answersToScans = std::move(answers);
+  fake = transport.get();
+  auto clock = std::make_unique<FakeClock>();
+  auto ownTimers = std::make_unique<FakeTimers>(*clock, [](int) {});
+  timers = ownTimers.get();
+  CTarnwickDlg::Parts parts{std::move(transport), {}};
+  parts.clock = std::move(clock);
+  parts.timer = std::move(ownTimers);
+  auto window = std::make_unique<CTarnwickDlg>(std::move(parts));
+  timers->SetOnTick([w = window.get()](int id) { w->OnTimer(id); });
+  return window;
 }
 
 // The same on a fake transport that sends by `cards`, as a computer with

@@ -21,7 +21,9 @@
 #include <QTimer>
 #include <QProcess>
 #include <QUdpSocket>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -315,6 +317,34 @@ TEST_F(MainWindowTest, ClickOnRowSelectsStopsRefreshAndEnablesSetNetwork) {
   EXPECT_FALSE(Button("setNetworkButton")->isEnabled());
   EXPECT_TRUE(m_dlg->IsRefreshTimerActive());
   EXPECT_TRUE(WaitFor([&] { return Model().rowCount() == 5; }));
+}
+
+// The window's scan on its own timer: three requests 5.5 s apart, then
+// none however long the window stays open. The test moves the time on.
+TEST_F(MainWindowTest, TheScanSendsThreeRequestsFiveAndAHalfSecondsApart) {
+  using std::chrono::milliseconds;
+  test::FakeTimers* timers = nullptr;
+  m_dlg = test::FakeTimeWindow(m_fake, timers, sim::MakeDevices(5, {0, 1, 2, 3, 4, 5, 6, 7}));
+  m_dlg->show();
+  ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 5; }));
+  const auto scans = [&] {
+    return std::count_if(m_fake->sent.begin(), m_fake->sent.end(),
+                         [](const DevicePacket& p) { return p.command == CMD_SCAN; });
+  };
+  EXPECT_EQ(scans(), 1);
+  EXPECT_EQ(timers->Interval(SCAN_TIMER_ID), milliseconds(5500));
+  timers->AdvanceBy(milliseconds(5499));
+  EXPECT_EQ(scans(), 1);
+  timers->AdvanceBy(milliseconds(1));
+  EXPECT_EQ(scans(), 2);
+  EXPECT_EQ(StateLine(), QStringLiteral("Scanning (request 2 of 3)\u2026 5 devices"));
+  timers->AdvanceBy(milliseconds(5500));
+  EXPECT_EQ(scans(), 3);
+  EXPECT_EQ(Status(), QStringLiteral("    Scan done: 5 devices"));
+  EXPECT_FALSE(timers->IsActive(SCAN_TIMER_ID));
+  timers->AdvanceBy(std::chrono::hours(1));
+  EXPECT_EQ(scans(), 3);
+  EXPECT_EQ(Model().rowCount(), 5);
 }
 
 // Ctrl+click on the selected row takes the selection away (single

@@ -54,15 +54,15 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
   setObjectName(QStringLiteral("mainWindow"));
   CreateControls();
 
-  m_timer = std::make_unique<QtRefreshTimer>(*this, [this](int id) {
-    if (id == WATCH_TIMER_ID) {
-      m_watchControls->OnTimer(id);
-    } else {
-      m_controller->OnTimer(id);
-    }
-  });
+  if (parts.timer) {
+    m_timer = std::move(parts.timer);
+  } else {
+    auto timer = std::make_unique<QtRefreshTimer>(*this, [this](int id) { OnTimer(id); });
+    m_pQtTimer = timer.get();
+    m_timer = std::move(timer);
+  }
   m_debug = std::make_unique<LoggingDebugChannel>();
-  m_clock = std::make_unique<SteadyClock>();
+  m_clock = parts.clock ? std::move(parts.clock) : std::make_unique<SteadyClock>();
   m_controller = std::make_unique<ScanController>(
       ScanController::Services{*this, *m_timer, *m_clock, *m_debug, *m_transport});
   m_model = std::make_unique<DeviceTableModel>(m_controller->Table());
@@ -387,7 +387,15 @@ DeviceFilterModel& CTarnwickDlg::Model() const { return *m_shownRows; }
 
 DeviceTableModel& CTarnwickDlg::DeviceModel() const { return *m_model; }
 
-bool CTarnwickDlg::IsRefreshTimerActive() const { return m_timer->IsActive(SCAN_TIMER_ID); }
+bool CTarnwickDlg::IsRefreshTimerActive() const { return m_pQtTimer != nullptr && m_pQtTimer->IsActive(SCAN_TIMER_ID); }
+
+void CTarnwickDlg::OnTimer(int id) {
+  if (id == WATCH_TIMER_ID) {
+    m_watchControls->OnTimer(id);
+  } else {
+    m_controller->OnTimer(id);
+  }
+}
 
 WatchControls& CTarnwickDlg::Watching() const { return *m_watchControls; }
 

@@ -28,7 +28,6 @@ class QtRefreshTimer;
 class ScanControls;
 class WatchControls;
 class ScanController;
-class SteadyClock;
 
 // The main window: the filter, the device list, Scan, Set Network, Exit and
 // the status row (status line, shown count, scan state). The scan cycle,
@@ -61,6 +60,11 @@ class CTarnwickDlg : public QDialog, public IScanView {
     // Keep Scanning's interval in milliseconds; 0: the remembered one
     // (15 s unless set). Tests make it short.
     int watchIntervalMs = 0;
+    // The time the scan and Keep Scanning run on. Empty: the steady clock
+    // and QTimers. A test passes its own and moves time on itself; its
+    // timer's ticks go to OnTimer.
+    std::unique_ptr<IClock> clock = nullptr;
+    std::unique_ptr<IRefreshTimer> timer = nullptr;
   };
 
   explicit CTarnwickDlg(Parts parts, QWidget* parent = nullptr);
@@ -92,7 +96,10 @@ class CTarnwickDlg : public QDialog, public IScanView {
   DeviceFilterModel& Model() const;
   // Every device, in the sort's order, whatever the filter shows.
   DeviceTableModel& DeviceModel() const;
+  // Whether the scan's QTimer runs (false on a timer passed in Parts).
   bool IsRefreshTimerActive() const;
+  // A tick of the timer `id`: Keep Scanning's or the scan's.
+  void OnTimer(int id);
   // Keep Scanning (the button beside Scan).
   WatchControls& Watching() const;
 
@@ -183,9 +190,10 @@ class CTarnwickDlg : public QDialog, public IScanView {
 
   std::unique_ptr<ITransport> m_transport;
   std::function<bool(const std::string&)> m_openWebPage;
-  std::unique_ptr<QtRefreshTimer> m_timer;
+  std::unique_ptr<IRefreshTimer> m_timer;
+  QtRefreshTimer* m_pQtTimer = nullptr;  // m_timer, where it is the window's own
   std::unique_ptr<LoggingDebugChannel> m_debug;
-  std::unique_ptr<SteadyClock> m_clock;
+  std::unique_ptr<IClock> m_clock;
   std::unique_ptr<ScanController> m_controller;
   std::unique_ptr<DeviceTableModel> m_model;
   std::unique_ptr<DeviceFilterModel> m_shownRows;
