@@ -17,6 +17,12 @@ void AnnouncedBy::Note(const std::string& address, int cardIndex) {
   m_hosts.push_back({address, cardIndex});
 }
 
+void AnnouncedBy::MovedTo(const std::string& address) {
+  const auto it = std::find_if(m_hosts.begin(), m_hosts.end(), [&](const Host& host) { return host.address == address; });
+  const Host moved = it != m_hosts.end() ? *it : Host{address, m_newest.cardIndex};
+  m_hosts = {moved};
+}
+
 const std::string& AnnouncedBy::First() const { return m_hosts.empty() ? kNobody : m_hosts.front().address; }
 
 const std::string& AnnouncedBy::Second() const { return m_hosts.size() < 2 ? kNobody : m_hosts[1].address; }

@@ -27,6 +27,9 @@ class AnnouncedBy {
   // `address` sent an announcement that came in by card `cardIndex`. An
   // empty address (not known) is no host, but the newest all the same.
   void Note(const std::string& address, int cardIndex);
+  // The device moved to `address` and its old hosts went silent: that one
+  // host alone announces it from now on.
+  void MovedTo(const std::string& address);
 
   // Every host, first first.
   std::span<const Host> Hosts() const { return m_hosts; }
@@ -60,6 +63,7 @@ class Announcers {
   const AnnouncedBy* Find(std::string_view mac) const;
   std::size_t Size() const { return m_entries.size(); }
   const AnnouncedBy& At(std::size_t place) const { return m_entries.at(place); }
+  AnnouncedBy& At(std::size_t place) { return m_entries.at(place); }
 
   // New MACs refused since the last Clear.
   std::size_t Refused() const { return m_nRefused; }

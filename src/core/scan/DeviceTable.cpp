@@ -585,6 +585,20 @@ int DeviceTable::SenderCard(int row) const { return AnnouncersOf(row)->FirstCard
 
 const std::string& DeviceTable::OtherSender(int row) const { return AnnouncersOf(row)->Second(); }
 
+void DeviceTable::MovedTo(std::string_view mac, const std::string& address) {
+  Impl& d = *m_pImpl;
+  const auto it = d.index.find(mac);
+  if (it == d.index.end()) return;
+  const auto slot = static_cast<std::size_t>(it->second);
+  d.announcers.At(slot).MovedTo(address);
+  TableChange change;
+  change.kind = TableChange::Kind::RowsChanged;
+  change.first = change.last = d.RowOfSlot(it->second);
+  d.AboutToChange(change);
+  d.Judge(slot);
+  d.Changed(change);
+}
+
 void DeviceTable::SetCards(std::vector<NetworkCard> cards) {
   Impl& d = *m_pImpl;
   d.cards = std::move(cards);

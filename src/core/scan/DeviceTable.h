@@ -114,6 +114,10 @@ class DeviceTable {
   // Who announced the row's MAC: every host, first first, and the newest;
   // nullptr for a row entered without senders.
   const AnnouncedBy* AnnouncersOf(int row) const;
+  // The device of `mac` moved to `address` and its old address went silent
+  // (SiteWatch tells): that host alone announced it, and the row is judged
+  // by the card its answers come in by. Nothing for a MAC the table lacks.
+  void MovedTo(std::string_view mac, const std::string& address);
 
   // This computer's network cards, which judge every row as it is
   // entered: the card a row shows in the interface column and the card

@@ -172,8 +172,25 @@ void KeepScanning::EndCycle(bool bWhole) {
     }
     changed.push_back(mac);
   }
+  FollowMoves();
   ForgetSeen();
   if (!changed.empty()) m_services.view.WatchedDevicesChanged(changed);
+}
+
+// A device that one host alone announced in this cycle, which the site
+// watch now knows by that host alone (it moved there: see SiteWatch), is
+// announced by that host alone in the list too; its old address, silent
+// since, is no second host beside it.
+void KeepScanning::FollowMoves() {
+  DeviceTable& table = m_services.controller.Table();
+  for (std::size_t i = 0; i < m_seen.size(); ++i) {
+    const AnnouncedBy& by = m_seenBy.At(i);
+    if (by.Hosts().size() != 1) continue;
+    const int row = table.FindRow(m_seen[i].macAddress.view());
+    if (row < 0 || table.OtherSender(row).empty()) continue;
+    const std::vector<std::string> known = m_watch.Senders(m_seen[i].macAddress.str());
+    if (known.size() == 1 && known.front() == by.First()) table.MovedTo(m_seen[i].macAddress.view(), by.First());
+  }
 }
 
 void KeepScanning::Report() { m_services.view.ShowWatchState(State()); }

@@ -122,6 +122,7 @@ class KeepScanning : public IScanWatch {
   WatchState::Pause PauseReason() const;
   void BeginCycle();
   void EndCycle(bool bWhole);
+  void FollowMoves();
   void Tick();
   void Report();
 

@@ -70,6 +70,14 @@ WatchEvent SiteWatch::DeviceEvent(WatchEvent::Kind kind, const DevicePacket& dev
   return event;
 }
 
+std::vector<std::string> SiteWatch::Senders(const std::string& mac) const {
+  const auto it = m_known.find(mac);
+  if (it == m_known.end() || it->second.firstSender.empty()) return {};
+  std::vector<std::string> senders = {it->second.firstSender};
+  senders.insert(senders.end(), it->second.otherSenders.begin(), it->second.otherSenders.end());
+  return senders;
+}
+
 std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, std::span<const std::string> senders,
                                             WatchEvent::Time now, bool bWhole, std::uint64_t lost) {
   ++m_nCycle;

@@ -75,6 +75,11 @@ class SiteWatch {
     return EndCycle(seen, {}, now, bWhole);
   }
 
+  // Every host known to announce this MAC, the first first; empty for a
+  // MAC the watch does not know. After a move (see Moved) the new address
+  // alone.
+  std::vector<std::string> Senders(const std::string& mac) const;
+
   // Cycles ended so far.
   int Cycles() const { return m_nCycle; }
   // Devices known (at most the limit).
