@@ -702,22 +702,17 @@ TEST(DeviceTableModelTest, ShowsEachRowsCardAndOutsideMarkFromTheRowAlone) {
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   table.SetObserver(&model);
   table.SetCards({{"eth0", 0x0A000005, 24, 2}});  // 10.0.0.5/24
-  DevicePacket inside;
-  InitDevicePacket(inside);
-  inside.command = REPLY_DEVICE;
-  inside.macAddress.assign("00:1A:2B:00:00:01");
-  inside.ipAddress.assign("10.0.0.7");
-  DevicePacket outside = inside;
-  outside.macAddress.assign("00:1A:2B:00:00:02");
-  outside.ipAddress.assign("192.168.9.7");
-  const std::vector<DevicePacket> rows = {inside, outside, outside};
+  std::vector<DevicePacket> devices = sim::MakeDevices(2, {0});
+  devices[0].ipAddress.assign("10.0.0.7");
+  devices[1].ipAddress.assign("192.168.9.7");
+  const std::vector<DevicePacket> rows = {devices[0], devices[1], devices[1]};
   const std::vector<std::string> senders = {"10.0.0.7", "192.168.9.7", "192.168.9.8"};
   const std::vector<std::string> arrivals = {"eth0", "eth0", "eth0"};
   const std::vector<int> cards = {2, 2, 2};
   table.Enter(rows, senders, arrivals, cards);
   ASSERT_EQ(model.rowCount(), 2);
-  const QModelIndex in = model.index(table.FindRow("00:1A:2B:00:00:01"), kColumnNo);
-  const QModelIndex out = model.index(table.FindRow("00:1A:2B:00:00:02"), kColumnNo);
+  const QModelIndex in = model.index(table.FindRow(devices[0].macAddress.view()), kColumnNo);
+  const QModelIndex out = model.index(table.FindRow(devices[1].macAddress.view()), kColumnNo);
   EXPECT_TRUE(model.data(in, Qt::DecorationRole).isNull());
   EXPECT_TRUE(model.data(in, Qt::ToolTipRole).isNull());
   EXPECT_EQ(model.CellString(in.row(), kColumnInterface), QStringLiteral("eth0"));
@@ -726,7 +721,7 @@ TEST(DeviceTableModelTest, ShowsEachRowsCardAndOutsideMarkFromTheRowAlone) {
   // The conflict first, then why it may not be reached: the table's words.
   const QStringList lines = tip.split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 2) << tip.toStdString();
-  EXPECT_EQ(lines[0], MessageText(ConflictMessage("00:1A:2B:00:00:02", "192.168.9.7", "192.168.9.8")));
+  EXPECT_EQ(lines[0], MessageText(ConflictMessage(devices[1].macAddress.str(), "192.168.9.7", "192.168.9.8")));
   EXPECT_EQ(lines[1], MessageText(*table.OutsideMessage(out.row())));
   EXPECT_TRUE(lines[1].contains(QStringLiteral("192.168.9.7"))) << tip.toStdString();
   table.SetObserver(nullptr);
