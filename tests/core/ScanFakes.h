@@ -19,15 +19,11 @@
 #include "core/scan/ScanController.h"
 #include "core/scan/WindowPorts.h"
 #include "support/FakeCardListing.h"
+#include "support/FakeClock.h"
 
 namespace tarnwick::testing {
 
-class FakeClock : public IClock {
- public:
-  std::chrono::steady_clock::time_point Now() const override { return now; }
-  void Advance(std::chrono::milliseconds ms) { now += ms; }
-  std::chrono::steady_clock::time_point now{};
-};
+using FakeClock = test::FakeClock;
 
 // A timer on the fake clock: Fire() delivers every tick that is due.
 class FakeTimer : public IRefreshTimer {
