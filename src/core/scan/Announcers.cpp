@@ -10,11 +10,14 @@ const std::string kNobody;
 
 }  // namespace
 
-void AnnouncedBy::Note(const std::string& address, int cardIndex) {
+bool AnnouncedBy::Note(const std::string& address, int cardIndex) {
   m_newest = {address, cardIndex};
-  if (address.empty() || m_hosts.size() >= kMaxSenders) return;
-  if (std::any_of(m_hosts.begin(), m_hosts.end(), [&](const Host& host) { return host.address == address; })) return;
+  if (address.empty() || m_hosts.size() >= kMaxSenders) return false;
+  if (std::any_of(m_hosts.begin(), m_hosts.end(), [&](const Host& host) { return host.address == address; })) {
+    return false;
+  }
   m_hosts.push_back({address, cardIndex});
+  return m_hosts.size() > 1;
 }
 
 void AnnouncedBy::MovedTo(const std::string& address) {

@@ -26,7 +26,8 @@ class AnnouncedBy {
 
   // `address` sent an announcement that came in by card `cardIndex`. An
   // empty address (not known) is no host, but the newest all the same.
-  void Note(const std::string& address, int cardIndex);
+  // True when it is a host new to the MAC beside the first: a conflict.
+  bool Note(const std::string& address, int cardIndex = 0);
   // The device moved to `address` and its old hosts went silent: that one
   // host alone announces it from now on.
   void MovedTo(const std::string& address);

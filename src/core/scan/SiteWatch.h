@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/scan/Announcers.h"
 #include "core/scan/DeviceTable.h"
 
 namespace tarnwick {
@@ -96,11 +97,9 @@ class SiteWatch {
     int silenceExcused = 0;  // cycles since then with lost answers, which count for no silence
     bool bOffline = false;
     std::string lastSender;   // who sent `last`
-    std::string firstSender;  // who announced it first
-    std::vector<std::string> otherSenders;  // hosts after it, first first; kMaxSenders in all
+    AnnouncedBy hosts;        // every host that announced it, first first
   };
 
-  static bool AddSender(Known& known, const std::string& sender);
   static bool Moved(const Known& known, std::span<const DevicePacket> run, std::span<const std::string> senders);
   static WatchEvent DeviceEvent(WatchEvent::Kind kind, const DevicePacket& device, const DevicePacket& before,
                                 WatchEvent::Time lastSeen, const std::string& source, const Known& known);
