@@ -372,6 +372,14 @@ TEST(AnnouncersTest, NewMacsBeyondTheBoundAreCountedAndKnownOnesStillNoted) {
   ASSERT_NE(store.Find("a"), nullptr);
   EXPECT_EQ(store.Find("a")->Second(), "10.0.0.9");
   EXPECT_EQ(store.Find("A"), nullptr);  // byte for byte
+  // By place, for an owner with its own index: the same bound.
+  Announcers byPlace;
+  byPlace.SetLimit(1);
+  EXPECT_EQ(byPlace.NoteAt(0, "10.0.0.1"), 0u);
+  EXPECT_EQ(byPlace.NoteAt(1, "10.0.0.2"), std::nullopt);
+  EXPECT_EQ(byPlace.NoteAt(0, "10.0.0.3"), 0u);
+  EXPECT_EQ(byPlace.Refused(), 1u);
+  EXPECT_EQ(byPlace.At(0).Second(), "10.0.0.3");
   store.Clear();
   EXPECT_EQ(store.Refused(), 0u);
   EXPECT_EQ(store.Size(), 0u);

@@ -44,6 +44,19 @@ std::optional<std::size_t> Announcers::Note(std::string_view mac, const std::str
   return it->second;
 }
 
+std::optional<std::size_t> Announcers::NoteAt(std::size_t place, const std::string& address, int cardIndex) {
+  if (place >= m_entries.size()) {
+    if (m_entries.size() >= m_nLimit) {
+      ++m_nRefused;
+      return std::nullopt;
+    }
+    place = m_entries.size();
+    m_entries.emplace_back();
+  }
+  m_entries[place].Note(address, cardIndex);
+  return place;
+}
+
 const AnnouncedBy* Announcers::Find(std::string_view mac) const {
   const auto it = m_index.find(mac);
   return it == m_index.end() ? nullptr : &m_entries[it->second];

@@ -60,6 +60,11 @@ class Announcers {
   // store full (counted in Refused).
   std::optional<std::size_t> Note(std::string_view mac, const std::string& address, int cardIndex = 0);
 
+  // The same for an owner that keeps its own index of the MACs (the device
+  // table, by its rows' slots): `place` is the MAC's place, Size() for a
+  // new one. Such an owner notes every MAC this way, never by Note.
+  std::optional<std::size_t> NoteAt(std::size_t place, const std::string& address, int cardIndex = 0);
+
   // nullptr for a MAC nobody announced (or one the full store refused).
   const AnnouncedBy* Find(std::string_view mac) const;
   std::size_t Size() const { return m_entries.size(); }

@@ -214,8 +214,8 @@ int DeviceTable::CompareDevices(const DevicePacket& a, const DevicePacket& b, in
 struct DeviceTable::Impl {
   IDeviceTableObserver* observer = nullptr;
   std::deque<DevicePacket> slots;
-  // Who announced each row, by slot: every MAC is noted there before it
-  // is entered, so its place in the store is its slot.
+  // Who announced each row, by slot (the table's index finds the MAC, so
+  // the store is noted by place).
   Announcers announcers;
   // How the cards judge a row, by slot, as `slots`: set as it is entered
   // and whenever its address changes.
@@ -229,6 +229,8 @@ struct DeviceTable::Impl {
   // While Enter runs: the batch and the cards its announcements came in by.
   std::span<const DevicePacket> batch;
   std::span<const std::string> arrivals;
+  std::span<const std::string> senders;
+  std::span<const int> cardIndices;
   bool numericIp = false;
   std::unordered_map<std::string_view, int> index;
   std::vector<int> order;
@@ -275,6 +277,7 @@ struct DeviceTable::Impl {
       const auto at = static_cast<std::size_t>(&packet - batch.data());
       if (at < arrivals.size() && !arrivals[at].empty()) return arrivals[at];
     }
+    if (cards.empty()) return {};
     const NetworkCard* holder = CardHolding(packet.ipAddress.view(), cards);
     return holder != nullptr ? holder->name : std::string();
   }
@@ -282,6 +285,11 @@ struct DeviceTable::Impl {
   // The card that reaches the slot's device, judged by the card its first
   // sender's announcement came in by.
   void Judge(std::size_t slot) {
+    if (cards.empty()) {  // nothing can be claimed about any row
+      facts[slot].card = -1;
+      facts[slot].bOutside = false;
+      return;
+    }
     const NetworkCard* card =
         CardReaching(slots[slot].ipAddress.view(), announcers.At(slot).FirstCard(), cards);
     facts[slot].card = card != nullptr ? static_cast<int>(card - cards.data()) : -1;
@@ -362,16 +370,26 @@ void DeviceTable::Impl::Enter(std::span<const DevicePacket> batch) {
   std::vector<std::pair<int, const DevicePacket*>> updates;  // existing slot, value
   std::vector<const DevicePacket*> fresh;                    // new MACs, latest value
   std::unordered_map<std::string_view, std::size_t> freshIndex;
-  for (const DevicePacket& packet : batch) {
+  // Who sent each is noted at its row's slot as it comes, so that a row is
+  // judged by its first sender's card as it goes in.
+  static const std::string kNobody;
+  const auto note = [&](std::size_t i, std::size_t slot) {
+    announcers.NoteAt(slot, i < senders.size() ? senders[i] : kNobody, i < cardIndices.size() ? cardIndices[i] : 0);
+  };
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const DevicePacket& packet = batch[i];
     const std::string_view mac = packet.macAddress.view();
     if (const auto it = index.find(mac); it != index.end()) {
       updates.emplace_back(it->second, &packet);
+      note(i, static_cast<std::size_t>(it->second));
     } else if (const auto f = freshIndex.find(mac); f != freshIndex.end()) {
       fresh[f->second] = &packet;
+      note(i, slots.size() + f->second);
     } else if (slots.size() + fresh.size() >= rowLimit) {
       ++dropped;  // full: a new MAC takes no memory beyond this count
     } else {
       freshIndex.emplace(mac, fresh.size());
+      note(i, slots.size() + fresh.size());
       fresh.push_back(&packet);
     }
   }
@@ -558,19 +576,15 @@ void DeviceTable::Enter(std::span<const DevicePacket> announcements, std::span<c
                         std::span<const std::string> arrivals, std::span<const int> cardIndices) {
   if (announcements.empty()) return;
   Impl& d = *m_pImpl;
-  // Noted first, so that a row is judged by its first sender's card as it
-  // goes in. The store refuses exactly the new MACs the full table drops:
-  // both hold the same MACs, in the same order.
-  static const std::string kNobody;
-  for (std::size_t i = 0; i < announcements.size(); ++i) {
-    d.announcers.Note(announcements[i].macAddress.view(), i < senders.size() ? senders[i] : kNobody,
-                      i < cardIndices.size() ? cardIndices[i] : 0);
-  }
   d.batch = announcements;
   d.arrivals = arrivals;
+  d.senders = senders;
+  d.cardIndices = cardIndices;
   d.Enter(announcements);
   d.batch = {};
   d.arrivals = {};
+  d.senders = {};
+  d.cardIndices = {};
 }
 
 long DeviceTable::Arrival(int row) const { return static_cast<long>(m_pImpl->order.at(static_cast<std::size_t>(row))); }
