@@ -8,16 +8,15 @@
 
 namespace tarnwick::cli {
 
-DeviceScanner::DeviceScanner(TransportSession& session, std::size_t rowLimit) : m_session(session) {
-  m_table.SetRowLimit(rowLimit);
-}
+DeviceScanner::DeviceScanner(TransportSession& session, std::size_t rowLimit)
+    : m_session(session), m_survey(rowLimit) {}
 
 bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const Progress& progress,
                         const std::function<bool()>& cancel) {
   bool bStop = false;
   m_session.SetHandler([&](const ReceivedPacket& received) {
     if (received.packet.command != REPLY_DEVICE) return;
-    Enter(received);
+    m_survey.Enter(received);
     if (stopWhen && stopWhen(FoundDevice{received.packet, QString::fromStdString(received.senderAddress)})) {
       bStop = true;
     }
@@ -26,8 +25,9 @@ bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const P
   const qint64 timeoutMs = static_cast<qint64>(timeoutSeconds * 1000.0);
   QElapsedTimer clock;
   clock.start();
-  ScanSchedule schedule;
-  schedule.Start(ScanSchedule::Clock::now(), std::chrono::milliseconds(timeoutMs));
+  // tarnwick-cli's spacing: the requests at each third of the timeout.
+  ScanSchedule schedule = ScanSchedule::Within(std::chrono::milliseconds(timeoutMs));
+  schedule.Start(ScanSchedule::Clock::now());
   bool bSendFailed = false;
   auto sendDue = [&] {
     for (int due = bSendFailed ? 0 : schedule.TakeDue(ScanSchedule::Clock::now()); due > 0; --due) {
@@ -42,33 +42,21 @@ bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const P
       QDeadlineTimer(timeoutMs, Qt::PreciseTimer), [&] { return bStop || (cancel && cancel()); },
       [&] {
         sendDue();
-        if (progress) progress(static_cast<double>(clock.elapsed()) / 1000.0, m_table.RowCount());
+        if (progress) progress(static_cast<double>(clock.elapsed()) / 1000.0, m_survey.Table().RowCount());
       });
   m_session.SetHandler({});
   return ok;
 }
 
-void DeviceScanner::Enter(const ReceivedPacket& received) {
-  m_table.Enter(std::span<const DevicePacket>(&received.packet, 1));
-  const std::string mac = received.packet.macAddress.str();
-  // A MAC the full table refused leaves no trace beyond the count.
-  if (m_table.FindRow(mac) < 0) return;
-  const QString sender = QString::fromStdString(received.senderAddress);
-  m_sources[mac] = sender;
-  m_arrivals[mac] = received.interfaceIndex;
-  std::vector<FoundDevice>& senders = m_bySender[mac];
-  for (FoundDevice& known : senders) {
-    if (known.source == sender) {
-      known.packet = received.packet;
-      return;
-    }
-  }
-  if (senders.size() < kMaxSendersPerMac) senders.push_back({received.packet, sender});
-}
-
 std::vector<FoundDevice> DeviceScanner::Announcements(const std::string& mac) const {
-  const auto found = m_bySender.find(mac);
-  return found == m_bySender.end() ? std::vector<FoundDevice>{} : found->second;
+  const DeviceTable& table = m_survey.Table();
+  const int row = table.FindRow(mac);
+  std::vector<FoundDevice> claims;
+  if (row < 0) return claims;
+  for (const AnnouncedBy::Host& host : table.AnnouncersOf(row)->Hosts()) {
+    claims.push_back({table.Row(row), QString::fromStdString(host.address), host.cardIndex});
+  }
+  return claims;
 }
 
 QString DroppedText(std::size_t dropped) {
@@ -78,14 +66,12 @@ QString DroppedText(std::size_t dropped) {
 }
 
 std::vector<FoundDevice> DeviceScanner::Devices() const {
+  const DeviceTable& table = m_survey.Table();
   std::vector<FoundDevice> devices;
-  for (int row = 0; row < m_table.RowCount(); ++row) {
-    const DevicePacket& packet = m_table.Row(row);
-    const std::string mac = packet.macAddress.str();
-    const auto source = m_sources.find(mac);
-    const auto arrival = m_arrivals.find(mac);
-    devices.push_back({packet, source == m_sources.end() ? QString() : source->second,
-                       arrival == m_arrivals.end() ? 0 : arrival->second});
+  devices.reserve(static_cast<std::size_t>(table.RowCount()));
+  for (int row = 0; row < table.RowCount(); ++row) {
+    const AnnouncedBy::Host& newest = table.AnnouncersOf(row)->Newest();
+    devices.push_back({table.Row(row), QString::fromStdString(newest.address), newest.cardIndex});
   }
   SortByIpAddress(devices);
   return devices;

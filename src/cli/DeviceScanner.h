@@ -4,30 +4,31 @@
 #include <QStringList>
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "cli/DeviceFormat.h"
 #include "cli/TransportSession.h"
 #include "core/scan/DeviceTable.h"
+#include "core/scan/Survey.h"
 
 namespace tarnwick::cli {
 
-// One scan: the requests go out as ScanSchedule spreads them over the
-// timeout (3 s: at 0, 1 and 2 s); every REPLY_DEVICE enters the device
-// table, one row per MAC (byte for byte, the newest announcement wins), at
-// most `rowLimit` rows as in the window's list. Who sent each MAC is kept
-// too: any host can announce any MAC, and `set` must see when two do.
+// One scan of tarnwick-cli's: a Survey (core/scan/Survey.h) run over the
+// session. The requests go out on the scan schedule at each third of the
+// timeout (3 s: at 0, 1 and 2 s); every REPLY_DEVICE enters the survey's
+// device table, one row per MAC (byte for byte, the newest announcement
+// wins), at most `rowLimit` rows as in the window's list. Who sent each MAC
+// is kept in the survey's store of announcers: any host can announce any
+// MAC, and `set` must see when two do.
 class DeviceScanner {
  public:
   using Progress = std::function<void(double elapsedSeconds, int devices)>;
   // Ends the scan early when true for the latest announcement.
   using StopWhen = std::function<bool(const FoundDevice&)>;
 
-  // Senders kept per MAC: two already show a conflict, a few more name it
-  // well enough, and hosts sending from many addresses cannot grow it.
-  static constexpr std::size_t kMaxSendersPerMac = 4;
+  // Senders kept per MAC: those of the one store.
+  static constexpr std::size_t kMaxSendersPerMac = AnnouncedBy::kMaxSenders;
 
   explicit DeviceScanner(TransportSession& session, std::size_t rowLimit = DeviceTable::kMaxRows);
 
@@ -36,22 +37,18 @@ class DeviceScanner {
   bool Run(double timeoutSeconds, const StopWhen& stopWhen = {}, const Progress& progress = {},
            const std::function<bool()>& cancel = {});
 
-  // The devices found, in numeric IP order.
+  // The devices found, in numeric IP order, each with its newest sender
+  // and the card that announcement came in by.
   std::vector<FoundDevice> Devices() const;
-  // Every sender's newest announcement of exactly this MAC, in order of
-  // first arrival (at most kMaxSendersPerMac).
+  // Every host that announced exactly this MAC, in order of first arrival
+  // (at most kMaxSendersPerMac), each with the MAC's newest announcement.
   std::vector<FoundDevice> Announcements(const std::string& mac) const;
   // Answers for new MACs that found the table full.
-  std::size_t Dropped() const { return m_table.Dropped(); }
+  std::size_t Dropped() const { return m_survey.Table().Dropped(); }
 
  private:
-  void Enter(const ReceivedPacket& received);
-
   TransportSession& m_session;
-  DeviceTable m_table;
-  std::map<std::string, QString> m_sources;  // MAC bytes -> sender of the newest announcement
-  std::map<std::string, int> m_arrivals;     // MAC bytes -> card index the newest came in by
-  std::map<std::string, std::vector<FoundDevice>> m_bySender;  // MAC bytes -> one per sender
+  Survey m_survey;
 };
 
 // "N further answers ignored: list full" for a scan that dropped some, else

@@ -8,6 +8,8 @@
 
 #include "LiteralDeviceList.h"
 #include "ScanFakes.h"
+#include "core/scan/SiteWatch.h"
+#include "core/scan/Survey.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -250,7 +252,8 @@ TEST(DeviceTableSortTest, CompareNaturallyReadsRunsOfDigitsAsNumbers) {
 // text (MAC and IP, checked above).
 TEST(DeviceTableSortTest, ModelAndInterfaceColumnsSortNaturally) {
   DeviceTable table;
-  table.SetInterfaceOf([](std::string_view ip) { return "eth" + std::string(ip.substr(ip.rfind('.') + 1)); });
+  // One card per address, named after its last number.
+  table.SetCards({{"eth10", 0x0A00000A, 32, 10}, {"eth2", 0x0A000002, 32, 2}, {"eth1", 0x0A000001, 32, 1}});
   const std::vector<DevicePacket> rows = {Announcement("a", "10.0.0.10", 4, 10), Announcement("b", "10.0.0.2", 4, 2),
                                           Announcement("c", "10.0.0.1", 4, 1)};
   table.Enter(rows);
@@ -294,9 +297,7 @@ TEST(DeviceTableSortTest, IpAddressSortsByNumberOnlyWhenAsked) {
 // The interface column sorts by the card name of each row's address.
 TEST(DeviceTableSortTest, InterfaceColumnSortsByCardName) {
   DeviceTable table;
-  table.SetInterfaceOf([](std::string_view ip) {
-    return ip.starts_with("10.") ? std::string("eth1") : ip.starts_with("192.") ? std::string("eth0") : std::string();
-  });
+  table.SetCards({{"eth1", 0x0A000005, 8, 3}, {"eth0", 0xC0A80005, 16, 2}});
   const std::vector<DevicePacket> rows = {Announcement("a", "10.0.0.1"), Announcement("b", "192.168.0.1"),
                                           Announcement("c", "172.16.0.1"), Announcement("d", "192.168.0.2")};
   table.Enter(rows);
@@ -312,6 +313,210 @@ TEST(DeviceTableSortTest, InterfaceColumnSortsByCardName) {
   EXPECT_EQ(table.Row(1).macAddress, "c");
   EXPECT_EQ(table.Interface(1), "eth0");
   EXPECT_EQ(table.FindRow("c"), 1);
+}
+
+// --- Who announced each MAC: the one store ------------------------------------
+
+// Hosts in the order they first announced; a host again is no new host; a
+// fifth and later are not kept, though the newest sender is always known;
+// an unknown sender (empty) is no host.
+TEST(AnnouncersTest, AMacKeepsItsFirstFourHostsAndItsNewestSender) {
+  AnnouncedBy by;
+  by.Note("", 0);
+  EXPECT_TRUE(by.Hosts().empty());
+  EXPECT_EQ(by.First(), "");
+  const struct {
+    const char* host;
+    int card;
+    std::size_t hosts;  // kept after it
+    const char* second;
+  } steps[] = {
+      {"10.0.0.1", 2, 1, ""},         {"10.0.0.1", 3, 1, ""},         {"10.0.0.2", 3, 2, "10.0.0.2"},
+      {"10.0.0.3", 3, 3, "10.0.0.2"}, {"10.0.0.2", 2, 3, "10.0.0.2"}, {"10.0.0.4", 4, 4, "10.0.0.2"},
+      {"10.0.0.5", 5, 4, "10.0.0.2"}, {"10.0.0.6", 6, 4, "10.0.0.2"},
+  };
+  for (const auto& k : steps) {
+    SCOPED_TRACE(k.host);
+    by.Note(k.host, k.card);
+    EXPECT_EQ(by.Hosts().size(), k.hosts);
+    EXPECT_EQ(by.First(), "10.0.0.1");
+    EXPECT_EQ(by.FirstCard(), 2);  // the card of the first announcement
+    EXPECT_EQ(by.Second(), k.second);
+    EXPECT_EQ(by.Newest().address, k.host);
+    EXPECT_EQ(by.Newest().cardIndex, k.card);
+  }
+  EXPECT_EQ(AnnouncedBy::kMaxSenders, 4u);
+  std::vector<std::string> hosts;
+  for (const auto& host : by.Hosts()) hosts.push_back(host.address);
+  EXPECT_EQ(hosts, (std::vector<std::string>{"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}));
+}
+
+// One bound for the list, the watch and tarnwick-cli: new MACs beyond it
+// are counted, each time they come, and known ones are still noted.
+TEST(AnnouncersTest, NewMacsBeyondTheBoundAreCountedAndKnownOnesStillNoted) {
+  EXPECT_EQ(Announcers::kMaxMacs, 100000u);
+  EXPECT_EQ(DeviceTable::kMaxRows, Announcers::kMaxMacs);
+  EXPECT_EQ(SiteWatch::kMaxDevices, Announcers::kMaxMacs);
+  EXPECT_EQ(SiteWatch::kMaxSenders, AnnouncedBy::kMaxSenders);
+  Announcers store;
+  EXPECT_EQ(store.Limit(), Announcers::kMaxMacs);
+  store.SetLimit(2);
+  EXPECT_EQ(store.Note("a", "10.0.0.1"), 0u);
+  EXPECT_EQ(store.Note("b", "10.0.0.2"), 1u);
+  EXPECT_EQ(store.Note("c", "10.0.0.3"), std::nullopt);
+  EXPECT_EQ(store.Note("c", "10.0.0.3"), std::nullopt);
+  EXPECT_EQ(store.Note("a", "10.0.0.9"), 0u);
+  EXPECT_EQ(store.Refused(), 2u);
+  EXPECT_EQ(store.Size(), 2u);
+  EXPECT_EQ(store.Find("c"), nullptr);
+  ASSERT_NE(store.Find("a"), nullptr);
+  EXPECT_EQ(store.Find("a")->Second(), "10.0.0.9");
+  EXPECT_EQ(store.Find("A"), nullptr);  // byte for byte
+  // By place, for an owner with its own index: the same bound.
+  Announcers byPlace;
+  byPlace.SetLimit(1);
+  EXPECT_EQ(byPlace.NoteAt(0, "10.0.0.1"), 0u);
+  EXPECT_EQ(byPlace.NoteAt(1, "10.0.0.2"), std::nullopt);
+  EXPECT_EQ(byPlace.NoteAt(0, "10.0.0.3"), 0u);
+  EXPECT_EQ(byPlace.Refused(), 1u);
+  EXPECT_EQ(byPlace.At(0).Second(), "10.0.0.3");
+  store.Clear();
+  EXPECT_EQ(store.Refused(), 0u);
+  EXPECT_EQ(store.Size(), 0u);
+  EXPECT_EQ(store.Note("c", "10.0.0.3"), 0u);
+}
+
+// The table keeps its senders in that store, under its own bound: a MAC the
+// full list dropped leaves no sender behind, and a row names up to four.
+TEST(AnnouncersTest, TheListsRowsKeepTheirSendersInTheStore) {
+  DeviceTable table;
+  table.SetRowLimit(2);
+  const std::vector<DevicePacket> batch = {Announcement("a", "10.0.0.1"), Announcement("b", "10.0.0.2"),
+                                           Announcement("c", "10.0.0.3"), Announcement("a", "10.0.0.1"),
+                                           Announcement("a", "10.0.0.1"), Announcement("a", "10.0.0.1"),
+                                           Announcement("a", "10.0.0.1"), Announcement("c", "10.0.0.3")};
+  const std::vector<std::string> senders = {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.7",
+                                            "10.0.0.8", "10.0.0.9", "10.0.0.10", "10.0.0.3"};
+  const std::vector<int> cards = {5, 6, 7, 8, 8, 8, 8, 7};
+  table.Enter(batch, senders, {}, cards);
+  ASSERT_EQ(table.RowCount(), 2);
+  EXPECT_EQ(table.Dropped(), 2u);  // both answers of c
+  const int a = table.FindRow("a");
+  EXPECT_EQ(table.Sender(a), "10.0.0.1");
+  EXPECT_EQ(table.OtherSender(a), "10.0.0.7");
+  EXPECT_EQ(table.SenderCard(a), 5);
+  ASSERT_NE(table.AnnouncersOf(a), nullptr);
+  EXPECT_EQ(table.AnnouncersOf(a)->Hosts().size(), AnnouncedBy::kMaxSenders);
+  EXPECT_EQ(table.AnnouncersOf(a)->Newest().address, "10.0.0.10");
+  EXPECT_EQ(table.OtherSender(table.FindRow("b")), "");
+  // Entered without senders: a row with nobody named, then its first sender.
+  DeviceTable plain;
+  plain.Enter(std::vector<DevicePacket>{Announcement("x", "10.0.0.1")});
+  EXPECT_EQ(plain.Sender(0), "");
+  EXPECT_TRUE(plain.AnnouncersOf(0)->Hosts().empty());
+  const DevicePacket again = Announcement("x", "10.0.0.1");
+  const std::string from = "10.0.0.1";
+  plain.Enter({&again, 1}, {&from, 1});
+  EXPECT_EQ(plain.Sender(0), "10.0.0.1");
+  // Emptied: the senders go with the rows.
+  table.Clear();
+  table.Enter({&again, 1});
+  EXPECT_EQ(table.Sender(0), "");
+}
+
+// --- The cards judge each row as it is entered -------------------------------
+
+// A row carries the card that reaches it and whether it lies outside this
+// computer's networks, with the one sentence for it; a new address is
+// judged again, the card of its first sender's answer stays the judge.
+TEST(DeviceTableCardsTest, RowsCarryTheirCardAndWhetherTheyLieOutside) {
+  DeviceTable table;
+  table.SetCards({{"eth0", 0x0A000005, 24, 2}, {"wlan0", 0xAC100414, 22, 3}});  // 10.0.0.5/24, 172.16.4.20/22
+  const std::vector<DevicePacket> batch = {Announcement("a", "10.0.0.100"), Announcement("b", "192.168.0.9"),
+                                           Announcement("c", "10.0.0.101"), Announcement("d", "10.0.0.x")};
+  const std::vector<std::string> senders = {"10.0.0.100", "192.168.0.9", "10.0.0.101", "10.0.0.1"};
+  const std::vector<std::string> arrivals = {"eth0", "", "wlan0", ""};
+  const std::vector<int> cards = {2, 0, 3, 0};
+  table.Enter(batch, senders, arrivals, cards);
+  const struct {
+    const char* mac;
+    const char* interface;
+    const char* card;  // "": none reaches it
+    const char* outside;
+  } rows[] = {
+      {"a", "eth0", "eth0", ""},
+      {"b", "", "",
+       "192.168.0.9 is outside this computer's networks (eth0 10.0.0.5/24, wlan0 172.16.4.20/22): its web page "
+       "will not open until its address is changed with Set Network"},
+      {"c", "wlan0", "", "outside the network of the card it answered on (wlan0 172.16.4.20/22)"},
+      {"d", "", "", "10.0.0.x is outside"},
+  };
+  for (const auto& k : rows) {
+    SCOPED_TRACE(k.mac);
+    const int row = table.FindRow(k.mac);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table.Interface(row), k.interface);
+    EXPECT_EQ(table.Card(row) != nullptr ? table.Card(row)->name : std::string(), k.card);
+    EXPECT_EQ(table.Outside(row), *k.outside != '\0');
+    const std::optional<Message> outside = table.OutsideMessage(row);
+    EXPECT_EQ(outside.has_value(), *k.outside != '\0');
+    if (outside) {
+      EXPECT_NE(EnglishText(*outside).find(k.outside), std::string::npos) << EnglishText(*outside);
+    }
+  }
+  // b moves into eth0's network; a later answer of c by eth0 does not
+  // change the card its first answer came in by.
+  const std::vector<DevicePacket> later = {Announcement("b", "10.0.0.9"), Announcement("c", "10.0.0.101")};
+  const std::vector<std::string> laterSenders = {"10.0.0.9", "10.0.0.101"};
+  const std::vector<int> laterCards = {2, 2};
+  table.Enter(later, laterSenders, {}, laterCards);
+  EXPECT_FALSE(table.Outside(table.FindRow("b")));
+  ASSERT_NE(table.Card(table.FindRow("b")), nullptr);
+  EXPECT_EQ(table.Card(table.FindRow("b"))->name, "eth0");
+  EXPECT_TRUE(table.Outside(table.FindRow("c")));
+  // No card known: nothing is claimed about any row.
+  table.SetCards({});
+  for (int row = 0; row < table.RowCount(); ++row) {
+    EXPECT_FALSE(table.Outside(row));
+    EXPECT_EQ(table.OutsideMessage(row), std::nullopt);
+    EXPECT_EQ(table.Card(row), nullptr);
+  }
+}
+
+// A survey enters what answered a scan as the list and tarnwick-cli both
+// need it: a batch of datagrams gives what one at a time gives, other
+// answers are passed over, each row knows its senders and the cards judge it.
+TEST(SurveyTest, ABatchGivesWhatOneAtATimeGives) {
+  const std::vector<NetworkCard> cards = {{"eth0", 0x0A000005, 24, 2}};
+  const std::vector<ReceivedPacket> received = {
+      {Announcement("a", "10.0.0.7"), "10.0.0.7", 9000, 2},
+      {Answer(22), "10.0.0.7", 9000, 2},
+      {Announcement("b", "192.168.3.3"), "192.168.3.3", 9000, 2},
+      {Announcement("a", "10.0.0.8"), "10.0.0.66", 9000, 2},
+      {Announcement("c", "10.0.0.9"), "10.0.0.9", 9000, 0},
+  };
+  Survey batch(2);
+  Survey single(2);
+  batch.SetCards(cards);
+  single.SetCards(cards);
+  batch.Enter(received);
+  for (const ReceivedPacket& each : received) single.Enter(each);
+  for (const Survey* survey : {&batch, &single}) {
+    const DeviceTable& table = survey->Table();
+    ASSERT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Dropped(), 1u);  // c: the list holds two
+    const int a = table.FindRow("a");
+    EXPECT_EQ(table.Row(a).ipAddress, "10.0.0.8");
+    EXPECT_EQ(table.Sender(a), "10.0.0.7");
+    EXPECT_EQ(table.OtherSender(a), "10.0.0.66");
+    EXPECT_EQ(table.AnnouncersOf(a)->Newest().address, "10.0.0.66");
+    EXPECT_EQ(table.Interface(a), "eth0");
+    EXPECT_FALSE(table.Outside(a));
+    EXPECT_TRUE(table.Outside(table.FindRow("b")));
+  }
+  batch.Clear();
+  EXPECT_EQ(batch.Table().RowCount(), 0);
+  EXPECT_EQ(batch.Table().Dropped(), 0u);
 }
 
 TEST(DeviceTableTest, RowOutsideTheTableThrows) {

@@ -399,6 +399,34 @@ TEST_F(KeepScanningTest, ASecondHostAnnouncingAMacMarksItsRow) {
   EXPECT_FALSE(Offline(kMacA));
 }
 
+// A panel that moved (a new lease: it announces from its new address, and
+// its old address is silent) is one device, not two hosts: once the cycle
+// in which it moved is over, its row names the new address alone and is
+// marked changed, not claimed by two. Beside the first in one cycle, a
+// second host stays a conflict (above).
+TEST_F(KeepScanningTest, APanelThatMovedIsNotMarkedAsClaimedByTwoHosts) {
+  const auto announce = [&](const char* ip) {
+    rig.c().OnPackets(std::vector<ReceivedPacket>{{Announcement(kMacA, ip), ip, 9000, 2}});
+  };
+  StartWatch();
+  announce("10.0.0.1");
+  Cycles(1);
+  announce("10.0.0.50");
+  Cycles(1);
+  const int row = rig.table().FindRow(kMacA);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(MarkOf(kMacA), Mark::Changed);
+  EXPECT_EQ(rig.table().Sender(row), "10.0.0.50");
+  EXPECT_EQ(rig.table().OtherSender(row), "");
+  EXPECT_EQ(rig.table().Row(row).ipAddress, "10.0.0.50");
+  // A host beside it in one cycle still claims it.
+  announce("10.0.0.50");
+  rig.c().OnPackets(std::vector<ReceivedPacket>{{Announcement(kMacA, "10.0.0.50"), "10.0.0.66", 9000, 2}});
+  Cycles(1);
+  EXPECT_EQ(MarkOf(kMacA), Mark::Conflict);
+  EXPECT_EQ(rig.table().OtherSender(rig.table().FindRow(kMacA)), "10.0.0.66");
+}
+
 // Cycles in which the system dropped answers send nobody offline, and the
 // state line says how many were lost; the first cycle without losses does.
 TEST_F(KeepScanningTest, CyclesWithLostAnswersSendNobodyOffline) {

@@ -92,6 +92,64 @@ TEST_F(ScanControllerTest, ScanWithAnswersEndsWithTheCountOfDevicesAndCards) {
   EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
 }
 
+// --- The one scan schedule ---------------------------------------------------
+
+// Every scan runs on one schedule, parameterised by its spacing: the
+// window's requests 5.5 s apart and over with the third; tarnwick-cli's and
+// a watch cycle's at each third of the time they listen for.
+TEST(ScanScheduleTest, RequestsComeDueOneSpacingApart) {
+  const struct {
+    const char* name;
+    ScanSchedule schedule;
+    std::vector<long> sendsAt;  // ms after the start, each request
+    long overAt;                // ms
+  } cases[] = {
+      {"window", ScanSchedule::Spaced(ScanSchedule::kWindowSpacing), {0, 5500, 11000}, 11000},
+      {"cli 3 s", ScanSchedule::Within(milliseconds(3000)), {0, 1000, 2000}, 3000},
+      {"cli 1 s", ScanSchedule::Within(milliseconds(1000)), {0, 334, 667}, 1000},  // at each third, not before
+      {"watch 15 s", ScanSchedule::Within(milliseconds(15000)), {0, 5000, 10000}, 15000},
+  };
+  for (auto k : cases) {
+    SCOPED_TRACE(k.name);
+    const ScanSchedule::Clock::time_point start{};
+    EXPECT_EQ(k.schedule.TakeDue(start), 0);  // not started: nothing due
+    k.schedule.Start(start);
+    std::vector<long> sent;
+    long overAt = -1;
+    for (long ms = 0; ms <= 20000; ++ms) {
+      const auto now = start + milliseconds(ms);
+      for (int due = k.schedule.TakeDue(now); due > 0; --due) sent.push_back(ms);
+      if (overAt < 0 && k.schedule.Over(now)) overAt = ms;
+    }
+    EXPECT_EQ(sent, k.sendsAt);
+    EXPECT_EQ(overAt, k.overAt);
+    EXPECT_EQ(k.schedule.Length(), milliseconds(k.overAt));
+  }
+  EXPECT_EQ(ScanSchedule::Spaced(ScanSchedule::kWindowSpacing).Spacing(), milliseconds(kScanIntervalMs));
+  EXPECT_EQ(ScanSchedule::Spaced(ScanSchedule::kWindowSpacing).SpacingsLong(), 2);
+  // Late: what came due meanwhile is handed over at once.
+  ScanSchedule late = ScanSchedule::Within(milliseconds(3000));
+  late.Start(ScanSchedule::Clock::time_point{});
+  EXPECT_EQ(late.TakeDue(ScanSchedule::Clock::time_point{} + milliseconds(2500)), 3);
+}
+
+// On a timer's ticks the same rule holds: request k at k spacings.
+TEST(ScanScheduleTest, OnTicksTheSameRequestsComeDue) {
+  for (const int ticksPerSpacing : {1, 2, 5}) {
+    SCOPED_TRACE(ticksPerSpacing);
+    ScanSchedule schedule = ScanSchedule::Within(milliseconds(15000));
+    schedule.Start(ScanSchedule::Clock::time_point{});
+    std::vector<int> sent;
+    int overAt = -1;
+    for (int tick = 0; tick <= 4 * ticksPerSpacing; ++tick) {
+      for (int due = schedule.TakeDueAtTick(tick, ticksPerSpacing); due > 0; --due) sent.push_back(tick);
+      if (overAt < 0 && schedule.OverAtTick(tick, ticksPerSpacing)) overAt = tick;
+    }
+    EXPECT_EQ(sent, (std::vector<int>{0, ticksPerSpacing, 2 * ticksPerSpacing}));
+    EXPECT_EQ(overAt, 3 * ticksPerSpacing);
+  }
+}
+
 // --- Network cards -----------------------------------------------------------
 
 NetworkCard Card(std::string name, std::uint32_t address, int prefix, int index) {

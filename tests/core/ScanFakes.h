@@ -18,6 +18,7 @@
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
 #include "core/scan/WindowPorts.h"
+#include "support/FakeCardListing.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/PacketBuilder.h"

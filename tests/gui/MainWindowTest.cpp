@@ -37,6 +37,7 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "net/MessageText.h"
 #include "support/AccessKeys.h"
 #include "support/EventLoop.h"
 #include "support/Loopback.h"
@@ -693,6 +694,40 @@ struct AboutProbe {
     EXPECT_FALSE(about->isVisible());
   }
 };
+
+// The model shows what each row carries, with no controller behind it: the
+// card a row is judged by and whether it lies outside this computer's
+// networks were settled when the row was entered; painting asks nothing.
+TEST(DeviceTableModelTest, ShowsEachRowsCardAndOutsideMarkFromTheRowAlone) {
+  DeviceTable table;
+  DeviceTableModel model(table);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  table.SetObserver(&model);
+  table.SetCards({{"eth0", 0x0A000005, 24, 2}});  // 10.0.0.5/24
+  std::vector<DevicePacket> devices = sim::MakeDevices(2, {0});
+  devices[0].ipAddress.assign("10.0.0.7");
+  devices[1].ipAddress.assign("192.168.9.7");
+  const std::vector<DevicePacket> rows = {devices[0], devices[1], devices[1]};
+  const std::vector<std::string> senders = {"10.0.0.7", "192.168.9.7", "192.168.9.8"};
+  const std::vector<std::string> arrivals = {"eth0", "eth0", "eth0"};
+  const std::vector<int> cards = {2, 2, 2};
+  table.Enter(rows, senders, arrivals, cards);
+  ASSERT_EQ(model.rowCount(), 2);
+  const QModelIndex in = model.index(table.FindRow(devices[0].macAddress.view()), kColumnNo);
+  const QModelIndex out = model.index(table.FindRow(devices[1].macAddress.view()), kColumnNo);
+  EXPECT_TRUE(model.data(in, Qt::DecorationRole).isNull());
+  EXPECT_TRUE(model.data(in, Qt::ToolTipRole).isNull());
+  EXPECT_EQ(model.CellString(in.row(), kColumnInterface), QStringLiteral("eth0"));
+  EXPECT_FALSE(model.data(out, Qt::DecorationRole).isNull());
+  const QString tip = model.data(out, Qt::ToolTipRole).toString();
+  // The conflict first, then why it may not be reached: the table's words.
+  const QStringList lines = tip.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << tip.toStdString();
+  EXPECT_EQ(lines[0], MessageText(ConflictMessage(devices[1].macAddress.str(), "192.168.9.7", "192.168.9.8")));
+  EXPECT_EQ(lines[1], MessageText(*table.OutsideMessage(out.row())));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("192.168.9.7"))) << tip.toStdString();
+  table.SetObserver(nullptr);
+}
 
 TEST_F(MainWindowTest, AboutBoxFromTheContextMenuAndF1) {
   OpenWindow(FreeUdpPort(), FreeUdpPort());

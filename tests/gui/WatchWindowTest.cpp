@@ -1,15 +1,20 @@
 // Keep Scanning in the main window, on the offscreen platform with a fake
 // transport whose devices the test switches off, readdresses and brings
 // back: the Last Seen column, offline rows greyed and kept, marks until the
-// next Scan, and the pause while a row is selected.
+// next Scan, and the pause while a row is selected. The window runs on the
+// test's time: cycles pass only as the test moves it on, so what must not
+// happen is shown not to happen however long the time.
 #include <gtest/gtest.h>
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,14 +32,20 @@
 #include "gui/listview/ListColumns.h"
 #include "sim/SimDevices.h"
 #include "support/EventLoop.h"
+#include "support/FakeClock.h"
 
 namespace tarnwick {
 namespace {
 
 using test::WaitFor;
 
+using std::chrono::milliseconds;
+
 // Short cycles: a tick every 100 ms, a cycle of three.
 constexpr int kIntervalMs = 300;
+constexpr milliseconds kTick{kIntervalMs / 3};
+// Enough of the test's time for anything that is to happen.
+constexpr milliseconds kLong{60 * kIntervalMs};
 
 class WatchWindowTest : public ::testing::Test {
  protected:
@@ -45,7 +56,14 @@ class WatchWindowTest : public ::testing::Test {
     auto transport = std::make_unique<test::FakeTransport>();
     transport->answersToScans = m_devices;
     m_fake = transport.get();
-    m_dlg = std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{std::move(transport), {}, kIntervalMs});
+    auto clock = std::make_unique<test::FakeClock>();
+    auto timers = std::make_unique<test::FakeTimers>(*clock, [](int) {});
+    m_timers = timers.get();
+    CTarnwickDlg::Parts parts{std::move(transport), {}, kIntervalMs};
+    parts.clock = std::move(clock);
+    parts.timer = std::move(timers);
+    m_dlg = std::make_unique<CTarnwickDlg>(std::move(parts));
+    m_timers->SetOnTick([w = m_dlg.get()](int id) { w->OnTimer(id); });
     m_dlg->resize(900, 600);
     m_dlg->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
@@ -58,6 +76,19 @@ class WatchWindowTest : public ::testing::Test {
     m_dlg.reset();
     MessageBoxes::SetTestMode(false);
   }
+
+  // Moves the test's time on a tick at a time, each tick's answers let in,
+  // until `done` holds (true) or `limit` has passed (false).
+  bool Within(milliseconds limit, const std::function<bool()>& done) {
+    for (milliseconds passed{0}; !done(); passed += kTick) {
+      if (passed >= limit) return false;
+      m_timers->AdvanceBy(kTick);
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+    return true;
+  }
+  void Pass(milliseconds time) { Within(time, [] { return false; }); }
 
   int Rows() const { return m_dlg->DeviceModel().rowCount(); }
   QPushButton& KeepScanning() const { return *m_dlg->findChild<QPushButton*>(QStringLiteral("keepScanningButton")); }
@@ -94,6 +125,7 @@ class WatchWindowTest : public ::testing::Test {
 
   std::vector<DevicePacket> m_devices;
   test::FakeTransport* m_fake = nullptr;
+  test::FakeTimers* m_timers = nullptr;
   std::unique_ptr<CTarnwickDlg> m_dlg;
 };
 
@@ -115,17 +147,17 @@ TEST_F(WatchWindowTest, SilentDevicesGreyOfflineAndComeBackMarkedUntilTheNextSca
   const DevicePacket off1 = m_devices[1];
   const DevicePacket off2 = m_devices[2];
   Answering({m_devices[0], m_devices[3]});
-  ASSERT_TRUE(WaitFor([&] { return Greyed(off1) && Greyed(off2); }));
+  ASSERT_TRUE(Within(kLong, [&] { return Greyed(off1) && Greyed(off2); }));
   const int cycleOffline = m_dlg->Watching().Watch().State().cycle;
   EXPECT_GE(cycleOffline, 1 + SiteWatch::kOfflineCycles);
   EXPECT_EQ(Rows(), 4);
   EXPECT_FALSE(Greyed(m_devices[0]));
   const QString lastSeen = Data(off1, kColumnLastSeen).toString();
   EXPECT_TRUE(Tip(off1).contains(QStringLiteral("Offline: no answer since ") + lastSeen)) << Tip(off1).toStdString();
-  ASSERT_TRUE(WaitFor([&] { return StateLine().endsWith(QStringLiteral("4 devices, 2 offline")); }))
+  ASSERT_TRUE(Within(kLong, [&] { return StateLine().endsWith(QStringLiteral("4 devices, 2 offline")); }))
       << StateLine().toStdString();
   // An offline row never goes by itself.
-  QTest::qWait(3 * kIntervalMs);
+  Pass(kLong);
   EXPECT_EQ(Rows(), 4);
   EXPECT_TRUE(Greyed(off1));
   EXPECT_EQ(Data(off1, kColumnLastSeen).toString(), lastSeen);
@@ -135,12 +167,12 @@ TEST_F(WatchWindowTest, SilentDevicesGreyOfflineAndComeBackMarkedUntilTheNextSca
   moved.ipAddress.assign("192.168.77.7");
   DevicePacket fresh = sim::MakeDevices(5, {4})[4];
   Answering({m_devices[0], off1, moved, m_devices[3], fresh});
-  ASSERT_TRUE(WaitFor([&] { return !Greyed(off1) && !Greyed(off2) && Rows() == 5; }));
+  ASSERT_TRUE(Within(kLong, [&] { return !Greyed(off1) && !Greyed(off2) && Rows() == 5; }));
   EXPECT_TRUE(Bold(off1));
   EXPECT_EQ(Tip(off1), QStringLiteral("Back after being offline"));
   EXPECT_TRUE(Bold(moved));
   EXPECT_EQ(Data(moved, kColumnIp).toString(), QStringLiteral("192.168.77.7"));
-  ASSERT_TRUE(WaitFor([&] { return Bold(fresh); }));
+  ASSERT_TRUE(Within(kLong, [&] { return Bold(fresh); }));
   EXPECT_EQ(Tip(fresh), QStringLiteral("Appeared since the watch began"));
   EXPECT_FALSE(Bold(m_devices[0]));
   EXPECT_TRUE(Tip(m_devices[0]).isEmpty());
@@ -150,7 +182,7 @@ TEST_F(WatchWindowTest, SilentDevicesGreyOfflineAndComeBackMarkedUntilTheNextSca
   DevicePacket readdressed = m_devices[3];
   readdressed.ipAddress.assign("192.168.77.8");
   Answering({m_devices[0], off1, moved, readdressed, fresh});
-  ASSERT_TRUE(WaitFor([&] { return Bold(readdressed); }));
+  ASSERT_TRUE(Within(kLong, [&] { return Bold(readdressed); }));
   EXPECT_EQ(Tip(readdressed), QStringLiteral("Changed from ") + oldIp);
 
   // Scan: the watch ends, the marks go, the list starts afresh.
@@ -161,24 +193,25 @@ TEST_F(WatchWindowTest, SilentDevicesGreyOfflineAndComeBackMarkedUntilTheNextSca
   EXPECT_FALSE(Bold(off1));
   EXPECT_TRUE(Tip(off1).isEmpty());
   EXPECT_FALSE(StateLine().startsWith(QStringLiteral("Keeping watch")));
+  // Only the single scan's own requests: two more, 5.5 s apart.
   const int sent = ScanRequestsSent();
-  QTest::qWait(4 * kIntervalMs);
-  EXPECT_LE(ScanRequestsSent(), sent + 2);  // only the single scan's own requests
+  m_timers->AdvanceBy(std::chrono::hours(1));
+  EXPECT_EQ(ScanRequestsSent(), sent + 2);
 }
 
 TEST_F(WatchWindowTest, ASelectedRowPausesTheWatchUntilItIsLetGo) {
   QTest::mouseClick(&KeepScanning(), Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return m_dlg->Watching().Watch().State().cycle >= 2; }));
+  ASSERT_TRUE(Within(kLong, [&] { return m_dlg->Watching().Watch().State().cycle >= 2; }));
   ClickRow(0);
   const std::string picked = m_dlg->Controller().SelectedDeviceMac();
   ASSERT_FALSE(picked.empty());
-  ASSERT_TRUE(WaitFor([&] { return StateLine().startsWith(QStringLiteral("Keeping watch paused (a device is selected)")); }))
+  ASSERT_TRUE(Within(kLong, [&] { return StateLine().startsWith(QStringLiteral("Keeping watch paused (a device is selected)")); }))
       << StateLine().toStdString();
 
   // Nothing goes out and nobody goes offline while the operator reads the row.
   Answering({m_devices[0]});
   const int sent = ScanRequestsSent();
-  QTest::qWait((SiteWatch::kOfflineCycles + 2) * kIntervalMs);
+  Pass(kLong);
   EXPECT_EQ(ScanRequestsSent(), sent);
   for (const DevicePacket& device : m_devices) EXPECT_FALSE(Greyed(device));
   EXPECT_EQ(m_dlg->Controller().SelectedDeviceMac(), picked);
@@ -188,9 +221,9 @@ TEST_F(WatchWindowTest, ASelectedRowPausesTheWatchUntilItIsLetGo) {
   // Let go: the watch goes on, and the silent devices go offline in time.
   ClickBesideTheRows();
   ASSERT_EQ(m_dlg->Controller().SelectedDeviceMac(), "");
-  ASSERT_TRUE(WaitFor([&] { return StateLine().startsWith(QStringLiteral("Keeping watch: cycle")); }));
+  ASSERT_TRUE(Within(kLong, [&] { return StateLine().startsWith(QStringLiteral("Keeping watch: cycle")); }));
   EXPECT_GT(ScanRequestsSent(), sent);
-  ASSERT_TRUE(WaitFor([&] { return Greyed(m_devices[1]) && Greyed(m_devices[2]) && Greyed(m_devices[3]); }));
+  ASSERT_TRUE(Within(kLong, [&] { return Greyed(m_devices[1]) && Greyed(m_devices[2]) && Greyed(m_devices[3]); }));
   EXPECT_FALSE(Greyed(m_devices[0]));
 }
 
@@ -199,15 +232,15 @@ TEST_F(WatchWindowTest, SwitchedOffTheListKeepsWhatTheWatchSawAndTheWindowRestsA
   // on every request is the watch's.
   ClickRow(0);
   ClickBesideTheRows();
-  ASSERT_FALSE(m_dlg->IsRefreshTimerActive());
+  ASSERT_FALSE(m_timers->IsActive(SCAN_TIMER_ID));
   QTest::mouseClick(&KeepScanning(), Qt::LeftButton);
   Answering({m_devices[0], m_devices[1], m_devices[2]});
-  ASSERT_TRUE(WaitFor([&] { return Greyed(m_devices[3]); }));
+  ASSERT_TRUE(Within(kLong, [&] { return Greyed(m_devices[3]); }));
   QTest::mouseClick(&KeepScanning(), Qt::LeftButton);
   EXPECT_FALSE(KeepScanning().isChecked());
   EXPECT_FALSE(StateLine().startsWith(QStringLiteral("Keeping watch")));
   const int sent = ScanRequestsSent();
-  QTest::qWait(3 * kIntervalMs);
+  Pass(kLong);
   EXPECT_EQ(ScanRequestsSent(), sent);
   EXPECT_TRUE(Greyed(m_devices[3]));
   EXPECT_EQ(Rows(), 4);
@@ -225,7 +258,7 @@ TEST_F(WatchWindowTest, SwitchedOffTheListKeepsWhatTheWatchSawAndTheWindowRestsA
   m_dlg->close();
   EXPECT_FALSE(KeepScanning().isChecked());
   const int closed = ScanRequestsSent();
-  QTest::qWait(3 * kIntervalMs);
+  Pass(kLong);
   EXPECT_EQ(ScanRequestsSent(), closed);
   EXPECT_FALSE(KeepScanning().isChecked());
 }
@@ -246,8 +279,8 @@ TEST_F(WatchWindowTest, AFullListCountsNewMacsAndASecondHostMarksTheRow) {
   Answering(flood);
   m_fake->Deliver({m_devices[1]}, "192.168.1.66");
   const int from = m_dlg->Watching().Watch().State().cycle;
-  ASSERT_TRUE(WaitFor([&] { return m_dlg->Watching().Watch().State().cycle >= from + SiteWatch::kOfflineCycles + 1; }));
-  ASSERT_TRUE(WaitFor([&] { return StateLine().contains(QStringLiteral("; list full: ")); })) << StateLine().toStdString();
+  ASSERT_TRUE(Within(kLong, [&] { return m_dlg->Watching().Watch().State().cycle >= from + SiteWatch::kOfflineCycles + 1; }));
+  ASSERT_TRUE(Within(kLong, [&] { return StateLine().contains(QStringLiteral("; list full: ")); })) << StateLine().toStdString();
   EXPECT_TRUE(StateLine().contains(QStringLiteral("4 devices, 0 offline; list full: "))) << StateLine().toStdString();
   EXPECT_EQ(Rows(), 4);
   EXPECT_EQ(m_dlg->Watching().Watch().Find("02:00:00:00:01:10"), nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/protocol/DottedQuad.h"
+#include "core/protocol/VisibleText.h"
 
 namespace tarnwick {
 
@@ -213,17 +214,23 @@ int DeviceTable::CompareDevices(const DevicePacket& a, const DevicePacket& b, in
 struct DeviceTable::Impl {
   IDeviceTableObserver* observer = nullptr;
   std::deque<DevicePacket> slots;
-  struct Senders {
-    std::string first;
-    std::string other;
-    int firstCard = 0;  // the card `first`'s announcement came in by
+  // Who announced each row, by slot (the table's index finds the MAC, so
+  // the store is noted by place).
+  Announcers announcers;
+  // How the cards judge a row, by slot, as `slots`: set as it is entered
+  // and whenever its address changes.
+  struct Facts {
+    std::string interface;  // the card name the interface column shows
+    int card = -1;          // into `cards`: the card that reaches it; -1 none
+    bool bOutside = false;  // cards are known and none reaches it
   };
-  std::deque<Senders> senders;  // by slot, as `slots`
-  std::deque<std::string> interfaces;  // by slot: the card name of its address
-  std::function<std::string(std::string_view)> interfaceOf;
+  std::deque<Facts> facts;
+  std::vector<NetworkCard> cards;
   // While Enter runs: the batch and the cards its announcements came in by.
   std::span<const DevicePacket> batch;
   std::span<const std::string> arrivals;
+  std::span<const std::string> senders;
+  std::span<const int> cardIndices;
   bool numericIp = false;
   std::unordered_map<std::string_view, int> index;
   std::vector<int> order;
@@ -245,7 +252,7 @@ struct DeviceTable::Impl {
       // Slots are kept in order of arrival.
       c = CompareValues(slotA, slotB);
     } else if (sortColumn == kColumnInterface) {
-      c = CompareNaturally(interfaces[a], interfaces[b]);
+      c = CompareNaturally(facts[a].interface, facts[b].interface);
       if (c == 0) c = CompareText(slots[a].macAddress.view(), slots[b].macAddress.view());
     } else {
       return CompareDevices(slots[a], slots[b], sortColumn, ascending, numericIp) < 0;
@@ -270,7 +277,23 @@ struct DeviceTable::Impl {
       const auto at = static_cast<std::size_t>(&packet - batch.data());
       if (at < arrivals.size() && !arrivals[at].empty()) return arrivals[at];
     }
-    return interfaceOf ? interfaceOf(packet.ipAddress.view()) : std::string();
+    if (cards.empty()) return {};
+    const NetworkCard* holder = CardHolding(packet.ipAddress.view(), cards);
+    return holder != nullptr ? holder->name : std::string();
+  }
+
+  // The card that reaches the slot's device, judged by the card its first
+  // sender's announcement came in by.
+  void Judge(std::size_t slot) {
+    if (cards.empty()) {  // nothing can be claimed about any row
+      facts[slot].card = -1;
+      facts[slot].bOutside = false;
+      return;
+    }
+    const NetworkCard* card =
+        CardReaching(slots[slot].ipAddress.view(), announcers.At(slot).FirstCard(), cards);
+    facts[slot].card = card != nullptr ? static_cast<int>(card - cards.data()) : -1;
+    facts[slot].bOutside = !cards.empty() && card == nullptr;
   }
 
   int RowOfSlot(int slot) const {
@@ -347,16 +370,26 @@ void DeviceTable::Impl::Enter(std::span<const DevicePacket> batch) {
   std::vector<std::pair<int, const DevicePacket*>> updates;  // existing slot, value
   std::vector<const DevicePacket*> fresh;                    // new MACs, latest value
   std::unordered_map<std::string_view, std::size_t> freshIndex;
-  for (const DevicePacket& packet : batch) {
+  // Who sent each is noted at its row's slot as it comes, so that a row is
+  // judged by its first sender's card as it goes in.
+  static const std::string kNobody;
+  const auto note = [&](std::size_t i, std::size_t slot) {
+    announcers.NoteAt(slot, i < senders.size() ? senders[i] : kNobody, i < cardIndices.size() ? cardIndices[i] : 0);
+  };
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const DevicePacket& packet = batch[i];
     const std::string_view mac = packet.macAddress.view();
     if (const auto it = index.find(mac); it != index.end()) {
       updates.emplace_back(it->second, &packet);
+      note(i, static_cast<std::size_t>(it->second));
     } else if (const auto f = freshIndex.find(mac); f != freshIndex.end()) {
       fresh[f->second] = &packet;
+      note(i, slots.size() + f->second);
     } else if (slots.size() + fresh.size() >= rowLimit) {
       ++dropped;  // full: a new MAC takes no memory beyond this count
     } else {
       freshIndex.emplace(mac, fresh.size());
+      note(i, slots.size() + fresh.size());
       fresh.push_back(&packet);
     }
   }
@@ -390,10 +423,10 @@ void DeviceTable::Impl::ReplaceExisting(
       movedSlots.push_back(slot);
     }
     DevicePacket& stored = slots[static_cast<std::size_t>(slot)];
-    if (stored.ipAddress != packet->ipAddress) {
-      interfaces[static_cast<std::size_t>(slot)] = InterfaceOf(*packet);
-    }
+    const bool bMoved = stored.ipAddress != packet->ipAddress;
+    if (bMoved) facts[static_cast<std::size_t>(slot)].interface = InterfaceOf(*packet);
     stored = *packet;
+    if (bMoved) Judge(static_cast<std::size_t>(slot));
   }
   if (Sorted() && !movedSlots.empty()) {
     orderConsistent = false;
@@ -414,8 +447,8 @@ void DeviceTable::Impl::AppendNew(const std::vector<const DevicePacket*>& fresh,
   for (const DevicePacket* packet : fresh) {
     const int slot = static_cast<int>(slots.size());
     slots.push_back(*packet);
-    senders.emplace_back();
-    interfaces.push_back(InterfaceOf(*packet));
+    facts.push_back({InterfaceOf(*packet)});
+    Judge(static_cast<std::size_t>(slot));
     index.emplace(slots.back().macAddress.view(), slot);
     rowOfSlot.push_back(static_cast<int>(order.size()));
     order.push_back(slot);
@@ -525,54 +558,83 @@ void DeviceTable::Clear() {
   decltype(d.order)().swap(d.order);
   decltype(d.rowOfSlot)().swap(d.rowOfSlot);
   decltype(d.slots)().swap(d.slots);
-  decltype(d.senders)().swap(d.senders);
-  decltype(d.interfaces)().swap(d.interfaces);
+  d.announcers.Clear();
+  decltype(d.facts)().swap(d.facts);
   d.Changed(change);
 }
 
 std::size_t DeviceTable::Dropped() const { return m_pImpl->dropped; }
 
-void DeviceTable::SetRowLimit(std::size_t limit) { m_pImpl->rowLimit = limit; }
-
-void DeviceTable::Enter(std::span<const DevicePacket> announcements) {
-  if (!announcements.empty()) {
-    m_pImpl->Enter(announcements);
-  }
+void DeviceTable::SetRowLimit(std::size_t limit) {
+  m_pImpl->rowLimit = limit;
+  m_pImpl->announcers.SetLimit(limit);
 }
+
+void DeviceTable::Enter(std::span<const DevicePacket> announcements) { Enter(announcements, {}); }
 
 void DeviceTable::Enter(std::span<const DevicePacket> announcements, std::span<const std::string> senders,
                         std::span<const std::string> arrivals, std::span<const int> cardIndices) {
+  if (announcements.empty()) return;
   Impl& d = *m_pImpl;
   d.batch = announcements;
   d.arrivals = arrivals;
-  Enter(announcements);
+  d.senders = senders;
+  d.cardIndices = cardIndices;
+  d.Enter(announcements);
   d.batch = {};
   d.arrivals = {};
-  for (std::size_t i = 0; i < announcements.size() && i < senders.size(); ++i) {
-    const auto it = d.index.find(announcements[i].macAddress.view());
-    if (it == d.index.end()) continue;  // not entered: the list is full
-    Impl::Senders& known = d.senders[static_cast<std::size_t>(it->second)];
-    if (known.first.empty()) {
-      known.first = senders[i];
-      known.firstCard = i < cardIndices.size() ? cardIndices[i] : 0;
-    } else if (known.first != senders[i] && known.other.empty()) {
-      known.other = senders[i];
-    }
-  }
+  d.senders = {};
+  d.cardIndices = {};
 }
 
 long DeviceTable::Arrival(int row) const { return static_cast<long>(m_pImpl->order.at(static_cast<std::size_t>(row))); }
 
-const std::string& DeviceTable::Sender(int row) const {
-  return m_pImpl->senders[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))].first;
+const AnnouncedBy* DeviceTable::AnnouncersOf(int row) const {
+  return &m_pImpl->announcers.At(static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row))));
 }
 
-int DeviceTable::SenderCard(int row) const {
-  return m_pImpl->senders[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))].firstCard;
+const std::string& DeviceTable::Sender(int row) const { return AnnouncersOf(row)->First(); }
+
+int DeviceTable::SenderCard(int row) const { return AnnouncersOf(row)->FirstCard(); }
+
+const std::string& DeviceTable::OtherSender(int row) const { return AnnouncersOf(row)->Second(); }
+
+void DeviceTable::MovedTo(std::string_view mac, const std::string& address) {
+  Impl& d = *m_pImpl;
+  const auto it = d.index.find(mac);
+  if (it == d.index.end()) return;
+  const auto slot = static_cast<std::size_t>(it->second);
+  d.announcers.At(slot).MovedTo(address);
+  TableChange change;
+  change.kind = TableChange::Kind::RowsChanged;
+  change.first = change.last = d.RowOfSlot(it->second);
+  d.AboutToChange(change);
+  d.Judge(slot);
+  d.Changed(change);
 }
 
-const std::string& DeviceTable::OtherSender(int row) const {
-  return m_pImpl->senders[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))].other;
+void DeviceTable::SetCards(std::vector<NetworkCard> cards) {
+  Impl& d = *m_pImpl;
+  d.cards = std::move(cards);
+  for (std::size_t slot = 0; slot < d.slots.size(); ++slot) d.Judge(slot);
+}
+
+const std::vector<NetworkCard>& DeviceTable::Cards() const { return m_pImpl->cards; }
+
+const NetworkCard* DeviceTable::Card(int row) const {
+  const Impl& d = *m_pImpl;
+  const int card = d.facts[static_cast<std::size_t>(d.order.at(static_cast<std::size_t>(row)))].card;
+  return card < 0 ? nullptr : &d.cards[static_cast<std::size_t>(card)];
+}
+
+bool DeviceTable::Outside(int row) const {
+  const Impl& d = *m_pImpl;
+  return d.facts[static_cast<std::size_t>(d.order.at(static_cast<std::size_t>(row)))].bOutside;
+}
+
+std::optional<Message> DeviceTable::OutsideMessage(int row) const {
+  if (!Outside(row)) return std::nullopt;
+  return OutsideReachMessage(VisibleText(Row(row).ipAddress.str()), SenderCard(row), m_pImpl->cards);
 }
 
 bool DeviceTable::ToggleSort(int column) {
@@ -580,12 +642,8 @@ bool DeviceTable::ToggleSort(int column) {
   return Sort(column, ascending);
 }
 
-void DeviceTable::SetInterfaceOf(std::function<std::string(std::string_view ipAddress)> interfaceOf) {
-  m_pImpl->interfaceOf = std::move(interfaceOf);
-}
-
 const std::string& DeviceTable::Interface(int row) const {
-  return m_pImpl->interfaces[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))];
+  return m_pImpl->facts[static_cast<std::size_t>(m_pImpl->order.at(static_cast<std::size_t>(row)))].interface;
 }
 
 void DeviceTable::SetNumericIpOrder(bool numeric) {

@@ -10,6 +10,9 @@
 #include <string_view>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/Message.h"
+#include "core/protocol/NetworkCard.h"
+#include "core/scan/Announcers.h"
 #include "core/scan/WindowPorts.h"
 
 namespace tarnwick {
@@ -77,7 +80,7 @@ class DeviceTable {
   // At most this many rows: enough for any real site, and a bound on what
   // hosts sending made-up MACs can make the program hold. New MACs beyond
   // it are not entered, only counted until the next Clear.
-  static constexpr std::size_t kMaxRows = 100000;
+  static constexpr std::size_t kMaxRows = Announcers::kMaxMacs;
   std::size_t Dropped() const;
   void SetRowLimit(std::size_t limit);  // for tests
 
@@ -88,9 +91,11 @@ class DeviceTable {
   // sort's direction), so the order is always fully determined.
   void Enter(std::span<const DevicePacket> announcements);
   // The same, and who sent each: `senders[i]` is the address
-  // announcements[i] came from. A row remembers the address that first
-  // announced it and, when another address claims the same MAC, that one
-  // too: two hosts answering for one device is a conflict to show.
+  // announcements[i] came from. Who announced a row is kept in the
+  // table's store of announcers (Announcers): the address that first
+  // announced it and, when other addresses claim the same MAC, those too
+  // (up to AnnouncedBy::kMaxSenders): two hosts answering for one device
+  // is a conflict to show.
   // `arrivals[i]`, where given, names the card of this computer that
   // announcements[i] came in by: the interface column shows it for a
   // device whose address no card's subnet holds.
@@ -106,14 +111,31 @@ class DeviceTable {
   // The system's index of the card Sender(row)'s announcement came in by; 0
   // when not known.
   int SenderCard(int row) const;
+  // Who announced the row's MAC: every host, first first, and the newest;
+  // nullptr for a row entered without senders.
+  const AnnouncedBy* AnnouncersOf(int row) const;
+  // The device of `mac` moved to `address` and its old address went silent
+  // (SiteWatch tells): that host alone announced it, and the row is judged
+  // by the card its answers come in by. Nothing for a MAC the table lacks.
+  void MovedTo(std::string_view mac, const std::string& address);
 
-  // The network card name of a device's address, for the interface column
-  // of a row whose announcement did not say which card it came in by
-  // (the card it came in by, where known, is the column's: its cable ends
-  // there).
-  // Asked once per row as it is entered; empty by default.
-  void SetInterfaceOf(std::function<std::string(std::string_view ipAddress)> interfaceOf);
+  // This computer's network cards, which judge every row as it is
+  // entered: the card a row shows in the interface column and the card
+  // that reaches it, or that none does. Set them while the table is empty
+  // (rows already in it are judged again).
+  void SetCards(std::vector<NetworkCard> cards);
+  const std::vector<NetworkCard>& Cards() const;
+  // The card the interface column names: the one the announcement came in
+  // by, where known (its cable ends there), else the one whose subnet
+  // holds the device's address; empty when neither.
   const std::string& Interface(int row) const;
+  // The card through which this computer reaches the device (CardReaching
+  // by the card its first sender's answer came in by), or nullptr.
+  const NetworkCard* Card(int row) const;
+  // True when cards are known and none reaches the device.
+  bool Outside(int row) const;
+  // Why an outside row's device may not be reached; nothing for any other.
+  std::optional<Message> OutsideMessage(int row) const;
 
   // Sort state of the list: column -1 (no sort yet) and ascending at first.
   // ToggleSort picks the direction (ascending for a new column, else the

@@ -71,10 +71,12 @@ void KeepScanning::Tick() {
     return;
   }
   ++m_nTick;
-  if (m_nTick >= m_nTicksPerCycle) {
+  if (m_schedule.OverAtTick(m_nTick, TicksPerSpacing())) {
     EndCycle(true);
     BeginCycle();
-  } else if (m_nTick % (m_nTicksPerCycle / kRequestsPerCycle) == 0) {
+    return;
+  }
+  for (int due = m_schedule.TakeDueAtTick(m_nTick, TicksPerSpacing()); due > 0; --due) {
     m_services.controller.SendScanRequest();
   }
 }
@@ -102,7 +104,11 @@ void KeepScanning::BeginCycle() {
     }
   }
   m_lostAtStart = m_services.controller.LostAnswers();
-  m_services.controller.SendScanRequest();
+  m_schedule = ScanSchedule::Within(std::chrono::milliseconds(m_nIntervalMs));
+  m_schedule.Start(ScanSchedule::Clock::time_point{});
+  for (int due = m_schedule.TakeDueAtTick(0, TicksPerSpacing()); due > 0; --due) {
+    m_services.controller.SendScanRequest();
+  }
 }
 
 void KeepScanning::EndCycle(bool bWhole) {
@@ -112,24 +118,24 @@ void KeepScanning::EndCycle(bool bWhole) {
   const bool bFirst = m_watch.Cycles() == 0;
   // A MAC that several hosts announced comes once per host, in the order
   // they first did, so the watch knows which came first; its newest
-  // announcement last, which holds. Mostly there is none such: no copy.
+  // announcement last, with its newest sender, which holds.
   std::vector<DevicePacket> several;
-  std::vector<std::string> severalSenders;
-  if (!m_seenSenders.empty()) {
-    for (std::size_t i = 0; i < m_seen.size(); ++i) {
-      if (const auto it = m_seenSenders.find(m_seen[i].macAddress.view()); it != m_seenSenders.end()) {
-        for (const std::string& sender : it->second) {
-          several.push_back(m_seen[i]);
-          severalSenders.push_back(sender);
-        }
+  std::vector<std::string> senders;
+  senders.reserve(m_seen.size());
+  for (std::size_t i = 0; i < m_seen.size(); ++i) {
+    const AnnouncedBy& by = m_seenBy.At(i);
+    if (by.Several() && several.empty()) several.assign(m_seen.begin(), m_seen.begin() + static_cast<std::ptrdiff_t>(i));
+    if (by.Several()) {
+      for (const AnnouncedBy::Host& host : by.Hosts()) {
+        several.push_back(m_seen[i]);
+        senders.push_back(host.address);
       }
-      several.push_back(m_seen[i]);
-      severalSenders.push_back(m_seenSender[i]);
     }
+    if (!several.empty()) several.push_back(m_seen[i]);
+    senders.push_back(by.Newest().address);
   }
-  const bool bSeveral = !m_seenSenders.empty();
-  const std::span<const DevicePacket> answers = bSeveral ? std::span<const DevicePacket>(several) : m_seen;
-  const std::span<const std::string> senders = bSeveral ? std::span<const std::string>(severalSenders) : m_seenSender;
+  // Mostly no MAC has several hosts: no copy of the answers.
+  const std::span<const DevicePacket> answers = several.empty() ? std::span<const DevicePacket>(m_seen) : several;
   const std::uint64_t lost = LostBetween(m_lostAtStart, m_services.controller.LostAnswers());
   if (bWhole) m_nLost = lost;
   std::vector<std::string> changed;
@@ -166,8 +172,25 @@ void KeepScanning::EndCycle(bool bWhole) {
     }
     changed.push_back(mac);
   }
+  FollowMoves();
   ForgetSeen();
   if (!changed.empty()) m_services.view.WatchedDevicesChanged(changed);
+}
+
+// A device that one host alone announced in this cycle, which the site
+// watch now knows by that host alone (it moved there: see SiteWatch), is
+// announced by that host alone in the list too; its old address, silent
+// since, is no second host beside it.
+void KeepScanning::FollowMoves() {
+  DeviceTable& table = m_services.controller.Table();
+  for (std::size_t i = 0; i < m_seen.size(); ++i) {
+    const AnnouncedBy& by = m_seenBy.At(i);
+    if (by.Hosts().size() != 1) continue;
+    const int row = table.FindRow(m_seen[i].macAddress.view());
+    if (row < 0 || table.OtherSender(row).empty()) continue;
+    const std::vector<std::string> known = m_watch.Senders(m_seen[i].macAddress.str());
+    if (known.size() == 1 && known.front() == by.First()) table.MovedTo(m_seen[i].macAddress.view(), by.First());
+  }
 }
 
 void KeepScanning::Report() { m_services.view.ShowWatchState(State()); }
@@ -207,9 +230,7 @@ bool KeepScanning::TakeRescan() {
     m_watch = SiteWatch{};
     ByMac<WatchedDevice>().swap(m_devices);
     std::vector<DevicePacket>().swap(m_seen);
-    std::vector<std::string>().swap(m_seenSender);
-    ByMac<std::size_t>().swap(m_seenIndex);
-    ByMac<std::vector<std::string>>().swap(m_seenSenders);
+    m_seenBy.Clear();
     m_nOffline = 0;
     m_nLost = 0;
     m_nCycle = 0;
@@ -229,29 +250,17 @@ bool KeepScanning::TakeRescan() {
 
 void KeepScanning::ForgetSeen() {
   m_seen.clear();
-  m_seenSender.clear();
-  m_seenIndex.clear();
-  m_seenSenders.clear();
+  m_seenBy.Clear();
 }
 
 void KeepScanning::NoteSeen(const DevicePacket& device, const std::string& sender) {
-  const std::string_view mac = device.macAddress.view();
-  const auto it = m_seenIndex.find(mac);
-  if (it == m_seenIndex.end()) {
-    m_seenIndex.emplace(std::string(mac), m_seen.size());
+  const std::optional<std::size_t> place = m_seenBy.Note(device.macAddress.view(), sender);
+  if (!place) return;
+  if (*place == m_seen.size()) {
     m_seen.push_back(device);
-    m_seenSender.push_back(sender);
-    return;
+  } else {
+    m_seen[*place] = device;  // the newest announcement holds
   }
-  const std::size_t i = it->second;
-  m_seen[i] = device;  // the newest announcement holds
-  if (m_seenSender[i] == sender) return;
-  std::vector<std::string>& all = m_seenSenders[std::string(mac)];
-  if (all.empty()) all.push_back(m_seenSender[i]);
-  if (all.size() < SiteWatch::kMaxSenders && std::find(all.begin(), all.end(), sender) == all.end()) {
-    all.push_back(sender);
-  }
-  m_seenSender[i] = sender;
 }
 
 void KeepScanning::Entered(std::span<const DevicePacket> run, std::span<const std::string> senders) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/scan/Announcers.h"
 #include "core/scan/ScanController.h"
+#include "core/scan/ScanSchedule.h"
 #include "core/scan/SiteWatch.h"
 #include "core/scan/WindowPorts.h"
 
@@ -83,7 +85,7 @@ class IWatchView {
 class KeepScanning : public IScanWatch {
  public:
   static constexpr int kDefaultIntervalMs = 15000;
-  static constexpr int kRequestsPerCycle = 3;
+  static constexpr int kRequestsPerCycle = ScanSchedule::kRequests;
   using WallClock = std::function<WatchEvent::Time()>;
 
   struct Services {
@@ -116,9 +118,11 @@ class KeepScanning : public IScanWatch {
   void Entered(std::span<const DevicePacket> run, std::span<const std::string> senders) override;
 
  private:
+  int TicksPerSpacing() const { return m_nTicksPerCycle / kRequestsPerCycle; }
   WatchState::Pause PauseReason() const;
   void BeginCycle();
   void EndCycle(bool bWhole);
+  void FollowMoves();
   void Tick();
   void Report();
 
@@ -126,29 +130,29 @@ class KeepScanning : public IScanWatch {
   bool m_bOn = false;
   int m_nIntervalMs = kDefaultIntervalMs;
   int m_nTicksPerCycle = kRequestsPerCycle;
+  // The cycle's requests: at its start and each third of the interval,
+  // read at the ticks of the timer (m_nTicksPerCycle / kRequestsPerCycle
+  // a spacing).
+  ScanSchedule m_schedule;
   int m_nTick = 0;         // ticks of the cycle under way
   bool m_bInCycle = false;  // a cycle is under way (not paused between)
   int m_nCycle = 0;         // cycles begun since the watch was last emptied
   WatchState::Pause m_pause = WatchState::Pause::None;
   SiteWatch m_watch;
   // The newest announcement of each MAC that answered in the cycle under
-  // way, in the order they first answered.
-  // Looked up by the MAC's text without copying it: every answer of a
-  // burst of thousands passes here.
+  // way, in the order they first answered, and who announced each (the
+  // one store of announcers, at its place there).
+  void NoteSeen(const DevicePacket& device, const std::string& sender);
+  void ForgetSeen();
+  std::vector<DevicePacket> m_seen;
+  Announcers m_seenBy;
+  // What the list shows of each device, by MAC.
   struct MacHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view mac) const { return std::hash<std::string_view>{}(mac); }
   };
   template <typename T>
   using ByMac = std::unordered_map<std::string, T, MacHash, std::equal_to<>>;
-  void NoteSeen(const DevicePacket& device, const std::string& sender);
-  void ForgetSeen();
-  std::vector<DevicePacket> m_seen;
-  std::vector<std::string> m_seenSender;  // who sent m_seen[i]
-  ByMac<std::size_t> m_seenIndex;
-  // The MACs that more than one host announced in this cycle: every host,
-  // first first (a few are enough to tell and name a conflict).
-  ByMac<std::vector<std::string>> m_seenSenders;
   std::optional<std::uint64_t> m_lostAtStart;  // the transport's count when the cycle began
   std::uint64_t m_nLost = 0;
   ByMac<WatchedDevice> m_devices;

@@ -11,6 +11,7 @@
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/VisibleText.h"
+#include "core/scan/Survey.h"
 
 namespace tarnwick {
 
@@ -55,7 +56,13 @@ struct ScanController::Impl : IChangeHost {
 
   Services services;
   IScanView& view;
-  DeviceTable table;
+  // The list: what answered, who announced it, how the cards judge it.
+  Survey survey;
+  DeviceTable& table = survey.Table();
+  // Requests 5.5 s apart, the scan done with the third: the refresh timer
+  // ticks once a spacing and each tick sends one, so the count of ticks
+  // that sent one says when it is done.
+  const ScanSchedule schedule = ScanSchedule::Spaced(ScanSchedule::kWindowSpacing);
   int m_nRefreshCount = 0;
   // The selected device, by MAC: it stays selected wherever a sort moves it.
   std::string selectedMac;
@@ -77,8 +84,9 @@ struct ScanController::Impl : IChangeHost {
   // A device that answers every scan with its details would otherwise
   // reopen the dialog as soon as it closes, for ever.
   std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> infoShown;
-  // Every usable network card at the last scan, and those requests go by.
-  std::vector<NetworkCard> cards;
+  // Every usable network card at the last scan (the table's, which judge
+  // its rows), and those requests go by.
+  const std::vector<NetworkCard>& cards = table.Cards();
   std::vector<NetworkCard> sendingCards;
   // Send failures of one card shown during this scan: a card that is
   // gone fails at every request, and one box a scan says it.
@@ -94,12 +102,6 @@ struct ScanController::Impl : IChangeHost {
 
 ScanController::ScanController(const Services& services) : m_pImpl(std::make_unique<Impl>(services)) {
   m_pImpl->services.transport.SetSink(this);
-  // The cards are read anew only after the list was emptied (OnScan), so
-  // a row's card name stays right as long as the row.
-  m_pImpl->table.SetInterfaceOf([d = m_pImpl.get()](std::string_view ip) {
-    const NetworkCard* card = CardHolding(ip, d->cards);
-    return card != nullptr ? card->name : std::string();
-  });
 }
 
 ScanController::~ScanController() { m_pImpl->services.transport.SetSink(nullptr); }
@@ -210,7 +212,7 @@ void ScanController::OnScan() {
   d.state.request = 0;
   StartScan();
   d.services.timer.Stop(SCAN_TIMER_ID);
-  d.services.timer.Start(SCAN_TIMER_ID, kScanIntervalMs);
+  d.services.timer.Start(SCAN_TIMER_ID, static_cast<int>(d.schedule.Spacing().count()));
 }
 
 void ScanController::StartScan() {
@@ -252,7 +254,7 @@ void ScanController::OnTimer(int timerId) {
     ReportState(ScanState::Phase::Stopped);
     d.Debug("\n\nKill Timer : SelectedItem > -1\n\n");
   }
-  if (d.m_nRefreshCount == 2) {
+  if (d.m_nRefreshCount == d.schedule.SpacingsLong()) {
     d.m_nRefreshCount = 0;
     d.services.timer.Stop(SCAN_TIMER_ID);
     if (d.table.RowCount() == 0) {
@@ -280,12 +282,14 @@ void ScanController::ClearSelectionFields() {
 
 void ScanController::RefreshCards() {
   Impl& d = *m_pImpl;
-  d.cards = d.services.transport.ListCards();
+  // Read anew only after the list was emptied (OnScan): the rows are
+  // judged by the cards they were entered with.
+  d.survey.SetCards(d.services.transport.ListCards());
   d.sendingCards = d.services.transport.SendingCards();
-  d.view.ShowNetworkCards(d.cards, d.services.transport.SendsByCards());
+  d.view.ShowNetworkCards(d.table.Cards(), d.services.transport.SendsByCards());
 }
 
-const std::vector<NetworkCard>& ScanController::Cards() const { return m_pImpl->cards; }
+const std::vector<NetworkCard>& ScanController::Cards() const { return m_pImpl->table.Cards(); }
 
 const std::vector<NetworkCard>& ScanController::SendingCards() const { return m_pImpl->sendingCards; }
 
@@ -298,21 +302,13 @@ void ScanController::ChooseCards(const std::vector<std::string>& names) {
 }
 
 const NetworkCard* ScanController::DeviceCard(std::string_view mac) const {
-  const Impl& d = *m_pImpl;
-  const int row = d.table.FindRow(mac);
-  if (row < 0) return nullptr;
-  return CardReaching(d.table.Row(row).ipAddress.view(), d.table.SenderCard(row), d.cards);
+  const int row = m_pImpl->table.FindRow(mac);
+  return row < 0 ? nullptr : m_pImpl->table.Card(row);
 }
 
 std::optional<Message> ScanController::DeviceOutsideMessage(std::string_view mac) const {
-  const Impl& d = *m_pImpl;
-  if (d.cards.empty()) return {};
-  const int row = d.table.FindRow(mac);
-  // The cards are read anew only with an emptied list, so they are still
-  // those the row was entered with.
-  const int card = row < 0 ? 0 : d.table.SenderCard(row);
-  if (row < 0 || CardReaching(d.table.Row(row).ipAddress.view(), card, d.cards) != nullptr) return std::nullopt;
-  return OutsideReachMessage(VisibleText(d.table.Row(row).ipAddress.str()), card, d.cards);
+  const int row = m_pImpl->table.FindRow(mac);
+  return row < 0 ? std::nullopt : m_pImpl->table.OutsideMessage(row);
 }
 
 int ScanController::RefreshCount() const { return m_pImpl->m_nRefreshCount; }
@@ -372,30 +368,15 @@ void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
     m_pImpl->packetConsumer->OnPackets(packets);
     return;
   }
-  std::vector<DevicePacket> run;
-  std::vector<std::string> senders;
-  std::vector<std::string> arrivals;
-  std::vector<int> cardIndices;
-  const auto enterRun = [&] {
-    if (run.empty()) return;
-    EnterAnnouncements(run, senders, arrivals, cardIndices);
-    run.clear();
-    senders.clear();
-    arrivals.clear();
-    cardIndices.clear();
-  };
-  for (const ReceivedPacket& received : packets) {
-    if (received.packet.command == REPLY_DEVICE) {
-      run.push_back(received.packet);
-      senders.push_back(received.senderAddress);
-      arrivals.push_back(CardNameOfIndex(received.interfaceIndex, m_pImpl->cards));
-      cardIndices.push_back(received.interfaceIndex);
-      continue;
-    }
-    enterRun();
-    HandleAnswer(received.packet, received.senderAddress);
+  // Runs of announcements between the other answers enter together.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < packets.size(); ++i) {
+    if (packets[i].packet.command == REPLY_DEVICE) continue;
+    if (i > first) EnterAnnouncements(packets.subspan(first, i - first));
+    HandleAnswer(packets[i].packet, packets[i].senderAddress);
+    first = i + 1;
   }
-  enterRun();
+  if (packets.size() > first) EnterAnnouncements(packets.subspan(first));
 }
 
 // A run of announcements gives what entering them one by one would: while
@@ -403,30 +384,28 @@ void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
 // row, and the table is re-sorted, the last row kept in view and the
 // status line set. Only the last of those repeats shows, so each runs once
 // for the whole run.
-void ScanController::EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders,
-                                        std::span<const std::string> arrivals, std::span<const int> cardIndices) {
+void ScanController::EnterAnnouncements(std::span<const ReceivedPacket> run) {
   Impl& d = *m_pImpl;
   if (!d.selectedMac.empty()) {
-    for (const DevicePacket& packet : run) {
-      d.Debug("Ignored announcement of " + VisibleUtf8(packet.macAddress.str()) + ": a device row is selected");
+    for (const ReceivedPacket& received : run) {
+      d.Debug("Ignored announcement of " + VisibleUtf8(received.packet.macAddress.str()) +
+              ": a device row is selected");
     }
     return;
   }
-  d.table.Enter(run, senders, arrivals, cardIndices);
+  d.survey.Enter(run);
   if (d.watch != nullptr) {
-    if (d.table.Dropped() == 0) {
-      d.watch->Entered(run, senders);
-    } else {
-      // What the full list refused is counted there, and kept nowhere.
-      std::vector<DevicePacket> taken;
-      std::vector<std::string> takenSenders;
-      for (std::size_t i = 0; i < run.size(); ++i) {
-        if (d.table.FindRow(run[i].macAddress.view()) < 0) continue;
-        taken.push_back(run[i]);
-        takenSenders.push_back(i < senders.size() ? senders[i] : std::string());
-      }
-      d.watch->Entered(taken, takenSenders);
+    // What the full list refused is counted there, and kept nowhere.
+    std::vector<DevicePacket> taken;
+    std::vector<std::string> takenSenders;
+    taken.reserve(run.size());
+    takenSenders.reserve(run.size());
+    for (const ReceivedPacket& received : run) {
+      if (d.table.Dropped() > 0 && d.table.FindRow(received.packet.macAddress.view()) < 0) continue;
+      taken.push_back(received.packet);
+      takenSenders.push_back(received.senderAddress);
     }
+    d.watch->Entered(taken, takenSenders);
   }
   d.view.KeepLastRowInView();
   if (d.table.Dropped() > 0) {

@@ -16,12 +16,14 @@
 #include "core/protocol/PacketConsumer.h"
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
+#include "core/scan/ScanSchedule.h"
 #include "core/scan/WindowPorts.h"
 
 namespace tarnwick {
 
 inline constexpr int SCAN_TIMER_ID = 50;
-inline constexpr int kScanIntervalMs = 5500;
+// The refresh timer's interval: the spacing of the window's scan schedule.
+inline constexpr int kScanIntervalMs = static_cast<int>(ScanSchedule::kWindowSpacing.count());
 // A change request counts as outstanding this long after it was sent.
 inline constexpr std::chrono::seconds kChangeAnswerWindow{30};
 // After its Device Information dialog closed, a device's details are not
@@ -52,7 +54,8 @@ class IScanWatch {
 };
 
 // The main window's logic: scan cycle, reply handling, device table, sort
-// and selection rules. Owns the device table and the selection (the MAC of
+// and selection rules. Owns the window's Survey (the device table, who
+// announced each row, the cards that judge them) and the selection (the MAC of
 // the selected device); talks to the window only through its view.
 // Single-threaded: every call comes from the window's event loop, one at a
 // time. Boxes and dialogs are opened and the call returns; their closing
@@ -188,8 +191,7 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   bool DeviceInfoOpen() const;
 
  private:
-  void EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders,
-                          std::span<const std::string> arrivals, std::span<const int> cardIndices);
+  void EnterAnnouncements(std::span<const ReceivedPacket> run);
   void HandleAnswer(const DevicePacket& packet, const std::string& sender);
   void ShowDeviceInfo(const DevicePacket& packet, const std::string& sender);
   void ShowBox(const Message& text);

@@ -32,26 +32,11 @@ bool SiteWatch::Moved(const Known& known, std::span<const DevicePacket> run, std
   if (run.empty() || senders.size() != run.size() || senders.front().empty()) return false;
   const std::string& sender = senders.front();
   if (std::any_of(senders.begin(), senders.end(), [&](const std::string& s) { return s != sender; })) return false;
-  if (sender == known.firstSender ||
-      std::find(known.otherSenders.begin(), known.otherSenders.end(), sender) != known.otherSenders.end()) {
+  const auto hosts = known.hosts.Hosts();
+  if (std::any_of(hosts.begin(), hosts.end(), [&](const AnnouncedBy::Host& host) { return host.address == sender; })) {
     return false;
   }
   return run.back().ipAddress.view() == sender;
-}
-
-// True when `sender` is a second (or later) host for this MAC, newly kept.
-bool SiteWatch::AddSender(Known& known, const std::string& sender) {
-  if (sender.empty() || sender == known.firstSender) return false;
-  if (known.firstSender.empty()) {
-    known.firstSender = sender;
-    return false;
-  }
-  std::vector<std::string>& others = known.otherSenders;
-  if (std::find(others.begin(), others.end(), sender) != others.end() || others.size() + 1 >= kMaxSenders) {
-    return false;
-  }
-  others.push_back(sender);
-  return true;
 }
 
 WatchEvent SiteWatch::DeviceEvent(WatchEvent::Kind kind, const DevicePacket& device, const DevicePacket& before,
@@ -62,12 +47,19 @@ WatchEvent SiteWatch::DeviceEvent(WatchEvent::Kind kind, const DevicePacket& dev
   event.before = before;
   event.lastSeen = lastSeen;
   event.source = source;
-  if (known.otherSenders.empty()) return event;  // one host: nobody else to name
-  if (known.firstSender != source) event.others.push_back(known.firstSender);
-  for (const std::string& sender : known.otherSenders) {
-    if (sender != source) event.others.push_back(sender);
+  if (!known.hosts.Several()) return event;  // one host: nobody else to name
+  for (const AnnouncedBy::Host& host : known.hosts.Hosts()) {
+    if (host.address != source) event.others.push_back(host.address);
   }
   return event;
+}
+
+std::vector<std::string> SiteWatch::Senders(const std::string& mac) const {
+  const auto it = m_known.find(mac);
+  std::vector<std::string> senders;
+  if (it == m_known.end()) return senders;
+  for (const AnnouncedBy::Host& host : it->second.hosts.Hosts()) senders.push_back(host.address);
+  return senders;
 }
 
 std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, std::span<const std::string> senders,
@@ -102,12 +94,11 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
                                                                               : std::span<const std::string>{})) {
       // It left its old address for the one it now announces from: the
       // same device, no second host.
-      known.firstSender = source;
-      known.otherSenders.clear();
+      known.hosts.MovedTo(source);
     }
     std::vector<std::string> conflicts;  // hosts that announce it besides the first, newly
     for (std::size_t j = i; j < end; ++j) {
-      if (AddSender(known, senderAt(j))) conflicts.push_back(senderAt(j));
+      if (known.hosts.Note(senderAt(j))) conflicts.push_back(senderAt(j));
     }
     const bool bAgain = !bNew && known.lastSeenCycle == m_nCycle;  // the same MAC again in one cycle
     if (!bAgain) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/scan/Announcers.h"
 #include "core/scan/DeviceTable.h"
 
 namespace tarnwick {
@@ -55,8 +56,9 @@ struct WatchEvent {
 class SiteWatch {
  public:
   static constexpr int kOfflineCycles = 3;
-  static constexpr std::size_t kMaxDevices = DeviceTable::kMaxRows;
-  static constexpr std::size_t kMaxSenders = 4;
+  // The bounds of the one store of announcers (core/scan/Announcers.h).
+  static constexpr std::size_t kMaxDevices = Announcers::kMaxMacs;
+  static constexpr std::size_t kMaxSenders = AnnouncedBy::kMaxSenders;
 
   // Ends a cycle that ended at `now` in which `seen` answered. A MAC may
   // come more than once in a row (one entry per host that announced it,
@@ -74,6 +76,11 @@ class SiteWatch {
     return EndCycle(seen, {}, now, bWhole);
   }
 
+  // Every host known to announce this MAC, the first first; empty for a
+  // MAC the watch does not know. After a move (see Moved) the new address
+  // alone.
+  std::vector<std::string> Senders(const std::string& mac) const;
+
   // Cycles ended so far.
   int Cycles() const { return m_nCycle; }
   // Devices known (at most the limit).
@@ -90,11 +97,9 @@ class SiteWatch {
     int silenceExcused = 0;  // cycles since then with lost answers, which count for no silence
     bool bOffline = false;
     std::string lastSender;   // who sent `last`
-    std::string firstSender;  // who announced it first
-    std::vector<std::string> otherSenders;  // hosts after it, first first; kMaxSenders in all
+    AnnouncedBy hosts;        // every host that announced it, first first
   };
 
-  static bool AddSender(Known& known, const std::string& sender);
   static bool Moved(const Known& known, std::span<const DevicePacket> run, std::span<const std::string> senders);
   static WatchEvent DeviceEvent(WatchEvent::Kind kind, const DevicePacket& device, const DevicePacket& before,
                                 WatchEvent::Time lastSeen, const std::string& source, const Known& known);

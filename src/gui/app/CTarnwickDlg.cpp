@@ -66,11 +66,6 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
   m_controller = std::make_unique<ScanController>(
       ScanController::Services{*this, *m_timer, *m_clock, *m_debug, *m_transport});
   m_model = std::make_unique<DeviceTableModel>(m_controller->Table());
-  m_model->SetOutsideText(
-      [this](int row) {
-        const auto outside = m_controller->DeviceOutsideMessage(m_controller->Table().Row(row).macAddress.view());
-        return outside ? MessageText(*outside) : QString();
-      });
   m_controller->Table().SetObserver(m_model.get());
   m_shownRows = std::make_unique<DeviceFilterModel>();
   m_shownRows->setSourceModel(m_model.get());

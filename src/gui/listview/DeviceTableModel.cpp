@@ -108,17 +108,12 @@ QVariant DeviceTableModel::ConflictMark(const QModelIndex& index, int role) cons
   return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
 }
 
-void DeviceTableModel::SetOutsideText(std::function<QString(int row)> outsideText) {
-  m_fnOutsideText = std::move(outsideText);
-}
-
-// A device outside every network card's subnet: a sign in its first cell,
-// and the reason as the row's tooltip.
+// A device outside every network card's subnet (the row says so): a sign
+// in its first cell, and the reason as the row's tooltip.
 QVariant DeviceTableModel::OutsideMark(const QModelIndex& index, int role) const {
-  if (!m_fnOutsideText) return {};
-  const QString text = m_fnOutsideText(index.row());
-  if (text.isEmpty()) return {};
-  if (role == Qt::ToolTipRole) return text;
+  const std::optional<Message> outside = m_table.OutsideMessage(index.row());
+  if (!outside) return {};
+  if (role == Qt::ToolTipRole) return MessageText(*outside);
   return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
 }
 

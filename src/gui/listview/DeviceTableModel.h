@@ -14,7 +14,9 @@ namespace tarnwick {
 // The device table as a Qt model: one row per device, every column of the
 // device list (the window hides those the operator has not asked for). The table announces every change; the model passes it on
 // as the matching model signals, so views keep selection and scroll state
-// (a reorder moves persistent indexes with their devices).
+// (a reorder moves persistent indexes with their devices). Every cell is
+// read from the row itself, which carries its card and whether it lies
+// outside this computer's networks from the moment it was entered.
 class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver {
   Q_OBJECT
 
@@ -30,11 +32,6 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // A cell's text exactly as the list shows it.
   QString CellString(int row, int column) const;
-
-  // Why a row's device may not be reached, in the operator's language, or
-  // empty (see ScanController::DeviceOutsideMessage): such a row gets a mark
-  // in its first column and the sentence as its tooltip.
-  void SetOutsideText(std::function<QString(int row)> outsideText);
 
   // What Keep Scanning knows of a row's device (nullptr: nothing): its
   // Last Seen time; an offline row shows greyed, a marked one (appeared,
@@ -54,7 +51,6 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
   QString WatchNote(int row) const;
 
   const DeviceTable& m_table;
-  std::function<QString(int row)> m_fnOutsideText;
   std::function<const WatchedDevice*(int row)> m_fnWatchInfo;
 };
 
