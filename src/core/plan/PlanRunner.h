@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/change/Change.h"
 #include "core/change/ChangeEngine.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanParser.h"
@@ -35,10 +36,6 @@ enum class RowState {
 
 // The row's device has the planned values: confirmed, or had them already.
 bool IsApplied(RowState state);
-
-// The note of a change whose two trusted addresses contradict each other,
-// naming both sides (a plan row's note, set's report).
-Message ConflictNote(const ChangeConflict& conflict);
 
 struct RowOutcome {
   RowState state = RowState::Waiting;

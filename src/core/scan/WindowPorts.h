@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/protocol/Clock.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/Message.h"
 #include "core/protocol/NetworkCard.h"
@@ -87,18 +88,6 @@ class IDebugChannel {
  public:
   virtual ~IDebugChannel() = default;
   virtual void Write(const std::string& text) = 0;
-};
-
-class IClock {
- public:
-  virtual ~IClock() = default;
-  virtual std::chrono::steady_clock::time_point Now() const = 0;
-};
-
-// The clock of the programs; tests pass a clock of their own.
-class SteadyClock : public IClock {
- public:
-  std::chrono::steady_clock::time_point Now() const override { return std::chrono::steady_clock::now(); }
 };
 
 // How the device table changed, for the model that shows it. Each change is
