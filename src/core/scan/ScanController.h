@@ -24,6 +24,10 @@ inline constexpr int SCAN_TIMER_ID = 50;
 inline constexpr int kScanIntervalMs = 5500;
 // A change request counts as outstanding this long after it was sent.
 inline constexpr std::chrono::seconds kChangeAnswerWindow{30};
+// While a change runs, its waits and its rescan's requests are looked at
+// this often (the change's own times are on the clock).
+inline constexpr int CHANGE_TIMER_ID = 52;
+inline constexpr int kChangePollMs = 50;
 // After its Device Information dialog closed, a device's details are not
 // shown again for this long (or until the operator presses Scan).
 inline constexpr std::chrono::seconds kDeviceInfoQuietTime{30};
@@ -81,10 +85,18 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   // "%s : %d", and `detail` on a line of its own when there is one.
   void ShowSocketError(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt);
   void SendScanRequest();
-  // Builds and sends a CMD_SET_NETWORK request for the selected device;
-  // from then on a change answer is awaited. Returns false when nothing
-  // was sent (no device selected or a text too long: a box says which; or
-  // a send failure, which the transport reported).
+  // Starts the change of the selected device (core/change/Change): the
+  // request goes out, its answer is awaited, and after "applied" a rescan
+  // must show the values sent. Returns false when nothing was sent (no
+  // device selected, a text too long or the device's card gone: a box says
+  // which; or a send failure, which the transport reported).
+  //
+  // How it ended is shown when it ends: a refusal on the status line and
+  // in a box, the list kept and Set Network offered again; any other end
+  // scans the list anew. A confirmed change then selects the device's row
+  // when that scan is done (IScanView::ShowChangeConfirmed); an unconfirmed
+  // one, no answer or a conflict is said on the status line and in a box at
+  // once, and on the status line again when that scan is done.
   bool SendSetNetworkRequest(const ChangeRequest& request) override;
 
   // Network cards. Every usable card is read anew at each scan (OnScan);
@@ -183,6 +195,9 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
 
   // True while a change request is awaiting its answer.
   bool ChangeRequestOutstanding() const;
+  // True from the change request until the change's end (its answer, and
+  // after "applied" its rescan) has been shown.
+  bool ChangeRunning() const;
   // Boxes opened for us and not yet closed; the Device Information dialog.
   int OpenBoxes() const;
   bool DeviceInfoOpen() const;
@@ -191,6 +206,8 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   void EnterAnnouncements(std::span<const DevicePacket> run, std::span<const std::string> senders,
                           std::span<const std::string> arrivals, std::span<const int> cardIndices);
   void HandleAnswer(const DevicePacket& packet, const std::string& sender);
+  void EndChangeIfDone();
+  void ShowEndedChange();
   void ShowDeviceInfo(const DevicePacket& packet, const std::string& sender);
   void ShowBox(const Message& text);
   void ReportState(ScanState::Phase phase);

@@ -66,13 +66,17 @@ class IScanView {
   // The scan went on (a request sent, answers entered, the end): where it
   // stands now. Views without a state line ignore it.
   virtual void ShowScanState(const ScanState& state) { (void)state; }
-  // The device `mac` answered a change request: `applied` when it took
-  // the values (a rescan follows), else `error` says what it answered.
+  // The change of the device `mac` ended: `applied` when a rescan
+  // confirmed the values sent (the list is scanned anew), else it refused
+  // them and `error` says what it answered.
   virtual void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) {
     (void)mac;
     (void)applied;
     (void)error;
   }
+  // The scan after a confirmed change of the device `mac` is done: its row
+  // is selected (as a click would) and the status line says so.
+  virtual void ShowChangeConfirmed(const std::string& mac) { (void)mac; }
 };
 
 // A repeating timer that delivers ticks with its id to ScanController::OnTimer.

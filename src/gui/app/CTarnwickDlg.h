@@ -61,6 +61,9 @@ class CTarnwickDlg : public QDialog, public IScanView {
     // Keep Scanning's interval in milliseconds; 0: the remembered one
     // (15 s unless set). Tests make it short.
     int watchIntervalMs = 0;
+    // The clock the scan and a change measure their times on; nullptr: the
+    // steady clock. Tests move one by hand.
+    IClock* clock = nullptr;
   };
 
   explicit CTarnwickDlg(Parts parts, QWidget* parent = nullptr);
@@ -108,6 +111,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
 
   void ShowScanState(const ScanState& state) override;
   void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) override;
+  void ShowChangeConfirmed(const std::string& mac) override;
 
   // The network card choice beside Scan: "All network cards" or one card.
   QComboBox& CardChoice() const;
@@ -159,7 +163,6 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void OnInitDialog();
   void FitFirstSize(int columnsWidth);
   void OnDestroy();
-  void SelectAppliedDevice();
 
   // Controls, in the order of the dialog's template.
   QComboBox* m_comboCards = nullptr;
