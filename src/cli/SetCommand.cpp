@@ -220,7 +220,7 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
       !readAddress(kGateway, wanted.gateway) || !readAddress(kServerIp, wanted.serverIp)) {
     return UsageError(m_console, kName, error);
   }
-  if (!*wanted.bStatic && (wanted.ipAddress || wanted.subnetMask || wanted.gateway)) return DhcpAddressesError();
+  if (AddressesGivenForDhcp(wanted)) return DhcpAddressesError();
   if (parser.isSet(kServerPort)) {
     std::uint16_t port = 0;
     if (!ParsePort(kServerPort, parser.value(kServerPort), 0, port, error)) return UsageError(m_console, kName, error);
@@ -297,16 +297,14 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
                                             "--server-ip and --server-port cannot be used. Nothing was sent.")
                                  .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
   }
-  if (settings.bAddressesUnderDhcp) return DhcpAddressesError();
+  // Addresses under DHCP were refused with the options (AddressesGivenForDhcp).
   if (settings.invalid) {
     return UsageError(m_console, kName, MessageText(*settings.invalid) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
   }
   const ChangeRequest& request = settings.request;
   if (request.ipType != 0 && !wanted.bForce) {
-    CollectedRequest collected;
-    static_cast<ChangeRequest&>(collected) = request;
     QStringList reasons;
-    for (const Message& reason : ReachabilityWarnings(collected, record.macAddress.view(), announced, sendingCards)) {
+    for (const Message& reason : ReachabilityWarnings(request, record.macAddress.view(), announced, sendingCards)) {
       reasons << MessageText(reason);
     }
     if (!reasons.isEmpty()) {

@@ -515,8 +515,11 @@ TEST_P(ChangeAnswerTest, IgnoredWithoutAnOutstandingRequest) {
   SendChangeRequest();
   rig.clock.Advance(seconds(30));
   rig.Deliver(Answer(GetParam().code));  // too late
-  EXPECT_TRUE(rig.view->boxes.empty());
-  EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
+  // Not the refusal: the answer time is over, and the change ends
+  // unanswered, as set says it; the list is scanned anew.
+  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"no answer from 00:11:22:33:44:01 within 30 s; the change "
+                                                      "may or may not have been applied."});
+  EXPECT_EQ(rig.view->Status(), "    Scan Start...");
   EXPECT_EQ(rig.debug.lines.size(), 2u);
   EXPECT_TRUE(rig.debug.Contains("Ignored reply " + std::to_string(GetParam().code)));
   EXPECT_TRUE(rig.view->changeAnswers.empty());
