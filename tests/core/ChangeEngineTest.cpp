@@ -491,19 +491,6 @@ TEST_P(ChangeResultMessageTest, EachEndHasSetsWords) {
   EXPECT_EQ(EnglishText(ChangeResultMessage(result)), GetParam().text);
 }
 
-DevicePacket Shown(const char* ip) {
-  DevicePacket p;
-  InitDevicePacket(p);
-  p.command = REPLY_DEVICE;
-  p.ipType = 1;
-  p.ipAddress.assign(ip);
-  p.subnetMask.assign("255.255.255.0");
-  p.gateway.assign("192.168.1.1");
-  p.serverIp.assign("192.168.1.250");
-  p.serverPort = 20000;
-  return p;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Ends, ChangeResultMessageTest,
     ::testing::Values(
@@ -520,7 +507,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"RescanShowsOtherValues",
                 [](ChangeResult& r) {
                   r.outcome = ChangeOutcome::NotConfirmed;
-                  r.after = Shown("192.168.1.10");
+                  r.after = StaticDevice(kMac, kDeviceAt);
                   r.afterSender = kDeviceAt;
                 },
                 "the device answered that the change was applied, but the rescan shows otherwise: 00:1A:2B:00:00:0A "
@@ -551,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"RescanContradicts",
                 [](ChangeResult& r) {
                   r.outcome = ChangeOutcome::Conflict;
-                  r.conflict = ChangeConflict{kNewAt, kDeviceAt, std::nullopt, Shown("192.168.1.10")};
+                  r.conflict = ChangeConflict{kNewAt, kDeviceAt, std::nullopt, StaticDevice(kMac, kDeviceAt)};
                 },
                 "not confirmed: in the rescan 192.168.1.50 announces the values sent, but 192.168.1.10 announces "
                 "static, IP 192.168.1.10, mask 255.255.255.0, gateway 192.168.1.1, server 192.168.1.250 port "

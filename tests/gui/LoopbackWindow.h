@@ -45,6 +45,17 @@ inline std::unique_ptr<CTarnwickDlg> ShowLoopbackWindow(quint16 devicePort, quin
   return window;
 }
 
+// What a device that takes the change request `request` announces from
+// then on: its record with the values asked for.
+inline void TakeChange(DevicePacket& record, const DevicePacket& request) {
+  record.ipType = request.ipType;
+  record.ipAddress = request.ipAddress;
+  record.subnetMask = request.subnetMask;
+  record.gateway = request.gateway;
+  record.serverIp = request.serverIp;
+  record.serverPort = request.serverPort;
+}
+
 // A transport without sockets: it records what the window sends, and a
 // test hands datagrams to the window as the event loop would.
 class FakeTransport : public FakeCardListing<ITransport> {

@@ -365,14 +365,7 @@ class Panel : public test::FakeTransport {
     const DevicePacket request = DecodePacket(bytes).packet;
     DevicePacket answer = m_record;
     if (request.command == CMD_SET_NETWORK) {
-      if (m_bHonest) {
-        m_record.ipType = request.ipType;
-        m_record.ipAddress = request.ipAddress;
-        m_record.subnetMask = request.subnetMask;
-        m_record.gateway = request.gateway;
-        m_record.serverIp = request.serverIp;
-        m_record.serverPort = request.serverPort;
-      }
+      if (m_bHonest) test::TakeChange(m_record, request);
       InitDevicePacket(answer);
       answer.command = REPLY_SET_OK;
       answer.macAddress = request.macAddress;

@@ -686,13 +686,7 @@ TEST_F(WorkflowWindowTest, SetNetworkNamesItsDeviceOffersRefusedValuesAndSelects
   const DevicePacket request = m_fake->sent.back();
   ASSERT_EQ(request.command, CMD_SET_NETWORK);
   for (DevicePacket& device : m_fake->answersToScans) {
-    if (device.macAddress.view() != request.macAddress.view()) continue;
-    device.ipType = request.ipType;
-    device.ipAddress = request.ipAddress;
-    device.subnetMask = request.subnetMask;
-    device.gateway = request.gateway;
-    device.serverIp = request.serverIp;
-    device.serverPort = request.serverPort;
+    if (device.macAddress.view() == request.macAddress.view()) test::TakeChange(device, request);
   }
   DevicePacket applied;
   applied.command = REPLY_SET_OK;
