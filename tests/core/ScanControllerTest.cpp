@@ -1332,5 +1332,26 @@ TEST_F(ScanControllerTest, WhileAPlanRunsItsConsumerGetsEveryDatagramAndTheListR
   EXPECT_EQ(rig.table().RowCount(), 2);
 }
 
+// A plan dialog opened while a change's rescan was still on takes the
+// answers: the change ends unconfirmed, says so, and leaves the list to the
+// plan's closing scan.
+TEST_F(ScanControllerTest, AChangeEndingUnderAPlanRunScansNothing) {
+  FillTwoDevices();
+  SendChangeRequest(1);
+  rig.Deliver(Answer(REPLY_SET_OK));
+  RecordingConsumer consumer;
+  c.ForwardPacketsTo(&consumer);
+  const std::size_t sent = rig.transport.sent.size();
+  rig.clock.Advance(milliseconds(3100));
+  c.OnTimer(CHANGE_TIMER_ID);
+  EXPECT_FALSE(c.ChangeRunning());
+  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"the device did not answer the rescan within 3 s; the new "
+                                                      "settings are not confirmed."});
+  // The change's last two rescan requests, and no scan of the list.
+  EXPECT_EQ(rig.transport.sent.size(), sent + 2);
+  EXPECT_EQ(rig.table().RowCount(), 2);
+  c.ForwardPacketsTo(nullptr);
+}
+
 }  // namespace
 }  // namespace tarnwick::testing

@@ -516,6 +516,12 @@ void ScanController::EndChangeIfDone() {
     }
   }
   if (result.outcome == ChangeOutcome::Refused) return;
+  if (d.packetConsumer != nullptr) {
+    // A plan dialog opened meanwhile takes the answers; the scan when it
+    // closes shows the device as it is.
+    d.Debug("No rescan after the change: a plan run takes the answers");
+    return;
+  }
   // The device may have taken the values: the list is made anew and shows
   // what it announces now.
   d.changeToShow = result;
