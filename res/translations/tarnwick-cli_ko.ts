@@ -130,28 +130,6 @@
         <translation>요청을 만들 수 없습니다: %1. 아무것도 보내지 않았습니다.</translation>
     </message>
     <message>
-        <source>set: no answer from %1 within %2; the change may or may not have been applied.</source>
-        <translation>set: %2 안에 %1에서 응답이 없습니다. 변경이 적용되었는지 알 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>set: the device did not answer the rescan within %1; the new settings are not confirmed.</source>
-        <translation>set: 장치가 %1 안에 재검색에 응답하지 않았습니다. 새 설정이 확인되지 않았습니다.</translation>
-    </message>
-    <message>
-        <source>set: in the rescan, hosts other than the device answer for %1 (%2); the new settings are not confirmed.</source>
-        <translation>set: 재검색에서 장치가 아닌 호스트가 %1에 응답합니다 (%2). 새 설정이 확인되지 않았습니다.</translation>
-    </message>
-    <message>
-        <source>set: the device answered that the change was applied, but the rescan shows otherwise: %1 reports %2 (from %3).</source>
-        <translation>set: 장치는 변경이 적용되었다고 응답했지만 재검색 결과는 다릅니다: %1이(가) %2을(를) 알립니다 (%3에서).</translation>
-    </message>
-    <message>
-        <source>Confirmed by a rescan: the device reports the new settings.
-</source>
-        <translation>재검색으로 확인됨: 장치가 새 설정을 알립니다.
-</translation>
-    </message>
-    <message>
         <source>Try &apos;%1&apos;.
 </source>
         <translation>&apos;%1&apos;을(를) 실행해 보십시오.
@@ -240,10 +218,6 @@ Examples:
     <message>
         <source>static</source>
         <translation>고정</translation>
-    </message>
-    <message>
-        <source>%1, IP %2, mask %3, gateway %4, server %5 port %6</source>
-        <translation>%1, IP %2, 마스크 %3, 게이트웨이 %4, 서버 %5 포트 %6</translation>
     </message>
     <message>
         <source>--interface cannot be used with --broadcast: a request to the address given goes out once, wherever the system routes it</source>

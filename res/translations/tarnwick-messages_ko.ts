@@ -475,6 +475,38 @@
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
     </message>
+    <message>
+        <source>Confirmed by a rescan: the device reports the new settings.</source>
+        <translation>재검색으로 확인됨: 장치가 새 설정을 알립니다.</translation>
+    </message>
+    <message>
+        <source>no answer from %1 within %2; the change may or may not have been applied.</source>
+        <translation>%2 안에 %1에서 응답이 없습니다. 변경이 적용되었는지 알 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>the device answered that the change was applied, but the rescan shows otherwise: %1 reports %3 (from %2).</source>
+        <translation>장치는 변경이 적용되었다고 응답했지만 재검색 결과는 다릅니다: %1이(가) %3을(를) 알립니다 (%2에서).</translation>
+    </message>
+    <message>
+        <source>the device did not answer the rescan within %1; the new settings are not confirmed.</source>
+        <translation>장치가 %1 안에 재검색에 응답하지 않았습니다. 새 설정이 확인되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>in the rescan, hosts other than the device answer for %1 (%2); the new settings are not confirmed.</source>
+        <translation>재검색에서 장치가 아닌 호스트가 %1에 응답합니다 (%2). 새 설정이 확인되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>DHCP, IP %1, mask %2, gateway %3, server %4 port %5</source>
+        <translation>DHCP, IP %1, 마스크 %2, 게이트웨이 %3, 서버 %4 포트 %5</translation>
+    </message>
+    <message>
+        <source>static, IP %1, mask %2, gateway %3, server %4 port %5</source>
+        <translation>고정, IP %1, 마스크 %2, 게이트웨이 %3, 서버 %4 포트 %5</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1초</translation>
+    </message>
 </context>
 <context>
     <name>RegularFile</name>

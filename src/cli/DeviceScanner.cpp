@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <chrono>
 
-#include "core/scan/ScanSchedule.h"
+#include "core/protocol/ScanSchedule.h"
 
 namespace tarnwick::cli {
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 
 #include "cli/CommonOptions.h"
@@ -12,6 +13,7 @@
 #include "cli/PasswordSource.h"
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
+#include "core/change/Change.h"
 #include "core/change/ChangeEngine.h"
 #include "core/config/SetNetworkForm.h"
 #include "core/plan/PlanCheck.h"
@@ -47,25 +49,6 @@ QString Seconds(double seconds) {
 }
 
 QString Text(const auto& field) { return Visible(FromWireText(field.view())); }
-
-// Addressing as one line's worth of text.
-QString Settings(std::uint8_t ipType, const QString& ip, const QString& mask, const QString& gateway,
-                 const QString& serverIp, std::uint16_t serverPort) {
-  const QString mode = ipType == 0 ? QCoreApplication::translate("tarnwick-cli", "DHCP")
-                                   : QCoreApplication::translate("tarnwick-cli", "static");
-  return QCoreApplication::translate("tarnwick-cli", "%1, IP %2, mask %3, gateway %4, server %5 port %6")
-      .arg(mode, ip, mask, gateway, serverIp)
-      .arg(serverPort);
-}
-
-QString Settings(const DevicePacket& p) {
-  return Settings(p.ipType, Text(p.ipAddress), Text(p.subnetMask), Text(p.gateway), Text(p.serverIp), p.serverPort);
-}
-
-QString Settings(const ChangeRequest& r) {
-  const auto text = [](const std::string& value) { return Visible(QString::fromLatin1(value)); };
-  return Settings(r.ipType, text(r.ipAddress), text(r.subnetMask), text(r.gateway), text(r.serverIp), r.serverPort);
-}
 
 // Sends by the session; tells of "applied" as soon as it comes, before the
 // rescan that confirms it.
@@ -154,7 +137,7 @@ int SetCommand::Run(const QStringList& args) {
   // What goes out is shown before the password is typed, so that the person
   // knows what the password is for.
   m_console.Err(QCoreApplication::translate("tarnwick-cli", "Changing %1: %2\n")
-                    .arg(Visible(DeviceMac(device.packet)), Settings(settings.request)));
+                    .arg(Visible(DeviceMac(device.packet)), MessageText(WithVisibleValues(SettingsMessage(settings.request)))));
   if (wanted.bAskPassword) {
     PasswordSource::Result typed = PasswordSource::Ask(m_console);
     if (!typed.password) return UsageError(m_console, kName, typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
@@ -233,7 +216,7 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
       !readAddress(kGateway, wanted.gateway) || !readAddress(kServerIp, wanted.serverIp)) {
     return UsageError(m_console, kName, error);
   }
-  if (!*wanted.bStatic && (wanted.ipAddress || wanted.subnetMask || wanted.gateway)) return DhcpAddressesError();
+  if (AddressesGivenForDhcp(wanted)) return DhcpAddressesError();
   if (parser.isSet(kServerPort)) {
     std::uint16_t port = 0;
     if (!ParsePort(kServerPort, parser.value(kServerPort), 0, port, error)) return UsageError(m_console, kName, error);
@@ -310,16 +293,14 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
                                             "--server-ip and --server-port cannot be used. Nothing was sent.")
                                  .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
   }
-  if (settings.bAddressesUnderDhcp) return DhcpAddressesError();
+  // Addresses under DHCP were refused with the options (AddressesGivenForDhcp).
   if (settings.invalid) {
     return UsageError(m_console, kName, MessageText(*settings.invalid) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
   }
   const ChangeRequest& request = settings.request;
   if (request.ipType != 0 && !wanted.bForce) {
-    CollectedRequest collected;
-    static_cast<ChangeRequest&>(collected) = request;
     QStringList reasons;
-    for (const Message& reason : ReachabilityWarnings(collected, record.macAddress.view(), announced, sendingCards)) {
+    for (const Message& reason : ReachabilityWarnings(request, record.macAddress.view(), announced, sendingCards)) {
       reasons << MessageText(reason);
     }
     if (!reasons.isEmpty()) {
@@ -359,81 +340,63 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
                        SettingsRequest& settings, const std::string& cardName) {
   SessionChangeHost host(session, m_console);
   SteadyClock clock;
-  const auto milliseconds = [](double seconds) {
-    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0));
-  };
-  ChangeEngine engine(host, clock, {.answerTime = milliseconds(wanted.answerTimeout),
-                                    .scanTime = milliseconds(wanted.scanTimeout),
-                                    .bConfirm = true});
-  session.SetHandler([&](const ReceivedPacket& received) { engine.OnPacket(received); });
+  // To the millisecond the engine waits by.
+  const auto milliseconds = [](double seconds) { return std::chrono::milliseconds(std::llround(seconds * 1000.0)); };
+  tarnwick::Change change(host, clock, {milliseconds(wanted.answerTimeout), milliseconds(wanted.scanTimeout)});
+  session.SetHandler([&](const ReceivedPacket& received) { change.OnPacket(received); });
   ChangeRequest request = settings.request;
   request.password = wanted.password;
   WipeSecret(wanted.password);
-  bool ok = engine.Start({device.packet.macAddress.str(), device.source.toStdString(), settings.bServerSettings,
+  bool ok = change.Start({device.packet.macAddress.str(), device.source.toStdString(), settings.bServerSettings,
                           device.interfaceIndex, cardName},
                          request);
   if (ok) {
-    // The engine ends its own waits; the deadline only bounds a clock that
+    // The change ends its own waits; the deadline only bounds a clock that
     // stopped.
     const double longest = wanted.answerTimeout + wanted.scanTimeout + 1.0;
     ok = session.Wait(QDeadlineTimer(static_cast<qint64>(longest * 1000.0), Qt::PreciseTimer),
-                      [&] { return engine.Done(); }, [&] { engine.Poll(); });
+                      [&] { return change.Done(); }, [&] { change.Poll(); });
   }
   session.SetHandler({});
-  if (!ok || engine.RescanNotSent() || engine.Outcome() == ChangeOutcome::NotSent) {
-    if (engine.BuildError()) {
+  const ChangeResult result = change.Result();
+  if (!ok || result.bRescanNotSent || result.outcome == ChangeOutcome::NotSent) {
+    if (change.Engine().BuildError()) {
       return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
-                                   .arg(MessageText(*engine.BuildError())));
+                                   .arg(MessageText(*change.Engine().BuildError())));
     }
-    if (engine.CardError()) {
-      m_console.Complain(QStringLiteral("set: ") + MessageText(*engine.CardError()));
+    if (change.Engine().CardError()) {
+      m_console.Complain(QStringLiteral("set: ") + MessageText(ChangeResultMessage(result)));
       return kExitSocketFailure;
     }
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
   }
-  const QString mac = Visible(DeviceMac(device.packet));
-  switch (engine.Outcome()) {
+  // The words are the change's; where they go and the exit status are set's.
+  const QString text = MessageText(ChangeResultMessage(result));
+  switch (result.outcome) {
     case ChangeOutcome::Refused:
-      m_console.Err(MessageText(ChangeAnswerMessage(*engine.Answer())) + QLatin1Char('\n'));
+      m_console.Err(text + QLatin1Char('\n'));
       return kExitRefused;
     case ChangeOutcome::Confirmed:
     case ChangeOutcome::NotConfirmed:
       break;
     case ChangeOutcome::Conflict:
       // Neither side is shown as the device: one of them is another host.
-      m_console.Complain(QStringLiteral("set: ") + MessageText(WithVisibleValues(ConflictNote(*engine.Conflict()))));
+      m_console.Complain(QStringLiteral("set: ") + text);
       return kExitNotConfirmed;
     default:
-      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: no answer from %1 within %2; the change may or may not have been applied.")
-                             .arg(mac, Seconds(wanted.answerTimeout)));
+      m_console.Complain(QStringLiteral("set: ") + text);
       return kExitNoAnswer;
   }
-  const std::optional<DevicePacket>& after = engine.After();
-  if (after) {
-    const QString sender = QString::fromStdString(engine.AfterSender());
-    m_console.Out(FormatDevices({FoundDevice{*after, sender}}, ScanFormat::Table, m_access.Cards()));
-    if (engine.Outcome() == ChangeOutcome::Confirmed) {
-      m_console.Err(QCoreApplication::translate("tarnwick-cli", "Confirmed by a rescan: the device reports the new settings.\n"));
-      return kExitOk;
-    }
-    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: the device answered that the change was applied, but the rescan shows "
-                                      "otherwise: %1 reports %2 (from %3).")
-                           .arg(mac, Settings(*after), sender));
-    return kExitNotConfirmed;
+  if (result.after) {
+    m_console.Out(FormatDevices({FoundDevice{*result.after, QString::fromStdString(result.afterSender)}},
+                                ScanFormat::Table, m_access.Cards()));
   }
-  const std::vector<std::string> others = engine.OtherHosts();
-  if (others.empty()) {
-    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: the device did not answer the rescan within %1; the new settings are "
-                                      "not confirmed.")
-                           .arg(Seconds(wanted.scanTimeout)));
-  } else {
-    QStringList senders;
-    for (const std::string& other : others) senders << QString::fromStdString(other);
-    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: in the rescan, hosts other than the device answer for %1 (%2); the new "
-                                      "settings are not confirmed.")
-                           .arg(mac, senders.join(QStringLiteral(" and "))));
+  if (result.outcome == ChangeOutcome::Confirmed) {
+    m_console.Err(text + QLatin1Char('\n'));
+    return kExitOk;
   }
+  m_console.Complain(QStringLiteral("set: ") + text);
   return kExitNotConfirmed;
 }
 

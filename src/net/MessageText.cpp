@@ -20,7 +20,9 @@ QString Fill(const QString& text, const QStringList& values) {
     case 0: return text;
     case 1: return text.arg(values[0]);
     case 2: return text.arg(values[0], values[1]);
-    default: return text.arg(values[0], values[1], values[2]);
+    case 3: return text.arg(values[0], values[1], values[2]);
+    case 4: return text.arg(values[0], values[1], values[2], values[3]);
+    default: return text.arg(values[0], values[1], values[2], values[3], values[4]);
   }
 }
 
@@ -242,6 +244,24 @@ QString MessageTexts::Text(const Message& message) {
     case MessageId::RowNoAnswer: text = tr("no answer"); break;
     case MessageId::RowYes: text = tr("yes"); break;
     case MessageId::RowNo: text = tr("no"); break;
+    case MessageId::ChangeConfirmed: text = tr("Confirmed by a rescan: the device reports the new settings."); break;
+    case MessageId::ChangeNoAnswer:
+      text = tr("no answer from %1 within %2; the change may or may not have been applied.");
+      break;
+    case MessageId::RescanShowsOtherwise:
+      text = tr("the device answered that the change was applied, but the rescan shows otherwise: %1 reports %3 "
+                "(from %2).");
+      break;
+    case MessageId::RescanSilent:
+      text = tr("the device did not answer the rescan within %1; the new settings are not confirmed.");
+      break;
+    case MessageId::RescanOthersOnly:
+      text = tr("in the rescan, hosts other than the device answer for %1 (%2); the new settings are not "
+                "confirmed.");
+      break;
+    case MessageId::SettingsDhcp: text = tr("DHCP, IP %1, mask %2, gateway %3, server %4 port %5"); break;
+    case MessageId::SettingsStatic: text = tr("static, IP %1, mask %2, gateway %3, server %4 port %5"); break;
+    case MessageId::Seconds: text = tr("%1 s"); break;
     case MessageId::ProblemOnLine: text = tr("Problems on line %1."); break;
     case MessageId::ProblemLines: text = tr("Problems on lines %1."); break;
     case MessageId::ProblemLinesMore: text = tr("Problems on lines %1 and %2 more."); break;

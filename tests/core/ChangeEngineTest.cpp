@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScanFakes.h"
+#include "core/change/Change.h"
 #include "support/EnglishMessages.h"
 
 namespace tarnwick::testing {
@@ -467,6 +468,118 @@ INSTANTIATE_TEST_SUITE_P(
                  "It is not known which network card the device answered on. The request carries the password in "
                  "clear text and leaves by that card only: nothing was sent. Scan again."}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
+
+// --- How a change's end is told ----------------------------------------------
+
+// One rule words a change's end for tarnwick-cli set and the window: each
+// end in the words set has always printed after its "set: ".
+struct EndCase {
+  const char* name;
+  std::function<void(ChangeResult&)> make;
+  const char* text;
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChangeResultMessageTest : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(ChangeResultMessageTest, EachEndHasSetsWords) {
+  ChangeResult result;
+  result.mac = kMac;
+  result.answerTime = milliseconds(30000);
+  result.scanTime = milliseconds(2500);
+  GetParam().make(result);
+  EXPECT_EQ(EnglishText(ChangeResultMessage(result)), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ChangeResultMessageTest,
+    ::testing::Values(
+        EndCase{"Confirmed", [](ChangeResult& r) { r.outcome = ChangeOutcome::Confirmed; },
+                "Confirmed by a rescan: the device reports the new settings."},
+        EndCase{"Refused",
+                [](ChangeResult& r) {
+                  r.outcome = ChangeOutcome::Refused;
+                  r.answer = REPLY_BAD_PASSWORD;
+                },
+                "Invalid Password!"},
+        EndCase{"NoAnswer", [](ChangeResult& r) { r.outcome = ChangeOutcome::NoAnswer; },
+                "no answer from 00:1A:2B:00:00:0A within 30 s; the change may or may not have been applied."},
+        EndCase{"RescanShowsOtherValues",
+                [](ChangeResult& r) {
+                  r.outcome = ChangeOutcome::NotConfirmed;
+                  r.after = StaticDevice(kMac, kDeviceAt);
+                  r.afterSender = kDeviceAt;
+                },
+                "the device answered that the change was applied, but the rescan shows otherwise: 00:1A:2B:00:00:0A "
+                "reports static, IP 192.168.1.10, mask 255.255.255.0, gateway 192.168.1.1, server 192.168.1.250 "
+                "port 20000 (from 192.168.1.10)."},
+        EndCase{"OnlyOtherHosts",
+                [](ChangeResult& r) {
+                  r.outcome = ChangeOutcome::NotConfirmed;
+                  r.otherHosts = {kOtherHost, "192.168.1.78"};
+                },
+                "in the rescan, hosts other than the device answer for 00:1A:2B:00:00:0A (192.168.1.77 and "
+                "192.168.1.78); the new settings are not confirmed."},
+        EndCase{"SilentRescan", [](ChangeResult& r) { r.outcome = ChangeOutcome::NotConfirmed; },
+                "the device did not answer the rescan within 2.5 s; the new settings are not confirmed."},
+        EndCase{"RescanNotSent",
+                [](ChangeResult& r) {
+                  r.outcome = ChangeOutcome::NotConfirmed;
+                  r.bRescanNotSent = true;
+                },
+                "applied, but the rescan could not be sent"},
+        EndCase{"AnswersContradict",
+                [](ChangeResult& r) {
+                  r.outcome = ChangeOutcome::Conflict;
+                  r.conflict = ChangeConflict{kNewAt, kDeviceAt, REPLY_BAD_PASSWORD, std::nullopt};
+                },
+                "not confirmed: 192.168.1.50 answered that the change was applied, but 192.168.1.10 answered "
+                "\"Invalid Password!\"; one of them is not the device"},
+        EndCase{"RescanContradicts",
+                [](ChangeResult& r) {
+                  r.outcome = ChangeOutcome::Conflict;
+                  r.conflict = ChangeConflict{kNewAt, kDeviceAt, std::nullopt, StaticDevice(kMac, kDeviceAt)};
+                },
+                "not confirmed: in the rescan 192.168.1.50 announces the values sent, but 192.168.1.10 announces "
+                "static, IP 192.168.1.10, mask 255.255.255.0, gateway 192.168.1.1, server 192.168.1.250 port "
+                "20000; one of them is not the device"},
+        EndCase{"CardGone",
+                [](ChangeResult& r) {
+                  r.outcome = ChangeOutcome::NotSent;
+                  r.notSentReason = CardGoneMessage("eth1");
+                },
+                "The network card the device answered on (eth1) is gone, or not among the cards requests go out by "
+                "now. The request carries the password in clear text and leaves by that card only: nothing was "
+                "sent. Scan again."},
+        // A device's bytes as VisibleText shows them, never raw.
+        EndCase{"MacWithControlBytes",
+                [](ChangeResult& r) {
+                  r.outcome = ChangeOutcome::NoAnswer;
+                  r.mac = "AA\x1b[2J";
+                },
+                "no answer from AA\\x1B[2J within 30 s; the change may or may not have been applied."}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// The Change confirms whatever timing it is given: "applied" alone is
+// never its end.
+TEST(ChangeTest, AppliedIsNotTheEndUntilTheRescanShowsTheValues) {
+  RecordingHost host;
+  FakeClock clock;
+  Change change(host, clock, {milliseconds(1000), milliseconds(600)});
+  ChangeRequest request{1, kNewAt, "255.255.255.0", "192.168.1.1", "192.168.1.250", 20000, "pw"};
+  ASSERT_TRUE(change.Start({kMac, kDeviceAt, true, 0, ""}, request));
+  DevicePacket applied;
+  applied.command = REPLY_SET_OK;
+  ASSERT_TRUE(change.OnPacket({applied, kDeviceAt, 9000}));
+  EXPECT_TRUE(change.Running());
+  EXPECT_EQ(change.Result().outcome, ChangeOutcome::Pending);
+  clock.Advance(milliseconds(700));
+  change.Poll();
+  EXPECT_FALSE(change.Running());
+  EXPECT_EQ(change.Result().outcome, ChangeOutcome::NotConfirmed);
+  EXPECT_EQ(EnglishText(ChangeResultMessage(change.Result())),
+            "the device did not answer the rescan within 0.6 s; the new settings are not confirmed.");
+}
 
 }  // namespace
 }  // namespace tarnwick::testing

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/LiteralDeviceList.h"
+#include "core/change/Change.h"
 #include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
@@ -161,18 +162,27 @@ class Timer : public IRefreshTimer {
  public:
   explicit Timer(Clock& clock) : m_clock(clock) {}
   void Start(int id, int intervalMs) override {
+    if (id == CHANGE_TIMER_ID) {
+      Require(intervalMs == kChangePollMs, "the change's timer 52 at 50 ms");
+      changeRunning = true;
+      changeNextDue = m_clock.now + std::chrono::milliseconds(intervalMs);
+      return;
+    }
     Require(id == SCAN_TIMER_ID && intervalMs == kScanIntervalMs, "refresh timer 50 at 5500 ms");
     running = true;
     interval = std::chrono::milliseconds(intervalMs);
     nextDue = m_clock.now + interval;
   }
   void Stop(int id) override {
-    Require(id == SCAN_TIMER_ID, "only timer 50 is stopped");
-    running = false;
+    Require(id == SCAN_TIMER_ID || id == CHANGE_TIMER_ID, "only timers 50 and 52 are stopped");
+    (id == SCAN_TIMER_ID ? running : changeRunning) = false;
   }
   bool running = false;
   std::chrono::milliseconds interval{0};
   std::chrono::steady_clock::time_point nextDue{};
+  // The change's timer, while a change runs.
+  bool changeRunning = false;
+  std::chrono::steady_clock::time_point changeNextDue{};
 
  private:
   Clock& m_clock;
@@ -255,6 +265,11 @@ class Transport : public ITransport {
   // A change request went out less than the answer window ago and no
   // answer has acted on it yet.
   bool ChangeAwaited() const { return changeSentAt && m_clock.now - *changeSentAt < kChangeAnswerWindow; }
+  // The same, or a refusal from the address asked for still waiting (at
+  // most the change's rescan time) for the device's own word.
+  bool ChangeMayAct() const {
+    return changeSentAt && m_clock.now - *changeSentAt < kChangeAnswerWindow + Change::Timing{}.scanTime;
+  }
 
   ITransportSink* sink = nullptr;
   bool open = false;
@@ -386,7 +401,7 @@ class View : public IScanView, public IDeviceTableObserver {
   // the new scan that follows success): only while one is awaited, and the
   // first answer ends the wait.
   void AnswerActs(const std::string& what) {
-    Require(m_transport.ChangeAwaited(), "change answers act only while a request is outstanding", what);
+    Require(m_transport.ChangeMayAct(), "change answers act only while a request is outstanding", what);
     m_transport.changeSentAt.reset();
   }
 
@@ -528,14 +543,19 @@ bool Rig::Datagrams() {
                     (r.packet.macAddress.empty() || r.packet.macAddress.view() == transport.changeMac);
   }
   const bool awaited = transport.ChangeAwaited();
+  const bool changeRunning = controller->ChangeRunning();
   const std::string selectedBefore = view.HighlightedMac();
   const std::vector<DevicePacket> rowsBefore = view.shadow;
   const int scansBefore = transport.scansSent;
 
   controller->OnPackets(batch);
 
-  // Success is answered with a new scan; no other datagram starts one.
-  if (transport.scansSent != scansBefore) view.AnswerActs("a new scan after an answer");
+  // Success is answered with the change's rescan and, when the change
+  // ends, a new scan of the list; no other datagram starts one.
+  if (transport.scansSent != scansBefore) {
+    Require(awaited || changeRunning, "a new scan only after an answer, while the change runs");
+    transport.changeSentAt.reset();
+  }
   if (awaited && changeAnswer) {
     Require(!transport.ChangeAwaited(), "an answer to an outstanding request acts on it");
   }
@@ -557,7 +577,17 @@ bool Rig::Datagrams() {
 
 void Rig::Advance(std::uint8_t b) {
   const auto end = clock.now + std::chrono::milliseconds(50 * b);
-  while (timer.running && timer.nextDue <= end) {
+  // Both timers, each tick in its turn.
+  for (;;) {
+    const bool scanDue = timer.running && timer.nextDue <= end;
+    const bool changeDue = timer.changeRunning && timer.changeNextDue <= end;
+    if (!scanDue && !changeDue) break;
+    if (changeDue && (!scanDue || timer.changeNextDue <= timer.nextDue)) {
+      clock.now = timer.changeNextDue;
+      timer.changeNextDue += std::chrono::milliseconds(kChangePollMs);
+      controller->OnTimer(CHANGE_TIMER_ID);
+      continue;
+    }
     clock.now = timer.nextDue;
     timer.nextDue += timer.interval;
     controller->OnTimer(SCAN_TIMER_ID);

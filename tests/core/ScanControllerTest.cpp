@@ -573,8 +573,11 @@ TEST_P(ChangeAnswerTest, IgnoredWithoutAnOutstandingRequest) {
   SendChangeRequest();
   rig.clock.Advance(seconds(30));
   rig.Deliver(Answer(GetParam().code));  // too late
-  EXPECT_TRUE(rig.view->boxes.empty());
-  EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
+  // Not the refusal: the answer time is over, and the change ends
+  // unanswered, as set says it; the list is scanned anew.
+  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"no answer from 00:11:22:33:44:01 within 30 s; the change "
+                                                      "may or may not have been applied."});
+  EXPECT_EQ(rig.view->Status(), "    Scan Start...");
   EXPECT_EQ(rig.debug.lines.size(), 2u);
   EXPECT_TRUE(rig.debug.Contains("Ignored reply " + std::to_string(GetParam().code)));
   EXPECT_TRUE(rig.view->changeAnswers.empty());
@@ -590,7 +593,21 @@ INSTANTIATE_TEST_SUITE_P(Codes, ChangeAnswerTest,
                            return "Code" + std::to_string(info.param.code);
                          });
 
-TEST_F(ScanControllerTest, SetOkRescansOnlyWhileOutstanding) {
+// The device at row 1 as it announces itself after taking the request
+// SendChangeRequest sends, or (`applied` false) with its old values.
+DevicePacket SecondDeviceAfterTheChange(bool applied) {
+  DevicePacket p = Announcement("00:11:22:33:44:02", "10.0.0.2");
+  if (!applied) return p;
+  p.ipType = 1;
+  p.ipAddress.assign("10.0.0.9");
+  p.subnetMask.assign("255.0.0.0");
+  p.gateway.assign("10.0.0.1");
+  p.serverIp.assign("10.0.0.2");
+  p.serverPort = 20000;
+  return p;
+}
+
+TEST_F(ScanControllerTest, SetOkIsConfirmedByTheRescanThenTheListIsScannedAnew) {
   FillTwoDevices();
   rig.Deliver(Answer(REPLY_SET_OK));
   EXPECT_EQ(rig.table().RowCount(), 2);
@@ -599,20 +616,63 @@ TEST_F(ScanControllerTest, SetOkRescansOnlyWhileOutstanding) {
   SendChangeRequest(1);
   rig.view->setNetworkEnabled = true;
   rig.Deliver(Answer(REPLY_SET_OK));
+  // "Applied" is not yet a success: the change's rescan asks the device.
+  EXPECT_TRUE(rig.view->changeAnswers.empty());
+  ASSERT_EQ(rig.transport.sent.size(), 2u);
+  EXPECT_TRUE(IsScanRequest(rig.transport.sent[1]));
+  EXPECT_TRUE(c.ChangeRunning());
+
+  rig.Deliver(SecondDeviceAfterTheChange(true));
   EXPECT_EQ(rig.view->changeAnswers,
             (std::vector<FakeScanView::ChangeAnswerSeen>{{"00:11:22:33:44:02", true, ""}}));
+  EXPECT_FALSE(c.ChangeRunning());
   EXPECT_EQ(rig.table().RowCount(), 0);
   EXPECT_FALSE(rig.view->setNetworkEnabled);
   EXPECT_EQ(c.SelectedDeviceMac(), "");
-  ASSERT_EQ(rig.transport.sent.size(), 2u);
-  EXPECT_TRUE(IsScanRequest(rig.transport.sent[1]));
+  ASSERT_EQ(rig.transport.sent.size(), 3u);
+  EXPECT_TRUE(IsScanRequest(rig.transport.sent[2]));
   EXPECT_TRUE(rig.timer.running);
+  ASSERT_GE(rig.view->statusTexts.size(), 2u);
   const auto n = rig.view->statusTexts.size();
   EXPECT_TRUE(IsBlank(rig.view->statusTexts[n - 2])) << rig.view->statusTexts[n - 2];
   EXPECT_EQ(rig.view->statusTexts[n - 1], "    Scan Start...");
+  EXPECT_TRUE(rig.view->boxes.empty());
 
   rig.Deliver(Answer(REPLY_SET_OK));  // a second acknowledgement: answered already
-  EXPECT_EQ(rig.transport.sent.size(), 2u);
+  EXPECT_EQ(rig.transport.sent.size(), 3u);
+  // The row is selected once the list's scan is done, not before.
+  EXPECT_TRUE(rig.view->confirmedShown.empty());
+  rig.Deliver(SecondDeviceAfterTheChange(true));
+  rig.AdvanceTo(seconds(12));
+  EXPECT_EQ(rig.view->confirmedShown, std::vector<std::string>{"00:11:22:33:44:02"});
+}
+
+// A device that answers "applied" and keeps its old values: never a
+// success. The status line and a box say what the rescan shows, the list is
+// scanned anew, and when that scan is done the status line says it again.
+TEST_F(ScanControllerTest, AppliedButTheRescanShowsOtherwiseIsNotASuccess) {
+  FillTwoDevices();
+  SendChangeRequest(1);
+  rig.Deliver(Answer(REPLY_SET_OK));
+  rig.Deliver(SecondDeviceAfterTheChange(false));
+  EXPECT_TRUE(c.ChangeRunning()) << "other values: the rescan goes on for its time";
+  rig.AdvanceTo(milliseconds(2900));
+  EXPECT_TRUE(c.ChangeRunning());
+  EXPECT_EQ(rig.transport.sent.size(), 4u) << "the change request and the rescan's three";
+  rig.AdvanceTo(milliseconds(3100));
+  EXPECT_FALSE(c.ChangeRunning());
+
+  const std::string outcome =
+      "the device answered that the change was applied, but the rescan shows otherwise: 00:11:22:33:44:02 reports "
+      "DHCP, IP 10.0.0.2, mask 255.255.255.0, gateway 192.168.0.1, server  port 0 (from 127.0.0.1).";
+  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{outcome});
+  EXPECT_TRUE(rig.view->changeAnswers.empty()) << "neither applied nor refused";
+  EXPECT_EQ(rig.table().RowCount(), 0) << "the list is scanned anew";
+  EXPECT_EQ(rig.view->statusTexts.back(), "    Scan Start...");
+  rig.Deliver(SecondDeviceAfterTheChange(false));
+  rig.AdvanceTo(seconds(15));
+  EXPECT_EQ(rig.view->statusTexts.back(), "    " + outcome);
+  EXPECT_TRUE(rig.view->confirmedShown.empty());
 }
 
 TEST_F(ScanControllerTest, FloodOfErrorAnswersOpensOneBox) {
@@ -953,6 +1013,9 @@ TEST_F(ScanControllerTest, ChangeAnswersCountByTheChangeEnginesRules) {
     answer.macAddress.assign(k.mac);
     std::vector<ReceivedPacket> batch{{answer, k.sender, 9000}};
     r.c().OnPackets(batch);
+    // A refusal from the address asked for waits the rescan's time for the
+    // device's own word, as set's does; the answer time is far from over.
+    r.AdvanceTo(seconds(4));
     EXPECT_EQ(r.view->boxes.size(), k.counts ? 1u : 0u);
     EXPECT_EQ(r.c().ChangeRequestOutstanding(), !k.counts);
   }
@@ -1325,6 +1388,27 @@ TEST_F(ScanControllerTest, WhileAPlanRunsItsConsumerGetsEveryDatagramAndTheListR
   rig.Deliver(Announcement("00:11:22:33:44:03", "10.0.0.3"));
   EXPECT_EQ(consumer.commands.size(), 3u);
   EXPECT_EQ(rig.table().RowCount(), 2);
+}
+
+// A plan dialog opened while a change's rescan was still on takes the
+// answers: the change ends unconfirmed, says so, and leaves the list to the
+// plan's closing scan.
+TEST_F(ScanControllerTest, AChangeEndingUnderAPlanRunScansNothing) {
+  FillTwoDevices();
+  SendChangeRequest(1);
+  rig.Deliver(Answer(REPLY_SET_OK));
+  RecordingConsumer consumer;
+  c.ForwardPacketsTo(&consumer);
+  const std::size_t sent = rig.transport.sent.size();
+  rig.clock.Advance(milliseconds(3100));
+  c.OnTimer(CHANGE_TIMER_ID);
+  EXPECT_FALSE(c.ChangeRunning());
+  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"the device did not answer the rescan within 3 s; the new "
+                                                      "settings are not confirmed."});
+  // The change's last two rescan requests, and no scan of the list.
+  EXPECT_EQ(rig.transport.sent.size(), sent + 2);
+  EXPECT_EQ(rig.table().RowCount(), 2);
+  c.ForwardPacketsTo(nullptr);
 }
 
 }  // namespace

@@ -93,6 +93,8 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
   void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) override {
     changeAnswers.push_back({mac, applied, error ? EnglishText(*error) : std::string()});
   }
+  void ShowChangeConfirmed(const std::string& mac) override { confirmedShown.push_back(mac); }
+  std::vector<std::string> confirmedShown;
   struct ChangeAnswerSeen {
     std::string mac;
     bool applied;
@@ -257,6 +259,7 @@ struct ControllerRig {
     void ChangeAnswered(const std::string& m, bool a, const std::optional<Message>& e) override {
       target->ChangeAnswered(m, a, e);
     }
+    void ShowChangeConfirmed(const std::string& m) override { target->ShowChangeConfirmed(m); }
   };
   ViewProxy m_viewProxy;
 };

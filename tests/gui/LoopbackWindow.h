@@ -56,6 +56,18 @@ inline std::unique_ptr<FakeTransport> EventLoopFakeTransport(std::vector<DeviceP
   return transport;
 }
 
+// What a device that takes the change request `request` announces from
+// then on: its record with the values asked for.
+inline void TakeChange(DevicePacket& record, const DevicePacket& request) {
+  record.ipType = request.ipType;
+  record.ipAddress = request.ipAddress;
+  record.subnetMask = request.subnetMask;
+  record.gateway = request.gateway;
+  record.serverIp = request.serverIp;
+  record.serverPort = request.serverPort;
+}
+
+
 // A window on a fake transport; `fake` is set to the transport it owns.
 // The devices answer every scan with `answers`, the window's first scan
 // (made as it opens) included.

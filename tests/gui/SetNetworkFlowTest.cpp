@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/LoopbackWindow.h"
 #include "support/EventLoop.h"
+#include "support/FakeClock.h"
 #include "support/Loopback.h"
 #include "support/PacketBuilder.h"
 #include "support/SimProcess.h"
@@ -204,10 +206,28 @@ class SetNetworkFlowTest : public ::testing::Test {
 
   int SimLines(const QString& text) { return static_cast<int>(m_sim->Stdout().count(text)); }
 
+  // A window on `panel` (a fake transport, no socket) whose scan and change
+  // measure their times on m_clock, which the test moves.
+  void OpenWindowWithPanel(std::unique_ptr<test::FakeTransport> panel) {
+    auto clock = std::make_unique<test::FakeClock>();
+    m_clock = clock.get();
+    m_dlg = std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{std::move(panel), {}, 0, std::move(clock)});
+    m_dlg->resize(900, 600);
+    m_dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
+  }
+
+  // The refresh ticks of the scan after a change, on the window's own
+  // timer's behalf: the scan is done after the second.
+  void EndTheScan() {
+    for (int tick = 0; tick < 2; ++tick) m_dlg->Controller().OnTimer(SCAN_TIMER_ID);
+  }
+
   std::unique_ptr<SimProcess> m_sim;
   std::unique_ptr<LoopbackReceiver> m_device;
   std::unique_ptr<CTarnwickDlg> m_dlg;
   quint16 m_nListenPort = 0;
+  test::FakeClock* m_clock = nullptr;  // the window's, set by OpenWindowWithPanel
 };
 
 // What the dialog shows for three of the simulator's panels.
@@ -259,10 +279,14 @@ TEST_P(SetNetworkOpeningTest, ShowsTheSelectedDeviceAndCancelSendsNothing) {
 
   EXPECT_TRUE(SetNetworkButton()->isEnabled());
   EXPECT_EQ(Mac(), QLatin1String(c.mac));
-  EXPECT_FALSE(m_dlg->Controller().ChangeRequestOutstanding());
-  QTest::qWait(300);
-  EXPECT_EQ(SimLines(QStringLiteral("change request")), 0) << m_sim->Stdout().toStdString();
+  EXPECT_FALSE(m_dlg->Controller().ChangeRunning());
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join(QLatin1Char('|')).toStdString();
+  // The simulator logs what it gets in arrival order: once it has logged
+  // the scan Scan sends now, a change request sent before would be logged.
+  const int scans = SimLines(QStringLiteral("scan from"));
+  QTest::mouseClick(m_dlg->findChild<QPushButton*>(QStringLiteral("scanButton")), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return SimLines(QStringLiteral("scan from")) > scans; })) << m_sim->Stdout().toStdString();
+  EXPECT_EQ(SimLines(QStringLiteral("change request")), 0) << m_sim->Stdout().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(SimDevices, SetNetworkOpeningTest, ::testing::ValuesIn(kOpeningCases),
@@ -273,10 +297,10 @@ TEST_F(SetNetworkFlowTest, SetNetworkStaysShutWithoutASelectedRow) {
   ASSERT_EQ(m_dlg->DeviceList().SelectedRow(), -1);
   // The button is disabled; the handler itself opens nothing either.
   EXPECT_FALSE(SetNetworkButton()->isEnabled());
-  ModalDriver<CDlgAutoSet> driver([](CDlgAutoSet& dlg) { dlg.reject(); });
+  // The dialog opens at once or never: nothing to wait for.
   m_dlg->OnBnClickedSetNetwork();
-  QTest::qWait(50);
-  EXPECT_EQ(driver.Runs(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(m_dlg->findChild<CDlgAutoSet*>(), nullptr);
 }
 
 TEST_F(SetNetworkFlowTest, StaticAddressIsAppliedAndShownAfterTheRescan) {
@@ -317,6 +341,96 @@ TEST_F(SetNetworkFlowTest, StaticAddressIsAppliedAndShownAfterTheRescan) {
   EXPECT_TRUE(Mac().isEmpty());
   EXPECT_FALSE(SetNetworkButton()->isEnabled());
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty());
+}
+
+// A panel that answers every change request "applied" (22) and every scan
+// with its record: the new values when `bHonest`, else its old ones. Each
+// answer arrives from the event loop, as a datagram would.
+class Panel : public test::FakeTransport {
+ public:
+  Panel(DevicePacket record, bool bHonest) : m_record(std::move(record)), m_bHonest(bHonest) {}
+
+  bool SendBytes(const PacketBytes& bytes) override {
+    const bool sent = FakeTransport::SendBytes(bytes);
+    const DevicePacket request = DecodePacket(bytes).packet;
+    DevicePacket answer = m_record;
+    if (request.command == CMD_SET_NETWORK) {
+      if (m_bHonest) test::TakeChange(m_record, request);
+      InitDevicePacket(answer);
+      answer.command = REPLY_SET_OK;
+      answer.macAddress = request.macAddress;
+    }
+    QTimer::singleShot(0, &m_context, [this, answer] {
+      Deliver({answer});
+      ++answered;
+    });
+    return sent;
+  }
+
+  int answered = 0;  // answers delivered so far
+
+ private:
+  DevicePacket m_record;
+  bool m_bHonest;
+  QObject m_context;  // no answer is delivered once the panel is gone
+};
+
+// Set Network on a panel that answers "applied": the window believes it
+// only when the rescan shows the values sent, as tarnwick-cli set does.
+// Against an honest panel the row is selected and "Settings applied to"
+// shows; against one that keeps its old address the window says what the
+// rescan shows, on the status line and in a box, in set's words.
+TEST_F(SetNetworkFlowTest, AppliedIsShownOnlyWhenTheRescanConfirmsIt) {
+  const QString mac = QStringLiteral("AA:BB:CC:00:00:07");
+  const QString keptOld =
+      QStringLiteral("the device answered that the change was applied, but the rescan shows otherwise: "
+                     "AA:BB:CC:00:00:07 reports static, IP 10.0.0.5, mask 255.255.255.0, gateway 10.0.0.1, server "
+                     "10.0.0.250 port 7000 (from 192.168.1.10).");
+  for (const bool bHonest : {true, false}) {
+    SCOPED_TRACE(bHonest ? "honest panel" : "panel that keeps its old values");
+    MessageBoxes::ClearShown();
+    auto owned = std::make_unique<Panel>(MakeDevice("AA:BB:CC:00:00:07", "10.0.0.5"), bHonest);
+    Panel& panel = *owned;
+    OpenWindowWithPanel(std::move(owned));
+    ASSERT_TRUE(WaitFor([&] { return RowOf(mac) >= 0; }));
+    SelectDevice(mac);
+    const int answered = panel.answered;
+    ASSERT_TRUE(RunSetNetwork([&](CDlgAutoSet& dlg) {
+      Child<CIpAddressEdit>(dlg, "m_ipAddress")->SetAddressText(QStringLiteral("10.0.0.9"));
+      TypePassword(dlg, QStringLiteral("pw"));
+      Click(dlg, "m_btnOk");
+    }));
+    // "Applied", and the device's answer to the change's first rescan request.
+    ASSERT_TRUE(WaitFor([&] { return panel.answered >= answered + 2; }));
+    EXPECT_FALSE(m_dlg->Controller().ChangeRequestOutstanding());
+    if (bHonest) {
+      ASSERT_TRUE(WaitFor([&] { return !m_dlg->Controller().ChangeRunning(); }));
+    } else {
+      // "Applied", and the rescan shows the old address: the change waits
+      // the rescan's whole time for the values sent.
+      EXPECT_TRUE(m_dlg->Controller().ChangeRunning());
+      EXPECT_TRUE(MessageBoxes::Shown().isEmpty());
+      m_clock->now += std::chrono::milliseconds(3100);
+      ASSERT_TRUE(WaitFor([&] { return !m_dlg->Controller().ChangeRunning(); }));
+      EXPECT_EQ(MessageBoxes::Shown(), QStringList{keptOld});
+    }
+    ASSERT_FALSE(m_dlg->Controller().ChangeRunning());
+    // The list is scanned anew and shows what the panel announces now.
+    const QString ip = bHonest ? QStringLiteral("10.0.0.9") : QStringLiteral("10.0.0.5");
+    ASSERT_TRUE(WaitFor([&] { return RowOf(mac) >= 0 && Cell(RowOf(mac), kColumnIp) == ip; }))
+        << "status: " << Status().toStdString();
+    EndTheScan();
+    if (bHonest) {
+      EXPECT_EQ(Status(), kStatusPrefix + QStringLiteral("Settings applied to AA:BB:CC:00:00:07"));
+      EXPECT_EQ(Mac(), mac);
+      EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join(QLatin1Char('|')).toStdString();
+    } else {
+      EXPECT_EQ(Status(), kStatusPrefix + keptOld);
+      EXPECT_TRUE(Mac().isEmpty()) << "no row is selected as changed";
+      EXPECT_EQ(MessageBoxes::Shown(), QStringList{keptOld});
+    }
+    m_dlg.reset();
+  }
 }
 
 // The question names the device of the main window's list that already
@@ -370,7 +484,8 @@ TEST_F(SetNetworkFlowTest, WrongPasswordShowsOneBoxAndChangesNothing) {
   ASSERT_TRUE(WaitFor([&] { return !MessageBoxes::Shown().isEmpty(); })) << "status: " << Status().toStdString();
   EXPECT_EQ(Status(), kStatusPrefix + QStringLiteral("Invalid Password!"));
   EXPECT_TRUE(m_sim->Stdout().contains(QStringLiteral("for 00:1A:2B:00:00:02: answered 33 (nothing changed)")));
-  QTest::qWait(300);  // a second box would come with the same answer
+  // The refusal ended the change: no later answer can act on it.
+  EXPECT_FALSE(m_dlg->Controller().ChangeRunning());
   EXPECT_EQ(MessageBoxes::Shown(), QStringList{QStringLiteral("Invalid Password!")});
   // No rescan: the row keeps its address and stays selected, and Set
   // Network is there to try again.

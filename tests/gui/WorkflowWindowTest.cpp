@@ -675,21 +675,28 @@ TEST_F(WorkflowWindowTest, SetNetworkNamesItsDeviceOffersRefusedValuesAndSelects
   EXPECT_EQ(Find<CIpAddressEdit>(dialog, "m_ipAddress")->AddressText(), QStringLiteral("192.168.1.15"));
   dialog->reject();
 
-  // This time the device takes them: the rescan runs to its end, then the
-  // device's row is selected and the status line names it.
+  // This time the device takes them, and announces them from then on: the
+  // change's rescan confirms them, the list's rescan runs to its end, then
+  // the device's row is selected and the status line names it.
   ClickRow(4);
   dialog = openSetNetwork();
   ASSERT_NE(dialog, nullptr);
   QTest::keyClicks(Find<QLineEdit>(dialog, "m_editPassword"), QStringLiteral("right"));
   QTest::mouseClick(Find<QPushButton>(dialog, "m_btnOk"), Qt::LeftButton);
+  const DevicePacket request = m_fake->sentPackets.back();
+  ASSERT_EQ(request.command, CMD_SET_NETWORK);
+  for (DevicePacket& device : m_fake->answersToScans) {
+    if (device.macAddress.view() == request.macAddress.view()) test::TakeChange(device, request);
+  }
   DevicePacket applied;
   applied.command = REPLY_SET_OK;
   m_fake->Deliver({applied});
-  ASSERT_TRUE(WaitFor([&] { return Model().rowCount() == 6; }));
+  ASSERT_TRUE(WaitFor([&] { return !m_dlg->Controller().ChangeRunning() && Model().rowCount() == 6; }));
   EXPECT_EQ(List().SelectedRow(), -1);  // the rescan goes on first
   m_dlg->Controller().OnTimer(SCAN_TIMER_ID);
   m_dlg->Controller().OnTimer(SCAN_TIMER_ID);
-  EXPECT_EQ(List().SelectedRow(), 4);
+  // Its new address sorts it one row down.
+  EXPECT_EQ(List().SelectedRow(), 5);
   EXPECT_EQ(m_dlg->Controller().SelectedDeviceMac(), "00:1A:2B:00:00:04");
   EXPECT_TRUE(Button("setNetworkButton")->isEnabled());
   EXPECT_EQ(Status(), QStringLiteral("    Settings applied to 00:1A:2B:00:00:04"));

@@ -18,18 +18,19 @@ namespace {
 
 constexpr MessageId kLastId = MessageId::ProblemLinesMore;
 
-// How many values the message's English takes (%1, %2, %3).
+// How many values the message's English takes (%1 to %5).
 std::size_t ValueCount(MessageId id) {
-  const std::string probe = EnglishText(Message{id, {"\x01", "\x02", "\x03"}});
+  const std::string probe = EnglishText(Message{id, {"\x01", "\x02", "\x03", "\x04", "\x05"}});
   std::size_t n = 0;
-  while (n < 3 && probe.find(static_cast<char>(n + 1)) != std::string::npos) ++n;
+  while (n < 5 && probe.find(static_cast<char>(n + 1)) != std::string::npos) ++n;
   return n;
 }
 
 TEST(MessageTextTest, EveryMessageReadsAsTheCoresEnglishWithoutATranslation) {
   // Values as devices send them: a Latin-1 byte, and a "%2" that must not
   // be filled in turn.
-  const std::vector<std::string> values{"10.0.0.7%2\xE9", "00:1A:2B:00:00:05", "eth0 10.0.0.5/24"};
+  const std::vector<std::string> values{"10.0.0.7%2\xE9", "00:1A:2B:00:00:05", "eth0 10.0.0.5/24", "10.0.0.1",
+                                        "20000"};
   for (int i = 0; i <= static_cast<int>(kLastId); ++i) {
     const auto id = static_cast<MessageId>(i);
     if (id == MessageId::ScanDone) continue;  // made of two messages, below

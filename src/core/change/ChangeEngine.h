@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/change/WantedSettings.h"
+#include "core/protocol/Clock.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/PacketCodec.h"
+#include "core/protocol/ScanSchedule.h"
 #include "core/protocol/Transport.h"
-#include "core/scan/ScanSchedule.h"
-#include "core/scan/WindowPorts.h"
 
 namespace tarnwick {
 

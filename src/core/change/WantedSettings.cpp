@@ -38,6 +38,10 @@ SettingsRequest RequestForDevice(const DevicePacket& record, const WantedSetting
   return result;
 }
 
+bool AddressesGivenForDhcp(const WantedSettings& wanted) {
+  return wanted.bStatic == false && (wanted.ipAddress || wanted.subnetMask || wanted.gateway);
+}
+
 bool RecordShowsChange(const DevicePacket& record, const ChangeRequest& request, bool bServerSettings) {
   if ((record.ipType == 0) != (request.ipType == 0)) return false;
   if (request.ipType != 0 &&

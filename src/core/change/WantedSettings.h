@@ -42,6 +42,10 @@ struct SettingsRequest {
 };
 SettingsRequest RequestForDevice(const DevicePacket& record, const WantedSettings& wanted);
 
+// An address, mask or gateway given along with DHCP asked for outright:
+// refused before any device is asked, since the DHCP server gives those.
+bool AddressesGivenForDhcp(const WantedSettings& wanted);
+
 // Whether an announcement shows what `request` asked for: the mode; for a
 // static setting the address, mask and gateway (a DHCP server chooses
 // those); the server's address and port when the model has them.

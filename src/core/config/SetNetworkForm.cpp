@@ -118,11 +118,11 @@ CollectedRequest CollectRequest(const SetNetworkForm& form) {
   return request;
 }
 
-std::vector<Message> ReachabilityWarnings(const CollectedRequest& request) {
+std::vector<Message> ReachabilityWarnings(const ChangeRequest& request) {
   return ReachabilityWarnings(request, {}, {});
 }
 
-std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
+std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::string_view deviceMac,
                                           std::span<const AnnouncedDevice> devices,
                                           std::span<const NetworkCard> sendingCards) {
   std::vector<Message> reasons = ReachabilityWarnings(request, deviceMac, devices);
@@ -136,7 +136,7 @@ Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> se
   return {MessageId::IpOutsideSendingCards, {std::string(ip), CardsText(sendingCards)}};
 }
 
-std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
+std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::string_view deviceMac,
                                           std::span<const AnnouncedDevice> devices) {
   std::vector<Message> reasons;
   if (request.ipType == 0) return reasons;

@@ -71,7 +71,7 @@ struct AnnouncedDevice {
 // A subnet has a network and a broadcast address only when its mask is
 // contiguous and leaves at least 2 host bits: on a /31 both addresses are
 // hosts (point-to-point links), a /32 is the host alone.
-std::vector<Message> ReachabilityWarnings(const CollectedRequest& request);
+std::vector<Message> ReachabilityWarnings(const ChangeRequest& request);
 
 // The same reasons, and one more when another device already announced the
 // address: `devices` is the list as scanned, `deviceMac` the MAC of the
@@ -80,7 +80,7 @@ std::vector<Message> ReachabilityWarnings(const CollectedRequest& request);
 // read as an address is no address. The reason names every other device on
 // the address by its MAC (bytes outside printable ASCII, and the backslash,
 // as \xNN). Not checked for an address that is unusable in itself.
-std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
+std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::string_view deviceMac,
                                           std::span<const AnnouncedDevice> devices);
 
 // The same reasons, and when requests go out by network cards
@@ -89,7 +89,7 @@ std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::
 // static address in none of their networks: the device would leave this
 // computer's reach. The Set Network dialog asks "Send anyway?" for them,
 // `set` refuses them without --force.
-std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
+std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::string_view deviceMac,
                                           std::span<const AnnouncedDevice> devices,
                                           std::span<const NetworkCard> sendingCards);
 

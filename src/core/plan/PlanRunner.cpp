@@ -11,16 +11,7 @@ namespace tarnwick {
 
 namespace {
 
-std::string Seconds(std::chrono::milliseconds time) {
-  const long long ms = time.count();
-  std::string text = std::to_string(ms / 1000);
-  if (ms % 1000 != 0) {
-    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
-    while (fraction.back() == '0') fraction.pop_back();
-    text += "." + fraction;
-  }
-  return text + " s";
-}
+std::string Seconds(std::chrono::milliseconds time) { return EnglishText(SecondsMessage(time)); }
 
 }  // namespace
 
@@ -29,15 +20,6 @@ ApplyStart MissingConsent(const PlanCheck& check, ApplyConsent consent, bool bPa
   if (check.OutsideRows() > 0 && !consent.bOutsideNetworks) return ApplyStart::OutsideNetworks;
   if (bPasswordEmpty && check.RowsToSend() > 0 && !consent.bEmptyPassword) return ApplyStart::EmptyPassword;
   return ApplyStart::Started;
-}
-
-Message ConflictNote(const ChangeConflict& conflict) {
-  if (conflict.refusal) {
-    return {MessageId::AnswersContradict, {conflict.appliedBy, conflict.deniedBy}, {},
-            {ChangeAnswerMessage(*conflict.refusal)}};
-  }
-  return {MessageId::RescanContradicts,
-          {conflict.appliedBy, conflict.deniedBy, conflict.shows ? SettingsText(*conflict.shows) : std::string()}};
 }
 
 struct PlanRunner::Impl {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/change/Change.h"
 #include "core/change/ChangeEngine.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanParser.h"
@@ -19,9 +20,6 @@
 
 namespace tarnwick {
 
-// The note of a change whose two trusted addresses contradict each other,
-// naming both sides (a plan row's note, set's report).
-Message ConflictNote(const ChangeConflict& conflict);
 
 // What the runner needs of the program that drives it (tarnwick-cli's
 // command, the window's plan dialog) and what it tells it.

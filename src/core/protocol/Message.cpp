@@ -170,6 +170,19 @@ const char* EnglishPattern(MessageId id) {
     case MessageId::RowNoAnswer: return "no answer";
     case MessageId::RowYes: return "yes";
     case MessageId::RowNo: return "no";
+    case MessageId::ChangeConfirmed: return "Confirmed by a rescan: the device reports the new settings.";
+    case MessageId::ChangeNoAnswer:
+      return "no answer from %1 within %2; the change may or may not have been applied.";
+    case MessageId::RescanShowsOtherwise:
+      return "the device answered that the change was applied, but the rescan shows otherwise: %1 reports %3 "
+             "(from %2).";
+    case MessageId::RescanSilent:
+      return "the device did not answer the rescan within %1; the new settings are not confirmed.";
+    case MessageId::RescanOthersOnly:
+      return "in the rescan, hosts other than the device answer for %1 (%2); the new settings are not confirmed.";
+    case MessageId::SettingsDhcp: return "DHCP, IP %1, mask %2, gateway %3, server %4 port %5";
+    case MessageId::SettingsStatic: return "static, IP %1, mask %2, gateway %3, server %4 port %5";
+    case MessageId::Seconds: return "%1 s";
     case MessageId::ProblemOnLine: return "Problems on line %1.";
     case MessageId::ProblemLines: return "Problems on lines %1.";
     case MessageId::ProblemLinesMore: return "Problems on lines %1 and %2 more.";

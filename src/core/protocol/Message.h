@@ -146,6 +146,17 @@ enum class MessageId {
   RowYes,
   RowNo,
 
+  // How one change ended (set's report, the window's Set Network).
+  ChangeConfirmed,
+  ChangeNoAnswer,        // %1 MAC, part the answer time
+  RescanShowsOtherwise,  // %1 MAC, %2 its sender, part what it shows
+  RescanSilent,          // part the rescan's time
+  RescanOthersOnly,      // %1 MAC, %2 the other hosts
+  // A record's settings in one line: %1 IP, %2 mask, %3 gateway, %4 server, %5 port.
+  SettingsDhcp,
+  SettingsStatic,
+  Seconds,               // "%1 s"
+
   // The lines of a plan's rows with problems, as a summary names them.
   ProblemOnLine,       // %1 the line
   ProblemLines,        // %1 the lines ("4, 17, 33")

@@ -13,7 +13,7 @@
 #include "core/protocol/DevicePacket.h"
 #include "core/scan/Announcers.h"
 #include "core/scan/ScanController.h"
-#include "core/scan/ScanSchedule.h"
+#include "core/protocol/ScanSchedule.h"
 #include "core/scan/SiteWatch.h"
 #include "core/scan/WindowPorts.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/change/ChangeEngine.h"
+#include "core/change/Change.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/VisibleText.h"
@@ -44,7 +44,7 @@ struct ScanController::Impl : IChangeHost {
   explicit Impl(const Services& s)
       : services(s),
         view(s.view),
-        change(*this, s.clock, {.answerTime = kChangeAnswerWindow, .bConfirm = false}) {}
+        change(*this, s.clock, {.answerTime = kChangeAnswerWindow}) {}
 
   bool SendToDevices(const PacketBytes& bytes) override { return services.transport.SendBytes(bytes); }
   std::optional<std::vector<NetworkCard>> RequestCardsNow() override {
@@ -69,9 +69,12 @@ struct ScanController::Impl : IChangeHost {
   // Every selected device, in the list's order (selectedMac among them);
   // more than one while the operator picked several rows.
   std::vector<std::string> selectedMacs;
-  // The change request of Set Network: which answer counts and when its
-  // time is over. "applied" starts a new scan, which shows the new values.
-  ChangeEngine change;
+  // The change of Set Network, with the rescan that confirms it; its end
+  // has been shown once `bChangeUnderWay` is false again.
+  Change change;
+  bool bChangeUnderWay = false;
+  // How the change ended, shown again when the scan after it is done.
+  std::optional<ChangeResult> changeToShow;
   int m_nBoxesOpen = 0;
   bool m_bDeviceInfoOpen = false;
   std::string deviceInfoMac;  // whose details the open dialog shows
@@ -163,12 +166,21 @@ bool ScanController::SendSetNetworkRequest(const ChangeRequest& request) {
     target.sender = d.table.Sender(row);
     target.cardIndex = d.table.SenderCard(row);
     target.cardName = CardNameOfIndex(target.cardIndex, d.cards);
+    // The rescan compares the server values where the dialog sent them.
+    target.bServerSettings = InitSetNetworkForm(d.table.Row(row)).serverBoxesEnabled;
   }
-  if (d.change.Start(target, sent)) return true;
+  d.changeToShow.reset();
+  if (d.change.Start(target, sent)) {
+    d.bChangeUnderWay = true;
+    d.services.timer.Start(CHANGE_TIMER_ID, kChangePollMs);
+    return true;
+  }
   // A text too long for its field or a card that is gone is named in a
-  // box; a send failure the transport has reported.
-  if (d.change.BuildError()) ShowBox(*d.change.BuildError());
-  if (d.change.CardError()) ShowBox(*d.change.CardError());
+  // box; a send failure the transport has reported. A change under way
+  // before it was dropped.
+  d.bChangeUnderWay = false;
+  d.services.timer.Stop(CHANGE_TIMER_ID);
+  if (const auto reason = d.change.Result().notSentReason) ShowBox(*reason);
   return false;
 }
 
@@ -193,7 +205,10 @@ void ScanController::OnScan() {
   Impl& d = *m_pImpl;
   d.view.EnableSetNetwork(false);
   if (d.watch != nullptr && d.watch->TakeRescan()) {
-    // The watch scans on the list as it is; no row stays selected.
+    // The watch scans on the list as it is; no row stays selected (a
+    // changed device shows marked with its old address, never selected,
+    // which would pause the watch).
+    d.changeToShow.reset();
     ClearSelectionFields();
     return;
   }
@@ -230,11 +245,17 @@ void ScanController::ReportState(ScanState::Phase phase) {
   d.state.cards = DistinctCardCount(d.sendingCards);
   d.state.cause = phase == ScanState::Phase::Idle ? d.socketsFailure : std::nullopt;
   d.view.ShowScanState(d.state);
+  if (phase == ScanState::Phase::Done) ShowEndedChange();
 }
 
 ScanState ScanController::State() const { return m_pImpl->state; }
 
 void ScanController::OnTimer(int timerId) {
+  if (timerId == CHANGE_TIMER_ID) {
+    m_pImpl->change.Poll();
+    EndChangeIfDone();
+    return;
+  }
   if (timerId != SCAN_TIMER_ID) {
     return;  // the window's default handling takes it
   }
@@ -339,6 +360,8 @@ std::optional<std::uint64_t> ScanController::LostAnswers() const { return m_pImp
 
 bool ScanController::ChangeRequestOutstanding() const { return m_pImpl->change.AwaitingAnswer(); }
 
+bool ScanController::ChangeRunning() const { return m_pImpl->bChangeUnderWay; }
+
 void ScanController::OnSocketError(MessageId failure, int code, const std::optional<Message>& detail) {
   Impl& d = *m_pImpl;
   // Only the set-up binds: the cause of a failed bind stays until Scan
@@ -368,12 +391,27 @@ void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
     m_pImpl->packetConsumer->OnPackets(packets);
     return;
   }
-  // Runs of announcements between the other answers enter together.
+  // Runs of announcements between the other answers enter together. The
+  // change takes its answers and, in its rescan, the device's
+  // announcements, in arrival order with the list's; each datagram also
+  // moves the change's clock on: it may end it even when it is none of the
+  // change's.
   std::size_t first = 0;
   for (std::size_t i = 0; i < packets.size(); ++i) {
-    if (packets[i].packet.command == REPLY_DEVICE) continue;
+    const ReceivedPacket& received = packets[i];
+    if (m_pImpl->change.Running()) {
+      if (i > first) EnterAnnouncements(packets.subspan(first, i - first));
+      first = i;
+      const bool taken = m_pImpl->change.OnPacket(received);
+      EndChangeIfDone();
+      if (taken) {
+        first = i + 1;
+        continue;
+      }
+    }
+    if (received.packet.command == REPLY_DEVICE) continue;
     if (i > first) EnterAnnouncements(packets.subspan(first, i - first));
-    HandleAnswer(packets[i].packet, packets[i].senderAddress);
+    HandleAnswer(received.packet, received.senderAddress);
     first = i + 1;
   }
   if (packets.size() > first) EnterAnnouncements(packets.subspan(first));
@@ -423,33 +461,69 @@ void ScanController::HandleAnswer(const DevicePacket& packet, const std::string&
     ShowDeviceInfo(packet, sender);
     return;
   }
-  if (!ChangeRequestOutstanding()) {
+  if (!d.change.Running()) {
     d.Debug("Ignored " + ReplyName(code) + ": no change request is awaiting an answer");
     return;
   }
-  if (!d.change.OnPacket({packet, sender})) {
-    d.Debug("Ignored " + ReplyName(code) + " from " + sender + ": not an answer of the device's");
-    return;
-  }
-  if (d.change.Outcome() == ChangeOutcome::Applied) {
+  d.Debug("Ignored " + ReplyName(code) + " from " + sender + ": not an answer of the device's");
+}
+
+void ScanController::EndChangeIfDone() {
+  Impl& d = *m_pImpl;
+  if (!d.bChangeUnderWay || !d.change.Done()) return;
+  d.bChangeUnderWay = false;
+  d.services.timer.Stop(CHANGE_TIMER_ID);
+  const ChangeResult result = d.change.Result();
+  const Message text = ChangeResultMessage(result);
+  if (result.outcome == ChangeOutcome::Refused) {
+    SetStatusText(text);
+    // Nothing changed on the device: the row that is still selected may be
+    // set again at once, so Set Network agrees with the list again.
+    // (Not while several rows are selected: Set Network is for one.)
+    if (d.table.FindRow(d.selectedMac) >= 0 && d.selectedMacs.size() == 1) d.view.EnableSetNetwork(true);
+    d.view.ChangeAnswered(result.mac, false, text);
+  } else {
     d.view.EnableSetNetwork(false);
-    SetStatusText(Blanks(16));
-    d.view.ChangeAnswered(d.change.Device().mac, true, std::nullopt);
-    OnScan();
+    if (result.outcome == ChangeOutcome::Confirmed) {
+      SetStatusText(Blanks(16));
+      d.view.ChangeAnswered(result.mac, true, std::nullopt);
+    } else {
+      SetStatusText(text);
+    }
+  }
+  if (result.outcome != ChangeOutcome::Confirmed) {
+    // The operator must act: a box says why (never two at once).
+    if (d.m_nBoxesOpen > 0) {
+      d.Debug("No box for the change's end: a message box is already open");
+    } else {
+      ShowBox(text);
+    }
+  }
+  if (result.outcome == ChangeOutcome::Refused) return;
+  if (d.packetConsumer != nullptr) {
+    // A plan dialog opened meanwhile takes the answers; the scan when it
+    // closes shows the device as it is.
+    d.Debug("No rescan after the change: a plan run takes the answers");
     return;
   }
-  const Message text = ChangeAnswerMessage(code);
-  SetStatusText(text);
-  // Nothing changed on the device: the row that is still selected may be
-  // set again at once, so Set Network agrees with the list again.
-  // (Not while several rows are selected: Set Network is for one.)
-  if (d.table.FindRow(d.selectedMac) >= 0 && d.selectedMacs.size() == 1) d.view.EnableSetNetwork(true);
-  d.view.ChangeAnswered(d.change.Device().mac, false, text);
-  if (d.m_nBoxesOpen > 0) {
-    d.Debug("No box for " + ReplyName(code) + ": a message box is already open");
+  // The device may have taken the values: the list is made anew and shows
+  // what it announces now.
+  d.changeToShow = result;
+  OnScan();
+}
+
+// When the scan after a change is done (every device had its time to
+// answer, and a selected row would have stopped the list taking them).
+void ScanController::ShowEndedChange() {
+  Impl& d = *m_pImpl;
+  if (!d.changeToShow) return;
+  const ChangeResult result = std::move(*d.changeToShow);
+  d.changeToShow.reset();
+  if (result.outcome == ChangeOutcome::Confirmed) {
+    d.view.ShowChangeConfirmed(result.mac);
     return;
   }
-  ShowBox(text);
+  SetStatusText(ChangeResultMessage(result));
 }
 
 // Details are shown only for a device the list has, and only when they

@@ -16,7 +16,7 @@
 #include "core/protocol/PacketConsumer.h"
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
-#include "core/scan/ScanSchedule.h"
+#include "core/protocol/ScanSchedule.h"
 #include "core/scan/WindowPorts.h"
 
 namespace tarnwick {
@@ -26,6 +26,10 @@ inline constexpr int SCAN_TIMER_ID = 50;
 inline constexpr int kScanIntervalMs = static_cast<int>(ScanSchedule::kWindowSpacing.count());
 // A change request counts as outstanding this long after it was sent.
 inline constexpr std::chrono::seconds kChangeAnswerWindow{30};
+// While a change runs, its waits and its rescan's requests are looked at
+// this often (the change's own times are on the clock).
+inline constexpr int CHANGE_TIMER_ID = 52;
+inline constexpr int kChangePollMs = 50;
 // After its Device Information dialog closed, a device's details are not
 // shown again for this long (or until the operator presses Scan).
 inline constexpr std::chrono::seconds kDeviceInfoQuietTime{30};
@@ -84,10 +88,18 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
   // "%s : %d", and `detail` on a line of its own when there is one.
   void ShowSocketError(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt);
   void SendScanRequest();
-  // Builds and sends a CMD_SET_NETWORK request for the selected device;
-  // from then on a change answer is awaited. Returns false when nothing
-  // was sent (no device selected or a text too long: a box says which; or
-  // a send failure, which the transport reported).
+  // Starts the change of the selected device (core/change/Change): the
+  // request goes out, its answer is awaited, and after "applied" a rescan
+  // must show the values sent. Returns false when nothing was sent (no
+  // device selected, a text too long or the device's card gone: a box says
+  // which; or a send failure, which the transport reported).
+  //
+  // How it ended is shown when it ends: a refusal on the status line and
+  // in a box, the list kept and Set Network offered again; any other end
+  // scans the list anew. A confirmed change then selects the device's row
+  // when that scan is done (IScanView::ShowChangeConfirmed); an unconfirmed
+  // one, no answer or a conflict is said on the status line and in a box at
+  // once, and on the status line again when that scan is done.
   bool SendSetNetworkRequest(const ChangeRequest& request) override;
 
   // Network cards. Every usable card is read anew at each scan (OnScan);
@@ -186,6 +198,9 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
 
   // True while a change request is awaiting its answer.
   bool ChangeRequestOutstanding() const;
+  // True from the change request until the change's end (its answer, and
+  // after "applied" its rescan) has been shown.
+  bool ChangeRunning() const;
   // Boxes opened for us and not yet closed; the Device Information dialog.
   int OpenBoxes() const;
   bool DeviceInfoOpen() const;
@@ -193,6 +208,8 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
  private:
   void EnterAnnouncements(std::span<const ReceivedPacket> run);
   void HandleAnswer(const DevicePacket& packet, const std::string& sender);
+  void EndChangeIfDone();
+  void ShowEndedChange();
   void ShowDeviceInfo(const DevicePacket& packet, const std::string& sender);
   void ShowBox(const Message& text);
   void ReportState(ScanState::Phase phase);

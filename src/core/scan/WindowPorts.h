@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/protocol/Clock.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/Message.h"
 #include "core/protocol/NetworkCard.h"
@@ -65,13 +66,17 @@ class IScanView {
   // The scan went on (a request sent, answers entered, the end): where it
   // stands now. Views without a state line ignore it.
   virtual void ShowScanState(const ScanState& state) { (void)state; }
-  // The device `mac` answered a change request: `applied` when it took
-  // the values (a rescan follows), else `error` says what it answered.
+  // The change of the device `mac` ended: `applied` when a rescan
+  // confirmed the values sent (the list is scanned anew), else it refused
+  // them and `error` says what it answered.
   virtual void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) {
     (void)mac;
     (void)applied;
     (void)error;
   }
+  // The scan after a confirmed change of the device `mac` is done: its row
+  // is selected (as a click would) and the status line says so.
+  virtual void ShowChangeConfirmed(const std::string& mac) { (void)mac; }
 };
 
 // A repeating timer that delivers ticks with its id to ScanController::OnTimer.
@@ -87,18 +92,6 @@ class IDebugChannel {
  public:
   virtual ~IDebugChannel() = default;
   virtual void Write(const std::string& text) = 0;
-};
-
-class IClock {
- public:
-  virtual ~IClock() = default;
-  virtual std::chrono::steady_clock::time_point Now() const = 0;
-};
-
-// The clock of the programs; tests pass a clock of their own.
-class SteadyClock : public IClock {
- public:
-  std::chrono::steady_clock::time_point Now() const override { return std::chrono::steady_clock::now(); }
 };
 
 // How the device table changed, for the model that shows it. Each change is

@@ -436,24 +436,17 @@ void CTarnwickDlg::ShowScanState(const ScanState& state) {
   } else {
     m_scanControls->ShowScanState(state);
   }
-  if (state.phase == ScanState::Phase::Done) SelectAppliedDevice();
 }
 
 void CTarnwickDlg::ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) {
   m_dialogs->ChangeAnswered(mac, applied, error);
-  // Under Keep Scanning the list is not scanned anew: the changed device
-  // shows marked with its old address instead of selected, which would
-  // pause the watch.
-  if (applied && m_watchControls != nullptr && m_watchControls->Watch().IsOn()) m_dialogs->TakeAppliedMac();
 }
 
-// After a change took effect and the rescan has ended with the device in
-// the list, its row is selected (as a click would) and the status line
-// says so. Waiting for the end lets every other device answer first: a
-// selected row stops the list from taking announcements.
-void CTarnwickDlg::SelectAppliedDevice() {
-  const std::string mac = m_dialogs->TakeAppliedMac();
-  if (mac.empty()) return;
+// The scan after a confirmed change has ended with the device in the list:
+// its row is selected (as a click would) and the status line says so.
+// Waiting for the end lets every other device answer first: a selected row
+// stops the list from taking announcements.
+void CTarnwickDlg::ShowChangeConfirmed(const std::string& mac) {
   const int row = m_controller->Table().FindRow(mac);
   if (row < 0 || !m_list->SelectDevice(mac)) return;
   m_scanControls->ShowStatus(texts::SettingsApplied(m_model->CellString(row, kColumnMac)));

@@ -115,6 +115,7 @@ class CTarnwickDlg : public QDialog, public IScanView {
 
   void ShowScanState(const ScanState& state) override;
   void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) override;
+  void ShowChangeConfirmed(const std::string& mac) override;
 
   // The network card choice beside Scan: "All network cards" or one card.
   QComboBox& CardChoice() const;
@@ -166,7 +167,6 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void OnInitDialog();
   void FitFirstSize(int columnsWidth);
   void OnDestroy();
-  void SelectAppliedDevice();
 
   // Controls, in the order of the dialog's template.
   QComboBox* m_comboCards = nullptr;

@@ -87,14 +87,11 @@ void WindowDialogs::OnSetNetworkFinished(const std::string& mac, const SetNetwor
 void WindowDialogs::ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) {
   if (applied) {
     m_refusedValues.erase(mac);
-    m_appliedMac = mac;
     return;
   }
   const auto sent = m_sentValues.find(mac);
   if (sent != m_sentValues.end()) m_refusedValues[mac] = TypedValues{sent->second.form, error};
 }
-
-std::string WindowDialogs::TakeAppliedMac() { return std::exchange(m_appliedMac, {}); }
 
 // --- Device Information ------------------------------------------------------------
 

@@ -41,10 +41,8 @@ class WindowDialogs : public QObject {
 
   // Set Network on the selected device; false when nothing opened.
   bool OpenSetNetwork();
-  // The device `mac` answered a change request (see IScanView).
+  // The change of the device `mac` ended confirmed or refused (see IScanView).
   void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error);
-  // The device whose change took effect, until the rescan shows it; taken once.
-  std::string TakeAppliedMac();
 
   // The Device Information dialog: for an answer (the controller is told
   // when it closes), or on the selected row's record, only looking.
@@ -88,14 +86,13 @@ class WindowDialogs : public QObject {
   ScanControls& m_controls;
   // Set Network: the values last sent to each device, and those to offer
   // again because the device refused them (with its answer). Never the
-  // password. The device whose change succeeded, until the rescan shows it.
+  // password.
   struct TypedValues {
     SetNetworkForm form;
     std::optional<Message> refusal;
   };
   std::map<std::string, TypedValues> m_sentValues;
   std::map<std::string, TypedValues> m_refusedValues;
-  std::string m_appliedMac;
 };
 
 }  // namespace tarnwick

@@ -1,4 +1,4 @@
-#include "core/scan/ScanSchedule.h"
+#include "core/protocol/ScanSchedule.h"
 
 #include <algorithm>
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/change/ChangeEngine.h"
+#include "core/protocol/Clock.h"
+#include "core/protocol/DevicePacket.h"
+#include "core/protocol/Message.h"
+#include "core/protocol/Transport.h"
+
+namespace tarnwick {
+
+// How one change of one device ended, as both front ends report it.
+struct ChangeResult {
+  // Confirmed, NotConfirmed, Refused, NoAnswer, Conflict or NotSent; Pending
+  // while the change runs (never Applied: a Change always confirms).
+  ChangeOutcome outcome = ChangeOutcome::Pending;
+  std::string mac;  // as the device spells it
+  std::optional<std::uint8_t> answer;
+  std::optional<ChangeConflict> conflict;
+  // What the rescan shows of the device, and who showed it.
+  std::optional<DevicePacket> after;
+  std::string afterSender;
+  // Hosts that announced the MAC in the rescan and did not count.
+  std::vector<std::string> otherHosts;
+  // Applied, but the rescan's requests could not go out.
+  bool bRescanNotSent = false;
+  // NotSent: the field that did not fit or the card that is gone; nothing
+  // when the send itself failed (the host has said why).
+  std::optional<Message> notSentReason;
+  std::chrono::milliseconds answerTime{0};
+  std::chrono::milliseconds scanTime{0};
+};
+
+// One change of one device, from the request to its one outcome, by the
+// rules of ChangeEngine with the confirming rescan: after "applied" the
+// device must show the values sent. tarnwick-cli's set and the window's
+// Set Network both change a device through it, so both call the same end
+// a success. Nothing in here waits: the driver hands it the datagrams and
+// calls Poll from its own event loop.
+class Change {
+ public:
+  struct Timing {
+    std::chrono::milliseconds answerTime{10000};
+    std::chrono::milliseconds scanTime{3000};
+  };
+
+  Change(IChangeHost& host, IClock& clock, Timing timing);
+
+  // Sends the request (see ChangeEngine::Start; `request.password` is
+  // wiped). False when nothing went out: the result is NotSent.
+  bool Start(const ChangeEngine::Target& target, ChangeRequest& request);
+  // A datagram of the change's (its answer, or the device's announcement
+  // in the rescan): true when the change took it.
+  bool OnPacket(const ReceivedPacket& received) { return m_engine.OnPacket(received); }
+  void Poll() { m_engine.Poll(); }
+  void Stop() { m_engine.Stop(); }
+
+  // Started and not yet ended.
+  bool Running() const { return m_bStarted && !m_engine.Done(); }
+  // The request is out and its answer awaited.
+  bool AwaitingAnswer() const { return m_engine.AwaitingAnswer(); }
+  bool Done() const { return m_engine.Done(); }
+  ChangeResult Result() const;
+  const ChangeEngine& Engine() const { return m_engine; }
+
+ private:
+  ChangeEngine m_engine;
+  Timing m_timing;
+  bool m_bStarted = false;
+};
+
+// What the operator is told of how a change ended, as tarnwick-cli's set
+// says it and the window shows it: the refusal's text, the rescan that shows
+// other values (and what), the silent rescan, the other hosts, the two
+// addresses that contradict each other, no answer within the answer time,
+// the reason nothing was sent; "Confirmed by a rescan" for a confirmed
+// change. Device texts in it are shown as VisibleText shows them.
+Message ChangeResultMessage(const ChangeResult& result);
+
+// The note of a change whose two trusted addresses contradict each other,
+// naming both sides (a plan row's note, set's report).
+Message ConflictNote(const ChangeConflict& conflict);
+
+// A record's settings as one line: "static, IP 192.168.1.10, mask
+// 255.255.255.0, gateway 192.168.1.1, server 192.168.1.250 port 20000".
+Message SettingsMessage(const DevicePacket& record);
+Message SettingsMessage(const ChangeRequest& request);
+
+// A length of time as the operator reads it: "0.5 s", "30 s".
+Message SecondsMessage(std::chrono::milliseconds time);
+
+}  // namespace tarnwick
