@@ -190,32 +190,8 @@ Examples:
         <translation>검색 중... %2초 중 %1초, %3개 찾음</translation>
     </message>
     <message>
-        <source>1 device found
-</source>
-        <translation>장치 1개를 찾았습니다
-</translation>
-    </message>
-    <message>
-        <source>%1 devices found
-</source>
-        <translation>장치 %1개를 찾았습니다
-</translation>
-    </message>
-    <message>
         <source>--format: &apos;%1&apos; is not one of table, json, csv</source>
         <translation>--format: &apos;%1&apos;은(는) table, json, csv 중 하나가 아닙니다</translation>
-    </message>
-    <message>
-        <source>1 further answer ignored: list full
-</source>
-        <translation>목록이 가득 차서 응답 1개를 더 무시했습니다
-</translation>
-    </message>
-    <message>
-        <source>%1 further answers ignored: list full
-</source>
-        <translation>목록이 가득 차서 응답 %1개를 더 무시했습니다
-</translation>
     </message>
     <message>
         <source>Listening on port %1 for %2 s; Ctrl-C ends.
@@ -227,18 +203,6 @@ Examples:
         <source>Listening on port %1; Ctrl-C ends.
 </source>
         <translation>포트 %1에서 수신합니다. Ctrl-C로 끝냅니다.
-</translation>
-    </message>
-    <message>
-        <source>1 datagram received
-</source>
-        <translation>데이터그램 1개를 받았습니다
-</translation>
-    </message>
-    <message>
-        <source>%1 datagrams received
-</source>
-        <translation>데이터그램 %1개를 받았습니다
 </translation>
     </message>
     <message>
@@ -274,30 +238,6 @@ Examples:
         <translation>--interface: &apos;%1&apos;은(는) 사용할 수 있는 네트워크 카드가 아닙니다. 사용할 수 있는 카드: %2</translation>
     </message>
     <message>
-        <source>1 device found on 1 network card
-</source>
-        <translation>네트워크 카드 1개로 장치 1개를 찾았습니다
-</translation>
-    </message>
-    <message>
-        <source>1 device found on %1 network cards
-</source>
-        <translation>네트워크 카드 %1개로 장치 1개를 찾았습니다
-</translation>
-    </message>
-    <message>
-        <source>%1 devices found on 1 network card
-</source>
-        <translation>네트워크 카드 1개로 장치 %1개를 찾았습니다
-</translation>
-    </message>
-    <message>
-        <source>%1 devices found on %2 network cards
-</source>
-        <translation>네트워크 카드 %2개로 장치 %1개를 찾았습니다
-</translation>
-    </message>
-    <message>
         <source>
 Examples:
   tarnwick-cli scan
@@ -324,14 +264,6 @@ Examples:
     <message>
         <source>cannot encode the request: %1</source>
         <translation>요청을 인코딩할 수 없습니다: %1</translation>
-    </message>
-    <message>
-        <source>1 row</source>
-        <translation>1개 행</translation>
-    </message>
-    <message>
-        <source>%1 rows</source>
-        <translation>%1개 행</translation>
     </message>
     <message>
         <source>mode</source>
@@ -857,14 +789,6 @@ before (changed, back) 또는 lastSeen (offline)</translation>
 </translation>
     </message>
     <message>
-        <source>1 device</source>
-        <translation>장치 1대</translation>
-    </message>
-    <message>
-        <source>%1 devices</source>
-        <translation>장치 %1대</translation>
-    </message>
-    <message>
         <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
                           [--report-pdf FILE [--site NAME]]
                           [--password-file F] [--timeout SEC] [--scan-timeout SEC]
@@ -1229,6 +1153,56 @@ Examples:
     <message>
         <source>cannot write the output (%1)</source>
         <translation>출력을 쓸 수 없습니다 (%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s)</source>
+        <translation>
+            <numerusform>장치 %n대</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s)</source>
+        <translation>
+            <numerusform>%n개 행</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n further answer(s) ignored: list full
+</source>
+        <translation>
+            <numerusform>목록이 가득 차서 응답 %n개를 더 무시했습니다
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n datagram(s) received
+</source>
+        <translation>
+            <numerusform>데이터그램 %n개를 받았습니다
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) found
+</source>
+        <translation>
+            <numerusform>장치 %n개를 찾았습니다
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) found on %1
+</source>
+        <translation>
+            <numerusform>%1로 장치 %n개를 찾았습니다
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n network card(s)</source>
+        <translation>
+            <numerusform>네트워크 카드 %n개</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -711,22 +711,6 @@ Please scan and select the device again.</source>
         <translation>%2개 중 %1개 표시</translation>
     </message>
     <message>
-        <source>Scanning (request %1 of %2)… 1 device</source>
-        <translation>검색 중 (요청 %1/%2)… 장치 1개</translation>
-    </message>
-    <message>
-        <source>Scanning (request %1 of %2)… %3 devices</source>
-        <translation>검색 중 (요청 %1/%2)… 장치 %3개</translation>
-    </message>
-    <message>
-        <source>Scan stopped (a device is selected): 1 device</source>
-        <translation>검색 멈춤 (장치가 선택됨): 장치 1개</translation>
-    </message>
-    <message>
-        <source>Scan stopped (a device is selected): %1 devices</source>
-        <translation>검색 멈춤 (장치가 선택됨): 장치 %1개</translation>
-    </message>
-    <message>
         <source>Scan done: no device answered</source>
         <translation>검색 완료: 응답한 장치 없음</translation>
     </message>
@@ -773,14 +757,6 @@ Please scan and select the device again.</source>
     <message>
         <source>JSON files (*.json)</source>
         <translation>JSON 파일 (*.json)</translation>
-    </message>
-    <message>
-        <source>1 device saved to %1</source>
-        <translation>장치 1개를 %1에 저장했습니다</translation>
-    </message>
-    <message>
-        <source>%1 devices saved to %2</source>
-        <translation>장치 %1개를 %2에 저장했습니다</translation>
     </message>
     <message>
         <source>The list could not be saved to %1: %2</source>
@@ -851,14 +827,6 @@ Please scan and select the device again.</source>
         <translation>계획으로 저장</translation>
     </message>
     <message>
-        <source>1 device saved as a plan to %1</source>
-        <translation>장치 1개를 계획으로 %1에 저장했습니다</translation>
-    </message>
-    <message>
-        <source>%1 devices saved as a plan to %2</source>
-        <translation>장치 %1개를 계획으로 %2에 저장했습니다</translation>
-    </message>
-    <message>
         <source>Last Seen</source>
         <translation>마지막 응답</translation>
     </message>
@@ -869,14 +837,6 @@ Please scan and select the device again.</source>
     <message>
         <source>Scan again every %1 s until switched off or Scan is pressed; devices that stop answering stay in the list, greyed</source>
         <translation>끄거나 검색을 누를 때까지 %1초마다 다시 검색합니다. 응답하지 않는 장치는 회색으로 목록에 남습니다</translation>
-    </message>
-    <message>
-        <source>1 device</source>
-        <translation>장치 1개</translation>
-    </message>
-    <message>
-        <source>%1 devices</source>
-        <translation>장치 %1개</translation>
     </message>
     <message>
         <source>Keeping watch paused (a device is selected): cycle %1 — %2, %3 offline</source>
@@ -921,6 +881,36 @@ Please scan and select the device again.</source>
     <message>
         <source>Announced by a second host too: %1</source>
         <translation>다른 호스트도 이 MAC을 알림: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanning (request %1 of %2)… %n device(s)</source>
+        <translation>
+            <numerusform>검색 중 (요청 %1/%2)… 장치 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Scan stopped (a device is selected): %n device(s)</source>
+        <translation>
+            <numerusform>검색 멈춤 (장치가 선택됨): 장치 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s)</source>
+        <translation>
+            <numerusform>장치 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) saved to %1</source>
+        <translation>
+            <numerusform>장치 %n개를 %1에 저장했습니다</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) saved as a plan to %1</source>
+        <translation>
+            <numerusform>장치 %n개를 계획으로 %1에 저장했습니다</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -20,6 +20,7 @@
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanReport.h"
 #include "core/protocol/VisibleText.h"
+#include "net/CountText.h"
 #include "net/MessageText.h"
 #include "net/RegularFile.h"
 #include "net/WireText.h"
@@ -53,11 +54,10 @@ std::chrono::milliseconds Milliseconds(double seconds) {
 
 
 QString DevicesText(int count) {
-  return count == 1 ? QCoreApplication::translate("tarnwick-cli", "1 device")
-                    : QCoreApplication::translate("tarnwick-cli", "%1 devices").arg(count);
+  return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s)"), count);
 }
 
-QString RowsText(int count) { return count == 1 ? QCoreApplication::translate("tarnwick-cli", "1 row") : QCoreApplication::translate("tarnwick-cli", "%1 rows").arg(count); }
+QString RowsText(int count) { return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n row(s)"), count); }
 
 // A device's text (or one the core made from it) for a terminal line.
 QString Shown(const std::string& text) { return Visible(FromWireText(text)); }
@@ -555,7 +555,7 @@ int ApplyCommand::ApplyRows() {
 int ApplyCommand::Finish(int status) {
   if (m_reportPdf && !WriteHandover() && status == kExitOk) status = kExitUsage;
   if (!m_report) return status;
-  const std::string csv = PlanReportCsv(m_runner->Check(), m_runner->Outcomes());
+  const std::string csv = PlanReportCsv(m_runner->Check(), m_runner->Outcomes(), EnglishMessageText);
   m_report->write(csv.data(), static_cast<qint64>(csv.size()));
   if (!m_report->commit()) {
     m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the report '%1' could not be written: %2")

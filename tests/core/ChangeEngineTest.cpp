@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ScanFakes.h"
-#include "support/EnglishMessages.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -384,8 +384,8 @@ TEST_F(ChangeEngineTest, WhatCannotBeSent) {
   tooLong.password = std::string(20, 'x');
   ASSERT_FALSE(Start(tooLong));
   EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotSent);
-  EXPECT_EQ(English(engine->BuildError()).find("xxxx"), std::string::npos) << "never the password itself";
-  EXPECT_NE(English(engine->BuildError()).find("password"), std::string::npos);
+  // The field and its limit, never the password itself.
+  EXPECT_EQ(engine->BuildError(), Message(MessageId::PasswordFieldTooLong, {"19"}));
   EXPECT_TRUE(host.sent.empty());
 
   host.failSendsFrom = 0;
@@ -410,7 +410,7 @@ struct CardCase {
   const char* cardName;
   const char* sender;
   const char* route;    // where the request went; nullptr: not sent
-  const char* refusal;  // CardError's English, when not sent
+  std::optional<Message> refusal;  // CardError, when not sent
   friend void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -430,7 +430,7 @@ TEST_P(ChangeEngineCardTest, TheRequestLeavesOnlyByTheCardTheDeviceAnsweredOn) {
     EXPECT_TRUE(host.sent.empty()) << "by no card at all, rather than by every card";
     EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotSent);
     EXPECT_EQ(engine->BuildError(), std::nullopt);
-    EXPECT_EQ(English(engine->CardError()), c.refusal);
+    EXPECT_EQ(engine->CardError(), c.refusal);
     return;
   }
   ASSERT_EQ(host.sent.size(), 1u);
@@ -448,24 +448,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cards, ChangeEngineCardTest,
     ::testing::Values(
         CardCase{"ByTheSecondCardWithBothItsAddresses", kBothCards, 6, "twb", "10.77.2.10",
-                 "twb 10.77.2.1/24, twb 192.168.9.1/24", nullptr},
-        CardCase{"ByTheFirstCard", kBothCards, 5, "twa", "10.77.1.10", "twa 10.77.1.1/24", nullptr},
+                 "twb 10.77.2.1/24, twb 192.168.9.1/24", std::nullopt},
+        CardCase{"ByTheFirstCard", kBothCards, 5, "twa", "10.77.1.10", "twa 10.77.1.1/24", std::nullopt},
         // The system did not say: the card whose subnet holds the sender.
         CardCase{"IndexNotKnownTheSendersSubnetsCard", kBothCards, 0, "", "10.77.2.10",
-                 "twb 10.77.2.1/24, twb 192.168.9.1/24", nullptr},
-        CardCase{"ToTheFixedDestination", std::nullopt, 6, "twb", "10.77.2.10", "SendToDevices", nullptr},
+                 "twb 10.77.2.1/24, twb 192.168.9.1/24", std::nullopt},
+        CardCase{"ToTheFixedDestination", std::nullopt, 6, "twb", "10.77.2.10", "SendToDevices", std::nullopt},
         // twb unplugged (or no longer chosen) since the scan.
         CardCase{"CardGone", std::vector<NetworkCard>{kTwa}, 6, "twb", "10.77.2.10", nullptr,
-                 "The network card the device answered on (twb) is gone, or not among the cards requests go out by "
-                 "now. The request carries the password in clear text and leaves by that card only: nothing was "
-                 "sent. Scan again."},
+                 Message{MessageId::ChangeCardGone, {"twb"}}},
         CardCase{"NoCardLeft", std::vector<NetworkCard>{}, 5, "twa", "10.77.1.10", nullptr,
-                 "The network card the device answered on (twa) is gone, or not among the cards requests go out by "
-                 "now. The request carries the password in clear text and leaves by that card only: nothing was "
-                 "sent. Scan again."},
-        CardCase{"CardNotKnown", kBothCards, 0, "", "192.168.5.20", nullptr,
-                 "It is not known which network card the device answered on. The request carries the password in "
-                 "clear text and leaves by that card only: nothing was sent. Scan again."}),
+                 Message{MessageId::ChangeCardGone, {"twa"}}},
+        CardCase{"CardNotKnown", kBothCards, 0, "", "192.168.5.20", nullptr, Message{MessageId::ChangeCardUnknown}}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -358,14 +358,14 @@ TEST(DeviceTableTest, TheWindowSaysWhenTheListIsFull) {
   ControllerRig rig;
   rig.c().Table().SetRowLimit(2);
   rig.Deliver({Announcement("00:00:00:00:00:01", "10.0.0.1"), Announcement("00:00:00:00:00:02", "10.0.0.2")});
-  EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::ScanItems, {}, 2));
   rig.Deliver({Announcement("00:00:00:00:00:03", "10.0.0.3"), Announcement("00:00:00:00:00:04", "10.0.0.4")});
-  EXPECT_EQ(rig.view->Status(), "    2 further answers ignored: list full");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::ListFull, {}, 2));
   rig.Deliver(Announcement("00:00:00:00:00:05", "10.0.0.5"));
-  EXPECT_EQ(rig.view->Status(), "    3 further answers ignored: list full");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::ListFull, {}, 3));
   rig.c().OnScan();
   rig.Deliver(Announcement("00:00:00:00:00:05", "10.0.0.5"));
-  EXPECT_EQ(rig.view->Status(), "    Scan 1 Item");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::ScanItems, {}, 1));
 }
 
 // A burst of thousands of rows is announced in a handful of notifications,
@@ -497,7 +497,7 @@ TEST(DeviceTableEquivalenceTest, ControllerBatchesGiveWhatOneByOneGives) {
         }
         if (!selected) {
           const int n = static_cast<int>(literal.rows.size());
-          EXPECT_EQ(rig.view->Status(), "    Scan " + std::to_string(n) + (n < 2 ? " Item" : " Items"));
+          EXPECT_EQ(rig.view->Status(), Message(MessageId::ScanItems, {}, n));
         }
       }
       ExpectSame(rig.table(), literal);

@@ -33,6 +33,7 @@
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/plan/PlanTexts.h"
 #include "gui/LoopbackWindow.h"
+#include "net/MessageText.h"
 #include "support/AccessKeys.h"
 #include "support/ProcessText.h"
 
@@ -206,7 +207,7 @@ TEST(TranslationTest, CardMessagesBoxLinesAndChecksKeepTheirValues) {
        QStringLiteral("열 ip: '10.0.0.256'은(는) IPv4 주소가 아닙니다 (점으로 나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(EnglishText(c.message));
+    SCOPED_TRACE(EnglishMessageText(c.message));
     EXPECT_EQ(MessageText(c.message), c.korean);
   }
 }

@@ -1,0 +1,68 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>tarnwick-cli</name>
+    <message numerus="yes">
+        <source>%n device(s)</source>
+        <translation>
+            <numerusform>%n device</numerusform>
+            <numerusform>%n devices</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s)</source>
+        <translation>
+            <numerusform>%n row</numerusform>
+            <numerusform>%n rows</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n further answer(s) ignored: list full
+</source>
+        <translation>
+            <numerusform>%n further answer ignored: list full
+</numerusform>
+            <numerusform>%n further answers ignored: list full
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n datagram(s) received
+</source>
+        <translation>
+            <numerusform>%n datagram received
+</numerusform>
+            <numerusform>%n datagrams received
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) found
+</source>
+        <translation>
+            <numerusform>%n device found
+</numerusform>
+            <numerusform>%n devices found
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) found on %1
+</source>
+        <translation>
+            <numerusform>%n device found on %1
+</numerusform>
+            <numerusform>%n devices found on %1
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n network card(s)</source>
+        <translation>
+            <numerusform>%n network card</numerusform>
+            <numerusform>%n network cards</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
