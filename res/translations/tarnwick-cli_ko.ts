@@ -1204,5 +1204,45 @@ Examples:
             <numerusform>네트워크 카드 %n개</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No</source>
+        <translation>번호</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP 주소</translation>
+    </message>
+    <message>
+        <source>IP Type</source>
+        <translation>IP 방식</translation>
+    </message>
+    <message>
+        <source>Device Model</source>
+        <translation>장치 모델</translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation>서버 IP</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>인터페이스</translation>
+    </message>
+    <message>
+        <source>Reachable</source>
+        <translation>연결 가능</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>주소</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>브로드캐스트</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>인덱스</translation>
+    </message>
 </context>
 </TS>

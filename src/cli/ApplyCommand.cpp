@@ -414,13 +414,13 @@ int ApplyCommand::Survey() {
 // its problems on the lines under it.
 void ApplyCommand::ShowPlan() const {
   const PlanCheck& check = m_runner->Check();
-  int lineWidth = static_cast<int>(QCoreApplication::translate("tarnwick-cli", "Line").size());
+  int lineWidth = static_cast<int>(DisplayWidth(QCoreApplication::translate("tarnwick-cli", "Line")));
   for (const PlannedChange& change : check.changes) {
     lineWidth = std::max(lineWidth, static_cast<int>(QString::number(change.row.line).size()));
   }
-  const int macWidth = std::max(17, static_cast<int>(QCoreApplication::translate("tarnwick-cli", "MAC Address").size()));
+  const int macWidth = std::max(17, static_cast<int>(DisplayWidth(QCoreApplication::translate("tarnwick-cli", "MAC Address"))));
   const auto row = [&](const QString& line, const QString& mac, const QString& changes) {
-    return (line.leftJustified(lineWidth) + QStringLiteral("  ") + mac.leftJustified(macWidth) + QStringLiteral("  ") +
+    return (PadToWidth(line, lineWidth) + QStringLiteral("  ") + PadToWidth(mac, macWidth) + QStringLiteral("  ") +
             changes)
                .trimmed() +
            QLatin1Char('\n');
