@@ -413,9 +413,6 @@
             <numerusform>%1번째 줄에 문제가 있습니다.</numerusform>
         </translation>
     </message>
-</context>
-<context>
-    <name>RegularFile</name>
     <message>
         <source>a directory, not a regular file</source>
         <translation>일반 파일이 아닌 디렉터리</translation>
@@ -436,9 +433,6 @@
         <source>not a regular file</source>
         <translation>일반 파일이 아님</translation>
     </message>
-</context>
-<context>
-    <name>StreamWrite</name>
     <message>
         <source>write failed</source>
         <translation>쓰기 실패</translation>

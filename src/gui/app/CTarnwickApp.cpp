@@ -62,7 +62,7 @@ bool WriteOut(const QByteArray& bytes) {
   const QString failure = WriteAll(stdout, bytes);
   if (failure.isEmpty()) return true;
   std::fprintf(stderr, "tarnwick: %s\n",
-               qUtf8Printable(QCoreApplication::translate("CTarnwickApp", "cannot write the output (%1)").arg(failure)));
+               qUtf8Printable(QCoreApplication::translate("Tarnwick", "cannot write the output (%1)").arg(failure)));
   return false;
 }
 
@@ -71,18 +71,18 @@ QString ModeText(unsigned mode) { return QString::number(mode, 8); }
 // Why `folder` may not hold the lock, or nothing when it may.
 QString FolderProblem(const QString& folder, const platform::FolderStatus& status, unsigned uid) {
   const QString restart =
-      QLatin1Char(' ') + QCoreApplication::translate("CTarnwickApp",
+      QLatin1Char(' ') + QCoreApplication::translate("Tarnwick",
                                                      "Remove it (or set XDG_RUNTIME_DIR to a private folder of yours) "
                                                      "and start Tarnwick again.");
   if (!status.isFolder) {
-    return QCoreApplication::translate("CTarnwickApp",
+    return QCoreApplication::translate("Tarnwick",
                                        "Tarnwick does not start: %1, where it keeps its single-instance lock, is "
                                        "not a folder (a link or a file).")
                .arg(QDir::toNativeSeparators(folder)) +
            restart;
   }
   if (status.owner != uid) {
-    return QCoreApplication::translate("CTarnwickApp",
+    return QCoreApplication::translate("Tarnwick",
                                        "Tarnwick does not start: the folder %1, where it keeps its single-instance "
                                        "lock, belongs to user %2, not to you (user %3).")
                .arg(QDir::toNativeSeparators(folder))
@@ -91,7 +91,7 @@ QString FolderProblem(const QString& folder, const platform::FolderStatus& statu
            restart;
   }
   if ((status.mode & 077) != 0) {
-    return QCoreApplication::translate("CTarnwickApp",
+    return QCoreApplication::translate("Tarnwick",
                                        "Tarnwick does not start: other users may use the folder %1, where it keeps "
                                        "its single-instance lock (mode %2; it must be 700). Run \"chmod 700 %1\" or "
                                        "remove the folder, and start Tarnwick again.")
@@ -122,20 +122,20 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   StartOptions options;
   QCommandLineParser parser;
   parser.setApplicationDescription(QCoreApplication::translate(
-      "CTarnwickApp", "Finds the access-control panels on the local network and sets their addressing."));
+      "Tarnwick", "Finds the access-control panels on the local network and sets their addressing."));
   const QCommandLineOption helpOption = parser.addHelpOption();
   const QCommandLineOption versionOption = parser.addVersionOption();
   const QCommandLineOption broadcast(
       QStringLiteral("broadcast"),
-      QCoreApplication::translate("CTarnwickApp",
+      QCoreApplication::translate("Tarnwick",
                                   "Address the requests go to (default 255.255.255.255, once by each network card)."),
       QStringLiteral("ADDR"), QStringLiteral("255.255.255.255"));
   const QCommandLineOption port(QStringLiteral("port"),
-                                QCoreApplication::translate("CTarnwickApp", "UDP port the devices listen on (default 9000)."),
+                                QCoreApplication::translate("Tarnwick", "UDP port the devices listen on (default 9000)."),
                                 QStringLiteral("N"), QString::number(kDevicePort));
   const QCommandLineOption listenPort(
       QStringLiteral("listen-port"),
-      QCoreApplication::translate("CTarnwickApp", "Local UDP port the answers arrive on (default 9001; 0 picks a free one)."),
+      QCoreApplication::translate("Tarnwick", "Local UDP port the answers arrive on (default 9001; 0 picks a free one)."),
       QStringLiteral("N"), QString::number(kListenPort));
   parser.addOptions({broadcast, port, listenPort});
   options.helpText = parser.helpText();
@@ -145,7 +145,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
     return options;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    options.error = QCoreApplication::translate("CTarnwickApp", "unexpected argument '%1'").arg(parser.positionalArguments().first());
+    options.error = QCoreApplication::translate("Tarnwick", "unexpected argument '%1'").arg(parser.positionalArguments().first());
     return options;
   }
   options.showHelp = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
@@ -160,21 +160,21 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
       std::string_view(broadcastBytes.constData(), static_cast<std::size_t>(broadcastBytes.size())));
   if (!octets) {
     options.error = QCoreApplication::translate(
-                        "CTarnwickApp", "--broadcast: '%1' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
+                        "Tarnwick", "--broadcast: '%1' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
                         .arg(broadcastText);
     return options;
   }
   const QHostAddress address(QString::fromStdString(FormatDottedQuad(*octets)));
   const auto devicePort = ParsePort(parser.value(port), false);
   if (!devicePort) {
-    options.error = QCoreApplication::translate("CTarnwickApp", "--port: '%1' is not a port number (1 to 65535)")
+    options.error = QCoreApplication::translate("Tarnwick", "--port: '%1' is not a port number (1 to 65535)")
                         .arg(parser.value(port));
     return options;
   }
   const auto localPort = ParsePort(parser.value(listenPort), true);
   if (!localPort) {
     options.error =
-        QCoreApplication::translate("CTarnwickApp", "--listen-port: '%1' is not a port number (0 to 65535)")
+        QCoreApplication::translate("Tarnwick", "--listen-port: '%1' is not a port number (0 to 65535)")
             .arg(parser.value(listenPort));
     return options;
   }
@@ -198,7 +198,7 @@ InstancePaths CTarnwickApp::ResolveInstancePaths(const QString& runtimeDir, cons
     paths.folder = QDir(fallbackDir).filePath(QStringLiteral("tarnwick-%1").arg(uid));
     QString error;
     if (!platform::StatFolder(paths.folder).exists && !platform::MakePrivateFolder(paths.folder, error)) {
-      paths.error = QCoreApplication::translate("CTarnwickApp",
+      paths.error = QCoreApplication::translate("Tarnwick",
                                                 "Tarnwick does not start: cannot create the folder %1 for its "
                                                 "single-instance lock: %2.")
                         .arg(QDir::toNativeSeparators(paths.folder), error);
@@ -272,7 +272,7 @@ int CTarnwickApp::ReadCommandLine(int argc, char** argv, StartOptions& options) 
   options = ParseCommandLine(QCoreApplication::arguments());
   if (!options.error.isEmpty()) {
     std::fprintf(stderr, "tarnwick: %s\n%s\n", qUtf8Printable(options.error),
-                 qUtf8Printable(QCoreApplication::translate("CTarnwickApp", "(see tarnwick --help)")));
+                 qUtf8Printable(QCoreApplication::translate("Tarnwick", "(see tarnwick --help)")));
     return 2;
   }
   if (options.showHelp) return WriteOut(options.helpText.toUtf8()) ? 0 : 1;
@@ -298,7 +298,7 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
       if (!found) {
         // A hung instance, or a lock whose process id was reused by another
         // program: the operator has to decide, so tell them where to look.
-        Complain(QCoreApplication::translate("CTarnwickApp",
+        Complain(QCoreApplication::translate("Tarnwick",
                                              "Tarnwick seems to be running already but does not answer; if it is "
                                              "not running (for instance after a crash), remove the lock file %1 and "
                                              "start Tarnwick again.")
@@ -310,7 +310,7 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
       if (options.endpointsGiven) {
         std::fprintf(stderr, "tarnwick: %s\n",
                      qUtf8Printable(QCoreApplication::translate(
-                         "CTarnwickApp",
+                         "Tarnwick",
                          "already running for this user; --broadcast, --port and --listen-port apply only to a "
                          "first start")));
       }
