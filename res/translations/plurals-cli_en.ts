@@ -64,5 +64,26 @@
             <numerusform>%n network cards</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1 of %n row(s) have their planned values.</source>
+        <translation>
+            <numerusform>%1 of %n rows have their planned values.</numerusform>
+            <numerusform>%1 of %n rows have their planned values.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) known, as many as a watch keeps: new MACs from now on are only counted</source>
+        <translation>
+            <numerusform>%n device known, as many as a watch keeps: new MACs from now on are only counted</numerusform>
+            <numerusform>%n devices known, as many as a watch keeps: new MACs from now on are only counted</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n answer(s) dropped by this computer (its receive buffer was full): no device sent offline in this scan</source>
+        <translation>
+            <numerusform>%n answer dropped by this computer (its receive buffer was full): no device sent offline in this scan</numerusform>
+            <numerusform>%n answers dropped by this computer (its receive buffer was full): no device sent offline in this scan</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -388,10 +388,6 @@ Examples:
 </translation>
     </message>
     <message>
-        <source>%1 of %2 rows have their planned values.</source>
-        <translation>%2개 행 중 %1개가 계획한 값을 갖습니다.</translation>
-    </message>
-    <message>
         <source>%1 not sent: the run stopped.</source>
         <translation>%1 보내지 않음: 실행이 중지되었습니다.</translation>
     </message>
@@ -1143,14 +1139,6 @@ Examples:
         <translation>보낸 호스트 %1, 같은 MAC을 알린 다른 호스트 %2</translation>
     </message>
     <message>
-        <source>%1 devices known, as many as a watch keeps: new MACs from now on are only counted</source>
-        <translation>장치 %1개를 알고 있어 감시가 담는 최대치입니다: 이제부터 새 MAC은 개수만 셉니다</translation>
-    </message>
-    <message>
-        <source>%1 answers dropped by this computer (its receive buffer was full): no device sent offline in this scan</source>
-        <translation>이 컴퓨터가 응답 %1개를 버렸습니다 (수신 버퍼가 가득 참): 이번 검색에서는 아무 장치도 오프라인으로 보지 않습니다</translation>
-    </message>
-    <message>
         <source>cannot write the output (%1)</source>
         <translation>출력을 쓸 수 없습니다 (%1)</translation>
     </message>
@@ -1243,6 +1231,24 @@ Examples:
     <message>
         <source>Index</source>
         <translation>인덱스</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n row(s) have their planned values.</source>
+        <translation>
+            <numerusform>%n개 행 중 %1개가 계획한 값을 갖습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) known, as many as a watch keeps: new MACs from now on are only counted</source>
+        <translation>
+            <numerusform>장치 %n개를 알고 있어 감시가 담는 최대치입니다: 이제부터 새 MAC은 개수만 셉니다</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n answer(s) dropped by this computer (its receive buffer was full): no device sent offline in this scan</source>
+        <translation>
+            <numerusform>이 컴퓨터가 응답 %n개를 버렸습니다 (수신 버퍼가 가득 참): 이번 검색에서는 아무 장치도 오프라인으로 보지 않습니다</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -252,14 +252,6 @@
         <translation>검색하지 않음: %1</translation>
     </message>
     <message>
-        <source>; list full: %1 further answers ignored</source>
-        <translation>; 목록이 가득 참: 응답 %1개를 더 무시함</translation>
-    </message>
-    <message>
-        <source>; %1 answers lost (receive buffer full): nobody sent offline</source>
-        <translation>; 응답 %1개 유실 (수신 버퍼 가득 참): 오프라인 처리 안 함</translation>
-    </message>
-    <message>
         <source>Announced by a second host too: %1</source>
         <translation>다른 호스트도 이 MAC을 알림: %1</translation>
     </message>
@@ -594,10 +586,6 @@ Please scan and select the device again.</source>
         <translation>계획으로 저장(&amp;V)...</translation>
     </message>
     <message>
-        <source>Assign Addresses (%1 devices)</source>
-        <translation>주소 할당 (장치 %1대)</translation>
-    </message>
-    <message>
         <source>Save &amp;Handover Report...</source>
         <translation>인수인계 보고서 저장(&amp;H)...</translation>
     </message>
@@ -742,16 +730,8 @@ Please scan and select the device again.</source>
         <translation>%m개 행 중 %v개</translation>
     </message>
     <message>
-        <source>Send to addresses outside this computer&apos;s networks (%1 rows)</source>
-        <translation>이 컴퓨터의 네트워크 밖 주소로 보내기 (%1개 행)</translation>
-    </message>
-    <message>
         <source>Apply the &amp;Rows Left</source>
         <translation>남은 행 적용(&amp;R)</translation>
-    </message>
-    <message>
-        <source>Send an empty password to %1 devices?</source>
-        <translation>장치 %1대에 빈 비밀번호를 보내시겠습니까?</translation>
     </message>
     <message>
         <source>Invalid Password!</source>
@@ -810,20 +790,8 @@ Please scan and select the device again.</source>
         <translation>문제가 있는 행이 있으면 실행할 수 없습니다: 계획을 고치거나 그 행을 건너뛰십시오.</translation>
     </message>
     <message>
-        <source>Applying: %1 of %2 rows done. Cancel stops after the device under way.</source>
-        <translation>적용 중: %2개 행 중 %1개 완료. 취소하면 진행 중인 장치 다음에 멈춥니다.</translation>
-    </message>
-    <message>
         <source>Stopping after the device under way...</source>
         <translation>진행 중인 장치 다음에 멈추는 중...</translation>
-    </message>
-    <message>
-        <source>Done: %1 of %2 rows have their planned values.</source>
-        <translation>완료: %2개 행 중 %1개가 계획한 값을 갖습니다.</translation>
-    </message>
-    <message>
-        <source>Stopped: %1 of %2 rows have their planned values.</source>
-        <translation>중지됨: %2개 행 중 %1개가 계획한 값을 갖습니다.</translation>
     </message>
     <message>
         <source>Report saved to %1</source>
@@ -832,6 +800,54 @@ Please scan and select the device again.</source>
     <message>
         <source>The report could not be saved to %1: %2</source>
         <translation>보고서를 %1에 저장할 수 없습니다: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>; list full: %n further answer(s) ignored</source>
+        <translation>
+            <numerusform>; 목록이 가득 참: 응답 %n개를 더 무시함</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n answer(s) lost (receive buffer full): nobody sent offline</source>
+        <translation>
+            <numerusform>; 응답 %n개 유실 (수신 버퍼 가득 참): 오프라인 처리 안 함</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Assign Addresses (%n device(s))</source>
+        <translation>
+            <numerusform>주소 할당 (장치 %n대)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Send to addresses outside this computer&apos;s networks (%n row(s))</source>
+        <translation>
+            <numerusform>이 컴퓨터의 네트워크 밖 주소로 보내기 (%n개 행)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Send an empty password to %n device(s)?</source>
+        <translation>
+            <numerusform>장치 %n대에 빈 비밀번호를 보내시겠습니까?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Applying: %1 of %n row(s) done. Cancel stops after the device under way.</source>
+        <translation>
+            <numerusform>적용 중: %n개 행 중 %1개 완료. 취소하면 진행 중인 장치 다음에 멈춥니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Done: %1 of %n row(s) have their planned values.</source>
+        <translation>
+            <numerusform>완료: %n개 행 중 %1개가 계획한 값을 갖습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %1 of %n row(s) have their planned values.</source>
+        <translation>
+            <numerusform>중지됨: %n개 행 중 %1개가 계획한 값을 갖습니다.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

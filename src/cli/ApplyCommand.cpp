@@ -540,7 +540,9 @@ int ApplyCommand::ApplyRows() {
   const int applied = count([](const RowOutcome& o) { return IsApplied(o.state); });
   const int stopped = count([](const RowOutcome& o) { return o.state == RowState::Stopped; });
   const int total = static_cast<int>(outcomes.size());
-  QString summary = QCoreApplication::translate("tarnwick-cli", "%1 of %2 rows have their planned values.").arg(applied).arg(total);
+  QString summary =
+      CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%1 of %n row(s) have their planned values."), total)
+          .arg(applied);
   if (stopped > 0) summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not sent: the run stopped.").arg(RowsText(stopped));
   if (total - applied - stopped > 0) {
     summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not applied (see above).").arg(RowsText(total - applied - stopped));

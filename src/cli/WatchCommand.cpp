@@ -12,6 +12,7 @@
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
 #include "core/scan/DeviceTable.h"
+#include "net/CountText.h"
 #include "net/TimeText.h"
 #include "net/WireText.h"
 
@@ -101,16 +102,16 @@ QString CountLine(const WatchEvent& event, const QString& now, const QString& ki
                                        static_cast<qint64>(event.count))};
     return JsonObject(record) + QLatin1Char('\n');
   }
-  const QString count = QString::number(event.count);
+  const int count = static_cast<int>(event.count);
   const QString detail =
-      bFull ? QCoreApplication::translate("tarnwick-cli",
-                                          "%1 devices known, as many as a watch keeps: new MACs from now on are "
-                                          "only counted")
-                  .arg(count)
-            : QCoreApplication::translate("tarnwick-cli",
-                                          "%1 answers dropped by this computer (its receive buffer was full): "
-                                          "no device sent offline in this scan")
-                  .arg(count);
+      bFull ? CountText("tarnwick-cli",
+                        QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s) known, as many as a watch keeps: new MACs "
+                                                            "from now on are only counted"),
+                        count)
+            : CountText("tarnwick-cli",
+                        QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n answer(s) dropped by this computer (its receive buffer "
+                                                            "was full): no device sent offline in this scan"),
+                        count);
   return now + QStringLiteral("  ") + kind.leftJustified(8) + QStringLiteral("  ") + detail + QLatin1Char('\n');
 }
 

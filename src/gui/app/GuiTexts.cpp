@@ -125,11 +125,13 @@ namespace {
 QString WatchLimits(const WatchState& state) {
   QString text;
   if (state.refused > 0) {
-    text += QCoreApplication::translate("Tarnwick", "; list full: %1 further answers ignored").arg(state.refused);
+    text += CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "; list full: %n further answer(s) ignored"),
+                      static_cast<int>(state.refused));
   }
   if (state.lost > 0) {
-    text += QCoreApplication::translate("Tarnwick", "; %1 answers lost (receive buffer full): nobody sent offline")
-                .arg(state.lost);
+    text += CountText("Tarnwick",
+                      QT_TRANSLATE_N_NOOP("Tarnwick", "; %n answer(s) lost (receive buffer full): nobody sent offline"),
+                      static_cast<int>(state.lost));
   }
   return text;
 }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "net/CountText.h"
+
 namespace tarnwick::AssignTexts {
 
 // Every text of the Assign Addresses dialog and its menu item, in one
@@ -72,7 +74,7 @@ inline QString Apply() { return QCoreApplication::translate("Tarnwick", "&Apply.
 inline QString SaveAsPlan() { return QCoreApplication::translate("Tarnwick", "Sa&ve as Plan..."); }
 inline QString Cancel() { return QCoreApplication::translate("Tarnwick", "Cancel"); }
 inline QString AssignedSource(int count) {
-  return QCoreApplication::translate("Tarnwick", "Assign Addresses (%1 devices)").arg(count);
+  return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Assign Addresses (%n device(s))"), count);
 }
 
 }  // namespace tarnwick::AssignTexts

@@ -11,6 +11,7 @@
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/VisibleText.h"
+#include "net/CountText.h"
 #include "net/WireText.h"
 
 namespace tarnwick::PlanTexts {
@@ -72,11 +73,12 @@ inline QString Stopping() { return QCoreApplication::translate("Tarnwick", "Stop
 inline QString Progress() { return QCoreApplication::translate("Tarnwick", "%v of %m rows"); }
 
 inline QString OutsideNetworks(int rows) {
-  return QCoreApplication::translate("Tarnwick", "Send to addresses outside this computer's networks (%1 rows)").arg(rows);
+  return CountText("Tarnwick",
+                   QT_TRANSLATE_N_NOOP("Tarnwick", "Send to addresses outside this computer's networks (%n row(s))"), rows);
 }
 inline QString ApplyRowsLeft() { return QCoreApplication::translate("Tarnwick", "Apply the &Rows Left"); }
 inline QString EmptyPassword(int devices) {
-  return QCoreApplication::translate("Tarnwick", "Send an empty password to %1 devices?").arg(devices);
+  return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Send an empty password to %n device(s)?"), devices);
 }
 inline QString PasswordRefusedCaption() { return QCoreApplication::translate("Tarnwick", "Invalid Password!"); }
 inline QString PasswordRefused(const QString& mac, int line) {
@@ -120,20 +122,21 @@ inline QString ProblemsStop() {
   return QCoreApplication::translate("Tarnwick", "Rows with problems stop the run: correct the plan, or skip them.");
 }
 inline QString Applying(int done, int rows) {
-  return QCoreApplication::translate("Tarnwick", "Applying: %1 of %2 rows done. Cancel stops after the device under way.")
-      .arg(done)
-      .arg(rows);
+  return CountText("Tarnwick",
+                   QT_TRANSLATE_N_NOOP("Tarnwick", "Applying: %1 of %n row(s) done. Cancel stops after the device under way."),
+                   rows)
+      .arg(done);
 }
 inline QString StoppingAfterDevice() {
   return QCoreApplication::translate("Tarnwick", "Stopping after the device under way...");
 }
 inline QString Done(int applied, int rows) {
-  return QCoreApplication::translate("Tarnwick", "Done: %1 of %2 rows have their planned values.").arg(applied).arg(rows);
+  return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Done: %1 of %n row(s) have their planned values."), rows)
+      .arg(applied);
 }
 inline QString StoppedSummary(int applied, int rows) {
-  return QCoreApplication::translate("Tarnwick", "Stopped: %1 of %2 rows have their planned values.")
-      .arg(applied)
-      .arg(rows);
+  return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Stopped: %1 of %n row(s) have their planned values."), rows)
+      .arg(applied);
 }
 inline QString ReportSaved(const QString& path) {
   return QCoreApplication::translate("Tarnwick", "Report saved to %1").arg(path);
