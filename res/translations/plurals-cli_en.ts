@@ -85,5 +85,22 @@
             <numerusform>%n answers dropped by this computer (its receive buffer was full): no device sent offline in this scan</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n device(s) seen</source>
+        <translation>
+            <numerusform>%n device seen</numerusform>
+            <numerusform>%n devices seen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n scan(s); %1, %2 offline at the end.
+</source>
+        <translation>
+            <numerusform>%n scan; %1, %2 offline at the end.
+</numerusform>
+            <numerusform>%n scans; %1, %2 offline at the end.
+</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

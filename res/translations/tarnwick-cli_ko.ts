@@ -779,12 +779,6 @@ before (changed, back) 또는 lastSeen (offline)</translation>
 </translation>
     </message>
     <message>
-        <source>%1 scans; %2 devices seen, %3 offline at the end.
-</source>
-        <translation>검색 %1번; 본 장치 %2개, 끝날 때 오프라인 %3개.
-</translation>
-    </message>
-    <message>
         <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
                           [--report-pdf FILE [--site NAME]]
                           [--password-file F] [--timeout SEC] [--scan-timeout SEC]
@@ -1248,6 +1242,20 @@ Examples:
         <source>%n answer(s) dropped by this computer (its receive buffer was full): no device sent offline in this scan</source>
         <translation>
             <numerusform>이 컴퓨터가 응답 %n개를 버렸습니다 (수신 버퍼가 가득 참): 이번 검색에서는 아무 장치도 오프라인으로 보지 않습니다</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) seen</source>
+        <translation>
+            <numerusform>본 장치 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n scan(s); %1, %2 offline at the end.
+</source>
+        <translation>
+            <numerusform>검색 %n번; %1, 끝날 때 오프라인 %2개.
+</numerusform>
         </translation>
     </message>
 </context>

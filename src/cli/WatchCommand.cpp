@@ -282,9 +282,12 @@ int WatchCommand::Run(const QStringList& args) {
       m_console.Out(EventLine(event, cards, options.bJson));
     }
   }
-  m_console.Err(QCoreApplication::translate("tarnwick-cli", "%1 scans; %2 devices seen, %3 offline at the end.\n")
-                    .arg(watch.Cycles())
-                    .arg(watch.DeviceCount())
+  // Two counts: the devices' words go into the scans' text.
+  const QString seen =
+      CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s) seen"), static_cast<int>(watch.DeviceCount()));
+  m_console.Err(CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n scan(s); %1, %2 offline at the end.\n"),
+                          static_cast<int>(watch.Cycles()))
+                    .arg(seen)
                     .arg(offline));
   m_console.Err(DroppedText(static_cast<std::size_t>(watch.Refused())));
   return kExitOk;
