@@ -23,7 +23,8 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Wire(const DevicePacket& p) {
   const EncodeResult e = EncodePacket(p);
   if (!e.ok()) {
-    std::fprintf(stderr, "cannot encode a seed: %s\n", e.error ? EnglishText(*e.error).c_str() : "");
+    // The core has no words: the message by its id.
+    std::fprintf(stderr, "cannot encode a seed: message %d\n", e.error ? static_cast<int>(e.error->id) : -1);
     std::exit(1);
   }
   return Bytes(e.bytes.begin(), e.bytes.end());

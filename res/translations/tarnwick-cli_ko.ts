@@ -156,32 +156,8 @@ Examples:
         <translation>검색 중... %2초 중 %1초, %3개 찾음</translation>
     </message>
     <message>
-        <source>1 device found
-</source>
-        <translation>장치 1개를 찾았습니다
-</translation>
-    </message>
-    <message>
-        <source>%1 devices found
-</source>
-        <translation>장치 %1개를 찾았습니다
-</translation>
-    </message>
-    <message>
         <source>--format: &apos;%1&apos; is not one of table, json, csv</source>
         <translation>--format: &apos;%1&apos;은(는) table, json, csv 중 하나가 아닙니다</translation>
-    </message>
-    <message>
-        <source>1 further answer ignored: list full
-</source>
-        <translation>목록이 가득 차서 응답 1개를 더 무시했습니다
-</translation>
-    </message>
-    <message>
-        <source>%1 further answers ignored: list full
-</source>
-        <translation>목록이 가득 차서 응답 %1개를 더 무시했습니다
-</translation>
     </message>
     <message>
         <source>Listening on port %1 for %2 s; Ctrl-C ends.
@@ -193,18 +169,6 @@ Examples:
         <source>Listening on port %1; Ctrl-C ends.
 </source>
         <translation>포트 %1에서 수신합니다. Ctrl-C로 끝냅니다.
-</translation>
-    </message>
-    <message>
-        <source>1 datagram received
-</source>
-        <translation>데이터그램 1개를 받았습니다
-</translation>
-    </message>
-    <message>
-        <source>%1 datagrams received
-</source>
-        <translation>데이터그램 %1개를 받았습니다
 </translation>
     </message>
     <message>
@@ -236,30 +200,6 @@ Examples:
         <translation>--interface: &apos;%1&apos;은(는) 사용할 수 있는 네트워크 카드가 아닙니다. 사용할 수 있는 카드: %2</translation>
     </message>
     <message>
-        <source>1 device found on 1 network card
-</source>
-        <translation>네트워크 카드 1개로 장치 1개를 찾았습니다
-</translation>
-    </message>
-    <message>
-        <source>1 device found on %1 network cards
-</source>
-        <translation>네트워크 카드 %1개로 장치 1개를 찾았습니다
-</translation>
-    </message>
-    <message>
-        <source>%1 devices found on 1 network card
-</source>
-        <translation>네트워크 카드 1개로 장치 %1개를 찾았습니다
-</translation>
-    </message>
-    <message>
-        <source>%1 devices found on %2 network cards
-</source>
-        <translation>네트워크 카드 %2개로 장치 %1개를 찾았습니다
-</translation>
-    </message>
-    <message>
         <source>
 Examples:
   tarnwick-cli scan
@@ -286,14 +226,6 @@ Examples:
     <message>
         <source>cannot encode the request: %1</source>
         <translation>요청을 인코딩할 수 없습니다: %1</translation>
-    </message>
-    <message>
-        <source>1 row</source>
-        <translation>1개 행</translation>
-    </message>
-    <message>
-        <source>%1 rows</source>
-        <translation>%1개 행</translation>
     </message>
     <message>
         <source>mode</source>
@@ -404,10 +336,6 @@ Examples:
 </source>
         <translation>Ctrl-C: 진행 중인 장치 다음에 멈추는 중...
 </translation>
-    </message>
-    <message>
-        <source>%1 of %2 rows have their planned values.</source>
-        <translation>%2개 행 중 %1개가 계획한 값을 갖습니다.</translation>
     </message>
     <message>
         <source>%1 not sent: the run stopped.</source>
@@ -797,20 +725,6 @@ before (changed, back) 또는 lastSeen (offline)</translation>
 </translation>
     </message>
     <message>
-        <source>%1 scans; %2 devices seen, %3 offline at the end.
-</source>
-        <translation>검색 %1번; 본 장치 %2개, 끝날 때 오프라인 %3개.
-</translation>
-    </message>
-    <message>
-        <source>1 device</source>
-        <translation>장치 1대</translation>
-    </message>
-    <message>
-        <source>%1 devices</source>
-        <translation>장치 %1대</translation>
-    </message>
-    <message>
         <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
                           [--report-pdf FILE [--site NAME]]
                           [--password-file F] [--timeout SEC] [--scan-timeout SEC]
@@ -1097,16 +1011,130 @@ Examples:
         <translation>보낸 호스트 %1, 같은 MAC을 알린 다른 호스트 %2</translation>
     </message>
     <message>
-        <source>%1 devices known, as many as a watch keeps: new MACs from now on are only counted</source>
-        <translation>장치 %1개를 알고 있어 감시가 담는 최대치입니다: 이제부터 새 MAC은 개수만 셉니다</translation>
-    </message>
-    <message>
-        <source>%1 answers dropped by this computer (its receive buffer was full): no device sent offline in this scan</source>
-        <translation>이 컴퓨터가 응답 %1개를 버렸습니다 (수신 버퍼가 가득 참): 이번 검색에서는 아무 장치도 오프라인으로 보지 않습니다</translation>
-    </message>
-    <message>
         <source>cannot write the output (%1)</source>
         <translation>출력을 쓸 수 없습니다 (%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s)</source>
+        <translation>
+            <numerusform>장치 %n대</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s)</source>
+        <translation>
+            <numerusform>%n개 행</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n further answer(s) ignored: list full
+</source>
+        <translation>
+            <numerusform>목록이 가득 차서 응답 %n개를 더 무시했습니다
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n datagram(s) received
+</source>
+        <translation>
+            <numerusform>데이터그램 %n개를 받았습니다
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) found
+</source>
+        <translation>
+            <numerusform>장치 %n개를 찾았습니다
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) found on %1
+</source>
+        <translation>
+            <numerusform>%1로 장치 %n개를 찾았습니다
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n network card(s)</source>
+        <translation>
+            <numerusform>네트워크 카드 %n개</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>번호</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP 주소</translation>
+    </message>
+    <message>
+        <source>IP Type</source>
+        <translation>IP 방식</translation>
+    </message>
+    <message>
+        <source>Device Model</source>
+        <translation>장치 모델</translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation>서버 IP</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>인터페이스</translation>
+    </message>
+    <message>
+        <source>Reachable</source>
+        <translation>연결 가능</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>주소</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>브로드캐스트</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>인덱스</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n row(s) have their planned values.</source>
+        <translation>
+            <numerusform>%n개 행 중 %1개가 계획한 값을 갖습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) known, as many as a watch keeps: new MACs from now on are only counted</source>
+        <translation>
+            <numerusform>장치 %n개를 알고 있어 감시가 담는 최대치입니다: 이제부터 새 MAC은 개수만 셉니다</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n answer(s) dropped by this computer (its receive buffer was full): no device sent offline in this scan</source>
+        <translation>
+            <numerusform>이 컴퓨터가 응답 %n개를 버렸습니다 (수신 버퍼가 가득 참): 이번 검색에서는 아무 장치도 오프라인으로 보지 않습니다</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n device(s) seen</source>
+        <translation>
+            <numerusform>본 장치 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n scan(s); %1, %2 offline at the end.
+</source>
+        <translation>
+            <numerusform>검색 %n번; %1, 끝날 때 오프라인 %2개.
+</numerusform>
+        </translation>
     </message>
     <message>
         <source>give every device of a CSV plan its planned addresses, one at

@@ -172,14 +172,6 @@
         <translation>IP 주소 %1은(는) 서브넷 %2의 브로드캐스트 주소이며, 장치에 연결할 수 있는 주소가 아닙니다.</translation>
     </message>
     <message>
-        <source>The IP address %1 is already announced by the device %2; two devices on one address cannot both be reached.</source>
-        <translation>IP 주소 %1은(는) 이미 장치 %2이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다.</translation>
-    </message>
-    <message>
-        <source>The IP address %1 is already announced by the devices %2; two devices on one address cannot both be reached.</source>
-        <translation>IP 주소 %1은(는) 이미 장치 %2이(가) 알리고 있습니다. 한 주소의 여러 장치에 모두 연결할 수는 없습니다.</translation>
-    </message>
-    <message>
         <source>The subnet mask %1 is not contiguous: its one-bits must all come before its zero-bits.</source>
         <translation>서브넷 마스크 %1이(가) 연속되지 않습니다: 1인 비트가 모두 0인 비트보다 앞에 와야 합니다.</translation>
     </message>
@@ -328,14 +320,6 @@
         <translation>장치는 서버 설정이 없는 모델인 %1입니다: serverIp와 serverPort를 비워 두십시오</translation>
     </message>
     <message>
-        <source>the IP address %1 is planned for line %2 as well; two devices on one address cannot both be reached</source>
-        <translation>IP 주소 %1은(는) %2번째 줄에도 계획되어 있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다</translation>
-    </message>
-    <message>
-        <source>the IP address %1 is planned for lines %2 as well; two devices on one address cannot both be reached</source>
-        <translation>IP 주소 %1은(는) %2번째 줄에도 계획되어 있습니다. 한 주소의 여러 장치에 모두 연결할 수는 없습니다</translation>
-    </message>
-    <message>
         <source>not found: no device with this MAC address answered the scan</source>
         <translation>찾지 못함: 이 MAC 주소의 장치가 검색에 응답하지 않았습니다</translation>
     </message>
@@ -392,14 +376,6 @@
         <translation>보고서의 모든 행이 적용되었습니다: 다시 실행할 행이 없습니다</translation>
     </message>
     <message>
-        <source>Problems on line %1.</source>
-        <translation>%1번째 줄에 문제가 있습니다.</translation>
-    </message>
-    <message>
-        <source>Problems on lines %1.</source>
-        <translation>%1번째 줄에 문제가 있습니다.</translation>
-    </message>
-    <message>
         <source>Problems on lines %1 and %2 more.</source>
         <translation>%1번째 줄과 그 밖의 %2개 줄에 문제가 있습니다.</translation>
     </message>
@@ -418,6 +394,60 @@
     <message>
         <source>not confirmed: in the rescan %1 announces the values sent, but %2 announces %3; one of them is not the device</source>
         <translation>확인되지 않음: 다시 검색에서 %1은(는) 보낸 값을 알리지만 %2은(는) %3을(를) 알립니다. 그중 하나는 이 장치가 아닙니다</translation>
+    </message>
+    <message numerus="yes">
+        <source>The IP address %1 is already announced by the device(s) %2; two devices on one address cannot both be reached.</source>
+        <translation>
+            <numerusform>IP 주소 %1은(는) 이미 장치 %2이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>the IP address %1 is planned for line(s) %2 as well; two devices on one address cannot both be reached</source>
+        <translation>
+            <numerusform>IP 주소 %1은(는) %2번째 줄에도 계획되어 있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Problems on line(s) %1.</source>
+        <translation>
+            <numerusform>%1번째 줄에 문제가 있습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a directory, not a regular file</source>
+        <translation>일반 파일이 아닌 디렉터리</translation>
+    </message>
+    <message>
+        <source>a named pipe, not a regular file</source>
+        <translation>일반 파일이 아닌 이름 있는 파이프</translation>
+    </message>
+    <message>
+        <source>a device, not a regular file</source>
+        <translation>일반 파일이 아닌 장치 파일</translation>
+    </message>
+    <message>
+        <source>a socket, not a regular file</source>
+        <translation>일반 파일이 아닌 소켓</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>일반 파일이 아님</translation>
+    </message>
+    <message>
+        <source>write failed</source>
+        <translation>쓰기 실패</translation>
+    </message>
+    <message>
+        <source>--%1: &apos;%2&apos; is not a port number (a whole number %3 to 65535)</source>
+        <translation>--%1: &apos;%2&apos;은(는) 포트 번호가 아닙니다 (%3에서 65535 사이의 정수)</translation>
+    </message>
+    <message>
+        <source>--%1: &apos;%2&apos; is not an IPv4 address (four numbers 0 to 255 separated by dots)</source>
+        <translation>--%1: &apos;%2&apos;은(는) IPv4 주소가 아닙니다 (점으로 구분한 0에서 255 사이의 숫자 네 개)</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>ready</source>
@@ -464,18 +494,6 @@
         <translation>아니요</translation>
     </message>
     <message>
-        <source>--%1: &apos;%2&apos; is not a port number (a whole number %3 to 65535)</source>
-        <translation>--%1: &apos;%2&apos;은(는) 포트 번호가 아닙니다 (%3에서 65535 사이의 정수)</translation>
-    </message>
-    <message>
-        <source>--%1: &apos;%2&apos; is not an IPv4 address (four numbers 0 to 255 separated by dots)</source>
-        <translation>--%1: &apos;%2&apos;은(는) IPv4 주소가 아닙니다 (점으로 구분한 0에서 255 사이의 숫자 네 개)</translation>
-    </message>
-    <message>
-        <source>unexpected argument &apos;%1&apos;</source>
-        <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
-    </message>
-    <message>
         <source>Confirmed by a rescan: the device reports the new settings.</source>
         <translation>재검색으로 확인됨: 장치가 새 설정을 알립니다.</translation>
     </message>
@@ -506,36 +524,6 @@
     <message>
         <source>%1 s</source>
         <translation>%1초</translation>
-    </message>
-</context>
-<context>
-    <name>RegularFile</name>
-    <message>
-        <source>a directory, not a regular file</source>
-        <translation>일반 파일이 아닌 디렉터리</translation>
-    </message>
-    <message>
-        <source>a named pipe, not a regular file</source>
-        <translation>일반 파일이 아닌 이름 있는 파이프</translation>
-    </message>
-    <message>
-        <source>a device, not a regular file</source>
-        <translation>일반 파일이 아닌 장치 파일</translation>
-    </message>
-    <message>
-        <source>a socket, not a regular file</source>
-        <translation>일반 파일이 아닌 소켓</translation>
-    </message>
-    <message>
-        <source>not a regular file</source>
-        <translation>일반 파일이 아님</translation>
-    </message>
-</context>
-<context>
-    <name>StreamWrite</name>
-    <message>
-        <source>write failed</source>
-        <translation>쓰기 실패</translation>
     </message>
 </context>
 </TS>

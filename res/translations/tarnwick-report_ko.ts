@@ -40,10 +40,6 @@
         <translation>장치 (%1개)</translation>
     </message>
     <message>
-        <source>Plan run: %1 of %2 rows have their planned values</source>
-        <translation>계획 실행: %2개 행 중 %1개 행이 계획한 값을 가짐</translation>
-    </message>
-    <message>
         <source>No devices.</source>
         <translation>장치가 없습니다.</translation>
     </message>
@@ -106,6 +102,12 @@
     <message>
         <source>Each value shows the device before the run and, after the arrow under it, what the rescan after its change showed.</source>
         <translation>각 값은 실행 전 장치의 값이며, 그 아래 화살표 뒤는 변경 후 재검색에서 보인 값입니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Plan run: %1 of %n row(s) have their planned values</source>
+        <translation>
+            <numerusform>계획 실행: %n개 행 중 %1개 행이 계획한 값을 가짐</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

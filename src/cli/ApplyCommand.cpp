@@ -20,6 +20,7 @@
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanReport.h"
 #include "core/protocol/VisibleText.h"
+#include "net/CountText.h"
 #include "net/MessageText.h"
 #include "net/RegularFile.h"
 #include "net/WireText.h"
@@ -49,11 +50,10 @@ std::chrono::milliseconds Milliseconds(double seconds) {
 
 
 QString DevicesText(int count) {
-  return count == 1 ? QCoreApplication::translate("tarnwick-cli", "1 device")
-                    : QCoreApplication::translate("tarnwick-cli", "%1 devices").arg(count);
+  return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s)"), count);
 }
 
-QString RowsText(int count) { return count == 1 ? QCoreApplication::translate("tarnwick-cli", "1 row") : QCoreApplication::translate("tarnwick-cli", "%1 rows").arg(count); }
+QString RowsText(int count) { return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n row(s)"), count); }
 
 // A device's text (or one the core made from it) for a terminal line.
 QString Shown(const std::string& text) { return Visible(FromWireText(text)); }
@@ -410,13 +410,13 @@ int ApplyCommand::Survey() {
 // its problems on the lines under it.
 void ApplyCommand::ShowPlan() const {
   const PlanCheck& check = m_run->Check();
-  int lineWidth = static_cast<int>(QCoreApplication::translate("tarnwick-cli", "Line").size());
+  int lineWidth = static_cast<int>(DisplayWidth(QCoreApplication::translate("tarnwick-cli", "Line")));
   for (const PlannedChange& change : check.changes) {
     lineWidth = std::max(lineWidth, static_cast<int>(QString::number(change.row.line).size()));
   }
-  const int macWidth = std::max(17, static_cast<int>(QCoreApplication::translate("tarnwick-cli", "MAC Address").size()));
+  const int macWidth = std::max(17, static_cast<int>(DisplayWidth(QCoreApplication::translate("tarnwick-cli", "MAC Address"))));
   const auto row = [&](const QString& line, const QString& mac, const QString& changes) {
-    return (line.leftJustified(lineWidth) + QStringLiteral("  ") + mac.leftJustified(macWidth) + QStringLiteral("  ") +
+    return (PadToWidth(line, lineWidth) + QStringLiteral("  ") + PadToWidth(mac, macWidth) + QStringLiteral("  ") +
             changes)
                .trimmed() +
            QLatin1Char('\n');
@@ -528,7 +528,9 @@ int ApplyCommand::ApplyRows() {
     refusedStatus = ChooseAfterRefusal();
   }
   const RunTally tally = m_run->Tally();
-  QString summary = QCoreApplication::translate("tarnwick-cli", "%1 of %2 rows have their planned values.").arg(tally.applied).arg(tally.rows);
+  QString summary =
+      CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%1 of %n row(s) have their planned values."), tally.rows)
+          .arg(tally.applied);
   if (tally.stopped > 0) summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not sent: the run stopped.").arg(RowsText(tally.stopped));
   if (tally.NotApplied() > 0) {
     summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not applied (see above).").arg(RowsText(tally.NotApplied()));
@@ -543,7 +545,7 @@ int ApplyCommand::ApplyRows() {
 int ApplyCommand::Finish(int status) {
   if (m_reportPdf && !WriteHandover() && status == kExitOk) status = kExitUsage;
   if (!m_report) return status;
-  const std::string csv = PlanReportCsv(m_run->Check(), m_run->Runner().Outcomes());
+  const std::string csv = PlanReportCsv(m_run->Check(), m_run->Runner().Outcomes(), EnglishMessageText);
   m_report->write(csv.data(), static_cast<qint64>(csv.size()));
   if (!m_report->commit()) {
     m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the report '%1' could not be written: %2")

@@ -1,5 +1,6 @@
 #include "cli/DeviceFormat.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -22,13 +23,28 @@ QString HexOf(const QByteArray& bytes) {
   return hex;
 }
 
+// A character a terminal shows two columns wide: Hangul, CJK, full-width
+// forms (East Asian Wide and Fullwidth).
+bool IsWide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
 QString FormatTable(const std::vector<FoundDevice>& devices, std::span<const NetworkCard> cards) {
   if (devices.empty()) return {};
+  // The titles are the operator's words; the CSV and JSON keys never are.
+  const auto title = [](const char* text) { return QCoreApplication::translate("tarnwick-cli", text); };
   std::vector<Column> columns = {
-      {QStringLiteral("No"), {}},           {QStringLiteral("MAC Address"), {}},
-      {QStringLiteral("IP Address"), {}},   {QStringLiteral("IP Type"), {}},
-      {QStringLiteral("Device Model"), {}}, {QStringLiteral("Server IP"), {}},
-      {QStringLiteral("Interface"), {}},    {QStringLiteral("Reachable"), {}},
+      {title(QT_TRANSLATE_NOOP("tarnwick-cli", "No")), {}},
+      {title(QT_TRANSLATE_NOOP("tarnwick-cli", "MAC Address")), {}},
+      {title(QT_TRANSLATE_NOOP("tarnwick-cli", "IP Address")), {}},
+      {title(QT_TRANSLATE_NOOP("tarnwick-cli", "IP Type")), {}},
+      {title(QT_TRANSLATE_NOOP("tarnwick-cli", "Device Model")), {}},
+      {title(QT_TRANSLATE_NOOP("tarnwick-cli", "Server IP")), {}},
+      {title(QT_TRANSLATE_NOOP("tarnwick-cli", "Interface")), {}},
+      {title(QT_TRANSLATE_NOOP("tarnwick-cli", "Reachable")), {}},
   };
   int number = 0;
   for (const FoundDevice& device : devices) {
@@ -48,11 +64,26 @@ QString FormatTable(const std::vector<FoundDevice>& devices, std::span<const Net
 
 }  // namespace
 
+qsizetype DisplayWidth(const QString& text) {
+  qsizetype width = 0;
+  for (const char32_t c : text.toUcs4()) {
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing) continue;
+    width += IsWide(c) ? 2 : 1;
+  }
+  return width;
+}
+
+QString PadToWidth(const QString& text, qsizetype width) {
+  const qsizetype shown = DisplayWidth(text);
+  return shown >= width ? text : text + QString(width - shown, QLatin1Char(' '));
+}
+
 QString AlignedTable(const std::vector<Column>& columns, int rows) {
   std::vector<qsizetype> widths;
   for (const Column& column : columns) {
-    qsizetype width = column.title.size();
-    for (const QString& cell : column.cells) width = std::max(width, cell.size());
+    qsizetype width = DisplayWidth(column.title);
+    for (const QString& cell : column.cells) width = std::max(width, DisplayWidth(cell));
     widths.push_back(width);
   }
   QString text;
@@ -61,7 +92,7 @@ QString AlignedTable(const std::vector<Column>& columns, int rows) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const QString& cell = row < 0 ? columns[c].title : columns[c].cells[row];
       if (c > 0) line += QStringLiteral("  ");
-      line += cell.leftJustified(widths[c]);
+      line += PadToWidth(cell, widths[c]);
     }
     while (line.endsWith(QLatin1Char(' '))) line.chop(1);
     text += line + QLatin1Char('\n');

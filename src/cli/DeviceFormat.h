@@ -41,8 +41,14 @@ struct Column {
 };
 
 // Aligned columns, two blanks apart, no blanks at the end of a line; the
-// titles first, then `rows` rows.
+// titles first, then `rows` rows. Columns are counted as a terminal shows
+// them: a Hangul or other wide character takes two.
 QString AlignedTable(const std::vector<Column>& columns, int rows);
+
+// How many terminal columns a text takes (wide characters two, combining
+// marks none), and the text padded with blanks to `width` of them.
+qsizetype DisplayWidth(const QString& text);
+QString PadToWidth(const QString& text, qsizetype width);
 
 
 // Name of a packet code: CMD_SCAN ... REPLY_ROUTER_ERROR, else "UNKNOWN".

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "core/protocol/ScanSchedule.h"
+#include "net/CountText.h"
 
 namespace tarnwick::cli {
 
@@ -61,8 +62,8 @@ std::vector<FoundDevice> DeviceScanner::Announcements(const std::string& mac) co
 
 QString DroppedText(std::size_t dropped) {
   if (dropped == 0) return {};
-  if (dropped == 1) return QCoreApplication::translate("tarnwick-cli", "1 further answer ignored: list full\n");
-  return QCoreApplication::translate("tarnwick-cli", "%1 further answers ignored: list full\n").arg(dropped);
+  return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n further answer(s) ignored: list full\n"),
+                   static_cast<int>(dropped));
 }
 
 std::vector<FoundDevice> DeviceScanner::Devices() const {

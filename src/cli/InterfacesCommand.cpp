@@ -38,10 +38,10 @@ std::vector<Record> CardRecords(std::span<const NetworkCard> cards) {
 
 QString FormatTable(std::span<const NetworkCard> cards) {
   if (cards.empty()) return {};
-  std::vector<Column> columns = {{QStringLiteral("Interface"), {}},
-                                 {QStringLiteral("Address"), {}},
-                                 {QStringLiteral("Broadcast"), {}},
-                                 {QStringLiteral("Index"), {}}};
+  std::vector<Column> columns = {{QCoreApplication::translate("tarnwick-cli", "Interface"), {}},
+                                 {QCoreApplication::translate("tarnwick-cli", "Address"), {}},
+                                 {QCoreApplication::translate("tarnwick-cli", "Broadcast"), {}},
+                                 {QCoreApplication::translate("tarnwick-cli", "Index"), {}}};
   for (const NetworkCard& card : cards) {
     columns[0].cells << Visible(QString::fromStdString(card.name));
     columns[1].cells << QString::fromStdString(card.AddressText());

@@ -16,6 +16,7 @@
 #include "cli/UsageError.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
+#include "net/CountText.h"
 #include "net/MessageText.h"
 #include "net/NativeSocket.h"
 #include "net/TimeText.h"
@@ -136,8 +137,8 @@ int ListenCommand::Run(const QStringList& args) {
     m_console.Complain(failure);
     return kExitSocketFailure;
   }
-  m_console.Err(m_nCount == 1 ? QCoreApplication::translate("tarnwick-cli", "1 datagram received\n")
-                              : QCoreApplication::translate("tarnwick-cli", "%1 datagrams received\n").arg(m_nCount));
+  m_console.Err(CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n datagram(s) received\n"),
+                          static_cast<int>(m_nCount)));
   return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include "cli/ExitCode.h"
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
+#include "net/CountText.h"
 
 namespace tarnwick::cli {
 
@@ -51,17 +52,11 @@ class ProgressLine {
 }  // namespace
 
 QString ScanSummary(std::size_t devices, int cards) {
-  if (cards <= 0) {
-    return devices == 1 ? QCoreApplication::translate("tarnwick-cli", "1 device found\n")
-                        : QCoreApplication::translate("tarnwick-cli", "%1 devices found\n").arg(devices);
-  }
-  if (devices == 1) {
-    return cards == 1 ? QCoreApplication::translate("tarnwick-cli", "1 device found on 1 network card\n")
-                      : QCoreApplication::translate("tarnwick-cli", "1 device found on %1 network cards\n").arg(cards);
-  }
-  return cards == 1
-             ? QCoreApplication::translate("tarnwick-cli", "%1 devices found on 1 network card\n").arg(devices)
-             : QCoreApplication::translate("tarnwick-cli", "%1 devices found on %2 network cards\n").arg(devices).arg(cards);
+  const int n = static_cast<int>(devices);
+  if (cards <= 0) return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s) found\n"), n);
+  // Two counts: the cards' words go into the devices' text.
+  return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s) found on %1\n"), n)
+      .arg(CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n network card(s)"), cards));
 }
 
 QString ScanCommand::Help(const CommonOptions& common) {

@@ -12,6 +12,7 @@
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
 #include "core/scan/DeviceTable.h"
+#include "net/CountText.h"
 #include "net/TimeText.h"
 #include "net/WireText.h"
 
@@ -100,16 +101,16 @@ QString CountLine(const WatchEvent& event, const QString& now, const QString& ki
                                        static_cast<qint64>(event.count))};
     return JsonObject(record) + QLatin1Char('\n');
   }
-  const QString count = QString::number(event.count);
+  const int count = static_cast<int>(event.count);
   const QString detail =
-      bFull ? QCoreApplication::translate("tarnwick-cli",
-                                          "%1 devices known, as many as a watch keeps: new MACs from now on are "
-                                          "only counted")
-                  .arg(count)
-            : QCoreApplication::translate("tarnwick-cli",
-                                          "%1 answers dropped by this computer (its receive buffer was full): "
-                                          "no device sent offline in this scan")
-                  .arg(count);
+      bFull ? CountText("tarnwick-cli",
+                        QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s) known, as many as a watch keeps: new MACs "
+                                                            "from now on are only counted"),
+                        count)
+            : CountText("tarnwick-cli",
+                        QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n answer(s) dropped by this computer (its receive buffer "
+                                                            "was full): no device sent offline in this scan"),
+                        count);
   return now + QStringLiteral("  ") + kind.leftJustified(8) + QStringLiteral("  ") + detail + QLatin1Char('\n');
 }
 
@@ -277,9 +278,12 @@ int WatchCommand::Run(const QStringList& args) {
       m_console.Out(EventLine(event, cards, options.bJson));
     }
   }
-  m_console.Err(QCoreApplication::translate("tarnwick-cli", "%1 scans; %2 devices seen, %3 offline at the end.\n")
-                    .arg(watch.Cycles())
-                    .arg(watch.DeviceCount())
+  // Two counts: the devices' words go into the scans' text.
+  const QString seen =
+      CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s) seen"), static_cast<int>(watch.DeviceCount()));
+  m_console.Err(CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n scan(s); %1, %2 offline at the end.\n"),
+                          static_cast<int>(watch.Cycles()))
+                    .arg(seen)
                     .arg(offline));
   m_console.Err(DroppedText(static_cast<std::size_t>(watch.Refused())));
   return kExitOk;

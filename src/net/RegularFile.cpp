@@ -22,13 +22,13 @@ namespace tarnwick {
 
 namespace {
 
-QString NotAFile(const char* what) { return QCoreApplication::translate("RegularFile", what); }
+QString NotAFile(const char* what) { return QCoreApplication::translate("MessageTexts", what); }
 
-const char* const kDirectory = QT_TRANSLATE_NOOP("RegularFile", "a directory, not a regular file");
-const char* const kPipe = QT_TRANSLATE_NOOP("RegularFile", "a named pipe, not a regular file");
-const char* const kDevice = QT_TRANSLATE_NOOP("RegularFile", "a device, not a regular file");
-[[maybe_unused]] const char* const kSocket = QT_TRANSLATE_NOOP("RegularFile", "a socket, not a regular file");
-const char* const kOther = QT_TRANSLATE_NOOP("RegularFile", "not a regular file");
+const char* const kDirectory = QT_TRANSLATE_NOOP("MessageTexts", "a directory, not a regular file");
+const char* const kPipe = QT_TRANSLATE_NOOP("MessageTexts", "a named pipe, not a regular file");
+const char* const kDevice = QT_TRANSLATE_NOOP("MessageTexts", "a device, not a regular file");
+[[maybe_unused]] const char* const kSocket = QT_TRANSLATE_NOOP("MessageTexts", "a socket, not a regular file");
+const char* const kOther = QT_TRANSLATE_NOOP("MessageTexts", "not a regular file");
 
 #ifdef _WIN32
 // What an open handle is, when it is not a file on a disk.

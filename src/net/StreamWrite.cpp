@@ -13,7 +13,7 @@ QString WriteAll(std::FILE* stream, const QByteArray& bytes) {
   const int error = errno;
   std::clearerr(stream);
   return error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                    : QCoreApplication::translate("StreamWrite", "write failed");
+                    : QCoreApplication::translate("MessageTexts", "write failed");
 }
 
 }  // namespace tarnwick

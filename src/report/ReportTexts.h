@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "net/CountText.h"
+
 namespace tarnwick::ReportTexts {
 
 // Every text of the handover report, in one place. Each literal sits in
@@ -23,9 +25,9 @@ inline QString DeviceCount(int count) {
   return QCoreApplication::translate("ReportTexts", "Devices (%1)").arg(count);
 }
 inline QString RunHeading(int applied, int rows) {
-  return QCoreApplication::translate("ReportTexts", "Plan run: %1 of %2 rows have their planned values")
-      .arg(applied)
-      .arg(rows);
+  return CountText("ReportTexts", QT_TRANSLATE_N_NOOP("ReportTexts", "Plan run: %1 of %n row(s) have their planned values"),
+                   rows)
+      .arg(applied);
 }
 inline QString NoDevices() { return QCoreApplication::translate("ReportTexts", "No devices."); }
 inline QString PageOf(int page, int pages) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/config/SetNetworkForm.h"
+#include "net/MessageText.h"
 #include "net/WireText.h"
 #include "sim/SimDevices.h"
 
@@ -167,7 +168,7 @@ void SimResponder::HandleSetNetwork(const DevicePacket& request, const QHostAddr
 void SimResponder::Queue(const DevicePacket& packet, const QHostAddress& to, qint64 delayMs) {
   const EncodeResult encoded = EncodePacket(packet);
   if (!encoded.ok()) {
-    Say(QStringLiteral("cannot encode an answer: %1").arg(QString::fromStdString(EnglishText(*encoded.error))));
+    Say(QStringLiteral("cannot encode an answer: %1").arg(MessageTexts::English(*encoded.error)));
     return;
   }
   if (m_outgoing.size() >= m_options.maxQueuedAnswers) {

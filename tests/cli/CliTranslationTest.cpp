@@ -10,11 +10,16 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
+#include <algorithm>
+#include <vector>
+
 #include "cli/CliHarness.h"
+#include "cli/DeviceFormat.h"
 #include "cli/CliTranslations.h"
 #include "cli/DeviceScanner.h"
 #include "cli/InProcessCli.h"
 #include "cli/ScanCommand.h"
+#include "core/protocol/PacketCodec.h"
 
 namespace tarnwick::test {
 namespace {
@@ -175,6 +180,55 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("      문제: 장치가 DHCP를 계속 쓰며, DHCP가 주소, 마스크, 게이트웨이를 줍니다: ip, mask, "
                                      "gateway를 비워 두거나 ipType에 STATIC을 쓰십시오")}}));
 
+cli::FoundDevice Decoded(const QByteArray& record) {
+  const DecodeResult decoded = DecodePacket(
+      {reinterpret_cast<const std::uint8_t*>(record.constData()), static_cast<std::size_t>(record.size())});
+  EXPECT_TRUE(decoded.ok());
+  return cli::FoundDevice{decoded.packet, QStringLiteral("127.0.0.1")};
+}
+
+// The terminal column where each cell of a line begins (cells are two
+// blanks or more apart; a Hangul syllable takes two columns).
+std::vector<qsizetype> Starts(const QString& line) {
+  std::vector<qsizetype> starts;
+  qsizetype column = 0;
+  int blanks = 2;
+  for (const QChar c : line) {
+    if (c != QLatin1Char(' ') && blanks >= 2) starts.push_back(column);
+    blanks = c == QLatin1Char(' ') ? blanks + 1 : 0;
+    column += cli::DisplayWidth(QString(c));
+  }
+  return starts;
+}
+
+// The table's titles are Korean and its columns line up on a terminal with
+// them; the CSV header and the JSON keys are what scripts read, unchanged.
+TEST(CliTranslationTest, TheTableHasKoreanTitlesInLineAndTheRecordsKeepTheirKeys) {
+  cli::CliTranslations translations;
+  ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+  const std::vector<cli::FoundDevice> devices = {
+      Decoded(RawPacket().Code(11).Mac("00:1A:2B:00:00:01").Ip("192.168.1.10").Model(1).Suffix(1).Bytes()),
+      Decoded(RawPacket().Code(11).Mac("00:1A:2B:00:00:02").IpType(1).Ip("10.0.0.7").ServerIp("10.0.0.6").Model(7)
+                  .Suffix(3).Bytes())};
+  const QStringList lines = cli::FormatDevices(devices, cli::ScanFormat::Table, {}).split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("번호  MAC Address        IP 주소       IP 방식  장치 모델"))) << lines[0].toStdString();
+  // Every cell of the second row begins where its title begins.
+  const std::vector<qsizetype> titles = Starts(lines[0]);
+  const std::vector<qsizetype> cells = Starts(lines[2]);
+  for (const qsizetype cell : cells) {
+    EXPECT_NE(std::find(titles.begin(), titles.end(), cell), titles.end()) << cell << " in " << lines[2].toStdString();
+  }
+  EXPECT_EQ(cli::DisplayWidth(QStringLiteral("MAC 주소")), 8);
+  EXPECT_EQ(cli::DisplayWidth(QStringLiteral("e\u0301")), 1) << "a combining mark takes no column";
+
+  EXPECT_TRUE(cli::FormatDevices(devices, cli::ScanFormat::Csv, {}).startsWith(QStringLiteral("mac,ip,ipType,")));
+  EXPECT_TRUE(cli::FormatDevices(devices, cli::ScanFormat::Json, {}).contains(QStringLiteral("\"mac\": ")));
+  // Counts in Korean have one form.
+  EXPECT_EQ(cli::ScanSummary(1, 2), QStringLiteral("네트워크 카드 2개로 장치 1개를 찾았습니다\n"));
+  EXPECT_EQ(cli::ScanSummary(3, 0), QStringLiteral("장치 3개를 찾았습니다\n"));
+}
+
 TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
   {
     cli::CliTranslations translations;
@@ -187,6 +241,9 @@ TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
                                         "Try 'tarnwick-cli --help'.\n"));
 
   EXPECT_EQ(cli::DroppedText(1), QStringLiteral("1 further answer ignored: list full\n"));
+  EXPECT_EQ(cli::ScanSummary(1, 0), QStringLiteral("1 device found\n"));
+  EXPECT_EQ(cli::ScanSummary(2, 1), QStringLiteral("2 devices found on 1 network card\n"));
+  EXPECT_EQ(cli::ScanSummary(1, 3), QStringLiteral("1 device found on 3 network cards\n"));
   EXPECT_EQ(cli::DroppedText(3), QStringLiteral("3 further answers ignored: list full\n"));
 
   cli::CliTranslations french;

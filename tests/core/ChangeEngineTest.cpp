@@ -10,7 +10,7 @@
 
 #include "ScanFakes.h"
 #include "core/change/Change.h"
-#include "support/EnglishMessages.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -385,8 +385,8 @@ TEST_F(ChangeEngineTest, WhatCannotBeSent) {
   tooLong.password = std::string(20, 'x');
   ASSERT_FALSE(Start(tooLong));
   EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotSent);
-  EXPECT_EQ(English(engine->BuildError()).find("xxxx"), std::string::npos) << "never the password itself";
-  EXPECT_NE(English(engine->BuildError()).find("password"), std::string::npos);
+  // The field and its limit, never the password itself.
+  EXPECT_EQ(engine->BuildError(), Message(MessageId::PasswordFieldTooLong, {"19"}));
   EXPECT_TRUE(host.sent.empty());
 
   host.failSendsFrom = 0;
@@ -411,7 +411,7 @@ struct CardCase {
   const char* cardName;
   const char* sender;
   const char* route;    // where the request went; nullptr: not sent
-  const char* refusal;  // CardError's English, when not sent
+  std::optional<Message> refusal;  // CardError, when not sent
   friend void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -431,7 +431,7 @@ TEST_P(ChangeEngineCardTest, TheRequestLeavesOnlyByTheCardTheDeviceAnsweredOn) {
     EXPECT_TRUE(host.sent.empty()) << "by no card at all, rather than by every card";
     EXPECT_EQ(engine->Outcome(), ChangeOutcome::NotSent);
     EXPECT_EQ(engine->BuildError(), std::nullopt);
-    EXPECT_EQ(English(engine->CardError()), c.refusal);
+    EXPECT_EQ(engine->CardError(), c.refusal);
     return;
   }
   ASSERT_EQ(host.sent.size(), 1u);
@@ -449,116 +449,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cards, ChangeEngineCardTest,
     ::testing::Values(
         CardCase{"ByTheSecondCardWithBothItsAddresses", kBothCards, 6, "twb", "10.77.2.10",
-                 "twb 10.77.2.1/24, twb 192.168.9.1/24", nullptr},
-        CardCase{"ByTheFirstCard", kBothCards, 5, "twa", "10.77.1.10", "twa 10.77.1.1/24", nullptr},
+                 "twb 10.77.2.1/24, twb 192.168.9.1/24", std::nullopt},
+        CardCase{"ByTheFirstCard", kBothCards, 5, "twa", "10.77.1.10", "twa 10.77.1.1/24", std::nullopt},
         // The system did not say: the card whose subnet holds the sender.
         CardCase{"IndexNotKnownTheSendersSubnetsCard", kBothCards, 0, "", "10.77.2.10",
-                 "twb 10.77.2.1/24, twb 192.168.9.1/24", nullptr},
-        CardCase{"ToTheFixedDestination", std::nullopt, 6, "twb", "10.77.2.10", "SendToDevices", nullptr},
+                 "twb 10.77.2.1/24, twb 192.168.9.1/24", std::nullopt},
+        CardCase{"ToTheFixedDestination", std::nullopt, 6, "twb", "10.77.2.10", "SendToDevices", std::nullopt},
         // twb unplugged (or no longer chosen) since the scan.
         CardCase{"CardGone", std::vector<NetworkCard>{kTwa}, 6, "twb", "10.77.2.10", nullptr,
-                 "The network card the device answered on (twb) is gone, or not among the cards requests go out by "
-                 "now. The request carries the password in clear text and leaves by that card only: nothing was "
-                 "sent. Scan again."},
+                 Message{MessageId::ChangeCardGone, {"twb"}}},
         CardCase{"NoCardLeft", std::vector<NetworkCard>{}, 5, "twa", "10.77.1.10", nullptr,
-                 "The network card the device answered on (twa) is gone, or not among the cards requests go out by "
-                 "now. The request carries the password in clear text and leaves by that card only: nothing was "
-                 "sent. Scan again."},
-        CardCase{"CardNotKnown", kBothCards, 0, "", "192.168.5.20", nullptr,
-                 "It is not known which network card the device answered on. The request carries the password in "
-                 "clear text and leaves by that card only: nothing was sent. Scan again."}),
+                 Message{MessageId::ChangeCardGone, {"twa"}}},
+        CardCase{"CardNotKnown", kBothCards, 0, "", "192.168.5.20", nullptr, Message{MessageId::ChangeCardUnknown}}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
-
-// --- How a change's end is told ----------------------------------------------
-
-// One rule words a change's end for tarnwick-cli set and the window: each
-// end in the words set has always printed after its "set: ".
-struct EndCase {
-  const char* name;
-  std::function<void(ChangeResult&)> make;
-  const char* text;
-  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class ChangeResultMessageTest : public ::testing::TestWithParam<EndCase> {};
-
-TEST_P(ChangeResultMessageTest, EachEndHasSetsWords) {
-  ChangeResult result;
-  result.mac = kMac;
-  result.answerTime = milliseconds(30000);
-  result.scanTime = milliseconds(2500);
-  GetParam().make(result);
-  EXPECT_EQ(EnglishText(ChangeResultMessage(result)), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ends, ChangeResultMessageTest,
-    ::testing::Values(
-        EndCase{"Confirmed", [](ChangeResult& r) { r.outcome = ChangeOutcome::Confirmed; },
-                "Confirmed by a rescan: the device reports the new settings."},
-        EndCase{"Refused",
-                [](ChangeResult& r) {
-                  r.outcome = ChangeOutcome::Refused;
-                  r.answer = REPLY_BAD_PASSWORD;
-                },
-                "Invalid Password!"},
-        EndCase{"NoAnswer", [](ChangeResult& r) { r.outcome = ChangeOutcome::NoAnswer; },
-                "no answer from 00:1A:2B:00:00:0A within 30 s; the change may or may not have been applied."},
-        EndCase{"RescanShowsOtherValues",
-                [](ChangeResult& r) {
-                  r.outcome = ChangeOutcome::NotConfirmed;
-                  r.after = StaticDevice(kMac, kDeviceAt);
-                  r.afterSender = kDeviceAt;
-                },
-                "the device answered that the change was applied, but the rescan shows otherwise: 00:1A:2B:00:00:0A "
-                "reports static, IP 192.168.1.10, mask 255.255.255.0, gateway 192.168.1.1, server 192.168.1.250 "
-                "port 20000 (from 192.168.1.10)."},
-        EndCase{"OnlyOtherHosts",
-                [](ChangeResult& r) {
-                  r.outcome = ChangeOutcome::NotConfirmed;
-                  r.otherHosts = {kOtherHost, "192.168.1.78"};
-                },
-                "in the rescan, hosts other than the device answer for 00:1A:2B:00:00:0A (192.168.1.77 and "
-                "192.168.1.78); the new settings are not confirmed."},
-        EndCase{"SilentRescan", [](ChangeResult& r) { r.outcome = ChangeOutcome::NotConfirmed; },
-                "the device did not answer the rescan within 2.5 s; the new settings are not confirmed."},
-        EndCase{"RescanNotSent",
-                [](ChangeResult& r) {
-                  r.outcome = ChangeOutcome::NotConfirmed;
-                  r.bRescanNotSent = true;
-                },
-                "applied, but the rescan could not be sent"},
-        EndCase{"AnswersContradict",
-                [](ChangeResult& r) {
-                  r.outcome = ChangeOutcome::Conflict;
-                  r.conflict = ChangeConflict{kNewAt, kDeviceAt, REPLY_BAD_PASSWORD, std::nullopt};
-                },
-                "not confirmed: 192.168.1.50 answered that the change was applied, but 192.168.1.10 answered "
-                "\"Invalid Password!\"; one of them is not the device"},
-        EndCase{"RescanContradicts",
-                [](ChangeResult& r) {
-                  r.outcome = ChangeOutcome::Conflict;
-                  r.conflict = ChangeConflict{kNewAt, kDeviceAt, std::nullopt, StaticDevice(kMac, kDeviceAt)};
-                },
-                "not confirmed: in the rescan 192.168.1.50 announces the values sent, but 192.168.1.10 announces "
-                "static, IP 192.168.1.10, mask 255.255.255.0, gateway 192.168.1.1, server 192.168.1.250 port "
-                "20000; one of them is not the device"},
-        EndCase{"CardGone",
-                [](ChangeResult& r) {
-                  r.outcome = ChangeOutcome::NotSent;
-                  r.notSentReason = CardGoneMessage("eth1");
-                },
-                "The network card the device answered on (eth1) is gone, or not among the cards requests go out by "
-                "now. The request carries the password in clear text and leaves by that card only: nothing was "
-                "sent. Scan again."},
-        // A device's bytes as VisibleText shows them, never raw.
-        EndCase{"MacWithControlBytes",
-                [](ChangeResult& r) {
-                  r.outcome = ChangeOutcome::NoAnswer;
-                  r.mac = "AA\x1b[2J";
-                },
-                "no answer from AA\\x1B[2J within 30 s; the change may or may not have been applied."}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // The Change confirms whatever timing it is given: "applied" alone is
 // never its end.
@@ -577,8 +480,8 @@ TEST(ChangeTest, AppliedIsNotTheEndUntilTheRescanShowsTheValues) {
   change.Poll();
   EXPECT_FALSE(change.Running());
   EXPECT_EQ(change.Result().outcome, ChangeOutcome::NotConfirmed);
-  EXPECT_EQ(EnglishText(ChangeResultMessage(change.Result())),
-            "the device did not answer the rescan within 0.6 s; the new settings are not confirmed.");
+  EXPECT_EQ(ChangeResultMessage(change.Result()),
+            (Message{MessageId::RescanSilent, {}, {}, {SecondsMessage(milliseconds(600))}}));
 }
 
 }  // namespace

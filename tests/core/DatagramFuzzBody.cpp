@@ -22,6 +22,7 @@
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
 #include "core/scan/WindowPorts.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick::fuzz {
 
@@ -130,7 +131,7 @@ std::optional<DevicePacket> CheckCodec(std::span<const std::uint8_t> raw) {
     for (std::uint8_t b : encoded.bytes) Require(b == 0, "a refused encode leaves no bytes");
     return p;
   }
-  Require(encoded.ok(), "a packet whose texts fit encodes", encoded.error ? EnglishText(*encoded.error) : std::string());
+  Require(encoded.ok(), "a packet whose texts fit encodes", Describe(encoded.error));
   const PacketBytes& out = encoded.bytes;
   CheckEncodedText(out, kMagicOffset, p.magic, "magic");
   CheckEncodedText(out, kMacOffset, p.macAddress, "macAddress");
@@ -299,7 +300,7 @@ class View : public IScanView, public IDeviceTableObserver {
   void Attach(const DeviceTable& table) { m_table = &table; }
 
   void SetStatusText(const Message& message) override {
-    const std::string text = "    " + EnglishText(message);
+    const std::string text = Describe(message);
     status = text;
     if (IsAnswer(message)) AnswerActs(text);
   }
@@ -311,11 +312,11 @@ class View : public IScanView, public IDeviceTableObserver {
   }
   void KeepLastRowInView() override {}
   void ShowMessageBox(const Message& message) override {
-    const std::string text = EnglishText(message);
+    const std::string text = Describe(message);
     if (IsAnswer(message)) {
       Require(boxes.empty(), "answer boxes never stack", text);
       // The answer acted on the status line just before; the box repeats it.
-      Require(status == "    " + text, "an answer box repeats the status line", text);
+      Require(status == text, "an answer box repeats the status line", text);
     }
     boxes.push_back(text);
   }
@@ -405,7 +406,7 @@ class View : public IScanView, public IDeviceTableObserver {
     m_transport.changeSentAt.reset();
   }
 
-  std::string status;
+  std::string status;  // the last status message, by its id and values
   bool setNetworkEnabled = false;
   int arrowColumn = -1;
   bool arrowAscending = true;

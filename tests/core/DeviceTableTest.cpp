@@ -442,14 +442,12 @@ TEST(DeviceTableCardsTest, RowsCarryTheirCardAndWhetherTheyLieOutside) {
     const char* mac;
     const char* interface;
     const char* card;  // "": none reaches it
-    const char* outside;
+    std::optional<Message> outside;  // the one sentence for it, or none
   } rows[] = {
-      {"a", "eth0", "eth0", ""},
-      {"b", "", "",
-       "192.168.0.9 is outside this computer's networks (eth0 10.0.0.5/24, wlan0 172.16.4.20/22): its web page "
-       "will not open until its address is changed with Set Network"},
-      {"c", "wlan0", "", "outside the network of the card it answered on (wlan0 172.16.4.20/22)"},
-      {"d", "", "", "10.0.0.x is outside"},
+      {"a", "eth0", "eth0", std::nullopt},
+      {"b", "", "", Message{MessageId::OutsideNetworks, {"192.168.0.9", "eth0 10.0.0.5/24, wlan0 172.16.4.20/22"}}},
+      {"c", "wlan0", "", Message{MessageId::OutsideItsCard, {"10.0.0.101", "wlan0 172.16.4.20/22"}}},
+      {"d", "", "", Message{MessageId::OutsideNetworks, {"10.0.0.x", "eth0 10.0.0.5/24, wlan0 172.16.4.20/22"}}},
   };
   for (const auto& k : rows) {
     SCOPED_TRACE(k.mac);
@@ -457,12 +455,8 @@ TEST(DeviceTableCardsTest, RowsCarryTheirCardAndWhetherTheyLieOutside) {
     ASSERT_GE(row, 0);
     EXPECT_EQ(table.Interface(row), k.interface);
     EXPECT_EQ(table.Card(row) != nullptr ? table.Card(row)->name : std::string(), k.card);
-    EXPECT_EQ(table.Outside(row), *k.outside != '\0');
-    const std::optional<Message> outside = table.OutsideMessage(row);
-    EXPECT_EQ(outside.has_value(), *k.outside != '\0');
-    if (outside) {
-      EXPECT_NE(EnglishText(*outside).find(k.outside), std::string::npos) << EnglishText(*outside);
-    }
+    EXPECT_EQ(table.Outside(row), k.outside.has_value());
+    EXPECT_EQ(table.OutsideMessage(row), k.outside) << Describe(table.OutsideMessage(row));
   }
   // b moves into eth0's network; a later answer of c by eth0 does not
   // change the card its first answer came in by.
@@ -563,14 +557,14 @@ TEST(DeviceTableTest, TheWindowSaysWhenTheListIsFull) {
   ControllerRig rig;
   rig.c().Table().SetRowLimit(2);
   rig.Deliver({Announcement("00:00:00:00:00:01", "10.0.0.1"), Announcement("00:00:00:00:00:02", "10.0.0.2")});
-  EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::ScanItems, {}, 2));
   rig.Deliver({Announcement("00:00:00:00:00:03", "10.0.0.3"), Announcement("00:00:00:00:00:04", "10.0.0.4")});
-  EXPECT_EQ(rig.view->Status(), "    2 further answers ignored: list full");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::ListFull, {}, 2));
   rig.Deliver(Announcement("00:00:00:00:00:05", "10.0.0.5"));
-  EXPECT_EQ(rig.view->Status(), "    3 further answers ignored: list full");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::ListFull, {}, 3));
   rig.c().OnScan();
   rig.Deliver(Announcement("00:00:00:00:00:05", "10.0.0.5"));
-  EXPECT_EQ(rig.view->Status(), "    Scan 1 Item");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::ScanItems, {}, 1));
 }
 
 // A burst of thousands of rows is announced in a handful of notifications,
@@ -702,7 +696,7 @@ TEST(DeviceTableEquivalenceTest, ControllerBatchesGiveWhatOneByOneGives) {
         }
         if (!selected) {
           const int n = static_cast<int>(literal.rows.size());
-          EXPECT_EQ(rig.view->Status(), "    Scan " + std::to_string(n) + (n < 2 ? " Item" : " Items"));
+          EXPECT_EQ(rig.view->Status(), Message(MessageId::ScanItems, {}, n));
         }
       }
       ExpectSame(rig.table(), literal);

@@ -4,7 +4,7 @@
 
 #include <string>
 #include <vector>
-#include "support/EnglishMessages.h"
+#include "support/MessageDescription.h"
 
 #include "core/protocol/DottedQuad.h"
 
@@ -76,10 +76,9 @@ TEST(NetworkCardTest, TextsAndChoices) {
   EXPECT_EQ(CardsText(cards), "eth0 10.0.0.5/24, eth0 192.168.7.5/24, wlan0 192.168.1.20/24");
   EXPECT_EQ(DistinctCardCount(cards), 2);
   EXPECT_EQ(DistinctCardCount({}), 0);
-  EXPECT_EQ(EnglishText(OutsideNetworksMessage("192.168.0.100", std::span(cards).first(1))),
-            "192.168.0.100 is outside this computer's networks (eth0 10.0.0.5/24): its web page will not open "
-            "until its address is changed with Set Network");
-  EXPECT_EQ(EnglishText(CardSendFailureMessage(cards[2])), "The request could not leave by network card wlan0 192.168.1.20/24.");
+  EXPECT_EQ(OutsideNetworksMessage("192.168.0.100", std::span(cards).first(1)),
+            Message(MessageId::OutsideNetworks, {"192.168.0.100", "eth0 10.0.0.5/24"}));
+  EXPECT_EQ(CardSendFailureMessage(cards[2]), Message(MessageId::CardSendFailure, {"wlan0 192.168.1.20/24"}));
 
   EXPECT_TRUE(CardMatches(cards[0], "eth0"));
   EXPECT_TRUE(CardMatches(cards[1], "192.168.7.5"));

@@ -6,8 +6,8 @@
 
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/PacketCodec.h"
-#include "support/EnglishMessages.h"
 #include "support/PacketBuilder.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {
@@ -28,7 +28,7 @@ std::string Padded(std::string text, std::size_t width) {
 
 TEST(PacketCodec, ScanRequestIsExactlyTheDocumentedBytes) {
   const EncodeResult encoded = EncodePacket(BuildScanRequest());
-  ASSERT_TRUE(encoded.ok()) << English(encoded.error);
+  ASSERT_TRUE(encoded.ok()) << Describe(encoded.error);
 
   Bytes expected(120, 0x00);
   const char* stamp = "korvane";
@@ -69,9 +69,9 @@ ChangeRequest DhcpFields() {
 
 TEST(PacketCodec, ChangeRequestGoldenFields) {
   const RequestBuild build = BuildSetNetworkRequest(kMac, DhcpFields());
-  ASSERT_TRUE(build.ok()) << English(build.error);
+  ASSERT_TRUE(build.ok()) << Describe(build.error);
   const EncodeResult encoded = EncodePacket(build.packet);
-  ASSERT_TRUE(encoded.ok()) << English(encoded.error);
+  ASSERT_TRUE(encoded.ok()) << Describe(encoded.error);
   const PacketBytes& b = encoded.bytes;
 
   struct Field {
@@ -114,13 +114,16 @@ TEST(PacketCodec, BuilderRefusesTextsThatDoNotFit) {
   struct Case {
     const char* name;
     void (*change)(std::string& mac, ChangeRequest&);
-    const char* errorMentions;
+    Message error;  // the field and its limit
   };
   const Case cases[] = {
-      {"MAC of 18 characters", [](std::string& mac, ChangeRequest&) { mac = "00:1A:2B:00:00:07X"; }, "MAC"},
-      {"address of 16 characters", [](std::string&, ChangeRequest& f) { f.ipAddress = "192.168.100.1000"; }, "IP address"},
-      {"gateway of 16 characters", [](std::string&, ChangeRequest& f) { f.gateway = "1234567890123456"; }, "gateway"},
-      {"password of 20 characters", [](std::string&, ChangeRequest& f) { f.password = "abcdefghijklmnopqrst"; }, "password"},
+      {"MAC of 18 characters", [](std::string& mac, ChangeRequest&) { mac = "00:1A:2B:00:00:07X"; }, Message{MessageId::MacTooLong, {"17"}}},
+      {"address of 16 characters", [](std::string&, ChangeRequest& f) { f.ipAddress = "192.168.100.1000"; },
+       Message{MessageId::IpTooLong, {"15"}}},
+      {"gateway of 16 characters", [](std::string&, ChangeRequest& f) { f.gateway = "1234567890123456"; },
+       Message{MessageId::GatewayTooLong, {"15"}}},
+      {"password of 20 characters", [](std::string&, ChangeRequest& f) { f.password = "abcdefghijklmnopqrst"; },
+       Message{MessageId::PasswordFieldTooLong, {"19"}}},
   };
   for (const Case& c : cases) {
     std::string mac = kMac;
@@ -128,14 +131,14 @@ TEST(PacketCodec, BuilderRefusesTextsThatDoNotFit) {
     c.change(mac, f);
     const RequestBuild build = BuildSetNetworkRequest(mac, f);
     EXPECT_FALSE(build.ok()) << c.name;
-    EXPECT_NE(English(build.error).find(c.errorMentions), std::string::npos) << c.name << ": " << English(build.error);
+    EXPECT_EQ(build.error, c.error) << c.name;
   }
   // The longest texts that fit are accepted, whole.
   ChangeRequest f = DhcpFields();
   f.password = "abcdefghijklmnopqrs";  // 19
   f.ipAddress = "255.255.255.255";     // 15
   const RequestBuild build = BuildSetNetworkRequest(kMac, f);
-  ASSERT_TRUE(build.ok()) << English(build.error);
+  ASSERT_TRUE(build.ok()) << Describe(build.error);
   EXPECT_EQ(build.packet.password, "abcdefghijklmnopqrs");
   const EncodeResult encoded = EncodePacket(build.packet);
   ASSERT_TRUE(encoded.ok());
@@ -147,7 +150,7 @@ TEST(PacketCodec, EncoderRefusesFieldWithoutRoomForItsNul) {
   ASSERT_TRUE(p.password.assign("abcdefghijklmnopqrst"));  // 20: fills the field, no NUL
   const EncodeResult encoded = EncodePacket(p);
   EXPECT_EQ(encoded.status, EncodeStatus::TextTooLong);
-  EXPECT_NE(English(encoded.error).find("password"), std::string::npos) << English(encoded.error);
+  EXPECT_EQ(encoded.error, Message(MessageId::PasswordFieldTooLong, {"19"}));
 }
 
 PacketBytes ReplyBytes() {
@@ -200,7 +203,7 @@ TEST(PacketCodec, DecodeOfEncodeGivesTheSameRecord) {
                              .Model(7)
                              .Suffix(65535);
   const EncodeResult encoded = EncodePacket(p);
-  ASSERT_TRUE(encoded.ok()) << English(encoded.error);
+  ASSERT_TRUE(encoded.ok()) << Describe(encoded.error);
   const DecodeResult decoded = DecodePacket(encoded.bytes);
   ASSERT_TRUE(decoded.ok());
   EXPECT_EQ(decoded.packet, p);

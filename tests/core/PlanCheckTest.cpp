@@ -4,7 +4,7 @@
 
 #include <string>
 #include <vector>
-#include "support/EnglishMessages.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // Plan rows from the lines after the header.
 std::vector<PlanRow> Rows(const std::string& lines) {
   const PlanParse plan = ParsePlan("mac,ipType,ip,mask,gateway,serverIp,serverPort\n" + lines);
-  EXPECT_TRUE(plan.ok()) << (plan.ok() ? "" : EnglishText(plan.errors.front().message));
+  EXPECT_TRUE(plan.ok()) << (plan.ok() ? "" : Describe(plan.errors.front().message));
   return plan.rows;
 }
 
@@ -45,7 +45,7 @@ TEST(PlanCheckTest, EmptyCellsKeepTheDevicesValuesAndTheRequestUsesItsSpelling) 
                                     devices);
   ASSERT_EQ(check.changes.size(), 3u);
   for (const PlannedChange& change : check.changes) {
-    EXPECT_TRUE(change.ok()) << change.row.mac << ": " << EnglishText(change.problems.front());
+    EXPECT_TRUE(change.ok()) << change.row.mac << ": " << Describe(change.problems.front());
     EXPECT_FALSE(change.bUnchanged);
     ASSERT_TRUE(change.device.has_value());
   }
@@ -83,7 +83,7 @@ struct ProblemCase {
   const char* name;
   std::vector<SurveyedDevice> devices;
   std::string rows;
-  std::vector<std::vector<std::string>> problems;  // per row
+  std::vector<std::vector<Message>> problems;  // per row
   friend void PrintTo(const ProblemCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -95,7 +95,7 @@ TEST_P(PlanProblemTest, IsFoundBeforeAnythingIsSent) {
   ASSERT_EQ(check.changes.size(), c.problems.size());
   int withProblems = 0;
   for (std::size_t i = 0; i < c.problems.size(); ++i) {
-    EXPECT_EQ(English(check.changes[i].problems), c.problems[i]) << "row " << i;
+    EXPECT_EQ(check.changes[i].problems, c.problems[i]) << "row " << i;
     withProblems += c.problems[i].empty() ? 0 : 1;
   }
   EXPECT_EQ(check.ProblemRows(), withProblems);
@@ -115,64 +115,46 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"unknown MAC",
                     {Device("00:1A:2B:00:00:06", "192.168.1.16")},
                     std::string("00:1A:2B:00:00:05,DHCP,,,,,\n") + kSecond,
-                    {{"not found: no device with this MAC address answered the scan"}, {}}},
+                    {{Message{MessageId::NotFound}}, {}}},
         ProblemCase{"two hosts answer for the MAC",
                     {Conflicted(), Device("00:1A:2B:00:00:06", "192.168.1.16")},
                     std::string("00:1A:2B:00:00:05,DHCP,,,,,\n") + kSecond,
-                    {{"The MAC address 00:1A:2B:00:00:05 is announced by two hosts, 192.168.1.15 and 192.168.1.99: "
-                      "one of them is not the device, and its values may be another host's."},
-                     {}}},
+                    {{Message{MessageId::MacConflict, {"00:1A:2B:00:00:05", "192.168.1.15", "192.168.1.99"}}}, {}}},
         ProblemCase{"two devices spell the MAC differently",
                     {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1a:2b:00:00:05", "192.168.1.25"),
                      Device("00:1A:2B:00:00:06", "192.168.1.16")},
                     std::string("00:1A:2B:00:00:05,DHCP,,,,,\n") + kSecond,
-                    {{"devices answer for this MAC address in different spellings ('00:1A:2B:00:00:05', "
-                      "'00:1a:2b:00:00:05'): there is no telling which one is meant"},
-                     {}}},
+                    {{Message{MessageId::MacSpellings, {"'00:1A:2B:00:00:05', '00:1a:2b:00:00:05'"}}}, {}}},
         ProblemCase{"server values for a model without them",
                     {Device("00:1A:2B:00:00:05", "192.168.1.15", 3), Device("00:1A:2B:00:00:06", "192.168.1.16")},
                     std::string("00:1A:2B:00:00:05,,,,,,20100\n") + kSecond,
-                    {{"the device is a Morvath-1, a model without server settings: leave serverIp and serverPort "
-                      "empty"},
-                     {}}},
+                    {{Message{MessageId::ModelWithoutServer, {"Morvath-1"}}}, {}}},
         ProblemCase{"addresses for a device on DHCP",
                     {Device("00:1A:2B:00:00:05", "192.168.1.15", 4, 0), Device("00:1A:2B:00:00:06", "192.168.1.16")},
                     "00:1A:2B:00:00:05,,192.168.1.50,,,,\n00:1A:2B:00:00:06,DHCP,,,10.0.0.1,,\n",
-                    {{"the device stays on DHCP, which gives it its address, mask and gateway: leave ip, mask and "
-                      "gateway empty, or write STATIC in ipType"},
-                     {"the device is to use DHCP, which gives it its address, mask and gateway: leave ip, mask and "
-                      "gateway empty, or write STATIC in ipType"}}},
+                    {{Message{MessageId::DhcpStays}}, {Message{MessageId::DhcpToUse}}}},
         ProblemCase{"network and broadcast addresses of the subnet",
                     {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16")},
                     "00:1A:2B:00:00:05,STATIC,192.168.1.0,,,,\n00:1A:2B:00:00:06,,192.168.1.127,255.255.255.128,,,\n",
-                    {{"The IP address 192.168.1.0 is the network address of its subnet 192.168.1.0/24, not an "
-                      "address a device can be reached at."},
-                     {"The IP address 192.168.1.127 is the broadcast address of its subnet 192.168.1.0/25, not an "
-                      "address a device can be reached at."}}},
+                    {{Message{MessageId::IpNetworkAddress, {"192.168.1.0", "192.168.1.0/24"}}},
+                     {Message{MessageId::IpSubnetBroadcast, {"192.168.1.127", "192.168.1.0/25"}}}}},
         ProblemCase{"gateway outside the subnet and a mask with holes",
                     {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16")},
                     "00:1A:2B:00:00:05,,10.0.0.5,255.0.0.0,,,\n00:1A:2B:00:00:06,,,255.0.255.0,,,\n",
-                    {{"The gateway 192.168.1.1 is outside the subnet 10.0.0.0/8 of the IP address 10.0.0.5."},
-                     {"The subnet mask 255.0.255.0 is not contiguous: its one-bits must all come before its "
-                      "zero-bits."}}},
+                    {{Message{MessageId::GatewayOutsideSubnet, {"192.168.1.1", "10.0.0.0/8", "10.0.0.5"}}},
+                     {Message{MessageId::MaskNotContiguous, {"255.0.255.0"}}}}},
         ProblemCase{"an address a device outside the plan keeps",
                     {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16"),
                      Device("00:1A:2B:00:00:09", "192.168.1.19")},
                     std::string("00:1A:2B:00:00:05,,192.168.1.19,,,,\n") + kSecond,
-                    {{"The IP address 192.168.1.19 is already announced by the device 00:1A:2B:00:00:09; two "
-                      "devices on one address cannot both be reached."},
-                     {}}},
+                    {{Message{MessageId::IpAnnouncedByDevice, {"192.168.1.19", "00:1A:2B:00:00:09"}, 1}}, {}}},
         ProblemCase{"one address planned for three rows, one of them not found",
                     {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16")},
                     "00:1A:2B:00:00:05,,192.168.1.77,,,,\n00:1A:2B:00:00:06,,192.168.1.77,,,,\n"
                     "00:1A:2B:00:00:07,STATIC,192.168.1.77,,,,\n",
-                    {{"the IP address 192.168.1.77 is planned for lines 3, 4 as well; two devices on one address "
-                      "cannot both be reached"},
-                     {"the IP address 192.168.1.77 is planned for lines 2, 4 as well; two devices on one address "
-                      "cannot both be reached"},
-                     {"not found: no device with this MAC address answered the scan",
-                      "the IP address 192.168.1.77 is planned for lines 2, 3 as well; two devices on one address "
-                      "cannot both be reached"}}},
+                    {{Message{MessageId::IpPlannedForLine, {"192.168.1.77", "3, 4"}, 2}},
+                     {Message{MessageId::IpPlannedForLine, {"192.168.1.77", "2, 4"}, 2}},
+                     {Message{MessageId::NotFound}, Message{MessageId::IpPlannedForLine, {"192.168.1.77", "2, 3"}, 2}}}},
         ProblemCase{"an address a planned device gives up is free",
                     {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16"),
                      Device("00:1A:2B:00:00:07", "192.168.1.17")},
@@ -276,10 +258,7 @@ TEST(PlanCheckTest, AStaticAddressOutsideTheSendingCardsIsMarkedForConsent) {
   const std::vector<NetworkCard> cards = {{"eth0", 0xC0A80105u, 24, 2}};
   const PlanCheck check = CheckPlan(rows, devices, cards);
   EXPECT_TRUE(check.changes[0].ok());
-  EXPECT_EQ(English(check.changes[0].outside),
-            "The IP address 10.0.0.5 is outside the network of the card the device answered on (eth0 "
-            "192.168.1.5/24): the request leaves by that card only, and this computer could not reach the device "
-            "there.");
+  EXPECT_EQ(check.changes[0].outside, Message(MessageId::IpOutsideSendingCards, {"10.0.0.5", "eth0 192.168.1.5/24"}));
   EXPECT_FALSE(check.changes[1].outside);
   EXPECT_FALSE(check.changes[2].outside) << "under DHCP the address is the DHCP server's";
   EXPECT_EQ(check.OutsideRows(), 1);
@@ -326,18 +305,19 @@ TEST(PlanCheckTest, ProblemLinesNameTheFirstLinesAndCountTheRest) {
   const struct {
     std::vector<int> lines;
     std::size_t shown;
-    const char* english;
+    Message summary;
   } cases[] = {
-      {{4}, 10, "Problems on line 4."},
-      {{4, 17, 33}, 10, "Problems on lines 4, 17, 33."},
-      {{4, 17, 33}, 3, "Problems on lines 4, 17, 33."},
-      {{4, 17, 33, 40}, 3, "Problems on lines 4, 17, 33 and 1 more."},
-      {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 10, "Problems on lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 3 more."},
-      {{8, 9}, 0, "Problems on lines 8 and 1 more."},  // never fewer than one line named
+      {{4}, 10, {MessageId::ProblemOnLine, {"4"}, 1}},
+      {{4, 17, 33}, 10, {MessageId::ProblemOnLine, {"4, 17, 33"}, 3}},
+      {{4, 17, 33}, 3, {MessageId::ProblemOnLine, {"4, 17, 33"}, 3}},
+      {{4, 17, 33, 40}, 3, {MessageId::ProblemLinesMore, {"4, 17, 33", "1"}}},
+      {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 10,
+       {MessageId::ProblemLinesMore, {"2, 3, 4, 5, 6, 7, 8, 9, 10, 11", "3"}}},
+      {{8, 9}, 0, {MessageId::ProblemLinesMore, {"8", "1"}}},  // never fewer than one line named
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.english);
-    EXPECT_EQ(EnglishText(ProblemLinesMessage(c.lines, c.shown)), c.english);
+    SCOPED_TRACE(Describe(c.summary));
+    EXPECT_EQ(ProblemLinesMessage(c.lines, c.shown), c.summary);
   }
 }
 

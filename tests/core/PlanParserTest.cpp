@@ -4,7 +4,7 @@
 
 #include <string>
 #include <vector>
-#include "support/EnglishMessages.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {
@@ -16,7 +16,7 @@ TEST(PlanParserTest, ReadsEveryCellAndKeepsEmptyOnesEmpty) {
                                    "00:1A:2B:00:00:05,STATIC,10.20.0.5,255.255.0.0,10.20.0.1,10.20.0.250,20100\n"
                                    "00-1a-2b-00-00-06,dhcp,,,,,\n"
                                    "00:1a:2B:00:00:07,,10.20.0.7,,,,0\n");
-  ASSERT_TRUE(plan.ok()) << EnglishText(plan.errors.front().message);
+  ASSERT_TRUE(plan.ok()) << Describe(plan.errors.front().message);
   ASSERT_EQ(plan.rows.size(), 3u);
 
   const PlanRow& full = plan.rows[0];
@@ -55,7 +55,7 @@ TEST_P(PlanSpellingTest, GivesTheSameRows) {
   const PlanParse reference = ParsePlan(kHeader + "00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,\n");
   ASSERT_TRUE(reference.ok());
   const PlanParse plan = ParsePlan(GetParam().text);
-  ASSERT_TRUE(plan.ok()) << plan.errors.front().line << ": " << EnglishText(plan.errors.front().message);
+  ASSERT_TRUE(plan.ok()) << plan.errors.front().line << ": " << Describe(plan.errors.front().message);
   ASSERT_EQ(plan.rows.size(), 1u);
   PlanRow row = plan.rows[0];
   row.line = reference.rows[0].line;
@@ -85,18 +85,27 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// A fault as the operator reads it: its line and its English.
+// A fault as the operator is told it: its line and its message.
 struct ShownError {
   int line = 0;
-  std::string message;
+  Message message;
   friend bool operator==(const ShownError&, const ShownError&) = default;
-  friend void PrintTo(const ShownError& e, std::ostream* os) { *os << e.line << ": " << e.message; }
+  friend void PrintTo(const ShownError& e, std::ostream* os) { *os << e.line << ": " << Describe(e.message); }
 };
 
 std::vector<ShownError> Shown(const std::vector<PlanError>& errors) {
   std::vector<ShownError> shown;
-  for (const PlanError& error : errors) shown.push_back({error.line, EnglishText(error.message)});
+  for (const PlanError& error : errors) shown.push_back({error.line, error.message});
   return shown;
+}
+
+const char* const kColumns = "mac,ipType,ip,mask,gateway,serverIp,serverPort";
+
+Message Missing(const char* column) { return {MessageId::ColumnMissing, {column, kColumns}}; }
+
+// "column <column>: <fault>", the fault about the cell as shown.
+Message InColumn(const char* column, MessageId fault, const std::string& cell) {
+  return {MessageId::InColumn, {column}, {}, {Message{fault, {cell}}}};
 }
 
 // Every fault a plan file can have, with the line and message it gives.
@@ -120,110 +129,78 @@ const std::string kRow5 = "00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,\n";
 INSTANTIATE_TEST_SUITE_P(
     Faults, PlanErrorTest,
     ::testing::Values(
-        ErrorCase{"empty file", "", {{0, "the plan is empty: it needs the header row "
-                                         "mac,ipType,ip,mask,gateway,serverIp,serverPort and a row for each device"}}},
-        ErrorCase{"only blank lines and a mark", "\xEF\xBB\xBF\r\n\n,,,\n",
-                  {{0, "the plan is empty: it needs the header row "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort and a row for each device"}}},
-        ErrorCase{"header alone", kHeader, {{1, "the plan has a header but no rows"}}},
+        ErrorCase{"empty file", "", {{0, {MessageId::PlanEmpty, {kColumns}}}}},
+        ErrorCase{"only blank lines and a mark", "\xEF\xBB\xBF\r\n\n,,,\n", {{0, {MessageId::PlanEmpty, {kColumns}}}}},
+        ErrorCase{"header alone", kHeader, {{1, {MessageId::NoRows}}}},
         ErrorCase{"missing column", "mac,ipType,ip,mask,serverIp,serverPort\n00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,\n",
-                  {{1, "the column 'gateway' is missing from the header (it needs "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"}}},
+                  {{1, Missing("gateway")}}},
         ErrorCase{"duplicate column", "mac,ipType,ip,mask,gateway,serverIp,serverPort,IP\n00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,,\n",
-                  {{1, "the column 'ip' is in the header twice (cells 3 and 8)"}}},
+                  {{1, {MessageId::ColumnTwice, {"ip", "3", "8"}}}}},
         ErrorCase{"a data row where the header belongs: only the missing columns, not a fault per row",
                   kRow5 + "00:1A:2B:00:00:06,DHCP,,,,,\n",
-                  {{1, "the column 'mac' is missing from the header (it needs "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "the column 'ipType' is missing from the header (it needs "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "the column 'ip' is missing from the header (it needs "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "the column 'mask' is missing from the header (it needs "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "the column 'gateway' is missing from the header (it needs "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "the column 'serverIp' is missing from the header (it needs "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {1, "the column 'serverPort' is missing from the header (it needs "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"}}},
+                  {{1, Missing("mac")},
+                   {1, Missing("ipType")},
+                   {1, Missing("ip")},
+                   {1, Missing("mask")},
+                   {1, Missing("gateway")},
+                   {1, Missing("serverIp")},
+                   {1, Missing("serverPort")}}},
         ErrorCase{"a missing column and bad rows, all at once",
                   "mac,ipType,ip,mask,serverIp,serverPort\n00:1A:2B:00:00:05,fixed,,,,\n00:1A:2B:00:00:06,,10.0.0.256,,,\n",
-                  {{1, "the column 'gateway' is missing from the header (it needs "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"},
-                   {2, "column ipType: 'fixed' is not an addressing mode (DHCP or STATIC, or empty to keep the "
-                       "device's own)"},
-                   {3, "column ip: '10.0.0.256' is not an IPv4 address (four numbers 0 to 255 separated by dots, "
-                       "without leading zeros)"}}},
+                  {{1, Missing("gateway")},
+                   {2, InColumn("ipType", MessageId::NotAnAddressingMode, "fixed")},
+                   {3, InColumn("ip", MessageId::NotAnIpv4Address, "10.0.0.256")}}},
         ErrorCase{"without its mac column no row is read, and none is a fault of its own",
-                  "ipType,ip,mask,gateway,serverIp,serverPort\nDHCP,,,,,\n",
-                  {{1, "the column 'mac' is missing from the header (it needs "
-                       "mac,ipType,ip,mask,gateway,serverIp,serverPort)"}}},
+                  "ipType,ip,mask,gateway,serverIp,serverPort\nDHCP,,,,,\n", {{1, Missing("mac")}}},
         ErrorCase{"mask and subnetMask are one column",
                   "mac,ipType,ip,mask,gateway,serverIp,serverPort,subnetMask\n00:1A:2B:00:00:05,,,,,,,\n",
-                  {{1, "the column 'mask' is in the header twice (cells 4 and 8)"}}},
+                  {{1, {MessageId::ColumnTwice, {"mask", "4", "8"}}}}},
         ErrorCase{"semicolons: the cells are counted by them",
                   "mac;ipType;ip;mask;gateway;serverIp;serverPort\n00:1A:2B:00:00:05;DHCP;;;;\n",
-                  {{2, "6 cells where the header has 7"}}},
+                  {{2, {MessageId::CellCount, {"6", "7"}}}}},
         ErrorCase{"too few and too many cells",
                   kHeader + "00:1A:2B:00:00:05,STATIC,10.0.0.5\n00:1A:2B:00:00:06,,,,,,,\n",
-                  {{2, "3 cells where the header has 7"}, {3, "8 cells where the header has 7"}}},
+                  {{2, {MessageId::CellCount, {"3", "7"}}}, {3, {MessageId::CellCount, {"8", "7"}}}}},
         ErrorCase{"bad MACs",
                   kHeader + ",DHCP,,,,,\n00:1A:2B:00:00,DHCP,,,,,\n00:1A:2B-00:00:05,DHCP,,,,,\n"
                             "00:1G:2B:00:00:05,DHCP,,,,,\n001A2B000005,DHCP,,,,,\n",
-                  {{2, "column mac: the MAC address is missing"},
-                   {3, "column mac: '00:1A:2B:00:00' is not a MAC address (six pairs of hex digits separated by "
-                       "colons or dashes, e.g. 00:1A:2B:00:00:05)"},
-                   {4, "column mac: '00:1A:2B-00:00:05' is not a MAC address (six pairs of hex digits separated "
-                       "by colons or dashes, e.g. 00:1A:2B:00:00:05)"},
-                   {5, "column mac: '00:1G:2B:00:00:05' is not a MAC address (six pairs of hex digits separated "
-                       "by colons or dashes, e.g. 00:1A:2B:00:00:05)"},
-                   {6, "column mac: '001A2B000005' is not a MAC address (six pairs of hex digits separated by "
-                       "colons or dashes, e.g. 00:1A:2B:00:00:05)"}}},
+                  {{2, {MessageId::InColumn, {"mac"}, {}, {Message{MessageId::MacMissing}}}},
+                   {3, InColumn("mac", MessageId::NotAMac, "00:1A:2B:00:00")},
+                   {4, InColumn("mac", MessageId::NotAMac, "00:1A:2B-00:00:05")},
+                   {5, InColumn("mac", MessageId::NotAMac, "00:1G:2B:00:00:05")},
+                   {6, InColumn("mac", MessageId::NotAMac, "001A2B000005")}}},
         ErrorCase{"bad addressing mode", kHeader + "00:1A:2B:00:00:05,fixed,,,,,\n00:1A:2B:00:00:06,1,,,,,\n",
-                  {{2, "column ipType: 'fixed' is not an addressing mode (DHCP or STATIC, or empty to keep the "
-                       "device's own)"},
-                   {3, "column ipType: '1' is not an addressing mode (DHCP or STATIC, or empty to keep the "
-                       "device's own)"}}},
+                  {{2, InColumn("ipType", MessageId::NotAnAddressingMode, "fixed")},
+                   {3, InColumn("ipType", MessageId::NotAnAddressingMode, "1")}}},
         ErrorCase{"bad addresses, one per column and several in a row",
                   kHeader + "00:1A:2B:00:00:05,STATIC,10.0.0.256,255.255.0,10.0.0.01,10.0.0.x,\n",
-                  {{2, "column ip: '10.0.0.256' is not an IPv4 address (four numbers 0 to 255 separated by dots, "
-                       "without leading zeros)"},
-                   {2, "column mask: '255.255.0' is not an IPv4 address (four numbers 0 to 255 separated by dots, "
-                       "without leading zeros)"},
-                   {2, "column gateway: '10.0.0.01' is not an IPv4 address (four numbers 0 to 255 separated by "
-                       "dots, without leading zeros)"},
-                   {2, "column serverIp: '10.0.0.x' is not an IPv4 address (four numbers 0 to 255 separated by "
-                       "dots, without leading zeros)"}}},
+                  {{2, InColumn("ip", MessageId::NotAnIpv4Address, "10.0.0.256")},
+                   {2, InColumn("mask", MessageId::NotAnIpv4Address, "255.255.0")},
+                   {2, InColumn("gateway", MessageId::NotAnIpv4Address, "10.0.0.01")},
+                   {2, InColumn("serverIp", MessageId::NotAnIpv4Address, "10.0.0.x")}}},
         ErrorCase{"bad ports", kHeader + "00:1A:2B:00:00:05,,,,,,65536\n00:1A:2B:00:00:06,,,,,,-1\n"
                                          "00:1A:2B:00:00:07,,,,,,20 000\n",
-                  {{2, "column serverPort: '65536' is not a port number (a whole number 0 to 65535)"},
-                   {3, "column serverPort: '-1' is not a port number (a whole number 0 to 65535)"},
-                   {4, "column serverPort: '20 000' is not a port number (a whole number 0 to 65535)"}}},
+                  {{2, InColumn("serverPort", MessageId::NotAPort, "65536")},
+                   {3, InColumn("serverPort", MessageId::NotAPort, "-1")},
+                   {4, InColumn("serverPort", MessageId::NotAPort, "20 000")}}},
         ErrorCase{"the same MAC twice in other spellings",
                   kHeader + kRow5 + "00:1A:2B:00:00:06,DHCP,,,,,\n00-1a-2b-00-00-05,DHCP,,,,,\n",
-                  {{4, "the MAC address 00:1A:2B:00:00:05 is planned in line 2 already"}}},
+                  {{4, {MessageId::MacPlannedTwice, {"00:1A:2B:00:00:05", "2"}}}}},
         ErrorCase{"unclosed quote, counted from where the field began",
                   kHeader + kRow5 + "\"00:1A:2B:00:00:06,DHCP,,,,,\n00:1A:2B:00:00:07,DHCP,,,,,\n",
-                  {{3, "a quoted field is not closed before the end of the file"}}},
+                  {{3, {MessageId::QuoteNotClosed}}}},
         ErrorCase{"quote in the middle of a field and text after a closing quote",
                   kHeader + "00:1A:2B:00:00:05,DH\"CP,,,,,\n\"00:1A:2B:00:00:06\"x,DHCP,,,,,\n" + kRow5,
-                  {{2, "a quote inside a field that does not begin with one (quote the whole field and double the "
-                       "quote)"},
-                   {3, "after a closing quote only a comma or the end of the line may follow"}}},
+                  {{2, {MessageId::QuoteInsideField}}, {3, {MessageId::QuoteAfterClosingQuote}}}},
         ErrorCase{"line numbers count the lines inside a quoted cell",
                   kHeader + "\"00:1A:2B:00:00:05\n\",DHCP,,,,,\n00:1A:2B:00:00:06,x,,,,,\n",
-                  {{2, "column mac: '00:1A:2B:00:00:05\\x0A' is not a MAC address (six pairs of hex digits "
-                       "separated by colons or dashes, e.g. 00:1A:2B:00:00:05)"},
-                   {4, "column ipType: 'x' is not an addressing mode (DHCP or STATIC, or empty to keep the "
-                       "device's own)"}}},
+                  {{2, InColumn("mac", MessageId::NotAMac, "00:1A:2B:00:00:05\\x0A")},
+                   {4, InColumn("ipType", MessageId::NotAnAddressingMode, "x")}}},
         ErrorCase{"control bytes and long cells are quoted safely",
                   kHeader + "00:1A:2B:00:00:05,\x1B[2J\xC3\xA9,,,,,\n00:1A:2B:00:00:06," + std::string(50, 'S') +
                       ",,,,,\n",
-                  {{2, "column ipType: '\\x1B[2J\\xC3\\xA9' is not an addressing mode (DHCP or STATIC, or empty to "
-                       "keep the device's own)"},
-                   {3, "column ipType: '" + std::string(40, 'S') +
-                           "...' is not an addressing mode (DHCP or STATIC, or empty to keep the device's own)"}}}),
+                  {{2, InColumn("ipType", MessageId::NotAnAddressingMode, "\\x1B[2J\\xC3\\xA9")},
+                   {3, InColumn("ipType", MessageId::NotAnAddressingMode, std::string(40, 'S') + "...")}}}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return "case" + std::to_string(info.index); });
 
 // Columns beside the plan's are left out and named once, so a saved
@@ -238,9 +215,7 @@ TEST(PlanParserTest, ColumnsBesideThePlansAreLeftOutAndNamed) {
   EXPECT_EQ(plan.rows[0].subnetMask, ParseStrictDottedQuad("255.0.0.0"));
   EXPECT_EQ(plan.rows[0].serverPort, 20000);
   ASSERT_TRUE(plan.note.has_value());
-  EXPECT_EQ(EnglishText(*plan.note),
-            "columns not used: 'httpPort', 'model', '', 'Site Note' (a plan reads "
-            "mac,ipType,ip,mask,gateway,serverIp,serverPort)");
+  EXPECT_EQ(*plan.note, Message(MessageId::ColumnsNotUsed, {"'httpPort', 'model', '', 'Site Note'", kColumns}));
   EXPECT_FALSE(ParsePlan(kHeader + kRow5).note.has_value());
 }
 
@@ -279,8 +254,7 @@ TEST(PlanParserTest, QuotedCellsMayHoldCommasQuotesAndLineEnds) {
   const PlanParse plan = ParsePlan(kHeader + "00:1A:2B:00:00:05,\"a,\"\"b\"\"\r\nc\",,,,,\n");
   ASSERT_EQ(plan.errors.size(), 1u);
   EXPECT_EQ(Shown(plan.errors)[0],
-            (ShownError{2, "column ipType: 'a,\"b\"\\x0D\\x0Ac' is not an addressing mode (DHCP or STATIC, or empty "
-                          "to keep the device's own)"}));
+            (ShownError{2, InColumn("ipType", MessageId::NotAnAddressingMode, "a,\"b\"\\x0D\\x0Ac")}));
 }
 
 TEST(PlanParserTest, MacKeyAcceptsOnlySixHexPairsWithOneKindOfSeparator) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "core/RowOutcomeCases.h"
-#include "support/EnglishMessages.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {
@@ -43,6 +43,10 @@ std::string Values(const std::string& ip, const std::string& server = "192.168.1
 }
 const std::string kNoValues = ",,,,,";
 
+// The words of the answer and note cells: the programs pass their English;
+// here a message's id and values stand for them.
+std::string Words(const Message& message) { return Describe(message); }
+
 TEST(PlanReportTest, OneLinePerRowInPlanOrderOneValuePerCell) {
   SurveyedDevice model1 = Device("00:1A:2B:00:00:0A", "192.168.1.20");
   model1.record.model = 1;
@@ -74,30 +78,35 @@ TEST(PlanReportTest, OneLinePerRowInPlanOrderOneValuePerCell) {
   outcomes[5].answer = REPLY_SET_OK;
   outcomes[5].after = model1.record;
 
-  EXPECT_EQ(PlanReportCsv(check, outcomes),
+  const std::string refused = Describe(Message{MessageId::InvalidPassword});
+  // The answer and confirmed cells are the table's words too.
+  const std::string applied = Describe(Message{MessageId::RowApplied});
+  const std::string yes = Describe(Message{MessageId::RowYes});
+  const std::string no = Describe(Message{MessageId::RowNo});
+  EXPECT_EQ(PlanReportCsv(check, outcomes, Words),
             std::string(kHeaderLine) +
                 "2,00:1A:2B:00:00:05,applied,,192.168.1.50,,,,," + Values("192.168.1.15") + "," +
-                Values("192.168.1.50") + ",applied,yes,\r\n" +
+                Values("192.168.1.50") + "," + applied + "," + yes + ",\r\n" +
                 "3,00:1a:2b:00:00:06,refused,,192.168.1.51,,,,," + Values("192.168.1.16") + "," + kNoValues +
-                ",Invalid Password!,no,Invalid Password!\r\n" +
+                "," + refused + "," + no + "," + refused + "\r\n" +
                 "4,00:1A:2B:00:00:07,skipped,STATIC,10.0.0.7,,,,," + kNoValues + "," + kNoValues +
-                ",,no,skipped: not found: no device with this MAC address answered the scan\r\n" +
+                ",," + no + "," + Describe(*outcomes[2].note) + "\r\n" +
                 "5,00:1A:2B:00:00:08,not reached,,192.168.1.52,,,,," + Values("192.168.1.18") + "," + kNoValues +
-                ",,,not sent: the run stopped before this row\r\n" +
+                ",,," + Describe(*outcomes[3].note) + "\r\n" +
                 "6,00:1A:2B:00:00:09,applied,,,,,,," + Values("192.168.1.19") + "," + kNoValues +
-                ",,yes,already as planned: nothing sent\r\n" +
+                ",," + yes + "," + Describe(*outcomes[4].note) + "\r\n" +
                 // A model without server settings: its server cells stay empty.
                 "7,00:1A:2B:00:00:0A,not confirmed,DHCP,,,,,," + Values("192.168.1.20", ",") + "," +
-                Values("192.168.1.20", ",") + ",applied,no,\r\n");
+                Values("192.168.1.20", ",") + "," + applied + "," + no + ",\r\n");
 }
 
 TEST(PlanReportTest, WithoutARunTheNotesAreTheChecksFindings) {
   const PlanCheck check = Check("00:1A:2B:00:00:05,,192.168.1.15,,,,\n00:1A:2B:00:00:07,DHCP,,,,,\n",
                                 {Device("00:1A:2B:00:00:05", "192.168.1.15")});
-  const std::string csv = PlanReportCsv(check, {});
+  const std::string csv = PlanReportCsv(check, {}, Words);
   EXPECT_NE(csv.find(",,,already as planned\r\n"), std::string::npos) << csv;
-  EXPECT_NE(csv.find("3,00:1A:2B:00:00:07,not reached,DHCP,,,,,," + kNoValues + "," + kNoValues +
-                     ",,,not found: no device with this MAC address answered the scan\r\n"),
+  EXPECT_NE(csv.find("3,00:1A:2B:00:00:07,not reached,DHCP,,,,,," + kNoValues + "," + kNoValues + ",,," +
+                     Describe(Message{MessageId::NotFound}) + "\r\n"),
             std::string::npos)
       << csv;
 }
@@ -119,8 +128,8 @@ TEST(PlanReportTest, TheRowsNotAppliedAreReadBackAsAPlan) {
   outcomes[2].state = RowState::Skipped;
   outcomes[3].state = RowState::Stopped;
   outcomes[4].state = RowState::Unchanged;
-  const PlanParse left = ParseRowsLeft(PlanReportCsv(check, outcomes));
-  ASSERT_TRUE(left.ok()) << English(left.errors.empty() ? Message{} : left.errors[0].message);
+  const PlanParse left = ParseRowsLeft(PlanReportCsv(check, outcomes, Words));
+  ASSERT_TRUE(left.ok()) << Describe(left.errors.empty() ? Message{} : left.errors[0].message);
   ASSERT_EQ(left.rows.size(), 3u);
   for (std::size_t i = 0; i < left.rows.size(); ++i) {
     PlanRow expected = plan.rows[i + 1];
@@ -129,16 +138,15 @@ TEST(PlanReportTest, TheRowsNotAppliedAreReadBackAsAPlan) {
   }
 
   outcomes[1].state = outcomes[2].state = outcomes[3].state = RowState::Confirmed;
-  const PlanParse none = ParseRowsLeft(PlanReportCsv(check, outcomes));
+  const PlanParse none = ParseRowsLeft(PlanReportCsv(check, outcomes, Words));
   ASSERT_EQ(none.errors.size(), 1u);
-  EXPECT_EQ(English(none.errors[0].message), "every row of the report was applied: no rows left to run");
+  EXPECT_EQ(none.errors[0].message, Message{MessageId::NoRowsLeft});
 
   const PlanParse notAReport = ParseRowsLeft(planText);
   ASSERT_EQ(notAReport.errors.size(), 1u);
-  EXPECT_EQ(English(notAReport.errors[0].message),
-            "the column 'status' is missing from the header (it needs "
-            "mac,ipType,ip,mask,gateway,serverIp,serverPort,status)");
-  EXPECT_EQ(ParsePlan(PlanReportCsv(check, outcomes)).rows.size(), 5u) << "as a plan, every row counts";
+  EXPECT_EQ(notAReport.errors[0].message,
+            Message(MessageId::ColumnMissing, {"status", "mac,ipType,ip,mask,gateway,serverIp,serverPort,status"}));
+  EXPECT_EQ(ParsePlan(PlanReportCsv(check, outcomes, Words)).rows.size(), 5u) << "as a plan, every row counts";
 }
 
 TEST(PlanReportTest, DeviceBytesAreUtf8AndCellsCannotRunAsFormulas) {
@@ -150,16 +158,22 @@ TEST(PlanReportTest, DeviceBytesAreUtf8AndCellsCannotRunAsFormulas) {
   outcomes[0].answer = REPLY_SET_OK;
   // A note that begins with a value of its own.
   outcomes[0].note = Message{MessageId::OutsideNetworks, {"-\"odd\"", "eth0 10.0.0.5/24"}};
-  const std::string csv = PlanReportCsv(check, outcomes);
+  const auto outside = [](const Message& m) {
+    return m.id == MessageId::OutsideNetworks ? m.args[0] + " is outside (" + m.args[1] + ")" : Describe(m);
+  };
+  const std::string csv = PlanReportCsv(check, outcomes, outside);
   EXPECT_NE(csv.find(",'=1+1\xC3\xA9,"), std::string::npos) << "Latin-1 é as UTF-8, and no formula: " << csv;
-  EXPECT_NE(csv.find(",applied,no,\"'-\"\"odd\"\" is outside this computer's networks (eth0 10.0.0.5/24)"),
+  EXPECT_NE(csv.find("," + Describe(Message{MessageId::RowApplied}) + "," + Describe(Message{MessageId::RowNo}) +
+                     ",\"'-\"\"odd\"\" is outside (eth0 10.0.0.5/24)"),
             std::string::npos)
       << csv;
 }
 
-// The outcome table: every row state once, and what it says in the core's
-// result and in the CSV report's status, answer and confirmed cells.
-TEST(RowOutcomeTableTest, EveryStateSaysWhatTheTableGivesInTheResultAndTheCsv) {
+// The outcome table: every row state once, and what it gives the CSV
+// report's status cell (a file format, read back by --only-failed) and the
+// run's tally. The words of its messages are checked with the messages'
+// English (RowWordsTest).
+TEST(RowOutcomeTableTest, EveryStateGivesTheTablesStatusCellAndTally) {
   const std::vector<test::RowOutcomeCase> cases = test::RowOutcomeCases();
   ASSERT_EQ(cases.size(), static_cast<std::size_t>(RowState::Stopped) + 1);
   const PlannedChange change = test::ChangeToSend();
@@ -170,20 +184,12 @@ TEST(RowOutcomeTableTest, EveryStateSaysWhatTheTableGivesInTheResultAndTheCsv) {
     const RowOutcome outcome = c.Outcome();
     const RowStateWords& words = WordsOf(c.state);
     EXPECT_EQ(words.state, c.state);
-    EXPECT_EQ(EnglishText(RowResult(change, outcome)), c.result);
     EXPECT_EQ(StatusText(c.state), c.status);
-    EXPECT_EQ(EnglishText(Message{words.status}), c.status) << "the file's word is the reader's English";
-    EXPECT_EQ(AnswerText(outcome), c.answerCell);
-    EXPECT_EQ(ConfirmedText(outcome), c.confirmed);
     EXPECT_EQ(words.bWentWrong, c.bWentWrong);
     EXPECT_EQ(IsApplied(c.state), std::string(c.status) == kStatusApplied);
-    const std::string csv = PlanReportCsv(PlanCheck{{change}, {0}}, std::span<const RowOutcome>(&outcome, 1));
+    const std::string csv = PlanReportCsv(PlanCheck{{change}, {0}}, std::span<const RowOutcome>(&outcome, 1), Words);
     EXPECT_NE(csv.find("\r\n2,00:1A:2B:00:00:01," + std::string(c.status) + ","), std::string::npos) << csv;
   }
-  // Before a run, a row already as planned says so.
-  PlannedChange unchanged = change;
-  unchanged.bUnchanged = true;
-  EXPECT_EQ(EnglishText(RowResult(unchanged, RowOutcome{})), "already as planned: nothing sent");
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include "ScanFakes.h"
 #include "core/plan/PlanReport.h"
 #include "core/plan/PlanRun.h"
-#include "support/EnglishMessages.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick::testing {
 namespace {
+
+// The words of the report's answer and note cells: here a message's id and values.
+std::string Words(const Message& message) { return Describe(message); }
 
 using std::chrono::milliseconds;
 
@@ -157,10 +160,10 @@ TEST_F(PlanRunnerTest, TheSurveySendsThreeScanRequestsAndChecksThePlanWhenItsTim
   EXPECT_TRUE(check.changes[0].ok());
   EXPECT_EQ(check.changes[0].sender, "127.0.0.1");
   ASSERT_EQ(check.changes[1].problems.size(), 1u);
-  EXPECT_NE(EnglishText(check.changes[1].problems[0]).find("announced by two hosts, 192.168.1.11 and 192.168.1.77"),
-            std::string::npos);
-  EXPECT_EQ(English(check.changes[2].problems),
-            std::vector<std::string>{"not found: no device with this MAC address answered the scan"});
+  EXPECT_EQ(check.changes[1].problems[0].id, MessageId::MacConflict);
+  EXPECT_EQ(std::vector<std::string>(check.changes[1].problems[0].args.begin() + 1, check.changes[1].problems[0].args.end()),
+            (std::vector<std::string>{"192.168.1.11", "192.168.1.77"}));
+  EXPECT_EQ(check.changes[2].problems, std::vector<Message>{Message{MessageId::NotFound}});
   EXPECT_FALSE(Apply()) << "rows with problems stop the run";
   EXPECT_EQ(host.sent.size(), 3u);
 }
@@ -201,10 +204,8 @@ TEST_F(PlanRunnerTest, EachRequestLeavesByItsDevicesCardAndIsJudgedByItsNetwork)
   host.cardsNow = std::vector<NetworkCard>{twa};
   ASSERT_EQ(Start("pw", {.bOutsideNetworks = true}), ApplyStart::Started);
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::NotSent);
-  EXPECT_EQ(English(runner->Outcomes()[0].note),
-            "not sent: The network card the device answered on (twb) is gone, or not among the cards requests go "
-            "out by now. The request carries the password in clear text and leaves by that card only: nothing was "
-            "sent. Scan again.");
+  EXPECT_EQ(runner->Outcomes()[0].note,
+            Message(MessageId::NotSent, {}, {}, {Message{MessageId::ChangeCardGone, {"twb"}}}));
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Sending) << "the run goes on with the other card's device";
   EXPECT_EQ(host.sentBy, std::vector<std::string>{"twa 10.77.1.1/24"});
   ASSERT_EQ(host.Sent(CMD_SET_NETWORK).size(), 1u);
@@ -291,8 +292,8 @@ TEST_P(PlanRunnerRefusedTest, TheRunRestsUntilTheOperatorChooses) {
   EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::PasswordRefused);
   EXPECT_EQ(runner->RefusedRow(), 0);
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::Refused);
-  EXPECT_EQ(AnswerText(runner->Outcomes()[0]), "Invalid Password!");
-  EXPECT_EQ(English(runner->Outcomes()[0].note), "Invalid Password!");
+  EXPECT_EQ(AnswerText(runner->Outcomes()[0], Words), Describe(Message{MessageId::InvalidPassword}));
+  EXPECT_EQ(runner->Outcomes()[0].note, Message{MessageId::InvalidPassword});
   EXPECT_EQ(host.events.back(), "done 0");
   Advance(milliseconds(60000));
   EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 1u) << "nothing goes out while the run rests";
@@ -404,8 +405,8 @@ struct DeviceCase {
   // Runs when the request is out; `runner` is driven through the fixture.
   std::function<void(PlanRunnerTest&, const DevicePacket& device, const DevicePacket& request)> behave;
   RowState state;
-  const char* answer;  // the report's cell
-  std::string note;
+  std::string answer;  // the report's cell, a message's by its id and values
+  std::optional<Message> note;
   friend void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -422,8 +423,8 @@ TEST_P(PlanRunnerDeviceTest, EndsTheRowAsTheDeviceAnswers) {
   c.behave(*this, a, host.sent[0]);
   const RowOutcome& outcome = runner->Outcomes()[0];
   EXPECT_EQ(outcome.state, c.state);
-  EXPECT_EQ(AnswerText(outcome), c.answer);
-  EXPECT_EQ(English(outcome.note), c.note);
+  EXPECT_EQ(AnswerText(outcome, Words), c.answer);
+  EXPECT_EQ(outcome.note, c.note);
   // Whatever A did, B's request follows, once.
   EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 2u);
   EXPECT_EQ(host.Sent(CMD_SET_NETWORK).back().macAddress.view(), kMacB);
@@ -437,20 +438,20 @@ INSTANTIATE_TEST_SUITE_P(
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));
                      t.Deliver(Changed(a, request));
                    },
-                   RowState::Confirmed, "applied", ""},
+                   RowState::Confirmed, Describe(Message{MessageId::RowApplied}), std::nullopt},
         DeviceCase{"another failure code",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
                      t.Deliver(AnswerFor(a, 99));
                    },
-                   RowState::Refused, "Error!", "Error!"},
+                   RowState::Refused, Describe(Message{MessageId::Error}), Message{MessageId::Error}},
         DeviceCase{"silent",
                    [](PlanRunnerTest& t, const DevicePacket&, const DevicePacket&) {
                      t.Advance(milliseconds(9999));
                      EXPECT_EQ(t.runner->Outcomes()[0].state, RowState::Sending);
                      t.Advance(milliseconds(1));
                    },
-                   RowState::NoAnswer, "no answer",
-                   "no answer within 10 s; the change may or may not have been applied"},
+                   RowState::NoAnswer, Describe(Message{MessageId::RowNoAnswer}),
+                   Message{MessageId::NoAnswerWithin, {}, {}, {SecondsMessage(std::chrono::seconds(10))}}},
         DeviceCase{"says applied, shows the old values",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));
@@ -459,24 +460,22 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(t.runner->Outcomes()[0].state, RowState::Sending);
                      t.Advance(milliseconds(1));
                    },
-                   RowState::NotConfirmed, "applied",
-                   "applied, but the rescan shows static, IP 192.168.1.10, mask 255.255.255.0, gateway "
-                   "192.168.1.1, server 192.168.1.250 port 20000"},
+                   RowState::NotConfirmed, Describe(Message{MessageId::RowApplied}),
+                   Message{MessageId::RescanShows, {"static, IP 192.168.1.10, mask 255.255.255.0, gateway "
+                                                    "192.168.1.1, server 192.168.1.250 port 20000"}}},
         DeviceCase{"says applied, and the rescan is silent",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));
                      t.Advance(milliseconds(3000));
                    },
-                   RowState::NotConfirmed, "applied",
-                   "applied, but the device did not answer the rescan within 3 s"},
+                   RowState::NotConfirmed, Describe(Message{MessageId::RowApplied}), Message{MessageId::RescanNoAnswer, {}, {}, {SecondsMessage(std::chrono::seconds(3))}}},
         DeviceCase{"the new values come only from other hosts",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket& request) {
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));
                      t.Deliver(Changed(a, request), "127.0.0.9");
                      t.Advance(milliseconds(3000));
                    },
-                   RowState::NotConfirmed, "applied",
-                   "applied, but in the rescan only other hosts answer for the MAC address (127.0.0.9)"}),
+                   RowState::NotConfirmed, Describe(Message{MessageId::RowApplied}), Message{MessageId::RescanOtherHosts, {"127.0.0.9"}}}),
     [](const ::testing::TestParamInfo<DeviceCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(PlanRunnerTest, ContradictingAddressesEndTheRowNotConfirmedWithBothNamed) {
@@ -495,12 +494,11 @@ TEST_F(PlanRunnerTest, ContradictingAddressesEndTheRowNotConfirmedWithBothNamed)
   EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done) << "no rest for a password: the answers contradict";
   const RowOutcome& outcome = runner->Outcomes()[0];
   EXPECT_EQ(outcome.state, RowState::NotConfirmed);
-  EXPECT_EQ(ConfirmedText(outcome), "no");
+  EXPECT_EQ(ConfirmedText(outcome, Words), Describe(Message{MessageId::RowNo}));
   EXPECT_EQ(StatusText(outcome.state), "not confirmed");
   EXPECT_FALSE(outcome.after.has_value()) << "neither side's values are kept as the device's";
-  EXPECT_EQ(English(outcome.note),
-            "not confirmed: 192.168.1.50 answered that the change was applied, but 127.0.0.1 answered \"Invalid "
-            "Password!\"; one of them is not the device");
+  EXPECT_EQ(outcome.note, Message(MessageId::AnswersContradict, {"192.168.1.50", "127.0.0.1"}, {},
+                                  {Message{MessageId::InvalidPassword}}));
   EXPECT_FALSE(runner->AllApplied());
 }
 
@@ -538,11 +536,9 @@ TEST_P(PlanRunnerHoldTest, ARowIsNotSentToAnAddressAnotherDeviceStillHolds) {
   }
   EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
   EXPECT_EQ(outcomeB.state, RowState::AddressHeld);
-  EXPECT_EQ(English(outcomeB.note),
-            "not sent: 192.168.1.10 is still held by the device of line 2, whose change did not end confirmed; run "
-            "the rows left once it has moved");
+  EXPECT_EQ(outcomeB.note, Message(MessageId::NotSentAddressHeld, {"192.168.1.10", "2"}));
   EXPECT_EQ(StatusText(outcomeB.state), "not reached") << "a run of the rows left takes it";
-  EXPECT_EQ(ConfirmedText(outcomeB), "no");
+  EXPECT_EQ(ConfirmedText(outcomeB, Words), Describe(Message{MessageId::RowNo}));
   EXPECT_EQ(host.events.back(), "run done");
 }
 
@@ -583,8 +579,9 @@ TEST_F(PlanRunnerTest, DevicesSwappingAddressesAreNeitherSent) {
   EXPECT_TRUE(host.Sent(CMD_SET_NETWORK).empty());
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::AddressHeld);
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::AddressHeld);
-  EXPECT_EQ(English(runner->Outcomes()[1].note).substr(0, 56),
-            "not sent: 192.168.1.10 is still held by the device of li");
+  ASSERT_TRUE(runner->Outcomes()[1].note.has_value());
+  EXPECT_EQ(runner->Outcomes()[1].note->id, MessageId::NotSentAddressHeld);
+  EXPECT_EQ(runner->Outcomes()[1].note->args.front(), "192.168.1.10");
 }
 
 TEST_F(PlanRunnerTest, TheRowsLeftTakeAHeldRowOnceTheWayIsClear) {
@@ -596,7 +593,7 @@ TEST_F(PlanRunnerTest, TheRowsLeftTakeAHeldRowOnceTheWayIsClear) {
   ASSERT_TRUE(Apply());
   Advance(milliseconds(10000));  // A does not answer
   ASSERT_EQ(runner->Outcomes()[1].state, RowState::AddressHeld);
-  const PlanParse left = ParseRowsLeft(PlanReportCsv(runner->Check(), runner->Outcomes()));
+  const PlanParse left = ParseRowsLeft(PlanReportCsv(runner->Check(), runner->Outcomes(), Words));
   ASSERT_TRUE(left.ok());
   ASSERT_EQ(left.rows.size(), 2u);
 
@@ -653,7 +650,7 @@ TEST_F(PlanRunnerTest, CancelStopsAfterTheDeviceUnderWay) {
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::Confirmed);
   for (int row : {1, 2}) {
     EXPECT_EQ(runner->Outcomes()[row].state, RowState::Stopped);
-    EXPECT_EQ(English(runner->Outcomes()[row].note), "not sent: the run stopped before this row");
+    EXPECT_EQ(runner->Outcomes()[row].note, Message{MessageId::NotSentStopped});
   }
   EXPECT_FALSE(runner->AllApplied());
   EXPECT_EQ(runner->RowsDone(), 3);
@@ -690,9 +687,9 @@ TEST_F(PlanRunnerTest, SkippingProblemRowsSendsTheOthersAndNothingForUnchangedOn
   ASSERT_EQ(host.sent.size(), 1u) << "only C has something to change";
   EXPECT_EQ(host.sent[0].macAddress.view(), kMacC);
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::Skipped);
-  EXPECT_EQ(English(runner->Outcomes()[0].note),
-            "skipped: The IP address 192.168.1.0 is the network address of its subnet 192.168.1.0/24, not an "
-            "address a device can be reached at.");
+  EXPECT_EQ(runner->Outcomes()[0].note,
+            Message(MessageId::Skipped, {}, {},
+                    {Message{MessageId::IpNetworkAddress, {"192.168.1.0", "192.168.1.0/24"}}}));
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Unchanged);
   EXPECT_EQ(runner->Outcomes()[3].state, RowState::Skipped);
   Deliver(AnswerFor(c, REPLY_SET_OK));
@@ -710,7 +707,7 @@ TEST_F(PlanRunnerTest, ASendFailureEndsTheRun) {
   ASSERT_TRUE(Apply());
   EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::NotSent);
-  EXPECT_EQ(English(runner->Outcomes()[0].note), "not sent: the request could not be sent");
+  EXPECT_EQ(runner->Outcomes()[0].note, Message{MessageId::NotSentUnsent});
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Stopped);
 }
 
@@ -721,7 +718,8 @@ TEST_F(PlanRunnerTest, ATooLongPasswordIsNotSentAndNamedWithoutItsText) {
   ASSERT_TRUE(Apply("twenty characters!!!"));
   EXPECT_TRUE(host.sent.empty());
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::NotSent);
-  EXPECT_EQ(English(runner->Outcomes()[0].note), "not sent: password is longer than 19 characters");
+  EXPECT_EQ(runner->Outcomes()[0].note,
+            Message(MessageId::NotSent, {}, {}, {Message{MessageId::PasswordFieldTooLong, {"19"}}}));
 }
 
 TEST_F(PlanRunnerTest, ApplyIsRefusedBeforeTheCheckAndWhileARunIsOn) {

@@ -54,7 +54,7 @@ inline std::vector<RowOutcomeCase> RowOutcomeCases() {
        "applied, but the rescan shows DHCP, 10.0.0.\\x01", "not confirmed", "applied", "no", true},
       {RowState::Refused, REPLY_BAD_PASSWORD, Message{MessageId::InvalidPassword}, "Invalid Password!", "refused",
        "Invalid Password!", "no", true},
-      {RowState::NoAnswer, {}, Message{MessageId::NoAnswerWithin, {"10 s"}},
+      {RowState::NoAnswer, {}, Message{MessageId::NoAnswerWithin, {}, {}, {Message{MessageId::Seconds, {"10"}}}},
        "no answer within 10 s; the change may or may not have been applied", "not reached", "no answer", "no", true},
       {RowState::NotSent, {}, Message{MessageId::NotSentUnsent}, "not sent: the request could not be sent",
        "not reached", "", "no", true},

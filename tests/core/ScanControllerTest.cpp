@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScanFakes.h"
+#include "core/change/Change.h"
 #include "core/protocol/DottedQuad.h"
 
 namespace tarnwick::testing {
@@ -16,7 +17,17 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // The status line shows nothing: blanks only, as the refresh ticks leave it.
-bool IsBlank(const std::string& status) { return status.find_first_not_of(' ') == std::string::npos; }
+bool IsBlank(const Message& status) { return status.id == MessageId::Blanks; }
+
+const Message kScanStart{MessageId::ScanStart};
+const Message kCannotReceive{MessageId::CannotReceive};
+
+Message ScanItems(long long n) { return {MessageId::ScanItems, {}, n}; }
+
+// "bind() Failure! : 98" and its cause under it.
+Message BindFailure(int code, const std::optional<Message>& cause = std::nullopt) {
+  return SocketErrorMessage(MessageId::BindFailure, code, cause);
+}
 
 bool IsScanRequest(const PacketBytes& bytes) { return bytes == EncodePacket(BuildScanRequest()).bytes; }
 
@@ -44,7 +55,7 @@ TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
   c.OnScan();
   ASSERT_EQ(rig.transport.sent.size(), 1u);
   EXPECT_TRUE(IsScanRequest(rig.transport.sent[0]));
-  EXPECT_EQ(rig.view->Status(), "    Scan Start...");
+  EXPECT_EQ(rig.view->Status(), kScanStart);
   EXPECT_TRUE(rig.timer.running);
   EXPECT_EQ(rig.timer.timerId, SCAN_TIMER_ID);
   EXPECT_EQ(rig.timer.interval, milliseconds(5500));
@@ -52,7 +63,7 @@ TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
   rig.AdvanceTo(milliseconds(5500));
   EXPECT_EQ(rig.transport.sent.size(), 2u);
   EXPECT_EQ(c.RefreshCount(), 1);
-  EXPECT_TRUE(IsBlank(rig.view->Status())) << rig.view->Status();
+  EXPECT_TRUE(IsBlank(rig.view->Status())) << Describe(rig.view->Status());
 
   rig.AdvanceTo(seconds(60));
   ASSERT_EQ(rig.transport.sent.size(), 3u);
@@ -63,8 +74,7 @@ TEST_F(ScanControllerTest, ScanWithoutAnswersSendsThreeRequestsThenEnds) {
   EXPECT_EQ(rig.transport.sentAt[2], t0 + milliseconds(11000));
   EXPECT_FALSE(rig.timer.running);
   EXPECT_EQ(c.RefreshCount(), 0);
-  EXPECT_EQ(rig.view->Status(), "    Scan End - no device answered. Is a chosen network card on the devices' "
-                                "network? Does a firewall block incoming UDP port 9001?");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::ScanEndNoAnswer, {"9001"}));
 }
 
 // Answers read on another port (--listen-port): the hint names that one.
@@ -72,24 +82,23 @@ TEST_F(ScanControllerTest, NoAnswerHintNamesThePortAnswersArriveOn) {
   rig.transport.answerPort = 9191;
   c.OnScan();
   rig.AdvanceTo(seconds(60));
-  EXPECT_EQ(rig.view->Status(), "    Scan End - no device answered. Is a chosen network card on the devices' "
-                                "network? Does a firewall block incoming UDP port 9191?");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::ScanEndNoAnswer, {"9191"}));
 }
 
 TEST_F(ScanControllerTest, ScanWithAnswersEndsWithTheCountOfDevicesAndCards) {
   c.OnScan();
   rig.AdvanceTo(seconds(1));
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
-  EXPECT_EQ(rig.view->Status(), "    Scan 1 Item");
+  EXPECT_EQ(rig.view->Status(), ScanItems(1));
   rig.AdvanceTo(milliseconds(5500));
-  EXPECT_TRUE(IsBlank(rig.view->Status())) << rig.view->Status();
+  EXPECT_TRUE(IsBlank(rig.view->Status())) << Describe(rig.view->Status());
   rig.AdvanceTo(seconds(20));
   EXPECT_EQ(rig.transport.sent.size(), 3u);
   // One fixed destination: no cards to count.
-  EXPECT_EQ(rig.view->Status(), "    Scan done: 1 device");
+  EXPECT_EQ(rig.view->Status(), ScanDoneMessage(1, 0));
 
   rig.Deliver(Announcement("00:11:22:33:44:02", "10.0.0.2"));
-  EXPECT_EQ(rig.view->Status(), "    Scan 2 Items");
+  EXPECT_EQ(rig.view->Status(), ScanItems(2));
 }
 
 // --- The one scan schedule ---------------------------------------------------
@@ -192,14 +201,14 @@ TEST_F(ScanControllerCardsTest, ScanEndsWithDevicesOnTheCardsRequestsWentOutBy) 
   FillTwoDevices();
   rig.AdvanceTo(seconds(20));
   // Three addresses, two cards.
-  EXPECT_EQ(rig.view->Status(), "    Scan done: 2 devices on 2 network cards");
+  EXPECT_EQ(rig.view->Status(), ScanDoneMessage(2, 2));
 
   c.ChooseCards({"wlan0"});
   EXPECT_EQ(rig.transport.choice, (std::vector<std::string>{"wlan0"}));
   c.OnScan();
   rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.1")});
   rig.AdvanceTo(seconds(40));
-  EXPECT_EQ(rig.view->Status(), "    Scan done: 1 device on 1 network card");
+  EXPECT_EQ(rig.view->Status(), ScanDoneMessage(1, 1));
 }
 
 TEST_F(ScanControllerCardsTest, RowsKnowTheirCardOrWhyTheyCannotBeReached) {
@@ -214,9 +223,9 @@ TEST_F(ScanControllerCardsTest, RowsKnowTheirCardOrWhyTheyCannotBeReached) {
   EXPECT_EQ(c.DeviceOutsideMessage(MacAt(c, 0)), std::nullopt);
   EXPECT_EQ(c.DeviceCard(MacAt(c, 2)), nullptr);
   ASSERT_TRUE(c.DeviceOutsideMessage(MacAt(c, 2)));
-  EXPECT_EQ(EnglishText(*c.DeviceOutsideMessage(MacAt(c, 2))),
-            "192.168.0.100 is outside this computer's networks (eth0 10.0.0.5/24, eth0 192.168.7.5/24, "
-            "wlan0 172.16.4.20/22): its web page will not open until its address is changed with Set Network");
+  EXPECT_EQ(*c.DeviceOutsideMessage(MacAt(c, 2)),
+            Message(MessageId::OutsideNetworks,
+                    {"192.168.0.100", "eth0 10.0.0.5/24, eth0 192.168.7.5/24, wlan0 172.16.4.20/22"}));
   // Not a plain address: no card holds it.
   EXPECT_EQ(c.DeviceCard(MacAt(c, 3)), nullptr);
   EXPECT_EQ(c.DeviceCard(MacAt(c, 4)), nullptr);
@@ -274,12 +283,9 @@ TEST_F(ScanControllerCardsTest, ARowShowsAndIsJudgedByTheCardItsAnswerCameInBy) 
     }
     EXPECT_EQ(c.DeviceCard(mac), nullptr);
     ASSERT_TRUE(outside.has_value());
-    const std::string where = k.arrivalIndex == 2 || k.arrivalIndex == 3
-                                  ? " is outside the network of the card it answered on ("
-                                  : " is outside this computer's networks (";
-    EXPECT_EQ(EnglishText(*outside), std::string(k.ip) + where + k.outside +
-                                         "): its web page will not open until its address is changed with Set "
-                                         "Network");
+    const MessageId where = k.arrivalIndex == 2 || k.arrivalIndex == 3 ? MessageId::OutsideItsCard
+                                                                        : MessageId::OutsideNetworks;
+    EXPECT_EQ(*outside, Message(where, {k.ip, k.outside}));
   }
 }
 
@@ -290,9 +296,7 @@ TEST_F(ScanControllerCardsTest, DoubleClickOnAnOutsideRowOpensThePageAndSaysWhyI
   c.OnDblClickDeviceList(MacAt(c, 1));
   ASSERT_EQ(rig.view->urls.size(), 1u);
   EXPECT_EQ(rig.view->urls[0], "http://192.168.0.100:80");
-  EXPECT_EQ(rig.view->Status(),
-            "    192.168.0.100 is outside this computer's networks (eth0 10.0.0.5/24): its web page will not "
-            "open until its address is changed with Set Network");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::OutsideNetworks, {"192.168.0.100", "eth0 10.0.0.5/24"}));
 
   const std::size_t statuses = rig.view->statusTexts.size();
   c.OnDblClickDeviceList(MacAt(c, 0));
@@ -329,10 +333,7 @@ TEST_F(ScanControllerCardsTest, SetNetworkLeavesOnlyByTheCardTheDeviceAnsweredOn
   EXPECT_FALSE(c.SendSetNetworkRequest(request));
   EXPECT_EQ(rig.transport.sent.size(), sent) << "not by eth0 instead";
   ASSERT_FALSE(rig.view->boxes.empty());
-  EXPECT_EQ(rig.view->boxes.back(),
-            "The network card the device answered on (wlan0) is gone, or not among the cards requests go out by "
-            "now. The request carries the password in clear text and leaves by that card only: nothing was sent. "
-            "Scan again.");
+  EXPECT_EQ(rig.view->boxes.back(), Message(MessageId::ChangeCardGone, {"wlan0"}));
   EXPECT_FALSE(c.ChangeRequestOutstanding());
 }
 
@@ -342,9 +343,8 @@ TEST_F(ScanControllerCardsTest, ASendFailureOfOneCardIsShownOnceAScan) {
   rig.AdvanceTo(seconds(20));
   EXPECT_EQ(rig.transport.sent.size(), 3u) << "the other cards go on sending";
   ASSERT_EQ(rig.view->boxes.size(), 1u);
-  EXPECT_EQ(rig.view->boxes[0],
-            "Can't send a packet! Check a connection or network environment. : 100\n"
-            "The request could not leave by network card wlan0 172.16.4.20/22.");
+  EXPECT_EQ(rig.view->boxes[0], SocketErrorMessage(MessageId::SendFailure, 100,
+                                                  Message{MessageId::CardSendFailure, {"wlan0 172.16.4.20/22"}}));
   c.OnMessageBoxClosed();
   c.OnBnClickedScan();
   EXPECT_EQ(rig.view->boxes.size(), 2u) << "the next scan says it again";
@@ -390,7 +390,7 @@ TEST_F(ScanControllerTest, ScanDuringRefreshEmptiesListAndFieldAndRestartsInterv
   EXPECT_FALSE(rig.view->setNetworkEnabled);
   EXPECT_TRUE(rig.timer.running);
   EXPECT_EQ(rig.timer.nextDue, rig.clock.now + milliseconds(5500));
-  EXPECT_EQ(rig.view->Status(), "    Scan Start...");
+  EXPECT_EQ(rig.view->Status(), kScanStart);
   EXPECT_EQ(c.RefreshCount(), 1);  // left behind by the cut-short scan
   rig.AdvanceTo(seconds(60));
   EXPECT_EQ(rig.transport.sent.size(), 4u);  // 2 + OnScan + one tick
@@ -413,8 +413,7 @@ TEST_F(ScanControllerTest, SendFailureShowsTheBoxAndTheCycleGoesOn) {
   rig.transport.failSends = true;
   c.OnScan();
   ASSERT_EQ(rig.view->boxes.size(), 1u);
-  EXPECT_EQ(rig.view->boxes[0],
-            "Can't send a packet! Check a connection or network environment. : 10065");
+  EXPECT_EQ(rig.view->boxes[0], SocketErrorMessage(MessageId::SendFailure, 10065));
   rig.transport.failSends = false;
   rig.AdvanceTo(milliseconds(5500));
   EXPECT_EQ(rig.transport.sent.size(), 1u);
@@ -435,8 +434,8 @@ TEST_F(ScanControllerTest, SocketErrorFromTransportIsShownAsTextAndCode) {
   ASSERT_EQ(rig.transport.sink, &c);
   rig.transport.sink->OnSocketError(MessageId::BindFailure, 10048);
   rig.transport.sink->OnSocketError(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}});
-  EXPECT_EQ(rig.view->boxes, (std::vector<std::string>{"bind() Failure! : 10048",
-                                                     "bind() Failure! : 98\nUDP port 9001 is in use by another program"}));
+  EXPECT_EQ(rig.view->boxes,
+            (std::vector<Message>{BindFailure(10048), BindFailure(98, Message{MessageId::PortInUse, {"9001"}})}));
 }
 
 // After a failed set-up nothing is sent (every send would fail again, a box
@@ -448,14 +447,14 @@ TEST_F(ScanControllerTest, FailedSocketSetUpSendsNothingUntilScanOpensThem) {
   c.OnScan();
   rig.AdvanceTo(milliseconds(20000));
   EXPECT_TRUE(rig.transport.sent.empty());
-  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"bind() Failure! : 98"});  // the set-up's box only
+  EXPECT_EQ(rig.view->boxes, std::vector<Message>{BindFailure(98)});  // the set-up's box only
   EXPECT_FALSE(rig.timer.running);
-  EXPECT_EQ(rig.view->Status(), "    No answers can be received. Press Scan to try again.");
+  EXPECT_EQ(rig.view->Status(), kCannotReceive);
 
   c.OnBnClickedScan();  // still held: tried again, still nothing sent
   EXPECT_EQ(rig.transport.opens, 2);
   EXPECT_TRUE(rig.transport.sent.empty());
-  EXPECT_EQ(rig.view->Status(), "    No answers can be received. Press Scan to try again.");
+  EXPECT_EQ(rig.view->Status(), kCannotReceive);
 
   rig.transport.failOpen = false;
   c.OnBnClickedScan();
@@ -463,7 +462,7 @@ TEST_F(ScanControllerTest, FailedSocketSetUpSendsNothingUntilScanOpensThem) {
   ASSERT_EQ(rig.transport.sent.size(), 1u);
   EXPECT_TRUE(IsScanRequest(rig.transport.sent[0]));
   EXPECT_TRUE(rig.timer.running);
-  EXPECT_EQ(rig.view->Status(), "    Scan Start...");
+  EXPECT_EQ(rig.view->Status(), kScanStart);
   rig.AdvanceTo(milliseconds(60000));
   EXPECT_EQ(rig.transport.sent.size(), 3u);
 
@@ -482,11 +481,9 @@ TEST_F(ScanControllerTest, TakenAnswerPortIsOnTheStateLineUntilTheSocketsOpen) {
   c.OnScan();
   EXPECT_EQ(c.State().phase, ScanState::Phase::Idle);
   ASSERT_TRUE(c.State().cause.has_value());
-  EXPECT_EQ(EnglishText(*c.State().cause), "UDP port 9001 is in use by another program: tarnwick-cli (process 4242)");
+  EXPECT_EQ(*c.State().cause, held);
   EXPECT_EQ(rig.view->states.back(), c.State());
-  EXPECT_EQ(rig.view->boxes,
-            std::vector<std::string>{"bind() Failure! : 98\nUDP port 9001 is in use by another program: tarnwick-cli "
-                                     "(process 4242)"});
+  EXPECT_EQ(rig.view->boxes, std::vector<Message>{BindFailure(98, held)});
 
   rig.transport.openFailure = Message{MessageId::PortInUse, {"9001"}};  // its holder no longer named
   c.OnBnClickedScan();
@@ -512,7 +509,7 @@ TEST_F(ScanControllerTest, AnnouncementInsertsAndReplacesInPlace) {
   EXPECT_EQ(rig.table().Row(0).ipAddress, "10.0.0.99");
   EXPECT_EQ(CellText(rig.table().Row(0), 0, kColumnNo), "  1");
   EXPECT_EQ(CellText(rig.table().Row(0), 0, kColumnModel), "Kestin Client-2");
-  EXPECT_EQ(rig.view->Status(), "    Scan 3 Items");
+  EXPECT_EQ(rig.view->Status(), ScanItems(3));
   EXPECT_EQ(c.SelectedDeviceMac(), "");
   EXPECT_EQ(rig.view->keptLastRowInView, 4);
 }
@@ -542,7 +539,7 @@ TEST_F(ScanControllerTest, AnnouncementWhileARowIsSelectedIsDiscarded) {
 
 struct FailureCase {
   std::uint8_t code;
-  const char* text;
+  MessageId text;
 };
 
 class ChangeAnswerTest : public ScanControllerTest,
@@ -555,8 +552,8 @@ TEST_P(ChangeAnswerTest, ShownInStatusAndBoxWhileARequestIsOutstanding) {
   const int buttonCalls = rig.view->enableCalls;
   rig.clock.Advance(seconds(29));
   rig.Deliver(Answer(GetParam().code));
-  EXPECT_EQ(rig.view->Status(), std::string("    ") + GetParam().text);
-  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{GetParam().text});
+  EXPECT_EQ(rig.view->Status(), Message{GetParam().text});
+  EXPECT_EQ(rig.view->boxes, std::vector<Message>{Message{GetParam().text}});
   // Nothing changed and the row is still selected: Set Network again.
   EXPECT_EQ(rig.view->enableCalls, buttonCalls + 1);
   EXPECT_TRUE(rig.view->setNetworkEnabled);
@@ -564,7 +561,7 @@ TEST_P(ChangeAnswerTest, ShownInStatusAndBoxWhileARequestIsOutstanding) {
   EXPECT_EQ(rig.table().RowCount(), 2);
   // The window learns which device refused, so it can offer the values again.
   EXPECT_EQ(rig.view->changeAnswers,
-            (std::vector<FakeScanView::ChangeAnswerSeen>{{"00:11:22:33:44:01", false, GetParam().text}}));
+            (std::vector<FakeScanView::ChangeAnswerSeen>{{"00:11:22:33:44:01", false, Message{GetParam().text}}}));
 }
 
 TEST_P(ChangeAnswerTest, IgnoredWithoutAnOutstandingRequest) {
@@ -575,20 +572,21 @@ TEST_P(ChangeAnswerTest, IgnoredWithoutAnOutstandingRequest) {
   rig.Deliver(Answer(GetParam().code));  // too late
   // Not the refusal: the answer time is over, and the change ends
   // unanswered, as set says it; the list is scanned anew.
-  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"no answer from 00:11:22:33:44:01 within 30 s; the change "
-                                                      "may or may not have been applied."});
-  EXPECT_EQ(rig.view->Status(), "    Scan Start...");
+  ASSERT_EQ(rig.view->boxes.size(), 1u);
+  EXPECT_EQ(rig.view->boxes[0].id, MessageId::ChangeNoAnswer) << Describe(rig.view->boxes[0]);
+  EXPECT_EQ(rig.view->boxes[0].args, std::vector<std::string>{"00:11:22:33:44:01"});
+  EXPECT_EQ(rig.view->Status(), kScanStart);
   EXPECT_EQ(rig.debug.lines.size(), 2u);
   EXPECT_TRUE(rig.debug.Contains("Ignored reply " + std::to_string(GetParam().code)));
   EXPECT_TRUE(rig.view->changeAnswers.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ChangeAnswerTest,
-                         ::testing::Values(FailureCase{REPLY_BAD_PASSWORD, "Invalid Password!"},
-                                           FailureCase{REPLY_PORT_MAPPING_ERROR, "Port Mapping Error"},
-                                           FailureCase{REPLY_ROUTER_ERROR, "Router Connect Error!"},
-                                           FailureCase{12, "Error!"}, FailureCase{0, "Error!"},
-                                           FailureCase{255, "Error!"}),
+                         ::testing::Values(FailureCase{REPLY_BAD_PASSWORD, MessageId::InvalidPassword},
+                                           FailureCase{REPLY_PORT_MAPPING_ERROR, MessageId::PortMappingError},
+                                           FailureCase{REPLY_ROUTER_ERROR, MessageId::RouterConnectError},
+                                           FailureCase{12, MessageId::Error}, FailureCase{0, MessageId::Error},
+                                           FailureCase{255, MessageId::Error}),
                          [](const ::testing::TestParamInfo<FailureCase>& info) {
                            return "Code" + std::to_string(info.param.code);
                          });
@@ -624,7 +622,7 @@ TEST_F(ScanControllerTest, SetOkIsConfirmedByTheRescanThenTheListIsScannedAnew) 
 
   rig.Deliver(SecondDeviceAfterTheChange(true));
   EXPECT_EQ(rig.view->changeAnswers,
-            (std::vector<FakeScanView::ChangeAnswerSeen>{{"00:11:22:33:44:02", true, ""}}));
+            (std::vector<FakeScanView::ChangeAnswerSeen>{{"00:11:22:33:44:02", true, std::nullopt}}));
   EXPECT_FALSE(c.ChangeRunning());
   EXPECT_EQ(rig.table().RowCount(), 0);
   EXPECT_FALSE(rig.view->setNetworkEnabled);
@@ -634,8 +632,8 @@ TEST_F(ScanControllerTest, SetOkIsConfirmedByTheRescanThenTheListIsScannedAnew) 
   EXPECT_TRUE(rig.timer.running);
   ASSERT_GE(rig.view->statusTexts.size(), 2u);
   const auto n = rig.view->statusTexts.size();
-  EXPECT_TRUE(IsBlank(rig.view->statusTexts[n - 2])) << rig.view->statusTexts[n - 2];
-  EXPECT_EQ(rig.view->statusTexts[n - 1], "    Scan Start...");
+  EXPECT_TRUE(IsBlank(rig.view->statusTexts[n - 2])) << Describe(rig.view->statusTexts[n - 2]);
+  EXPECT_EQ(rig.view->statusTexts[n - 1], kScanStart);
   EXPECT_TRUE(rig.view->boxes.empty());
 
   rig.Deliver(Answer(REPLY_SET_OK));  // a second acknowledgement: answered already
@@ -662,16 +660,19 @@ TEST_F(ScanControllerTest, AppliedButTheRescanShowsOtherwiseIsNotASuccess) {
   rig.AdvanceTo(milliseconds(3100));
   EXPECT_FALSE(c.ChangeRunning());
 
-  const std::string outcome =
-      "the device answered that the change was applied, but the rescan shows otherwise: 00:11:22:33:44:02 reports "
-      "DHCP, IP 10.0.0.2, mask 255.255.255.0, gateway 192.168.0.1, server  port 0 (from 127.0.0.1).";
-  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{outcome});
+  ASSERT_EQ(rig.view->boxes.size(), 1u);
+  const Message outcome = rig.view->boxes[0];
+  EXPECT_EQ(outcome.id, MessageId::RescanShowsOtherwise) << Describe(outcome);
+  EXPECT_EQ(outcome.args, (std::vector<std::string>{"00:11:22:33:44:02", "127.0.0.1"}));
+  ASSERT_EQ(outcome.parts.size(), 1u);
+  EXPECT_EQ(outcome.parts[0],
+            (Message{MessageId::SettingsDhcp, {"10.0.0.2", "255.255.255.0", "192.168.0.1", "", "0"}}));
   EXPECT_TRUE(rig.view->changeAnswers.empty()) << "neither applied nor refused";
   EXPECT_EQ(rig.table().RowCount(), 0) << "the list is scanned anew";
-  EXPECT_EQ(rig.view->statusTexts.back(), "    Scan Start...");
+  EXPECT_EQ(rig.view->statusTexts.back(), kScanStart);
   rig.Deliver(SecondDeviceAfterTheChange(false));
   rig.AdvanceTo(seconds(15));
-  EXPECT_EQ(rig.view->statusTexts.back(), "    " + outcome);
+  EXPECT_EQ(rig.view->statusTexts.back(), outcome);
   EXPECT_TRUE(rig.view->confirmedShown.empty());
 }
 
@@ -694,8 +695,8 @@ TEST_F(ScanControllerTest, AnswerBoxesNeverStackEvenForANewRequest) {
   // While the box is open, another request goes out and is refused.
   SendChangeRequest();
   rig.Deliver(Answer(REPLY_PORT_MAPPING_ERROR));
-  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"Invalid Password!"});
-  EXPECT_EQ(rig.view->Status(), "    Port Mapping Error");
+  EXPECT_EQ(rig.view->boxes, std::vector<Message>{Message{MessageId::InvalidPassword}});
+  EXPECT_EQ(rig.view->Status(), Message{MessageId::PortMappingError});
   EXPECT_TRUE(rig.debug.Contains("a message box is already open"));
 
   // Closed: the next refusal has its box again.
@@ -703,7 +704,7 @@ TEST_F(ScanControllerTest, AnswerBoxesNeverStackEvenForANewRequest) {
   EXPECT_EQ(c.OpenBoxes(), 0);
   SendChangeRequest();
   rig.Deliver(Answer(REPLY_ROUTER_ERROR));
-  EXPECT_EQ(rig.view->boxes, (std::vector<std::string>{"Invalid Password!", "Router Connect Error!"}));
+  EXPECT_EQ(rig.view->boxes, (std::vector<Message>{Message{MessageId::InvalidPassword}, Message{MessageId::RouterConnectError}}));
 }
 
 // A refused change leaves the device as it was: while its row is still
@@ -732,7 +733,8 @@ TEST_F(ScanControllerTest, SocketFailureBoxesOpenWhateverIsOpen) {
   SendChangeRequest();
   rig.Deliver(Answer(REPLY_BAD_PASSWORD));
   rig.transport.sink->OnSocketError(MessageId::SocketNotificationError, 104);
-  EXPECT_EQ(rig.view->boxes, (std::vector<std::string>{"Invalid Password!", "Socket failed with error : 104"}));
+  EXPECT_EQ(rig.view->boxes, (std::vector<Message>{Message{MessageId::InvalidPassword},
+                                                   SocketErrorMessage(MessageId::SocketNotificationError, 104)}));
   EXPECT_EQ(c.OpenBoxes(), 2);
   c.OnMessageBoxClosed();
   c.OnMessageBoxClosed();
@@ -749,10 +751,10 @@ TEST_F(ScanControllerTest, ABatchIsHandledInArrivalOrderAroundItsAnswers) {
   const std::string a = "00:11:22:33:44:0A";
   rig.Deliver({Announcement(a, "192.168.5.1"), Answer(REPLY_BAD_PASSWORD), Announcement(a, "192.168.5.2"),
                Announcement("00:11:22:33:44:0B", "192.168.5.3")});
-  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"Invalid Password!"});
+  EXPECT_EQ(rig.view->boxes, std::vector<Message>{Message{MessageId::InvalidPassword}});
   ASSERT_EQ(rig.table().RowCount(), 4);
   EXPECT_EQ(rig.table().Row(rig.table().FindRow(a)).ipAddress, "192.168.5.2");
-  EXPECT_EQ(rig.view->Status(), "    Scan 4 Items");
+  EXPECT_EQ(rig.view->Status(), ScanItems(4));
 }
 
 TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordAndRescansWhenItCloses) {
@@ -764,7 +766,7 @@ TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordAndRescansWhenItCloses) {
   ASSERT_EQ(rig.view->detailsShown.size(), 1u);
   EXPECT_EQ(rig.view->detailsShown[0], info);
   EXPECT_TRUE(c.DeviceInfoOpen());
-  EXPECT_TRUE(IsBlank(rig.view->Status())) << rig.view->Status();
+  EXPECT_TRUE(IsBlank(rig.view->Status())) << Describe(rig.view->Status());
   EXPECT_FALSE(rig.view->setNetworkEnabled);
   EXPECT_EQ(rig.table().RowCount(), 2);  // nothing happens until it closes
   EXPECT_TRUE(rig.transport.sent.empty());
@@ -783,9 +785,9 @@ TEST_F(ScanControllerTest, DeviceInfoShowsTheRecordAndRescansWhenItCloses) {
     // OK blanks the status line before the rescan writes it; Escape does not.
     ASSERT_EQ(r.view->statusTexts.size(), ok ? 2u : 1u);
     if (ok) {
-      EXPECT_TRUE(IsBlank(r.view->statusTexts.front())) << r.view->statusTexts.front();
+      EXPECT_TRUE(IsBlank(r.view->statusTexts.front())) << Describe(r.view->statusTexts.front());
     }
-    EXPECT_EQ(r.view->statusTexts.back(), "    Scan Start...");
+    EXPECT_EQ(r.view->statusTexts.back(), kScanStart);
     r.c().OnDeviceInfoClosed(ok);  // a second close is not a second rescan
     EXPECT_EQ(r.transport.sent.size(), 1u);
   }
@@ -1040,9 +1042,8 @@ TEST_F(ScanControllerTest, AMacAnnouncedByTwoHostsIsAConflictNamingBoth) {
   c.SelectDevice(MacAt(c, 0));
   EXPECT_EQ(rig.table().OtherSender(0), "192.168.1.66");
   ASSERT_TRUE(c.SelectedDeviceConflict());
-  EXPECT_EQ(EnglishText(*c.SelectedDeviceConflict()),
-            "The MAC address 00:11:22:33:44:01 is announced by two hosts, 192.168.1.10 and 192.168.1.66: one of them "
-            "is not the device, and its values may be another host's.");
+  EXPECT_EQ(*c.SelectedDeviceConflict(),
+            Message(MessageId::MacConflict, {"00:11:22:33:44:01", "192.168.1.10", "192.168.1.66"}));
   c.OnScan();  // a new scan starts over
   deliverFrom("192.168.1.66", "192.168.1.10");
   EXPECT_EQ(rig.table().Sender(0), "192.168.1.66");
@@ -1081,15 +1082,15 @@ TEST_F(ScanControllerTest, SetNetworkRequestThatCannotBeBuiltSendsNothing) {
     std::string mac;
     std::string password;
     std::string ip;
-    std::string boxPart;
+    MessageId box;
   };
   const Case cases[] = {
-      {"00:11:22:33:44:0f", std::string(20, 'p'), "10.0.0.9", "password"},
-      {"00:11:22:33:44:0f", "pw", "10.0.0.9.10.0.0.9", "IP address"},
-      {"", "pw", "10.0.0.9", "select the device"},
+      {"00:11:22:33:44:0f", std::string(20, 'p'), "10.0.0.9", MessageId::PasswordFieldTooLong},
+      {"00:11:22:33:44:0f", "pw", "10.0.0.9.10.0.0.9", MessageId::IpTooLong},
+      {"", "pw", "10.0.0.9", MessageId::NoDeviceSelected},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.boxPart);
+    SCOPED_TRACE(static_cast<int>(k.box));
     rig.view->boxes.clear();
     c.ClearDeviceList();
     if (!k.mac.empty()) {
@@ -1098,7 +1099,7 @@ TEST_F(ScanControllerTest, SetNetworkRequestThatCannotBeBuiltSendsNothing) {
     }
     EXPECT_FALSE(c.SendSetNetworkRequest(ChangeRequest{0, k.ip, "", "", "", 0, k.password}));
     ASSERT_EQ(rig.view->boxes.size(), 1u);
-    EXPECT_NE(rig.view->boxes[0].find(k.boxPart), std::string::npos) << rig.view->boxes[0];
+    EXPECT_EQ(rig.view->boxes[0].id, k.box) << Describe(rig.view->boxes[0]);
     EXPECT_TRUE(rig.transport.sent.empty());
     EXPECT_FALSE(c.ChangeRequestOutstanding());
   }
@@ -1242,15 +1243,12 @@ TEST_F(ScanControllerTest, DoubleClickOpensTheWebPageOnlyForADottedQuad) {
 TEST_F(ScanControllerTest, DoubleClickRefusesAddressesThatAreNoDevicesPage) {
   const struct {
     const char* ip;
-    const char* why;
+    MessageId why;
   } cases[] = {
-      {"127.0.0.1", "127.0.0.1 is an address of this computer, not of a device."},
-      {"127.200.1.1", "127.200.1.1 is an address of this computer, not of a device."},
-      {"0.0.0.0", "0.0.0.0 is not an address a device can be reached at."},
-      {"0.10.0.1", "0.10.0.1 is not an address a device can be reached at."},
-      {"224.0.0.1", "224.0.0.1 is a multicast address, not a device's."},
-      {"239.255.255.250", "239.255.255.250 is a multicast address, not a device's."},
-      {"255.255.255.255", "255.255.255.255 is the broadcast address, not a device's."},
+      {"127.0.0.1", MessageId::NotOpenedOwnAddress},       {"127.200.1.1", MessageId::NotOpenedOwnAddress},
+      {"0.0.0.0", MessageId::NotOpenedUnreachable},        {"0.10.0.1", MessageId::NotOpenedUnreachable},
+      {"224.0.0.1", MessageId::NotOpenedMulticast},        {"239.255.255.250", MessageId::NotOpenedMulticast},
+      {"255.255.255.255", MessageId::NotOpenedBroadcast},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.ip);
@@ -1258,7 +1256,7 @@ TEST_F(ScanControllerTest, DoubleClickRefusesAddressesThatAreNoDevicesPage) {
     rig.Deliver(Announcement("00:11:22:33:44:01", k.ip));
     c.OnDblClickDeviceList(MacAt(c, 0));
     EXPECT_TRUE(rig.view->urls.empty());
-    EXPECT_EQ(rig.view->Status(), std::string("    Not opened: ") + k.why);
+    EXPECT_EQ(rig.view->Status(), Message(k.why, {k.ip}));
   }
 }
 
@@ -1268,7 +1266,7 @@ TEST_F(ScanControllerTest, DoubleClickSaysSoWhenNoBrowserStarts) {
   rig.Deliver(p);
   rig.view->browserStarts = false;
   c.OnDblClickDeviceList(MacAt(c, 0));
-  EXPECT_EQ(rig.view->Status(), "    Cannot open http://10.0.0.7:8080: no web browser could be started.");
+  EXPECT_EQ(rig.view->Status(), Message(MessageId::NoBrowser, {"http://10.0.0.7:8080"}));
   EXPECT_TRUE(rig.view->boxes.empty());
 }
 
@@ -1403,8 +1401,8 @@ TEST_F(ScanControllerTest, AChangeEndingUnderAPlanRunScansNothing) {
   rig.clock.Advance(milliseconds(3100));
   c.OnTimer(CHANGE_TIMER_ID);
   EXPECT_FALSE(c.ChangeRunning());
-  EXPECT_EQ(rig.view->boxes, std::vector<std::string>{"the device did not answer the rescan within 3 s; the new "
-                                                      "settings are not confirmed."});
+  EXPECT_EQ(rig.view->boxes,
+            (std::vector<Message>{{MessageId::RescanSilent, {}, {}, {SecondsMessage(milliseconds(3000))}}}));
   // The change's last two rescan requests, and no scan of the list.
   EXPECT_EQ(rig.transport.sent.size(), sent + 2);
   EXPECT_EQ(rig.table().RowCount(), 2);

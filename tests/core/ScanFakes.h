@@ -22,6 +22,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
 #include "support/PacketBuilder.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick::testing {
 
@@ -71,15 +72,14 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
  public:
   explicit FakeScanView(const DeviceTable& table) : m_table(table) {}
 
-  // The status line as it reads in English, its four blanks in front.
-  void SetStatusText(const Message& text) override { statusTexts.push_back("    " + EnglishText(text)); }
+  void SetStatusText(const Message& text) override { statusTexts.push_back(text); }
   void EnableSetNetwork(bool enabled) override {
     setNetworkEnabled = enabled;
     ++enableCalls;
   }
   void SetSortArrow(int column, bool ascending) override { arrows.emplace_back(column, ascending); }
   void KeepLastRowInView() override { ++keptLastRowInView; }
-  void ShowMessageBox(const Message& text) override { boxes.push_back(EnglishText(text)); }
+  void ShowMessageBox(const Message& text) override { boxes.push_back(text); }
   void OpenDeviceInfo(const DevicePacket& packet) override { detailsShown.push_back(packet); }
   void ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) override {
     shownCards.push_back(cards);
@@ -91,20 +91,21 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
   }
   void ShowScanState(const ScanState& state) override { states.push_back(state); }
   void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) override {
-    changeAnswers.push_back({mac, applied, error ? EnglishText(*error) : std::string()});
+    changeAnswers.push_back({mac, applied, error});
   }
   void ShowChangeConfirmed(const std::string& mac) override { confirmedShown.push_back(mac); }
   std::vector<std::string> confirmedShown;
   struct ChangeAnswerSeen {
     std::string mac;
     bool applied;
-    std::string text;
+    std::optional<Message> error;
     friend bool operator==(const ChangeAnswerSeen&, const ChangeAnswerSeen&) = default;
   };
   std::vector<ScanState> states;
   std::vector<ChangeAnswerSeen> changeAnswers;
 
-  std::string Status() const { return statusTexts.empty() ? std::string() : statusTexts.back(); }
+  // The status line's last message; none yet: an empty one.
+  Message Status() const { return statusTexts.empty() ? Message{} : statusTexts.back(); }
 
   void TableAboutToChange(const TableChange& change) override {
     ++notifications;
@@ -158,14 +159,14 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
     }
   }
 
-  std::vector<std::string> statusTexts;
+  std::vector<Message> statusTexts;
   std::vector<std::vector<NetworkCard>> shownCards;  // every ShowNetworkCards
   bool shownByCards = false;
   bool setNetworkEnabled = false;
   int enableCalls = 0;
   std::vector<std::pair<int, bool>> arrows;
   int keptLastRowInView = 0;
-  std::vector<std::string> boxes;          // every box opened, in order
+  std::vector<Message> boxes;              // every box opened, in order
   std::vector<DevicePacket> detailsShown;  // every details dialog opened
   std::vector<std::string> urls;
   bool browserStarts = true;  // false: no browser can be started

@@ -1,7 +1,11 @@
 #include "core/config/SetNetworkForm.h"
 
 #include <gtest/gtest.h>
-#include "support/EnglishMessages.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {
@@ -69,7 +73,7 @@ TEST(SetNetworkFormTest, ServerBoxesByModel) {
     const SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
     EXPECT_EQ(form.serverBoxesEnabled, c.enabled);
     const CollectedRequest request = CollectRequest(form);
-    ASSERT_TRUE(request.ok()) << English(request.error);
+    ASSERT_TRUE(request.ok()) << Describe(request.error);
     if (c.enabled) {
       EXPECT_EQ(form.serverIp, (Octets{192, 168, 1, 200}));
       EXPECT_EQ(form.serverPortText, "65535");
@@ -130,7 +134,7 @@ TEST(SetNetworkFormTest, CollectCarriesEveryBoxAndThePassword) {
   SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
   form.password = "secret123";
   const CollectedRequest r = CollectRequest(form);
-  ASSERT_TRUE(r.ok()) << English(r.error);
+  ASSERT_TRUE(r.ok()) << Describe(r.error);
   EXPECT_EQ(r.ipType, 1);
   EXPECT_EQ(r.ipAddress, "192.168.1.10");
   EXPECT_EQ(r.subnetMask, "255.255.255.0");
@@ -162,10 +166,10 @@ TEST(SetNetworkFormTest, ServerPortRule) {
     form.serverPortText = c.text;
     const CollectedRequest r = CollectRequest(form);
     if (c.port) {
-      EXPECT_TRUE(r.ok()) << English(r.error);
+      EXPECT_TRUE(r.ok()) << Describe(r.error);
       EXPECT_EQ(r.serverPort, *c.port);
     } else {
-      EXPECT_EQ(English(r.error), "The server port must be a whole number from 0 to 65535.");
+      EXPECT_EQ(r.error, Message{MessageId::ServerPortRange});
     }
   }
 }
@@ -176,8 +180,28 @@ TEST(SetNetworkFormTest, DisabledServerBoxesSendFixedPortWhateverTheText) {
   SetNetworkForm form = InitSetNetworkForm(MakeDevice(values));
   form.serverPortText = "garbage";
   const CollectedRequest r = CollectRequest(form);
-  ASSERT_TRUE(r.ok()) << English(r.error);
+  ASSERT_TRUE(r.ok()) << Describe(r.error);
   EXPECT_EQ(r.serverPort, 20000);
+}
+
+// A reason expected: its id and, where it matters, one of its values.
+struct Reason {
+  MessageId id;
+  const char* value = nullptr;
+  std::optional<long long> count = {};  // the devices that hold the address
+};
+
+void ExpectReasons(const std::vector<Message>& reasons, const std::vector<Reason>& expected) {
+  ASSERT_EQ(reasons.size(), expected.size());
+  for (std::size_t i = 0; i < reasons.size(); ++i) {
+    EXPECT_EQ(reasons[i].id, expected[i].id) << Describe(reasons[i]);
+    if (expected[i].count) {
+      EXPECT_EQ(reasons[i].count, expected[i].count) << Describe(reasons[i]);
+    }
+    if (expected[i].value == nullptr) continue;
+    const auto& args = reasons[i].args;
+    EXPECT_NE(std::find(args.begin(), args.end(), expected[i].value), args.end()) << Describe(reasons[i]);
+  }
 }
 
 CollectedRequest StaticRequest(const char* ip, const char* mask, const char* gateway) {
@@ -195,34 +219,40 @@ TEST(SetNetworkFormTest, ReachabilityWarnings) {
     const char* ip;
     const char* mask;
     const char* gateway;
-    std::vector<std::string> fragments;  // one per expected reason, in order
+    std::vector<Reason> reasons;  // in order
   };
+  constexpr MessageId kZero = MessageId::IpZero;
+  constexpr MessageId kMulticast = MessageId::IpMulticast;
+  constexpr MessageId kNotContiguous = MessageId::MaskNotContiguous;
+  constexpr MessageId kOutside = MessageId::GatewayOutsideSubnet;
+  constexpr MessageId kNetwork = MessageId::IpNetworkAddress;
+  constexpr MessageId kBroadcast = MessageId::IpSubnetBroadcast;
   const Case cases[] = {
       {"192.168.1.10", "255.255.255.0", "192.168.1.1", {}},
       {"10.0.0.5", "255.0.0.0", "10.255.255.254", {}},
       {"192.168.1.10", "255.255.255.0", "0.0.0.0", {}},  // no gateway
       {"192.168.1.10", "0.0.0.0", "8.8.8.8", {}},
-      {"0.0.0.0", "255.255.255.0", "0.0.0.1", {"0.0.0.0"}},
-      {"255.255.255.255", "255.255.255.0", "255.255.255.1", {"broadcast"}},
-      {"224.0.0.1", "255.255.255.0", "224.0.0.2", {"multicast"}},
-      {"239.255.255.255", "255.0.0.0", "239.0.0.1", {"multicast"}},
+      {"0.0.0.0", "255.255.255.0", "0.0.0.1", {{kZero}}},
+      {"255.255.255.255", "255.255.255.0", "255.255.255.1", {{MessageId::IpLimitedBroadcast}}},
+      {"224.0.0.1", "255.255.255.0", "224.0.0.2", {{kMulticast, "224.0.0.1"}}},
+      {"239.255.255.255", "255.0.0.0", "239.0.0.1", {{kMulticast}}},
       {"223.255.255.1", "255.255.255.0", "223.255.255.254", {}},
       {"240.0.0.1", "255.255.255.0", "240.0.0.2", {}},
-      {"192.168.1.10", "255.0.255.0", "192.168.1.1", {"not contiguous"}},
-      {"192.168.1.10", "255.255.255.1", "192.168.1.1", {"not contiguous"}},
-      {"192.168.1.10", "255.255.255.0", "192.168.2.1", {"outside the subnet 192.168.1.0/24"}},
+      {"192.168.1.10", "255.0.255.0", "192.168.1.1", {{kNotContiguous, "255.0.255.0"}}},
+      {"192.168.1.10", "255.255.255.1", "192.168.1.1", {{kNotContiguous}}},
+      {"192.168.1.10", "255.255.255.0", "192.168.2.1", {{kOutside, "192.168.1.0/24"}}},
       {"192.168.1.10", "255.255.255.128", "192.168.1.200",
-       {"outside the subnet 192.168.1.0/25"}},
-      {"0.0.0.0", "255.0.255.0", "1.1.1.1", {"0.0.0.0", "not contiguous"}},
-      {"230.1.1.1", "255.255.0.0", "10.0.0.1", {"multicast", "outside the subnet"}},
+       {{kOutside, "192.168.1.0/25"}}},
+      {"0.0.0.0", "255.0.255.0", "1.1.1.1", {{kZero}, {kNotContiguous}}},
+      {"230.1.1.1", "255.255.0.0", "10.0.0.1", {{kMulticast}, {kOutside}}},
       // The network and broadcast address of the address's own subnet.
-      {"192.168.1.0", "255.255.255.0", "192.168.1.1", {"network address of its subnet 192.168.1.0/24"}},
-      {"192.168.1.255", "255.255.255.0", "192.168.1.1", {"broadcast address of its subnet 192.168.1.0/24"}},
-      {"10.255.255.255", "255.0.0.0", "10.0.0.1", {"broadcast address of its subnet 10.0.0.0/8"}},
-      {"192.168.1.128", "255.255.255.128", "192.168.1.129", {"network address of its subnet 192.168.1.128/25"}},
-      {"192.168.1.127", "255.255.255.128", "192.168.1.1", {"broadcast address of its subnet 192.168.1.0/25"}},
-      {"192.168.1.4", "255.255.255.252", "192.168.1.5", {"network address of its subnet 192.168.1.4/30"}},
-      {"192.168.1.7", "255.255.255.252", "192.168.1.5", {"broadcast address of its subnet 192.168.1.4/30"}},
+      {"192.168.1.0", "255.255.255.0", "192.168.1.1", {{kNetwork, "192.168.1.0/24"}}},
+      {"192.168.1.255", "255.255.255.0", "192.168.1.1", {{kBroadcast, "192.168.1.0/24"}}},
+      {"10.255.255.255", "255.0.0.0", "10.0.0.1", {{kBroadcast, "10.0.0.0/8"}}},
+      {"192.168.1.128", "255.255.255.128", "192.168.1.129", {{kNetwork, "192.168.1.128/25"}}},
+      {"192.168.1.127", "255.255.255.128", "192.168.1.1", {{kBroadcast, "192.168.1.0/25"}}},
+      {"192.168.1.4", "255.255.255.252", "192.168.1.5", {{kNetwork, "192.168.1.4/30"}}},
+      {"192.168.1.7", "255.255.255.252", "192.168.1.5", {{kBroadcast, "192.168.1.4/30"}}},
       {"192.168.1.5", "255.255.255.252", "192.168.1.6", {}},
       // A /31 has two hosts and no network or broadcast address, a /32 one.
       {"192.168.1.0", "255.255.255.254", "192.168.1.1", {}},
@@ -230,33 +260,26 @@ TEST(SetNetworkFormTest, ReachabilityWarnings) {
       {"192.168.1.0", "255.255.255.255", "0.0.0.0", {}},
       {"192.168.1.255", "255.255.255.255", "0.0.0.0", {}},
       // Without a contiguous mask there is no subnet to speak of.
-      {"192.168.1.0", "255.0.255.0", "0.0.0.0", {"not contiguous"}},
+      {"192.168.1.0", "255.0.255.0", "0.0.0.0", {{kNotContiguous}}},
       // An address already reported for itself is not reported again.
-      {"224.0.0.0", "255.255.255.0", "0.0.0.0", {"multicast"}},
-      {"192.168.1.255", "255.255.255.0", "10.0.0.1", {"broadcast address of its subnet", "outside the subnet"}},
+      {"224.0.0.0", "255.255.255.0", "0.0.0.0", {{kMulticast, "224.0.0.0"}}},
+      {"192.168.1.255", "255.255.255.0", "10.0.0.1", {{kBroadcast}, {kOutside}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ip) + " " + c.mask + " " + c.gateway);
-    const auto reasons = English(ReachabilityWarnings(StaticRequest(c.ip, c.mask, c.gateway)));
-    ASSERT_EQ(reasons.size(), c.fragments.size());
-    for (std::size_t i = 0; i < reasons.size(); ++i) {
-      EXPECT_NE(reasons[i].find(c.fragments[i]), std::string::npos) << reasons[i];
-    }
+    ExpectReasons(ReachabilityWarnings(StaticRequest(c.ip, c.mask, c.gateway)), c.reasons);
   }
 }
 
 TEST(SetNetworkFormTest, ReasonTextsForTheSubnetsOwnAddressesAndAnotherDevicesAddress) {
-  EXPECT_EQ(English(ReachabilityWarnings(StaticRequest("192.168.1.0", "255.255.255.0", "192.168.1.1"))),
-            std::vector<std::string>{"The IP address 192.168.1.0 is the network address of its subnet "
-                                     "192.168.1.0/24, not an address a device can be reached at."});
-  EXPECT_EQ(English(ReachabilityWarnings(StaticRequest("192.168.1.255", "255.255.255.0", "192.168.1.1"))),
-            std::vector<std::string>{"The IP address 192.168.1.255 is the broadcast address of its subnet "
-                                     "192.168.1.0/24, not an address a device can be reached at."});
+  EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.0", "255.255.255.0", "192.168.1.1")),
+            std::vector<Message>{Message(MessageId::IpNetworkAddress, {"192.168.1.0", "192.168.1.0/24"})});
+  EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.255", "255.255.255.0", "192.168.1.1")),
+            std::vector<Message>{Message(MessageId::IpSubnetBroadcast, {"192.168.1.255", "192.168.1.0/24"})});
   const std::vector<AnnouncedDevice> devices = {{"00:1A:2B:00:00:01", "192.168.1.11"}};
-  EXPECT_EQ(English(ReachabilityWarnings(StaticRequest("192.168.1.11", "255.255.255.0", "192.168.1.1"),
-                                         "00:1A:2B:00:00:00", devices)),
-            std::vector<std::string>{"The IP address 192.168.1.11 is already announced by the device "
-                                     "00:1A:2B:00:00:01; two devices on one address cannot both be reached."});
+  EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.11", "255.255.255.0", "192.168.1.1"), "00:1A:2B:00:00:00",
+                                 devices),
+            std::vector<Message>{Message(MessageId::IpAnnouncedByDevice, {"192.168.1.11", "00:1A:2B:00:00:01"}, 1)});
 }
 
 TEST(SetNetworkFormTest, AnAddressAnotherDeviceAnnouncedIsWarnedAbout) {
@@ -274,32 +297,29 @@ TEST(SetNetworkFormTest, AnAddressAnotherDeviceAnnouncedIsWarnedAbout) {
   struct Case {
     const char* ip;
     const char* gateway;
-    std::string mac;                     // the device being changed
-    std::vector<std::string> fragments;  // one per expected reason, in order
+    std::string mac;               // the device being changed
+    std::vector<Reason> reasons;  // in order
   };
+  constexpr MessageId kBy = MessageId::IpAnnouncedByDevice;
   const Case cases[] = {
       {"192.168.1.10", "192.168.1.1", self, {}},  // its own address
       {"192.168.1.99", "192.168.1.1", self, {}},
       {"192.168.1.11", "192.168.1.1", self,
-       {"already announced by the devices 00:1A:2B:00:00:01, 00:1A:2B:00:00:05;"}},
-      {"192.168.1.12", "192.168.1.1", self, {"already announced by the device 00:1A:2B:00:00:02;"}},
-      {"192.168.1.30", "192.168.1.1", self, {"already announced by the device AB\\x01\\x5C;"}},
+       {{kBy, "00:1A:2B:00:00:01, 00:1A:2B:00:00:05", 2}}},
+      {"192.168.1.12", "192.168.1.1", self, {{kBy, "00:1A:2B:00:00:02", 1}}},
+      {"192.168.1.30", "192.168.1.1", self, {{kBy, "AB\\x01\\x5C", 1}}},
       // The own row is known by its MAC byte for byte: in other letters it
       // is another device.
-      {"192.168.1.10", "192.168.1.1", "00:1a:2b:00:00:00", {"the device 00:1A:2B:00:00:00;"}},
-      {"192.168.1.11", "192.168.1.11", "00:1A:2B:00:00:01", {"the device 00:1A:2B:00:00:05;"}},
-      {"192.168.1.11", "10.0.0.1", self, {"already announced by the devices", "outside the subnet"}},
+      {"192.168.1.10", "192.168.1.1", "00:1a:2b:00:00:00", {{kBy, "00:1A:2B:00:00:00", 1}}},
+      {"192.168.1.11", "192.168.1.11", "00:1A:2B:00:00:01", {{kBy, "00:1A:2B:00:00:05", 1}}},
+      {"192.168.1.11", "10.0.0.1", self, {{kBy, nullptr, 2}, {MessageId::GatewayOutsideSubnet}}},
       // Unusable in itself: that is the one reason given.
-      {"0.0.0.0", "0.0.0.0", self, {"0.0.0.0 is not an address"}},
-      {"192.168.1.255", "192.168.1.1", self, {"broadcast address of its subnet"}},
+      {"0.0.0.0", "0.0.0.0", self, {{MessageId::IpZero}}},
+      {"192.168.1.255", "192.168.1.1", self, {{MessageId::IpSubnetBroadcast}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ip) + " for " + c.mac);
-    const auto reasons = English(ReachabilityWarnings(StaticRequest(c.ip, "255.255.255.0", c.gateway), c.mac, devices));
-    ASSERT_EQ(reasons.size(), c.fragments.size());
-    for (std::size_t i = 0; i < reasons.size(); ++i) {
-      EXPECT_NE(reasons[i].find(c.fragments[i]), std::string::npos) << reasons[i];
-    }
+    ExpectReasons(ReachabilityWarnings(StaticRequest(c.ip, "255.255.255.0", c.gateway), c.mac, devices), c.reasons);
   }
 
   CollectedRequest dhcp = StaticRequest("192.168.1.11", "255.255.255.0", "192.168.1.1");

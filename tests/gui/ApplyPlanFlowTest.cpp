@@ -34,6 +34,7 @@
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/plan/CDlgApplyPlan.h"
 #include "gui/plan/HandoverSave.h"
+#include "net/MessageText.h"
 #include "support/CsvRecords.h"
 #include "support/EventLoop.h"
 #include "support/FileKinds.h"
@@ -669,7 +670,7 @@ TEST(ApplyPlanResultTest, EveryRowStateReadsAsTheOutcomeTableSays) {
   PlannedChange problem = change;
   problem.problems = {test::SkippedProblem(), Message{MessageId::DhcpToUse}};
   EXPECT_EQ(CDlgApplyPlan::ResultText(problem, RowOutcome{}),
-            QString::fromStdString(EnglishText(problem.problems[0]) + "; " + EnglishText(problem.problems[1])));
+            QString::fromStdString(EnglishMessageText(problem.problems[0]) + "; " + EnglishMessageText(problem.problems[1])));
   PlannedChange unchanged = change;
   unchanged.bUnchanged = true;
   EXPECT_EQ(CDlgApplyPlan::ResultText(unchanged, RowOutcome{}), QStringLiteral("already as planned"));

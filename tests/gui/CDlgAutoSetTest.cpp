@@ -13,6 +13,7 @@
 
 #include "gui/common/MessageBoxes.h"
 #include "gui/config/CIpAddressEdit.h"
+#include "net/MessageText.h"
 #include "net/SecretGuard.h"
 #include "support/AccessKeys.h"
 
@@ -30,7 +31,7 @@ class FakeHost : public ISetNetworkHost {
   std::vector<AnnouncedDevice> AnnouncedDevices() const override { return devices; }
   std::vector<NetworkCard> RequestCards() const override { return cards; }
   void DisableSetNetworkButton() override { ++disableCalls; }
-  void SetStatusText(const Message& text) override { status.push_back(EnglishText(text)); }
+  void SetStatusText(const Message& text) override { status.push_back(EnglishMessageText(text)); }
   bool SendSetNetworkRequest(const ChangeRequest& request) override {
     sent.push_back(request);
     return sendResult;

@@ -31,6 +31,7 @@
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/LoopbackWindow.h"
+#include "net/MessageText.h"
 #include "support/EventLoop.h"
 #include "support/FakeClock.h"
 #include "support/Loopback.h"
@@ -109,7 +110,7 @@ DevicePacket MakeDevice(const char* mac, const char* ip, std::uint8_t command = 
 
 QByteArray Bytes(const DevicePacket& packet) {
   const EncodeResult encoded = EncodePacket(packet);
-  EXPECT_TRUE(encoded.ok()) << EnglishText(*encoded.error);
+  EXPECT_TRUE(encoded.ok()) << EnglishMessageText(*encoded.error);
   return QByteArray(reinterpret_cast<const char*>(encoded.bytes.data()), static_cast<qsizetype>(encoded.bytes.size()));
 }
 

@@ -5,6 +5,8 @@
 // translation.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QAction>
@@ -31,8 +33,10 @@
 #include "gui/app/Translations.h"
 #include "gui/config/ConfigTexts.h"
 #include "gui/listview/DeviceFilterModel.h"
+#include "gui/plan/AssignTexts.h"
 #include "gui/plan/PlanTexts.h"
 #include "gui/LoopbackWindow.h"
+#include "net/MessageText.h"
 #include "support/AccessKeys.h"
 #include "support/ProcessText.h"
 
@@ -206,7 +210,7 @@ TEST(TranslationTest, CardMessagesBoxLinesAndChecksKeepTheirValues) {
        QStringLiteral("열 ip: '10.0.0.256'은(는) IPv4 주소가 아닙니다 (점으로 나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(EnglishText(c.message));
+    SCOPED_TRACE(EnglishMessageText(c.message));
     EXPECT_EQ(MessageText(c.message), c.korean);
   }
 }
@@ -316,6 +320,40 @@ TEST(TranslationTest, MessagesStayEnglishWithoutATranslation) {
   EXPECT_EQ(MessageText({MessageId::NoBrowser, {"http://10.0.0.7:8080"}}),
             QStringLiteral("Cannot open http://10.0.0.7:8080: no web browser could be started."));
   EXPECT_EQ(MessageText(ScanDoneMessage(240, 2)), QStringLiteral("Scan done: 240 devices on 2 network cards"));
+}
+
+// The window's counts are Qt's %n: English singular and plural from the
+// English plural catalogue, Korean in its one form.
+TEST(TranslationTest, CountsReadInEachLanguagesOwnForms) {
+  const struct {
+    std::function<QString(int)> text;
+    int n;
+    const char* english;
+    const char* korean;
+  } cases[] = {
+      {PlanTexts::OutsideNetworks, 1, "Send to addresses outside this computer's networks (1 row)",
+       "이 컴퓨터의 네트워크 밖 주소로 보내기 (1개 행)"},
+      {PlanTexts::OutsideNetworks, 4, "Send to addresses outside this computer's networks (4 rows)",
+       "이 컴퓨터의 네트워크 밖 주소로 보내기 (4개 행)"},
+      {PlanTexts::EmptyPassword, 1, "Send an empty password to 1 device?", "장치 1대에 빈 비밀번호를 보내시겠습니까?"},
+      {AssignTexts::AssignedSource, 2, "Assign Addresses (2 devices)", "주소 할당 (장치 2대)"},
+      {[](int n) { return PlanTexts::Done(1, n); }, 1, "Done: 1 of 1 rows have their planned values.",
+       "완료: 1개 행 중 1개가 계획한 값을 갖습니다."},
+      {[](int n) { return texts::ListSaved(QStringLiteral("/tmp/a.csv"), n); }, 1, "1 device saved to /tmp/a.csv",
+       "장치 1개를 /tmp/a.csv에 저장했습니다"},
+      {[](int n) { return texts::ListSaved(QStringLiteral("/tmp/a.csv"), n); }, 7, "7 devices saved to /tmp/a.csv",
+       "장치 7개를 /tmp/a.csv에 저장했습니다"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(c.text(c.n), QString::fromUtf8(c.english));
+  }
+  AppTranslations translations;
+  ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(c.text(c.n), QString::fromUtf8(c.korean));
+  }
 }
 
 }  // namespace

@@ -365,7 +365,7 @@ TEST_F(NetLabTwoSubnetsInside, DISABLED_FailureOnOneCard) {
   EXPECT_EQ(sink.errors[0], "Can't send a packet! Check a connection or network environment. : " +
                                 std::to_string(ENETUNREACH));
   EXPECT_EQ(sink.codes[0], ENETUNREACH);
-  EXPECT_EQ(sink.details[0], EnglishText(CardSendFailureMessage(*twb)));
+  EXPECT_EQ(sink.details[0], EnglishMessageText(CardSendFailureMessage(*twb)));
   EXPECT_EQ(sink.details[0], "The request could not leave by network card twb 10.77.2.1/24.");
   ASSERT_TRUE(WaitForAnswers(3)) << "received " << sink.packets.size();
   EXPECT_EQ(sink.packets.size(), From(kNetworkA).size());
@@ -459,9 +459,9 @@ TEST_F(NetLabTwoSubnetsInside, DISABLED_ChangeRequest) {
   change.serverPort = 20000;
   change.password = "1234";
   const RequestBuild build = BuildSetNetworkRequest(target.macAddress.view(), change);
-  ASSERT_TRUE(build.ok()) << EnglishText(*build.error);
+  ASSERT_TRUE(build.ok()) << EnglishMessageText(*build.error);
   const EncodeResult encoded = EncodePacket(build.packet);
-  ASSERT_TRUE(encoded.ok()) << EnglishText(*encoded.error);
+  ASSERT_TRUE(encoded.ok()) << EnglishMessageText(*encoded.error);
   sink.packets.clear();
   ASSERT_TRUE(transport->SendBytes(encoded.bytes));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.packets.empty(); }, kAnswerWaitMs)) << "no answer";

@@ -13,6 +13,7 @@
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
 #include "support/PacketBuilder.h"
+#include "net/MessageText.h"
 
 namespace tarnwick::test {
 
@@ -20,8 +21,8 @@ class RecordingSink : public ITransportSink {
  public:
   // Each failure and its cause in English, as a box shows them.
   void OnSocketError(MessageId failure, int code, const std::optional<Message>& detail = std::nullopt) override {
-    errors.push_back(EnglishText(SocketErrorMessage(failure, code)));
-    details.push_back(detail ? EnglishText(*detail) : std::string());
+    errors.push_back(EnglishMessageText(SocketErrorMessage(failure, code)));
+    details.push_back(detail ? EnglishMessageText(*detail) : std::string());
     codes.push_back(code);
   }
   void OnPackets(std::span<const ReceivedPacket> batch) override {

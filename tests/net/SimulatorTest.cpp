@@ -98,7 +98,7 @@ class SimulatorTest : public ::testing::Test {
   DevicePacket Set(const Change& change) {
     sink.packets.clear();
     const RequestBuild build = BuildSetNetworkRequest(change.mac, change.request);
-    EXPECT_TRUE(build.ok()) << EnglishText(*build.error);
+    EXPECT_TRUE(build.ok()) << EnglishMessageText(*build.error);
     EXPECT_TRUE(transport->SendBytes(EncodePacket(build.packet).bytes));
     EXPECT_TRUE(sink.WaitForPackets(1));
     return sink.packets.empty() ? DevicePacket{} : sink.packets.front().packet;

@@ -450,12 +450,12 @@ TEST(UdpTransportCards, ASingleSendNeverReadsTheCards) {
 }
 
 TEST(UdpTransport, SocketErrorTextFormat) {
-  EXPECT_EQ(EnglishText(SocketErrorMessage(MessageId::SocketNotificationError, 10054)),
+  EXPECT_EQ(EnglishMessageText(SocketErrorMessage(MessageId::SocketNotificationError, 10054)),
             "Socket failed with error : 10054");
-  EXPECT_EQ(EnglishText(SocketErrorMessage(MessageId::SendFailure, 10051)),
+  EXPECT_EQ(EnglishMessageText(SocketErrorMessage(MessageId::SendFailure, 10051)),
             "Can't send a packet! Check a connection or network environment. : 10051");
   // The cause goes on a line of its own under the code.
-  EXPECT_EQ(EnglishText(SocketErrorMessage(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}})),
+  EXPECT_EQ(EnglishMessageText(SocketErrorMessage(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}})),
             "bind() Failure! : 98\nUDP port 9001 is in use by another program");
 }
 

@@ -2,7 +2,8 @@
 # fails when a text has no finished translation (a new or changed English
 # text, or one that went away) or when the committed .ts is not what
 # lupdate makes (refresh it with the update_translations target).
-#   cmake -DLUPDATE=... -DGENERATE=... -DPROJECT=... -DTS=... -DWORK=... -P CheckTranslation.cmake
+# OPTIONS: lupdate's further options (-pluralonly for an English plurals file).
+#   cmake -DLUPDATE=... -DGENERATE=... -DPROJECT=... -DTS=... -DWORK=... [-DOPTIONS=...] -P CheckTranslation.cmake
 file(MAKE_DIRECTORY "${WORK}")
 get_filename_component(name "${TS}" NAME)
 set(copy "${WORK}/${name}")
@@ -12,7 +13,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -DIN_FILE=${PROJECT} -DOUT_FILE=${WOR
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot describe the sources for lupdate (${PROJECT})")
 endif()
-execute_process(COMMAND "${LUPDATE}" -project "${WORK}/project.json" -ts "${copy}" -no-obsolete -locations none
+execute_process(COMMAND "${LUPDATE}" -project "${WORK}/project.json" -ts "${copy}" ${OPTIONS} -no-obsolete -locations none
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "lupdate failed:\n${out}")

@@ -169,8 +169,7 @@ std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::str
       others += (count++ == 0 ? "" : ", ") + ShownMac(device.macAddress);
     }
     if (count > 0) {
-      reasons.push_back({count == 1 ? MessageId::IpAnnouncedByDevice : MessageId::IpAnnouncedByDevices,
-                         {FormatDottedQuad(address), others}});
+      reasons.push_back({MessageId::IpAnnouncedByDevice, {FormatDottedQuad(address), others}, count});
     }
   }
 

@@ -58,7 +58,7 @@ void MarkSharedTargets(std::vector<PlannedChange>& changes) {
         lines += (lines.empty() ? "" : ", ") + std::to_string(changes[other].row.line);
       }
       changes[i].problems.push_back(
-          {rows.size() > 2 ? MessageId::IpPlannedForLines : MessageId::IpPlannedForLine, {address, lines}});
+          {MessageId::IpPlannedForLine, {address, lines}, static_cast<long long>(rows.size() - 1)});
     }
   }
 }
@@ -249,8 +249,7 @@ Message ProblemLinesMessage(std::span<const int> lines, std::size_t shown) {
   const std::size_t listed = std::min(lines.size(), shown);
   std::string text;
   for (std::size_t i = 0; i < listed; ++i) text += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
-  if (lines.size() == 1) return Message{MessageId::ProblemOnLine, {text}};
-  if (listed == lines.size()) return Message{MessageId::ProblemLines, {text}};
+  if (listed == lines.size()) return Message{MessageId::ProblemOnLine, {text}, static_cast<long long>(listed)};
   return Message{MessageId::ProblemLinesMore, {text, std::to_string(lines.size() - listed)}};
 }
 

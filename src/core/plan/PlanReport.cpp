@@ -14,11 +14,11 @@ constexpr std::string_view kHeader =
     "ipTypeBefore,ipBefore,maskBefore,gatewayBefore,serverIpBefore,serverPortBefore,"
     "ipTypeAfter,ipAfter,maskAfter,gatewayAfter,serverIpAfter,serverPortAfter,answer,confirmed,note";
 
-std::string CheckNote(const PlannedChange& change) {
+std::string CheckNote(const PlannedChange& change, const MessageWords& words) {
   if (change.bUnchanged) return "already as planned";
   std::string note;
-  for (const Message& problem : change.problems) note += (note.empty() ? "" : "; ") + EnglishText(problem);
-  if (change.outside) note += (note.empty() ? "" : "; ") + EnglishText(*change.outside);
+  for (const Message& problem : change.problems) note += (note.empty() ? "" : "; ") + words(problem);
+  if (change.outside) note += (note.empty() ? "" : "; ") + words(*change.outside);
   return note;
 }
 
@@ -54,17 +54,17 @@ std::string_view PlanReportHeader() { return kHeader; }
 
 std::string_view StatusText(RowState state) { return WordsOf(state).statusCell; }
 
-std::string ConfirmedText(const RowOutcome& outcome) {
+std::string ConfirmedText(const RowOutcome& outcome, const MessageWords& words) {
   const std::optional<MessageId>& confirmed = WordsOf(outcome.state).confirmed;
-  return confirmed ? EnglishText(Message{*confirmed}) : std::string();
+  return confirmed ? words(Message{*confirmed}) : std::string();
 }
 
-std::string AnswerText(const RowOutcome& outcome) {
+std::string AnswerText(const RowOutcome& outcome, const MessageWords& words) {
   const std::optional<Message> answer = RowAnswer(outcome);
-  return answer ? EnglishText(*answer) : std::string();
+  return answer ? words(*answer) : std::string();
 }
 
-std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> outcomes) {
+std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> outcomes, const MessageWords& words) {
   std::string csv = std::string(kHeader) + "\r\n";
   for (std::size_t i = 0; i < check.changes.size(); ++i) {
     const PlannedChange& change = check.changes[i];
@@ -74,10 +74,9 @@ std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> ou
     AddPlanned(change.row, cells);
     AddValues(change.device ? &*change.device : nullptr, change.bServerSettings, cells);
     AddValues(outcome && outcome->after ? &*outcome->after : nullptr, change.bServerSettings, cells);
-    cells.push_back(outcome ? AnswerText(*outcome) : std::string());
-    cells.push_back(outcome ? ConfirmedText(*outcome) : std::string());
-    cells.push_back(outcome && outcome->note ? Latin1ToUtf8(EnglishText(*outcome->note))
-                                             : Latin1ToUtf8(CheckNote(change)));
+    cells.push_back(outcome ? AnswerText(*outcome, words) : std::string());
+    cells.push_back(outcome ? ConfirmedText(*outcome, words) : std::string());
+    cells.push_back(outcome && outcome->note ? words(*outcome->note) : CheckNote(change, words));
     for (std::size_t c = 0; c < cells.size(); ++c) {
       if (c > 0) csv += ',';
       csv += CsvField(SpreadsheetSafe(cells[c]));

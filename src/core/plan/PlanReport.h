@@ -41,8 +41,9 @@ namespace tarnwick {
 // settings are empty. Device bytes are read as Latin-1. A cell that begins
 // with = + - @, a tab or a carriage return gets a leading apostrophe, so a
 // spreadsheet does not run it as a formula. `outcomes` may be empty: a
-// report of the check alone (every status "not reached").
-std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> outcomes);
+// report of the check alone (every status "not reached"). `words` gives the
+// text of the answer and note cells (the programs: English, for tools).
+std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> outcomes, const MessageWords& words);
 
 // The report's header line, without its line end.
 std::string_view PlanReportHeader();
@@ -50,10 +51,10 @@ std::string_view PlanReportHeader();
 std::string_view StatusText(RowState state);
 
 // The report's answer cell for an outcome.
-std::string AnswerText(const RowOutcome& outcome);
+std::string AnswerText(const RowOutcome& outcome, const MessageWords& words);
 
 // The report's confirmed cell: "yes" when the device has the planned
 // values, "no" when not, empty when the run did not reach the row.
-std::string ConfirmedText(const RowOutcome& outcome);
+std::string ConfirmedText(const RowOutcome& outcome, const MessageWords& words);
 
 }  // namespace tarnwick

@@ -9,12 +9,6 @@
 
 namespace tarnwick {
 
-namespace {
-
-std::string Seconds(std::chrono::milliseconds time) { return EnglishText(SecondsMessage(time)); }
-
-}  // namespace
-
 ApplyStart MissingConsent(const PlanCheck& check, ApplyConsent consent, bool bPasswordEmpty) {
   if (check.ProblemRows() > 0 && !consent.bSkipProblemRows) return ApplyStart::ProblemRows;
   if (check.OutsideRows() > 0 && !consent.bOutsideNetworks) return ApplyStart::OutsideNetworks;
@@ -175,7 +169,7 @@ struct PlanRunner::Impl {
       }
       case ChangeOutcome::NoAnswer:
         outcome.state = RowState::NoAnswer;
-        outcome.note = Message{MessageId::NoAnswerWithin, {Seconds(timing.answerTime)}};
+        outcome.note = Message{MessageId::NoAnswerWithin, {}, {}, {SecondsMessage(timing.answerTime)}};
         break;
       case ChangeOutcome::Refused:
         outcome.state = RowState::Refused;
@@ -230,7 +224,7 @@ struct PlanRunner::Impl {
       for (const std::string& host : others) hosts += (hosts.empty() ? "" : " and ") + host;
       return {MessageId::RescanOtherHosts, {hosts}};
     }
-    return {MessageId::RescanNoAnswer, {Seconds(timing.scanTime)}};
+    return {MessageId::RescanNoAnswer, {}, {}, {SecondsMessage(timing.scanTime)}};
   }
 
   void Finish() {

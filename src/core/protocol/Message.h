@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,25 +8,25 @@
 
 namespace tarnwick {
 
-// Everything the core tells the operator, by name. The programs turn a
-// message into text in the operator's language (net/MessageText); the core
-// itself only knows the English (EnglishText), for its own tests, the
-// commissioning report and the debug channel.
+// Everything the core tells the operator, by name and values: the core has
+// no words. The programs turn a message into text (net/MessageText: in the
+// operator's language, or in English for the files tools read), and the
+// core's tests compare ids and values.
 enum class MessageId {
   // The status line's blanks: `count` of them, never translated.
   Blanks,
 
   // The scan cycle and the main window.
-  ScanStart,         // "Scan Start..."
-  ScanEndNoAnswer,   // "Scan End - no device answered. ...": %1 the port answers arrive on
-  ApplyStart,        // "Apply Start..."
-  CannotReceive,     // "No answers can be received. Press Scan to try again."
-  NoDeviceSelected,  // "No device is selected. Scan again and select the device first."
-  ScanItems,         // "Scan 1 Item" / "Scan 3 Items": `count` rows
-  ListFull,          // "3 further answers ignored: list full": `count` answers dropped
-  ScanDone,          // "Scan done: %1" / "Scan done: %1 on %2": parts Devices, NetworkCards
-  Devices,           // "1 device" / "2 devices": `count`
-  NetworkCards,      // "1 network card" / "2 network cards": `count`
+  ScanStart,
+  ScanEndNoAnswer,   // %1 the port answers arrive on
+  ApplyStart,
+  CannotReceive,
+  NoDeviceSelected,
+  ScanItems,         // `count` rows
+  ListFull,          // `count` answers dropped
+  ScanDone,          // parts Devices and, with cards chosen, NetworkCards
+  Devices,           // `count`
+  NetworkCards,      // `count`
   NotOpenedOwnAddress,    // %1 an address: why a row's web page is not opened
   NotOpenedUnreachable,
   NotOpenedMulticast,
@@ -41,7 +42,7 @@ enum class MessageId {
   RouterConnectError,
   Error,
 
-  // Socket failures: "<text> : <code>", %1 the platform's code; each part
+  // Socket failures: "<text> : <code>", arg 1 the platform's code; each part
   // is a line of its own under it (the likely cause).
   SocketFailure,
   SetsockoptFailure,
@@ -64,8 +65,7 @@ enum class MessageId {
   IpMulticast,             // %1 address
   IpNetworkAddress,        // %1 address, %2 subnet
   IpSubnetBroadcast,       // %1 address, %2 subnet
-  IpAnnouncedByDevice,     // %1 address, %2 MAC
-  IpAnnouncedByDevices,    // %1 address, %2 MACs
+  IpAnnouncedByDevice,     // %1 address, %2 the MACs; `count` how many
   MaskNotContiguous,       // %1 mask
   GatewayOutsideSubnet,    // %1 gateway, %2 subnet, %3 address
   IpOutsideSendingCards,   // %1 address, %2 the card the device answered on (its addresses)
@@ -97,7 +97,7 @@ enum class MessageId {
   ColumnsNotUsed,      // %1 the columns left out, %2 the columns a plan reads
   ColumnTwice,         // %1 column, %2 and %3 cells
   ColumnMissing,       // %1 column, %2 the columns
-  InColumn,            // "column %1: %2": %1 column, part the fault
+  InColumn,            // %1 column, part the fault
   MacMissing,
   NotAMac,             // %1 cell
   NotAnAddressingMode, // %1 cell
@@ -114,8 +114,7 @@ enum class MessageId {
   DhcpToUse,
   DhcpStays,
   ModelWithoutServer,  // %1 model
-  IpPlannedForLine,    // %1 address, %2 line
-  IpPlannedForLines,   // %1 address, %2 lines
+  IpPlannedForLine,    // %1 address, %2 the other lines; `count` how many
   NotFound,
   MacSpellings,        // %1 the spellings
 
@@ -123,7 +122,7 @@ enum class MessageId {
   NotSentStopped,
   NotSentAddressHeld,  // %1 the address, %2 the line of the row whose device holds it
   NotSentUnsent,
-  NotSent,             // "not sent: %1": part why
+  NotSent,             // part why
   RescanNotSent,
   NoAnswerWithin,      // %1 the time
   RescanShows,         // %1 the values
@@ -132,7 +131,7 @@ enum class MessageId {
   AnswersContradict,   // %1 answered "applied", %2 refused; part its failure text
   RescanContradicts,   // %1 announced the values sent, %2 other values: %3
   AlreadyAsPlanned,
-  Skipped,             // "skipped: %1": the row's problems (parts), joined by "; "
+  Skipped,             // the row's problems (parts), joined by "; "
   RowReady,            // a row to send, before the run
   RowSending,
   RowConfirmed,
@@ -158,8 +157,7 @@ enum class MessageId {
   Seconds,               // "%1 s"
 
   // The lines of a plan's rows with problems, as a summary names them.
-  ProblemOnLine,       // %1 the line
-  ProblemLines,        // %1 the lines ("4, 17, 33")
+  ProblemOnLine,       // %1 the lines ("4, 17, 33"); `count` how many
   ProblemLinesMore,    // %1 the first lines, %2 how many more
 };
 
@@ -181,8 +179,8 @@ struct Message {
   friend bool operator==(const Message&, const Message&) = default;
 };
 
-// The message in English, exactly as the programs show it without a
-// translation.
-std::string EnglishText(const Message& message);
+// The words of a message, as UTF-8, where the core writes a file that
+// holds them (the plan run's report): the program passes its texts in.
+using MessageWords = std::function<std::string(const Message&)>;
 
 }  // namespace tarnwick

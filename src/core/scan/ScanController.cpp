@@ -368,9 +368,11 @@ void ScanController::OnSocketError(MessageId failure, int code, const std::optio
   // opens the sockets again.
   if (failure == MessageId::BindFailure && detail) d.socketsFailure = detail;
   if (failure == MessageId::SendFailure && detail) {
-    const std::string message = EnglishText(SocketErrorMessage(failure, code, detail));
-    if (!d.cardFailuresShown.insert(message).second) {
-      d.Debug("Send failure shown already during this scan: " + message);
+    // One failure is its code and its cause (the card, by name and address).
+    std::string failureKey = std::to_string(code) + " " + std::to_string(static_cast<int>(detail->id));
+    for (const std::string& arg : detail->args) failureKey += " " + arg;
+    if (!d.cardFailuresShown.insert(failureKey).second) {
+      d.Debug("Send failure shown already during this scan: " + failureKey);
       return;
     }
   }

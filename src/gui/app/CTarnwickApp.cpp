@@ -71,7 +71,7 @@ bool WriteOut(const QByteArray& bytes) {
   const QString failure = WriteAll(stdout, bytes);
   if (failure.isEmpty()) return true;
   std::fprintf(stderr, "tarnwick: %s\n",
-               qUtf8Printable(QCoreApplication::translate("CTarnwickApp", "cannot write the output (%1)").arg(failure)));
+               qUtf8Printable(QCoreApplication::translate("Tarnwick", "cannot write the output (%1)").arg(failure)));
   return false;
 }
 
@@ -80,18 +80,18 @@ QString ModeText(unsigned mode) { return QString::number(mode, 8); }
 // Why `folder` may not hold the lock, or nothing when it may.
 QString FolderProblem(const QString& folder, const platform::FolderStatus& status, unsigned uid) {
   const QString restart =
-      QLatin1Char(' ') + QCoreApplication::translate("CTarnwickApp",
+      QLatin1Char(' ') + QCoreApplication::translate("Tarnwick",
                                                      "Remove it (or set XDG_RUNTIME_DIR to a private folder of yours) "
                                                      "and start Tarnwick again.");
   if (!status.isFolder) {
-    return QCoreApplication::translate("CTarnwickApp",
+    return QCoreApplication::translate("Tarnwick",
                                        "Tarnwick does not start: %1, where it keeps its single-instance lock, is "
                                        "not a folder (a link or a file).")
                .arg(QDir::toNativeSeparators(folder)) +
            restart;
   }
   if (status.owner != uid) {
-    return QCoreApplication::translate("CTarnwickApp",
+    return QCoreApplication::translate("Tarnwick",
                                        "Tarnwick does not start: the folder %1, where it keeps its single-instance "
                                        "lock, belongs to user %2, not to you (user %3).")
                .arg(QDir::toNativeSeparators(folder))
@@ -100,7 +100,7 @@ QString FolderProblem(const QString& folder, const platform::FolderStatus& statu
            restart;
   }
   if ((status.mode & 077) != 0) {
-    return QCoreApplication::translate("CTarnwickApp",
+    return QCoreApplication::translate("Tarnwick",
                                        "Tarnwick does not start: other users may use the folder %1, where it keeps "
                                        "its single-instance lock (mode %2; it must be 700). Run \"chmod 700 %1\" or "
                                        "remove the folder, and start Tarnwick again.")
@@ -127,14 +127,14 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   StartOptions options;
   QCommandLineParser parser;
   parser.setApplicationDescription(QCoreApplication::translate(
-      "CTarnwickApp", "Finds the access-control panels on the local network and sets their addressing."));
+      "Tarnwick", "Finds the access-control panels on the local network and sets their addressing."));
   const QCommandLineOption helpOption = parser.addHelpOption();
   const QCommandLineOption versionOption = parser.addVersionOption();
   parser.addOptions(EndpointOptions::Options(
-      {QCoreApplication::translate("CTarnwickApp",
+      {QCoreApplication::translate("Tarnwick",
                                    "Address the requests go to (default 255.255.255.255, once by each network card)."),
-       QCoreApplication::translate("CTarnwickApp", "UDP port the devices listen on (default 9000)."),
-       QCoreApplication::translate("CTarnwickApp",
+       QCoreApplication::translate("Tarnwick", "UDP port the devices listen on (default 9000)."),
+       QCoreApplication::translate("Tarnwick",
                                    "Local UDP port the answers arrive on (default 9001; 0 picks a free one).")}));
   options.helpText = parser.helpText();
 
@@ -164,7 +164,7 @@ InstancePaths CTarnwickApp::ResolveInstancePaths(const QString& runtimeDir, cons
     paths.folder = QDir(fallbackDir).filePath(QStringLiteral("tarnwick-%1").arg(uid));
     QString error;
     if (!platform::StatFolder(paths.folder).exists && !platform::MakePrivateFolder(paths.folder, error)) {
-      paths.error = QCoreApplication::translate("CTarnwickApp",
+      paths.error = QCoreApplication::translate("Tarnwick",
                                                 "Tarnwick does not start: cannot create the folder %1 for its "
                                                 "single-instance lock: %2.")
                         .arg(QDir::toNativeSeparators(paths.folder), error);
@@ -241,7 +241,7 @@ int CTarnwickApp::ReadCommandLine(int argc, char** argv, StartOptions& options) 
   options = ParseCommandLine(QCoreApplication::arguments());
   if (!options.error.isEmpty()) {
     std::fprintf(stderr, "tarnwick: %s\n%s\n", qUtf8Printable(options.error),
-                 qUtf8Printable(QCoreApplication::translate("CTarnwickApp", "(see tarnwick --help)")));
+                 qUtf8Printable(QCoreApplication::translate("Tarnwick", "(see tarnwick --help)")));
     return 2;
   }
   if (options.showHelp) return WriteOut(options.helpText.toUtf8()) ? 0 : 1;
@@ -267,7 +267,7 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
       if (!found) {
         // A hung instance, or a lock whose process id was reused by another
         // program: the operator has to decide, so tell them where to look.
-        Complain(QCoreApplication::translate("CTarnwickApp",
+        Complain(QCoreApplication::translate("Tarnwick",
                                              "Tarnwick seems to be running already but does not answer; if it is "
                                              "not running (for instance after a crash), remove the lock file %1 and "
                                              "start Tarnwick again.")
@@ -279,7 +279,7 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
       if (options.endpointsGiven) {
         std::fprintf(stderr, "tarnwick: %s\n",
                      qUtf8Printable(QCoreApplication::translate(
-                         "CTarnwickApp",
+                         "Tarnwick",
                          "already running for this user; --broadcast, --port and --listen-port apply only to a "
                          "first start")));
       }

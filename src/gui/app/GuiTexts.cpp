@@ -8,6 +8,7 @@
 #include "core/scan/ScanController.h"
 #include "gui/app/Translations.h"
 #include "gui/listview/ListColumns.h"
+#include "net/CountText.h"
 #include "tarnwick/Version.h"
 
 namespace tarnwick::texts {
@@ -93,17 +94,11 @@ QString ScanStateText(const ScanState& state) {
     case ScanState::Phase::Running: {
       const QString request = QString::number(state.request);
       const QString requests = QString::number(state.requests);
-      if (n == 1) {
-        return QCoreApplication::translate("Tarnwick", "Scanning (request %1 of %2)\u2026 1 device")
-            .arg(request, requests);
-      }
-      return QCoreApplication::translate("Tarnwick", "Scanning (request %1 of %2)\u2026 %3 devices")
-          .arg(request, requests, QString::number(n));
+      return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Scanning (request %1 of %2)\u2026 %n device(s)"), n)
+          .arg(request, requests);
     }
     case ScanState::Phase::Stopped:
-      return n == 1 ? QCoreApplication::translate("Tarnwick", "Scan stopped (a device is selected): 1 device")
-                    : QCoreApplication::translate("Tarnwick", "Scan stopped (a device is selected): %1 devices")
-                          .arg(n);
+      return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Scan stopped (a device is selected): %n device(s)"), n);
     case ScanState::Phase::Done:
       if (n == 0) return QCoreApplication::translate("Tarnwick", "Scan done: no device answered");
       return MessageText(ScanDoneMessage(n, state.cards));
@@ -130,18 +125,19 @@ namespace {
 QString WatchLimits(const WatchState& state) {
   QString text;
   if (state.refused > 0) {
-    text += QCoreApplication::translate("Tarnwick", "; list full: %1 further answers ignored").arg(state.refused);
+    text += CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "; list full: %n further answer(s) ignored"),
+                      static_cast<int>(state.refused));
   }
   if (state.lost > 0) {
-    text += QCoreApplication::translate("Tarnwick", "; %1 answers lost (receive buffer full): nobody sent offline")
-                .arg(state.lost);
+    text += CountText("Tarnwick",
+                      QT_TRANSLATE_N_NOOP("Tarnwick", "; %n answer(s) lost (receive buffer full): nobody sent offline"),
+                      static_cast<int>(state.lost));
   }
   return text;
 }
 
 QString WatchCycleText(const WatchState& state) {
-  const QString devices = state.devices == 1 ? QCoreApplication::translate("Tarnwick", "1 device")
-                                             : QCoreApplication::translate("Tarnwick", "%1 devices").arg(state.devices);
+  const QString devices = CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "%n device(s)"), state.devices);
   const QString cycle = QString::number(state.cycle);
   const QString offline = QString::number(state.offline);
   switch (state.pause) {
@@ -190,8 +186,7 @@ QString SaveListCaption() { return QCoreApplication::translate("Tarnwick", "Save
 QString CsvFiles() { return QCoreApplication::translate("Tarnwick", "CSV files (*.csv)"); }
 QString JsonFiles() { return QCoreApplication::translate("Tarnwick", "JSON files (*.json)"); }
 QString ListSaved(const QString& path, int devices) {
-  if (devices == 1) return QCoreApplication::translate("Tarnwick", "1 device saved to %1").arg(path);
-  return QCoreApplication::translate("Tarnwick", "%1 devices saved to %2").arg(QString::number(devices), path);
+  return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "%n device(s) saved to %1"), devices).arg(path);
 }
 QString CannotSaveList(const QString& path, const QString& reason) {
   return QCoreApplication::translate("Tarnwick", "The list could not be saved to %1: %2").arg(path, reason);
@@ -199,8 +194,8 @@ QString CannotSaveList(const QString& path, const QString& reason) {
 QString SaveAsPlan() { return QCoreApplication::translate("Tarnwick", "Save as Pla&n\u2026"); }
 QString SavePlanCaption() { return QCoreApplication::translate("Tarnwick", "Save as Plan"); }
 QString PlanSaved(const QString& path, int devices) {
-  if (devices == 1) return QCoreApplication::translate("Tarnwick", "1 device saved as a plan to %1").arg(path);
-  return QCoreApplication::translate("Tarnwick", "%1 devices saved as a plan to %2").arg(QString::number(devices), path);
+  return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "%n device(s) saved as a plan to %1"), devices)
+      .arg(path);
 }
 QString DefaultColumns() { return QCoreApplication::translate("Tarnwick", "Default Columns"); }
 

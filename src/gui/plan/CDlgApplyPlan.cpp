@@ -36,6 +36,7 @@
 #include "gui/plan/HandoverSave.h"
 #include "gui/plan/HandoverTexts.h"
 #include "gui/plan/PlanTexts.h"
+#include "net/MessageText.h"
 #include "net/RegularFile.h"
 #include "net/WireText.h"
 
@@ -628,7 +629,7 @@ void CDlgApplyPlan::OnSaveHandover() {
 bool CDlgApplyPlan::WriteReport(const QString& path, QString& error) const {
   if (!m_run) return false;
   const WholePlan whole = m_run->Whole();
-  const std::string csv = PlanReportCsv(whole.check, whole.outcomes);
+  const std::string csv = PlanReportCsv(whole.check, whole.outcomes, EnglishMessageText);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) < 0 ||
       !file.commit()) {
