@@ -19,6 +19,7 @@
 #include "cli/UsageError.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanReport.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/VisibleText.h"
 #include "net/MessageText.h"
 #include "net/RegularFile.h"
@@ -73,7 +74,7 @@ QString FieldName(const std::string& field) {
   return QString::fromStdString(field);
 }
 
-QString ModeValue(const std::string& mode) { return mode == "DHCP" ? QCoreApplication::translate("tarnwick-cli", "DHCP") : QCoreApplication::translate("tarnwick-cli", "static"); }
+QString ModeValue(const std::string& mode) { return mode == IpModeProseText(IpMode::Dhcp) ? QCoreApplication::translate("tarnwick-cli", "DHCP") : QCoreApplication::translate("tarnwick-cli", "static"); }
 
 // "IP 192.168.1.10 -> 10.20.1.10, mask ..." for the plan table.
 QString ChangesText(const PlannedChange& change) {

@@ -52,8 +52,8 @@ QString Text(const auto& field) { return Visible(FromWireText(field.view())); }
 // Addressing as one line's worth of text.
 QString Settings(std::uint8_t ipType, const QString& ip, const QString& mask, const QString& gateway,
                  const QString& serverIp, std::uint16_t serverPort) {
-  const QString mode = ipType == 0 ? QCoreApplication::translate("tarnwick-cli", "DHCP")
-                                   : QCoreApplication::translate("tarnwick-cli", "static");
+  const QString mode = IpModeOf(ipType) == IpMode::Dhcp ? QCoreApplication::translate("tarnwick-cli", "DHCP")
+                                                         : QCoreApplication::translate("tarnwick-cli", "static");
   return QCoreApplication::translate("tarnwick-cli", "%1, IP %2, mask %3, gateway %4, server %5 port %6")
       .arg(mode, ip, mask, gateway, serverIp)
       .arg(serverPort);

@@ -11,6 +11,7 @@
 #include "cli/ExitCode.h"
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/scan/DeviceTable.h"
 #include "net/TimeText.h"
 #include "net/WireText.h"
@@ -27,7 +28,7 @@ const QString kFormat = QStringLiteral("format");
 // A cycle whose deadline is this close is over: timers may fire a little early.
 constexpr qint64 kSlackMs = 50;
 
-QString Mode(const DevicePacket& p) { return p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static"); }
+QString Mode(const DevicePacket& p) { return FromWireText(IpModeValueText(IpModeOf(p.ipType))); }
 
 // The addressing fields by the names of scan's JSON, in its order.
 Record Addressing(const DevicePacket& p) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/protocol/CsvField.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/VisibleText.h"
 #include "core/scan/DeviceTable.h"
@@ -42,7 +43,7 @@ Record DeviceRecord(const FoundDevice& device, std::span<const NetworkCard> card
   Record record = {
       {QStringLiteral("mac"), FromWireText(p.macAddress.view())},
       {QStringLiteral("ip"), FromWireText(p.ipAddress.view())},
-      {QStringLiteral("ipType"), p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static")},
+      {QStringLiteral("ipType"), FromWireText(IpModeValueText(IpModeOf(p.ipType)))},
       {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view())},
       {QStringLiteral("gateway"), FromWireText(p.gateway.view())},
       {QStringLiteral("serverIp"), FromWireText(p.serverIp.view())},

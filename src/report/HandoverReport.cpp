@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "core/config/SetNetworkForm.h"
 #include "core/plan/PlanReport.h"
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/scan/DeviceTable.h"
 #include "net/MessageText.h"
 #include "net/WireText.h"
@@ -18,12 +18,14 @@ namespace {
 
 QString Shown(std::string_view bytes) { return Visible(FromWireText(bytes)); }
 
-QString ModeText(const DevicePacket& device) { return device.ipType == 0 ? ReportTexts::Dhcp() : ReportTexts::Static(); }
+QString ModeText(const DevicePacket& device) {
+  return IpModeOf(device.ipType) == IpMode::Dhcp ? FromWireText(IpModeProseText(IpMode::Dhcp)) : ReportTexts::Static();
+}
 
 // Models 1 to 3 have no server settings: whatever they announce there is
 // not a value the site can use.
 QString ServerText(const DevicePacket& device) {
-  if (ModelHasFixedServer(device.model)) return {};
+  if (!HasServerSettings(device.model)) return {};
   return Shown(device.serverIp.view()) + QLatin1Char(':') + QString::number(device.serverPort);
 }
 

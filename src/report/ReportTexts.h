@@ -51,7 +51,6 @@ inline QString RunNote() {
 }
 
 // Cell values.
-inline QString Dhcp() { return QStringLiteral("DHCP"); }
 inline QString Static() { return QCoreApplication::translate("ReportTexts", "static"); }
 inline QString Applied() { return QCoreApplication::translate("ReportTexts", "applied"); }
 inline QString Refused() { return QCoreApplication::translate("ReportTexts", "refused"); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/change/WantedSettings.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
@@ -193,8 +194,5 @@ class ChangeEngine {
   // their first.
   std::vector<std::pair<std::string, DevicePacket>> m_others;
 };
-
-// Overwrites a secret's bytes before it is emptied.
-void WipeSecret(std::string& secret);
 
 }  // namespace tarnwick

@@ -59,11 +59,9 @@ std::string ShownMac(std::string_view mac) {
 
 }  // namespace
 
-bool ModelHasFixedServer(std::uint16_t model) { return model >= 1 && model <= 3; }
-
 SetNetworkForm InitSetNetworkForm(const DevicePacket& device) {
   SetNetworkForm form;
-  if (device.ipType == 0) {
+  if (IpModeOf(device.ipType) == IpMode::Dhcp) {
     ChooseDhcp(form);
   } else {
     ChooseStatic(form);
@@ -71,14 +69,14 @@ SetNetworkForm InitSetNetworkForm(const DevicePacket& device) {
   form.ipAddress = ReadDottedQuad(device.ipAddress.view());
   form.subnetMask = ReadDottedQuad(device.subnetMask.view());
   form.gateway = ReadDottedQuad(device.gateway.view());
-  if (ModelHasFixedServer(device.model)) {
-    form.serverBoxesEnabled = false;
-    form.serverIp.reset();
-    form.serverPortText.clear();
-  } else {
+  if (HasServerSettings(device.model)) {
     form.serverBoxesEnabled = true;
     form.serverIp = ReadDottedQuad(device.serverIp.view());
     form.serverPortText = std::to_string(device.serverPort);
+  } else {
+    form.serverBoxesEnabled = false;
+    form.serverIp.reset();
+    form.serverPortText.clear();
   }
   form.password.clear();
   return form;

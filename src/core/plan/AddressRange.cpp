@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/config/SetNetworkForm.h"
+#include "core/protocol/DeviceFacts.h"
 
 namespace tarnwick {
 
@@ -43,7 +43,7 @@ PlanRow RangeRow(const DevicePacket& device, const AddressRange& range, std::uin
   row.ipAddress = AddressOctets(address);
   row.subnetMask = range.mask;
   row.gateway = range.gateway;
-  if (!ModelHasFixedServer(device.model)) {
+  if (HasServerSettings(device.model)) {
     row.serverIp = range.serverIp;
     row.serverPort = range.serverPort;
   }

@@ -1,6 +1,8 @@
 #include "core/plan/PlanParser.h"
 
 #include "core/plan/PlanReport.h"
+#include "core/protocol/DeviceFacts.h"
+#include "core/protocol/PortOption.h"
 
 #include <algorithm>
 #include <array>
@@ -207,17 +209,6 @@ char SeparatorOf(std::string_view text) {
   return ',';
 }
 
-std::optional<std::uint16_t> ReadPort(std::string_view text) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10u + static_cast<std::uint32_t>(c - '0');
-  }
-  if (value > 65535u) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
-}
-
 // Reads one row's cells into `row`; false with the errors added when a
 // cell is not usable.
 bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow& row,
@@ -247,10 +238,8 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
   }
 
   const std::string_view ipType = cell(1);
-  if (SameIgnoringCase(ipType, "DHCP")) {
-    row.bStatic = false;
-  } else if (SameIgnoringCase(ipType, "STATIC")) {
-    row.bStatic = true;
+  if (const auto mode = ReadIpModePlanText(ipType)) {
+    row.bStatic = *mode == IpMode::Static;
   } else if (!ipType.empty()) {
     fail(1, MessageId::NotAnAddressingMode, ipType);
   }
@@ -268,7 +257,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
 
   const std::string_view port = cell(6);
   if (!port.empty()) {
-    row.serverPort = ReadPort(port);
+    row.serverPort = ParsePortOption(port, 0);
     if (!row.serverPort) fail(6, MessageId::NotAPort, port);
   }
   return errors.size() == before;

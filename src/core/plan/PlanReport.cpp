@@ -4,6 +4,7 @@
 
 #include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/CsvField.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/VisibleText.h"
 
 namespace tarnwick {
@@ -27,7 +28,7 @@ std::string Address(const std::optional<Octets>& octets) { return octets ? Forma
 
 // The row's own cells, as a plan writes them.
 void AddPlanned(const PlanRow& row, std::vector<std::string>& cells) {
-  cells.push_back(row.bStatic ? (*row.bStatic ? "STATIC" : "DHCP") : "");
+  cells.push_back(row.bStatic ? std::string(IpModePlanText(*row.bStatic ? IpMode::Static : IpMode::Dhcp)) : "");
   for (const auto* address : {&row.ipAddress, &row.subnetMask, &row.gateway, &row.serverIp}) {
     cells.push_back(Address(*address));
   }
@@ -41,7 +42,7 @@ void AddValues(const DevicePacket* record, bool bServerSettings, std::vector<std
     cells.insert(cells.end(), 6, std::string());
     return;
   }
-  cells.push_back(record->ipType == 0 ? "DHCP" : "STATIC");
+  cells.push_back(std::string(IpModePlanText(IpModeOf(record->ipType))));
   cells.push_back(Latin1ToUtf8(record->ipAddress.view()));
   cells.push_back(Latin1ToUtf8(record->subnetMask.view()));
   cells.push_back(Latin1ToUtf8(record->gateway.view()));

@@ -2,6 +2,7 @@
 
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/CsvField.h"
+#include "core/protocol/DeviceFacts.h"
 
 namespace tarnwick {
 
@@ -33,7 +34,7 @@ std::string PlanCsv(std::span<const PlanRow> rows) {
   for (const PlanRow& row : rows) {
     const std::string cells[kPlanColumnCount] = {
         row.mac,
-        row.bStatic ? (*row.bStatic ? "STATIC" : "DHCP") : "",
+        row.bStatic ? std::string(IpModePlanText(*row.bStatic ? IpMode::Static : IpMode::Dhcp)) : "",
         address(row.ipAddress),
         address(row.subnetMask),
         address(row.gateway),

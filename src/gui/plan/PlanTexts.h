@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/plan/PlanParser.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/VisibleText.h"
@@ -57,7 +58,8 @@ inline QString Stopped() { return QCoreApplication::translate("PlanTexts", "not 
 // The value columns: the mode as the operator reads it (addresses and
 // ports are shown as they are).
 inline QString Mode(std::uint8_t ipType) {
-  return ipType == 0 ? QStringLiteral("DHCP") : QCoreApplication::translate("PlanTexts", "static");
+  return IpModeOf(ipType) == IpMode::Dhcp ? FromWireText(IpModeProseText(IpMode::Dhcp))
+                                          : QCoreApplication::translate("PlanTexts", "static");
 }
 
 inline QString ProblemsOnly() { return QCoreApplication::translate("PlanTexts", "Show only rows with pro&blems"); }
