@@ -40,7 +40,7 @@ bool ParsePort(const QString& option, const QString& text, int lowest, std::uint
 bool ParseAddress(const QString& option, const QString& text, Octets& octets, QString& error) {
   const QByteArray bytes = text.toLatin1();
   const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  const auto read = ParseStrictDottedQuad(view);
+  const auto read = ParseDottedQuadNoLeadingZeros(view);
   if (read) {
     octets = *read;
     return true;

@@ -47,8 +47,6 @@ QString Seconds(double seconds) {
   return QCoreApplication::translate("tarnwick-cli", "%1 s").arg(QString::number(seconds, 'g', 6));
 }
 
-QString Text(const auto& field) { return Visible(FromWireText(field.view())); }
-
 // Addressing as one line's worth of text.
 QString Settings(std::uint8_t ipType, const QString& ip, const QString& mask, const QString& gateway,
                  const QString& serverIp, std::uint16_t serverPort) {
@@ -60,12 +58,13 @@ QString Settings(std::uint8_t ipType, const QString& ip, const QString& mask, co
 }
 
 QString Settings(const DevicePacket& p) {
-  return Settings(p.ipType, Text(p.ipAddress), Text(p.subnetMask), Text(p.gateway), Text(p.serverIp), p.serverPort);
+  return Settings(p.ipType, VisibleWireText(p.ipAddress.view()), VisibleWireText(p.subnetMask.view()),
+                  VisibleWireText(p.gateway.view()), VisibleWireText(p.serverIp.view()), p.serverPort);
 }
 
 QString Settings(const ChangeRequest& r) {
-  const auto text = [](const std::string& value) { return Visible(QString::fromLatin1(value)); };
-  return Settings(r.ipType, text(r.ipAddress), text(r.subnetMask), text(r.gateway), text(r.serverIp), r.serverPort);
+  return Settings(r.ipType, VisibleWireText(r.ipAddress), VisibleWireText(r.subnetMask), VisibleWireText(r.gateway),
+                  VisibleWireText(r.serverIp), r.serverPort);
 }
 
 // Sends by the session; tells of "applied" as soon as it comes, before the
@@ -355,7 +354,7 @@ void SetCommand::NoteOutsideNetworks(const FoundDevice& device) {
   m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: note: the device's address %1 is outside this "
                                                  "computer's networks (%2); it can still be changed, and an "
                                                  "address in one of them makes it reachable.")
-                         .arg(Text(device.packet.ipAddress),
+                         .arg(VisibleWireText(device.packet.ipAddress.view()),
                               QString::fromStdString(CardsText(CardsJudging(device.interfaceIndex, cards)))));
 }
 

@@ -155,8 +155,8 @@ QString WatchCommand::EventLine(const WatchEvent& event, const std::vector<Netwo
   }
   details.append(SendersText(event));
   details.removeAll(QString());
-  QStringList fields = {now, kind.leftJustified(8), Visible(FromWireText(device.macAddress.view())),
-                        Visible(FromWireText(device.ipAddress.view())),
+  QStringList fields = {now, kind.leftJustified(8), VisibleWireText(device.macAddress.view()),
+                        VisibleWireText(device.ipAddress.view()),
                         Visible(QString::fromStdString(ModelText(device.model, device.modelSuffix)))};
   if (!details.isEmpty()) fields.append(details.join(QStringLiteral("; ")));
   return fields.join(QStringLiteral("  ")) + QLatin1Char('\n');

@@ -148,8 +148,8 @@ QString CsvTable(const Record& columns, const std::vector<Record>& records, bool
 
 void SortByIpAddress(std::vector<FoundDevice>& devices) {
   std::stable_sort(devices.begin(), devices.end(), [](const FoundDevice& a, const FoundDevice& b) {
-    const auto na = StrictAddressValue(a.packet.ipAddress.view());
-    const auto nb = StrictAddressValue(b.packet.ipAddress.view());
+    const auto na = AddressValueLeadingZerosAllowed(a.packet.ipAddress.view());
+    const auto nb = AddressValueLeadingZerosAllowed(b.packet.ipAddress.view());
     if (na.has_value() != nb.has_value()) return na.has_value();
     if (na && *na != *nb) return *na < *nb;
     if (!na && a.packet.ipAddress.view() != b.packet.ipAddress.view()) {

@@ -16,8 +16,6 @@ namespace tarnwick::report {
 
 namespace {
 
-QString Shown(std::string_view bytes) { return Visible(FromWireText(bytes)); }
-
 QString ModeText(const DevicePacket& device) {
   return IpModeOf(device.ipType) == IpMode::Dhcp ? FromWireText(IpModeProseText(IpMode::Dhcp)) : ReportTexts::Static();
 }
@@ -26,12 +24,12 @@ QString ModeText(const DevicePacket& device) {
 // not a value the site can use.
 QString ServerText(const DevicePacket& device) {
   if (!HasServerSettings(device.model)) return {};
-  return Shown(device.serverIp.view()) + QLatin1Char(':') + QString::number(device.serverPort);
+  return VisibleWireText(device.serverIp.view()) + QLatin1Char(':') + QString::number(device.serverPort);
 }
 
 std::array<QString, kRunValues> RunValues(const DevicePacket& device) {
-  return {ModeText(device), Shown(device.ipAddress.view()), Shown(device.subnetMask.view()),
-          Shown(device.gateway.view()), ServerText(device)};
+  return {ModeText(device), VisibleWireText(device.ipAddress.view()), VisibleWireText(device.subnetMask.view()),
+          VisibleWireText(device.gateway.view()), ServerText(device)};
 }
 
 QString StatusCell(RowState state) {
@@ -89,12 +87,12 @@ QStringList CardLines(std::span<const NetworkCard> cards, const QString& broadca
 }
 
 HandoverDevice DeviceLine(const DevicePacket& device) {
-  return {Shown(device.macAddress.view()),
-          Shown(ModelText(device.model, device.modelSuffix)),
+  return {VisibleWireText(device.macAddress.view()),
+          VisibleWireText(ModelText(device.model, device.modelSuffix)),
           ModeText(device),
-          Shown(device.ipAddress.view()),
-          Shown(device.subnetMask.view()),
-          Shown(device.gateway.view()),
+          VisibleWireText(device.ipAddress.view()),
+          VisibleWireText(device.subnetMask.view()),
+          VisibleWireText(device.gateway.view()),
           ServerText(device)};
 }
 

@@ -65,7 +65,7 @@ bool ToInt(const QString& text, int min, int max, int& value) {
 std::optional<Octets> ParseAddressOption(const QString& value) {
   const QByteArray bytes = value.toLatin1();
   // Characters outside Latin-1 become '?', which the rule refuses.
-  return ParseStrictDottedQuad(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return ParseDottedQuadNoLeadingZeros(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 std::optional<std::uint8_t> ParseAnswer(const QString& text) {

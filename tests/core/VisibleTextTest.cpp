@@ -33,6 +33,27 @@ TEST(VisibleTextTest, BytesThatWouldNotShowAsThemselvesAreWrittenAsHex) {
   }
 }
 
+// The core's own texts (reasons, plan errors) are plain ASCII: there every
+// byte outside printable ASCII is written as \xNN, Latin-1 letters too.
+TEST(VisibleTextTest, VisibleAsciiLeavesOnlyPrintableAscii) {
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"00:1A:2B:00:00:0A", "00:1A:2B:00:00:0A"},
+      {"", ""},
+      {" ~", " ~"},                                  // both ends of printable ASCII
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\x1f\x7f", "\\x1F\\x7F"},
+      {"caf\xe9 \xa0\xff", "caf\\xE9 \\xA0\\xFF"},  // unlike VisibleText
+      {"back\\slash", "back\\x5Cslash"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.shown);
+    EXPECT_EQ(VisibleAscii(k.bytes), k.shown);
+  }
+}
+
 // The same for a UTF-8 channel (the debug output): escapes as above, and
 // each other Latin-1 byte as its character in UTF-8, never a raw byte.
 TEST(VisibleTextTest, VisibleUtf8IsVisibleTextInUtf8) {

@@ -1,5 +1,7 @@
 #include "core/config/SetNetworkForm.h"
 
+#include "core/protocol/VisibleText.h"
+
 namespace tarnwick {
 
 namespace {
@@ -25,36 +27,6 @@ std::optional<std::uint16_t> ParsePort(std::string_view text) {
     if (value > 65535u) return std::nullopt;
   }
   return static_cast<std::uint16_t>(value);
-}
-
-// Contiguous: all one-bits first, then all zero-bits.
-bool IsContiguousMask(std::uint32_t mask) {
-  const std::uint32_t inverted = ~mask;
-  return (inverted & (inverted + 1u)) == 0;
-}
-
-int PrefixLength(std::uint32_t mask) {
-  int n = 0;
-  while (n < 32 && (mask & (0x80000000u >> n)) != 0) ++n;
-  return n;
-}
-
-// A MAC text as a reason shows it: what a terminal or a message box could
-// take for control characters is written as \xNN.
-std::string ShownMac(std::string_view mac) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : mac) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F || c == '\\') {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0x0F];
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -152,8 +124,8 @@ std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::
     reasons.push_back({MessageId::IpLimitedBroadcast});
   } else if (address[0] >= 224 && address[0] <= 239) {
     reasons.push_back({MessageId::IpMulticast, {FormatDottedQuad(address)}});
-  } else if (IsContiguousMask(m) && PrefixLength(m) <= 30 && ((a & ~m) == 0 || (a | m) == 0xFFFFFFFFu)) {
-    const std::string subnet = FormatDottedQuad(AddressOctets(a & m)) + "/" + std::to_string(PrefixLength(m));
+  } else if (IsContiguousMask(m) && MaskPrefixLength(m) <= 30 && ((a & ~m) == 0 || (a | m) == 0xFFFFFFFFu)) {
+    const std::string subnet = SubnetText(a, m);
     reasons.push_back({(a & ~m) == 0 ? MessageId::IpNetworkAddress : MessageId::IpSubnetBroadcast,
                        {FormatDottedQuad(address), subnet}});
   } else {
@@ -164,7 +136,7 @@ std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::
       if (device.macAddress == deviceMac) continue;
       const auto announced = ReadDottedQuad(device.ipAddress);
       if (!announced || *announced != address) continue;
-      others += (count++ == 0 ? "" : ", ") + ShownMac(device.macAddress);
+      others += (count++ == 0 ? "" : ", ") + VisibleAscii(device.macAddress);
     }
     if (count > 0) {
       reasons.push_back({count == 1 ? MessageId::IpAnnouncedByDevice : MessageId::IpAnnouncedByDevices,
@@ -181,7 +153,7 @@ std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::
   if (contiguous && g != 0 && (g & m) != (a & m)) {
     reasons.push_back({MessageId::GatewayOutsideSubnet,
                        {FormatDottedQuad(gateway),
-                        FormatDottedQuad(AddressOctets(a & m)) + "/" + std::to_string(PrefixLength(m)),
+                        SubnetText(a, m),
                         FormatDottedQuad(address)}});
   }
   return reasons;

@@ -9,11 +9,6 @@ namespace tarnwick {
 
 namespace {
 
-bool IsContiguous(std::uint32_t mask) {
-  const std::uint32_t host = ~mask;
-  return (host & (host + 1)) == 0;
-}
-
 // The devices' places in `devices`, in the order they take addresses.
 std::vector<std::size_t> Ordered(std::span<const DevicePacket> devices, AssignOrder order) {
   std::vector<std::size_t> places(devices.size());
@@ -56,7 +51,7 @@ AssignedAddresses AssignAddresses(std::span<const DevicePacket> devices, const A
                                   AssignOrder order) {
   AssignedAddresses result;
   const std::uint32_t mask = AddressValue(range.mask);
-  if (!IsContiguous(mask)) {
+  if (!IsContiguousMask(mask)) {
     result.fault = RangeFault::MaskNotContiguous;
     return result;
   }

@@ -3,6 +3,7 @@
 #include "core/plan/PlanReport.h"
 #include "core/protocol/DeviceFacts.h"
 #include "core/protocol/PortOption.h"
+#include "core/protocol/VisibleText.h"
 
 #include <algorithm>
 #include <array>
@@ -249,7 +250,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
   for (std::size_t i = 0; i < std::size(kAddressColumns); ++i) {
     const std::string_view text = cell(kAddressColumns[i]);
     if (text.empty()) continue;
-    *addresses[i] = ParseStrictDottedQuad(text);
+    *addresses[i] = ParseDottedQuadNoLeadingZeros(text);
     if (!*addresses[i]) {
       fail(kAddressColumns[i], MessageId::NotAnIpv4Address, text);
     }
@@ -287,22 +288,8 @@ std::optional<std::string> MacKey(std::string_view text) {
 }
 
 std::string QuotedCell(std::string_view cell) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  std::size_t shown = 0;
-  for (const char ch : cell) {
-    if (shown == kQuotedCellLimit) return out + "...";
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += ch;
-    } else {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-    ++shown;
-  }
-  return out;
+  if (cell.size() > kQuotedCellLimit) return VisibleAscii(cell.substr(0, kQuotedCellLimit)) + "...";
+  return VisibleAscii(cell);
 }
 
 namespace {

@@ -8,7 +8,7 @@ namespace tarnwick {
 
 // The port rule of every program's command line (the window's --port and
 // --listen-port, tarnwick-cli's port options, tarnwick-sim's --port and
-// --reply-port), as ParseStrictDottedQuad is their address rule: one to
+// --reply-port), as ParseDottedQuadNoLeadingZeros is their address rule: one to
 // five decimal digits worth `lowest` to 65535, nothing before, between or
 // after them (no sign, blank or hexadecimal). Empty when the text breaks
 // the rule.

@@ -121,8 +121,8 @@ int CompareValues(const T& a, const T& b) {
 
 // Addresses by number, then texts that are not addresses in byte order.
 int CompareAddresses(std::string_view a, std::string_view b) {
-  const auto na = StrictAddressValue(a);
-  const auto nb = StrictAddressValue(b);
+  const auto na = AddressValueLeadingZerosAllowed(a);
+  const auto nb = AddressValueLeadingZerosAllowed(b);
   if (na && nb) return CompareValues(*na, *nb);
   if (na.has_value() != nb.has_value()) return na ? -1 : 1;
   return CompareText(a, b);

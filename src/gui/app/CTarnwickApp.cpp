@@ -156,7 +156,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   const QString broadcastText = parser.value(broadcast);
   const QByteArray broadcastBytes = broadcastText.toLatin1();
   // Characters outside Latin-1 become '?', which the rule refuses.
-  const std::optional<Octets> octets = ParseStrictDottedQuad(
+  const std::optional<Octets> octets = ParseDottedQuadNoLeadingZeros(
       std::string_view(broadcastBytes.constData(), static_cast<std::size_t>(broadcastBytes.size())));
   if (!octets) {
     options.error = QCoreApplication::translate(

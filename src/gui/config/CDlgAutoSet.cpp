@@ -161,9 +161,9 @@ void CDlgAutoSet::BuildControls() {
 
 void CDlgAutoSet::OnInitDialog() {
   const SetNetworkForm form = InitSetNetworkForm(m_device);
-  m_staticDevice->setText(ConfigTexts::DeviceLine().arg(FromWireText(VisibleText(m_device.macAddress.str())),
+  m_staticDevice->setText(ConfigTexts::DeviceLine().arg(VisibleWireText(m_device.macAddress.str()),
                                                         QString::fromStdString(ModelText(m_device.model, m_device.modelSuffix)),
-                                                        FromWireText(VisibleText(m_device.ipAddress.str()))));
+                                                        VisibleWireText(m_device.ipAddress.str())));
   ShowForm(form);
   m_editPassword->setMaxLength(static_cast<int>(kPasswordBoxLimit));
   m_editPassword->clear();
