@@ -4,10 +4,6 @@
 <context>
     <name>tarnwick-cli</name>
     <message>
-        <source>--%1: &apos;%2&apos; is not a port number (a whole number %3 to 65535)</source>
-        <translation>--%1: &apos;%2&apos;은(는) 포트 번호가 아닙니다 (%3에서 65535 사이의 정수)</translation>
-    </message>
-    <message>
         <source>--%1: &apos;%2&apos; is not an IPv4 address (four numbers 0 to 255 separated by dots)</source>
         <translation>--%1: &apos;%2&apos;은(는) IPv4 주소가 아닙니다 (점으로 구분한 0에서 255 사이의 숫자 네 개)</translation>
     </message>

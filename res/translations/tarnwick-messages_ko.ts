@@ -419,6 +419,10 @@
         <source>not confirmed: in the rescan %1 announces the values sent, but %2 announces %3; one of them is not the device</source>
         <translation>확인되지 않음: 다시 검색에서 %1은(는) 보낸 값을 알리지만 %2은(는) %3을(를) 알립니다. 그중 하나는 이 장치가 아닙니다</translation>
     </message>
+    <message>
+        <source>--%1: &apos;%2&apos; is not a port number (a whole number %3 to 65535)</source>
+        <translation>--%1: &apos;%2&apos;은(는) 포트 번호가 아닙니다 (%3에서 65535 사이의 정수)</translation>
+    </message>
 </context>
 <context>
     <name>RegularFile</name>

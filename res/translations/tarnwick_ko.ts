@@ -179,10 +179,6 @@
         <translation>장치가 수신하는 UDP 포트 (기본값 9000).</translation>
     </message>
     <message>
-        <source>Local UDP port the answers arrive on (default 9001; 0 picks a free one).</source>
-        <translation>응답을 받을 로컬 UDP 포트 (기본값 9001; 0이면 빈 포트를 고릅니다).</translation>
-    </message>
-    <message>
         <source>unexpected argument &apos;%1&apos;</source>
         <translation>예상하지 못한 인수 &apos;%1&apos;</translation>
     </message>
@@ -191,20 +187,16 @@
         <translation>--broadcast: &apos;%1&apos;은(는) IPv4 주소가 아닙니다 (점으로 구분한 0~255 숫자 네 개)</translation>
     </message>
     <message>
-        <source>--port: &apos;%1&apos; is not a port number (1 to 65535)</source>
-        <translation>--port: &apos;%1&apos;은(는) 포트 번호가 아닙니다 (1~65535)</translation>
-    </message>
-    <message>
-        <source>--listen-port: &apos;%1&apos; is not a port number (0 to 65535)</source>
-        <translation>--listen-port: &apos;%1&apos;은(는) 포트 번호가 아닙니다 (0~65535)</translation>
-    </message>
-    <message>
         <source>(see tarnwick --help)</source>
         <translation>(tarnwick --help 참조)</translation>
     </message>
     <message>
         <source>cannot write the output (%1)</source>
         <translation>출력을 쓸 수 없습니다 (%1)</translation>
+    </message>
+    <message>
+        <source>Local UDP port the answers arrive on (default 9001).</source>
+        <translation>응답을 받을 로컬 UDP 포트 (기본값 9001).</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,8 @@
 #include "cli/ExitCode.h"
 #include "cli/UsageError.h"
 #include "core/protocol/PortOption.h"
+#include "net/MessageText.h"
+#include "net/WireText.h"
 #include "tarnwick/Version.h"
 
 namespace tarnwick::cli {
@@ -24,23 +26,20 @@ constexpr double kLongestWaitSeconds = 86400.0;
 
 }  // namespace
 
-bool ParsePort(const QString& option, const QString& text, int lowest, std::uint16_t& port,
+bool ParsePort(const QString& option, const QString& text, std::uint16_t lowest, std::uint16_t& port,
                QString& error) {
-  const auto read = ParsePortOption(text.toLatin1().toStdString(), static_cast<std::uint16_t>(lowest));
-  if (!read) {
-    error = QCoreApplication::translate("tarnwick-cli", "--%1: '%2' is not a port number (a whole number %3 to 65535)")
-                .arg(option, text)
-                .arg(lowest);
+  const PortOptionRead read = ReadPortOption(ToWireText(option), ToWireText(text), lowest);
+  if (read.error) {
+    error = MessageText(*read.error);
     return false;
   }
-  port = *read;
+  port = *read.port;
   return true;
 }
 
 bool ParseAddress(const QString& option, const QString& text, Octets& octets, QString& error) {
-  const QByteArray bytes = text.toLatin1();
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  const auto read = ParseDottedQuadNoLeadingZeros(view);
+  // Characters outside Latin-1 become '?', which the rule refuses.
+  const auto read = ParseDottedQuadNoLeadingZeros(ToWireText(text));
   if (read) {
     octets = *read;
     return true;
@@ -108,11 +107,11 @@ bool CommonOptions::Parse(const QStringList& args) {
     m_endpoints.byCards = false;  // the address given: one send, as the system routes it
   }
   QString error;
-  if (m_parser.isSet(kPort) && !ParsePort(kPort, m_parser.value(kPort), 1, m_endpoints.devicePort, error)) {
+  if (m_parser.isSet(kPort) && !ParsePort(kPort, m_parser.value(kPort), kLowestPort, m_endpoints.devicePort, error)) {
     return Fail(error);
   }
   if (m_parser.isSet(kListenPort) &&
-      !ParsePort(kListenPort, m_parser.value(kListenPort), 1, m_endpoints.listenPort, error)) {
+      !ParsePort(kListenPort, m_parser.value(kListenPort), kLowestPort, m_endpoints.listenPort, error)) {
     return Fail(error);
   }
   return CheckCardChoice();

@@ -84,7 +84,7 @@ class CommonOptions {
 };
 
 // Value rules, each false with a message that names the option and value.
-bool ParsePort(const QString& option, const QString& text, int lowest, std::uint16_t& port,
+bool ParsePort(const QString& option, const QString& text, std::uint16_t lowest, std::uint16_t& port,
                QString& error);
 bool ParseAddress(const QString& option, const QString& text, Octets& octets, QString& error);
 

@@ -176,6 +176,9 @@ QString MessageTexts::Text(const Message& message) {
       text = tr("'%1' is not an IPv4 address (four numbers 0 to 255 separated by dots, without leading zeros)");
       break;
     case MessageId::NotAPort: text = tr("'%1' is not a port number (a whole number 0 to 65535)"); break;
+    case MessageId::NotAPortOption:
+      text = tr("--%1: '%2' is not a port number (a whole number %3 to 65535)");
+      break;
     case MessageId::PlanEmpty:
       text = tr("the plan is empty: it needs the header row %1 and a row for each device");
       break;

@@ -28,5 +28,47 @@ TEST(PortOption, WholeNumberFromTheLowestTo65535) {
   }
 }
 
+// Every program's message for a refused port names the option, the text
+// and the lowest port the option takes.
+TEST(PortOption, OneMessageForARefusedValue) {
+  const PortOptionRead taken = ReadPortOption("port", "9000", kLowestPort);
+  EXPECT_EQ(taken.port, std::optional<std::uint16_t>(9000));
+  EXPECT_FALSE(taken.error.has_value());
+  const struct {
+    const char* option;
+    const char* text;
+    std::uint16_t lowest;
+    const char* message;
+  } refused[] = {
+      {"listen-port", "0", kLowestPort, "--listen-port: '0' is not a port number (a whole number 1 to 65535)"},
+      {"port", "65536", 0, "--port: '65536' is not a port number (a whole number 0 to 65535)"},
+      {"reply-port", "", kLowestPort, "--reply-port: '' is not a port number (a whole number 1 to 65535)"},
+  };
+  for (const auto& c : refused) {
+    const PortOptionRead read = ReadPortOption(c.option, c.text, c.lowest);
+    EXPECT_FALSE(read.port.has_value()) << c.text;
+    ASSERT_TRUE(read.error.has_value()) << c.text;
+    EXPECT_EQ(EnglishText(*read.error), c.message);
+  }
+}
+
+// A typed box: blanks around the digits and leading zeros are tolerated.
+TEST(PortOption, BoxRule) {
+  const struct {
+    const char* text;
+    int port;  // -1: refused
+  } cases[] = {{"0", 0},        {"65535", 65535}, {" 80", 80},  {"80\t", 80}, {"020000", 20000}, {"000000000080", 80},
+               {"65536", -1},   {"", -1},         {"   ", -1},  {"+80", -1},  {"-0", -1},        {"8 0", -1},
+               {"0x50", -1},    {"4294967376", -1}};
+  for (const auto& c : cases) {
+    const std::optional<std::uint16_t> port = ParsePortBox(c.text);
+    if (c.port >= 0) {
+      EXPECT_EQ(port, std::optional<std::uint16_t>(static_cast<std::uint16_t>(c.port))) << '"' << c.text << '"';
+    } else {
+      EXPECT_EQ(port, std::nullopt) << '"' << c.text << '"';
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -41,12 +41,32 @@ TEST(MainWindowCommandLine, DefaultsAreTheProtocols) {
 
 TEST(MainWindowCommandLine, LoopbackEndpoints) {
   const StartOptions options =
-      Parse({"--broadcast", "127.255.255.255", "--port", "19000", "--listen-port=0"});
+      Parse({"--broadcast", "127.255.255.255", "--port", "19000", "--listen-port=19001"});
   ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();
   EXPECT_EQ(options.endpoints.destination.toString(), QStringLiteral("127.255.255.255"));
   EXPECT_EQ(options.endpoints.devicePort, 19000);
-  EXPECT_EQ(options.endpoints.listenPort, 0);
+  EXPECT_EQ(options.endpoints.listenPort, 19001);
   EXPECT_TRUE(options.endpointsGiven);
+}
+
+// The ports follow tarnwick-cli's rule and say so in its words: 1 to 65535,
+// for the answer port too (answers come to a port the devices are told,
+// and 0 names none).
+TEST(MainWindowCommandLine, PortsFollowTheSharedPortRule) {
+  const struct {
+    QStringList args;
+    const char* error;  // empty: taken
+  } cases[] = {
+      {{"--port", "1"}, ""},
+      {{"--listen-port", "65535"}, ""},
+      {{"--listen-port", "0"}, "--listen-port: '0' is not a port number (a whole number 1 to 65535)"},
+      {{"--port", "0"}, "--port: '0' is not a port number (a whole number 1 to 65535)"},
+      {{"--listen-port", "65536"}, "--listen-port: '65536' is not a port number (a whole number 1 to 65535)"},
+      {{"--port", " 80"}, "--port: ' 80' is not a port number (a whole number 1 to 65535)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Parse(c.args).error.toStdString(), c.error) << c.args.join(' ').toStdString();
+  }
 }
 
 struct RefusedCase {

@@ -252,7 +252,7 @@ TEST(TranslationTest, HelpAndCommandLineErrorsFollowTheLocale) {
       << qPrintable(koHelp);
   const auto [koErrorCode, koError] = run(QStringLiteral("ko_KR.UTF-8"), {QStringLiteral("--port"), QStringLiteral("0")});
   EXPECT_EQ(koErrorCode, 2);
-  EXPECT_TRUE(koError.contains(QStringLiteral("--port: '0'은(는) 포트 번호가 아닙니다 (1~65535)"))) << qPrintable(koError);
+  EXPECT_TRUE(koError.contains(QStringLiteral("--port: '0'은(는) 포트 번호가 아닙니다 (1에서 65535 사이의 정수)"))) << qPrintable(koError);
   EXPECT_TRUE(koError.endsWith(QStringLiteral("\n(tarnwick --help 참조)\n"))) << qPrintable(koError);
   const auto [enErrorCode, enError] = run(QStringLiteral("C"), {QStringLiteral("--port"), QStringLiteral("0")});
   EXPECT_EQ(enErrorCode, 2);

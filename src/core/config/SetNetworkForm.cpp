@@ -1,5 +1,6 @@
 #include "core/config/SetNetworkForm.h"
 
+#include "core/protocol/PortOption.h"
 #include "core/protocol/VisibleText.h"
 
 namespace tarnwick {
@@ -10,23 +11,6 @@ constexpr Octets kZeroOctets{0, 0, 0, 0};
 
 std::string BoxText(const std::optional<Octets>& box) {
   return FormatDottedQuad(box.value_or(kZeroOctets));
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// A whole number 0 to 65535 in decimal digits; blanks around it are
-// tolerated, a sign or anything else is not.
-std::optional<std::uint16_t> ParsePort(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10u + static_cast<std::uint32_t>(c - '0');
-    if (value > 65535u) return std::nullopt;
-  }
-  return static_cast<std::uint16_t>(value);
 }
 
 }  // namespace
@@ -72,7 +56,7 @@ CollectedRequest CollectRequest(const SetNetworkForm& form) {
   request.gateway = BoxText(form.gateway);
   request.serverIp = BoxText(form.serverIp);
   if (form.serverBoxesEnabled) {
-    const auto port = ParsePort(form.serverPortText);
+    const auto port = ParsePortBox(form.serverPortText);
     if (port) {
       request.serverPort = *port;
     } else {

@@ -116,6 +116,7 @@ const char* EnglishPattern(MessageId id) {
     case MessageId::NotAnIpv4Address:
       return "'%1' is not an IPv4 address (four numbers 0 to 255 separated by dots, without leading zeros)";
     case MessageId::NotAPort: return "'%1' is not a port number (a whole number 0 to 65535)";
+    case MessageId::NotAPortOption: return "--%1: '%2' is not a port number (a whole number %3 to 65535)";
     case MessageId::PlanEmpty: return "the plan is empty: it needs the header row %1 and a row for each device";
     case MessageId::CellCount: return "%1 cells where the header has %2";
     case MessageId::MacPlannedTwice: return "the MAC address %1 is planned in line %2 already";

@@ -23,8 +23,10 @@
 #include "gui/app/SignalPlatform.h"
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
+#include "net/MessageText.h"
 #include "net/StreamWrite.h"
 #include "net/UdpTransport.h"
+#include "net/WireText.h"
 #include "tarnwick/Version.h"
 
 Q_LOGGING_CATEGORY(lcApp, "tarnwick.app", QtWarningMsg)
@@ -100,10 +102,6 @@ QString FolderProblem(const QString& folder, const platform::FolderStatus& statu
   return {};
 }
 
-std::optional<quint16> ParsePort(const QString& text, bool allowZero) {
-  return ParsePortOption(text.toLatin1().toStdString(), allowZero ? 0 : 1);
-}
-
 }  // namespace
 
 CTarnwickApp::CTarnwickApp() = default;
@@ -135,7 +133,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
                                 QStringLiteral("N"), QString::number(kDevicePort));
   const QCommandLineOption listenPort(
       QStringLiteral("listen-port"),
-      QCoreApplication::translate("CTarnwickApp", "Local UDP port the answers arrive on (default 9001; 0 picks a free one)."),
+      QCoreApplication::translate("CTarnwickApp", "Local UDP port the answers arrive on (default 9001)."),
       QStringLiteral("N"), QString::number(kListenPort));
   parser.addOptions({broadcast, port, listenPort});
   options.helpText = parser.helpText();
@@ -154,10 +152,8 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   // The rule every program's command line shares: QHostAddress would take
   // "010.0.0.1" as 8.0.0.1 and "10" as 0.0.0.10, and send there.
   const QString broadcastText = parser.value(broadcast);
-  const QByteArray broadcastBytes = broadcastText.toLatin1();
   // Characters outside Latin-1 become '?', which the rule refuses.
-  const std::optional<Octets> octets = ParseDottedQuadNoLeadingZeros(
-      std::string_view(broadcastBytes.constData(), static_cast<std::size_t>(broadcastBytes.size())));
+  const std::optional<Octets> octets = ParseDottedQuadNoLeadingZeros(ToWireText(broadcastText));
   if (!octets) {
     options.error = QCoreApplication::translate(
                         "CTarnwickApp", "--broadcast: '%1' is not an IPv4 address (four numbers 0 to 255 separated by dots)")
@@ -165,24 +161,19 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
     return options;
   }
   const QHostAddress address(QString::fromStdString(FormatDottedQuad(*octets)));
-  const auto devicePort = ParsePort(parser.value(port), false);
-  if (!devicePort) {
-    options.error = QCoreApplication::translate("CTarnwickApp", "--port: '%1' is not a port number (1 to 65535)")
-                        .arg(parser.value(port));
-    return options;
-  }
-  const auto localPort = ParsePort(parser.value(listenPort), true);
-  if (!localPort) {
-    options.error =
-        QCoreApplication::translate("CTarnwickApp", "--listen-port: '%1' is not a port number (0 to 65535)")
-            .arg(parser.value(listenPort));
-    return options;
+  const PortOptionRead devicePort = ReadPortOption("port", ToWireText(parser.value(port)), kLowestPort);
+  const PortOptionRead localPort = ReadPortOption("listen-port", ToWireText(parser.value(listenPort)), kLowestPort);
+  for (const PortOptionRead* read : {&devicePort, &localPort}) {
+    if (read->error) {
+      options.error = MessageText(*read->error);
+      return options;
+    }
   }
   options.endpoints.destination = address;
   // An address given: one send, as the system routes it.
   options.endpoints.byCards = !parser.isSet(broadcast);
-  options.endpoints.devicePort = *devicePort;
-  options.endpoints.listenPort = *localPort;
+  options.endpoints.devicePort = *devicePort.port;
+  options.endpoints.listenPort = *localPort.port;
   options.endpointsGiven = parser.isSet(broadcast) || parser.isSet(port) || parser.isSet(listenPort);
   return options;
 }

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/protocol/VisibleText.h"
+#include "core/protocol/PortOption.h"
 #include "core/scan/DeviceTable.h"
 #include "gui/common/AccessibleNames.h"
 #include "gui/common/Named.h"
@@ -201,11 +201,8 @@ void CDlgAssignAddresses::ChooseFirstSize() {
 bool CDlgAssignAddresses::ReadPort(std::optional<std::uint16_t>& port) const {
   const QString text = m_editPort->text().trimmed();
   if (text.isEmpty()) return true;
-  bool number = false;
-  const int value = text.toInt(&number);
-  if (!number || value < 0 || value > 65535) return false;
-  port = static_cast<std::uint16_t>(value);
-  return true;
+  port = ParsePortBox(ToWireText(text));
+  return port.has_value();
 }
 
 void CDlgAssignAddresses::Update() {
