@@ -103,11 +103,7 @@ std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> ou
     cells.push_back(outcome ? ConfirmedText(*outcome) : std::string());
     cells.push_back(outcome && outcome->note ? Latin1ToUtf8(EnglishText(*outcome->note))
                                              : Latin1ToUtf8(CheckNote(change)));
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      if (c > 0) csv += ',';
-      csv += CsvField(SpreadsheetSafe(cells[c]));
-    }
-    csv += "\r\n";
+    csv += CsvLine(cells);
   }
   return csv;
 }

@@ -1,5 +1,8 @@
 #include "core/plan/PlanTemplate.h"
 
+#include <iterator>
+#include <vector>
+
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/CsvField.h"
 #include "core/protocol/DeviceFacts.h"
@@ -23,11 +26,7 @@ PlanRow CurrentValuesRow(const DevicePacket& device) {
 }
 
 std::string PlanCsv(std::span<const PlanRow> rows) {
-  std::string text;
-  for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
-    text += (column == 0 ? "" : ",") + std::string(kPlanColumns[column]);
-  }
-  text += "\r\n";
+  std::string text = CsvLine(std::vector<std::string>(std::begin(kPlanColumns), std::end(kPlanColumns)));
   const auto address = [](const std::optional<Octets>& octets) {
     return octets ? FormatDottedQuad(*octets) : std::string();
   };
@@ -41,10 +40,7 @@ std::string PlanCsv(std::span<const PlanRow> rows) {
         address(row.serverIp),
         row.serverPort ? std::to_string(*row.serverPort) : std::string(),
     };
-    for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
-      text += (column == 0 ? "" : ",") + CsvField(SpreadsheetSafe(cells[column]));
-    }
-    text += "\r\n";
+    text += CsvLine(cells);
   }
   return text;
 }
