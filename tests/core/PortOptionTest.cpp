@@ -11,6 +11,12 @@ struct PortCase {
   int port;  // -1: refused
 };
 
+// `expected` is the port the text reads as, -1 when it is refused.
+void ExpectPort(std::optional<std::uint16_t> port, const char* text, int expected) {
+  const auto wanted = expected >= 0 ? std::optional(static_cast<std::uint16_t>(expected)) : std::nullopt;
+  EXPECT_EQ(port, wanted) << '"' << text << '"';
+}
+
 // The command lines' port rule: plain decimal digits, from the lowest the
 // option allows to 65535.
 TEST(PortOption, WholeNumberFromTheLowestTo65535) {
@@ -18,14 +24,7 @@ TEST(PortOption, WholeNumberFromTheLowestTo65535) {
                             {"0", 1, -1},      {"65536", 1, -1},    {"99999", 1, -1}, {"-1", 0, -1},
                             {"", 1, -1},       {"+80", 1, -1},      {" 80", 1, -1},   {"80 ", 1, -1},
                             {"8e1", 1, -1},    {"0x50", 1, -1},     {"000080", 1, -1}, {"4294967376", 0, -1}};
-  for (const PortCase& c : cases) {
-    const std::optional<std::uint16_t> port = ParsePortOption(c.text, c.lowest);
-    if (c.port >= 0) {
-      EXPECT_EQ(port, std::optional<std::uint16_t>(static_cast<std::uint16_t>(c.port))) << '"' << c.text << '"';
-    } else {
-      EXPECT_EQ(port, std::nullopt) << '"' << c.text << '"';
-    }
-  }
+  for (const PortCase& c : cases) ExpectPort(ParsePortOption(c.text, c.lowest), c.text, c.port);
 }
 
 // Every program's message for a refused port names the option, the text
@@ -60,14 +59,7 @@ TEST(PortOption, BoxRule) {
   } cases[] = {{"0", 0},        {"65535", 65535}, {" 80", 80},  {"80\t", 80}, {"020000", 20000}, {"000000000080", 80},
                {"65536", -1},   {"", -1},         {"   ", -1},  {"+80", -1},  {"-0", -1},        {"8 0", -1},
                {"0x50", -1},    {"4294967376", -1}};
-  for (const auto& c : cases) {
-    const std::optional<std::uint16_t> port = ParsePortBox(c.text);
-    if (c.port >= 0) {
-      EXPECT_EQ(port, std::optional<std::uint16_t>(static_cast<std::uint16_t>(c.port))) << '"' << c.text << '"';
-    } else {
-      EXPECT_EQ(port, std::nullopt) << '"' << c.text << '"';
-    }
-  }
+  for (const auto& c : cases) ExpectPort(ParsePortBox(c.text), c.text, c.port);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <array>
+#include <initializer_list>
 
 #include "gui/app/CTarnwickApp.h"
 #include "support/AddressCases.h"
@@ -53,19 +55,18 @@ TEST(MainWindowCommandLine, LoopbackEndpoints) {
 // for the answer port too (answers come to a port the devices are told,
 // and 0 names none).
 TEST(MainWindowCommandLine, PortsFollowTheSharedPortRule) {
-  const struct {
-    QStringList args;
-    const char* error;  // empty: taken
-  } cases[] = {
-      {{"--port", "1"}, ""},
-      {{"--listen-port", "65535"}, ""},
-      {{"--listen-port", "0"}, "--listen-port: '0' is not a port number (a whole number 1 to 65535)"},
-      {{"--port", "0"}, "--port: '0' is not a port number (a whole number 1 to 65535)"},
-      {{"--listen-port", "65536"}, "--listen-port: '65536' is not a port number (a whole number 1 to 65535)"},
-      {{"--port", " 80"}, "--port: ' 80' is not a port number (a whole number 1 to 65535)"},
+  // The option, its value, and the error (empty: the value is taken).
+  const std::initializer_list<std::array<const char*, 3>> cases = {
+      {"--port", "1", ""},
+      {"--listen-port", "65535", ""},
+      {"--listen-port", "0", "--listen-port: '0' is not a port number (a whole number 1 to 65535)"},
+      {"--port", "0", "--port: '0' is not a port number (a whole number 1 to 65535)"},
+      {"--listen-port", "65536", "--listen-port: '65536' is not a port number (a whole number 1 to 65535)"},
+      {"--port", " 80", "--port: ' 80' is not a port number (a whole number 1 to 65535)"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Parse(c.args).error.toStdString(), c.error) << c.args.join(' ').toStdString();
+  for (const auto& [option, value, error] : cases) {
+    const StartOptions options = Parse({QLatin1String(option), QLatin1String(value)});
+    EXPECT_EQ(options.error.toStdString(), error) << option << " " << value;
   }
 }
 
