@@ -50,7 +50,7 @@ void ChooseStatic(SetNetworkForm& form) {
 
 CollectedRequest CollectRequest(const SetNetworkForm& form) {
   CollectedRequest request;
-  request.ipType = form.m_bStatic ? 1 : 0;
+  request.ipType = IpTypeOf(form.m_bStatic ? IpMode::Static : IpMode::Dhcp);
   request.ipAddress = BoxText(form.ipAddress);
   request.subnetMask = BoxText(form.subnetMask);
   request.gateway = BoxText(form.gateway);
@@ -80,7 +80,8 @@ std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::
                                           std::span<const AnnouncedDevice> devices,
                                           std::span<const NetworkCard> sendingCards) {
   std::vector<Message> reasons = ReachabilityWarnings(request, deviceMac, devices);
-  if (request.ipType != 0 && !sendingCards.empty() && CardHolding(request.ipAddress, sendingCards) == nullptr) {
+  if (IpModeOf(request.ipType) == IpMode::Static && !sendingCards.empty() &&
+      CardHolding(request.ipAddress, sendingCards) == nullptr) {
     reasons.push_back(OutsideCardsMessage(request.ipAddress, sendingCards));
   }
   return reasons;
@@ -93,7 +94,7 @@ Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> se
 std::vector<Message> ReachabilityWarnings(const CollectedRequest& request, std::string_view deviceMac,
                                           std::span<const AnnouncedDevice> devices) {
   std::vector<Message> reasons;
-  if (request.ipType == 0) return reasons;
+  if (IpModeOf(request.ipType) == IpMode::Dhcp) return reasons;
 
   const Octets address = ReadDottedQuad(request.ipAddress).value_or(kZeroOctets);
   const Octets mask = ReadDottedQuad(request.subnetMask).value_or(kZeroOctets);
