@@ -318,10 +318,6 @@
         <translation>장치가 수신하는 UDP 포트 (기본값 9000).</translation>
     </message>
     <message>
-        <source>Local UDP port the answers arrive on (default 9001; 0 picks a free one).</source>
-        <translation>응답을 받을 로컬 UDP 포트 (기본값 9001; 0이면 빈 포트를 고릅니다).</translation>
-    </message>
-    <message>
         <source>Tarnwick does not start: cannot create the folder %1 for its single-instance lock: %2.</source>
         <translation>Tarnwick을 시작하지 않습니다: 단일 실행 잠금용 폴더 %1을(를) 만들 수 없습니다: %2.</translation>
     </message>
@@ -820,6 +816,10 @@ Please scan and select the device again.</source>
         <translation>
             <numerusform>중지됨: %n개 행 중 %1개가 계획한 값을 갖습니다.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Local UDP port the answers arrive on (default 9001).</source>
+        <translation>응답을 받을 로컬 UDP 포트 (기본값 9001).</translation>
     </message>
 </context>
 </TS>

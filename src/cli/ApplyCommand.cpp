@@ -19,6 +19,7 @@
 #include "cli/UsageError.h"
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanReport.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/VisibleText.h"
 #include "net/CountText.h"
 #include "net/MessageText.h"
@@ -56,8 +57,6 @@ QString DevicesText(int count) {
 QString RowsText(int count) { return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n row(s)"), count); }
 
 // A device's text (or one the core made from it) for a terminal line.
-QString Shown(const std::string& text) { return Visible(FromWireText(text)); }
-
 // The names of the values a row changes, as the core gives them.
 QString FieldName(const std::string& field) {
   if (field == "mode") return QCoreApplication::translate("tarnwick-cli", "mode");
@@ -69,18 +68,18 @@ QString FieldName(const std::string& field) {
   return QString::fromStdString(field);
 }
 
-QString ModeValue(const std::string& mode) { return mode == "DHCP" ? QCoreApplication::translate("tarnwick-cli", "DHCP") : QCoreApplication::translate("tarnwick-cli", "static"); }
+QString ModeValue(const std::string& mode) { return mode == IpModeProseText(IpMode::Dhcp) ? QCoreApplication::translate("tarnwick-cli", "DHCP") : QCoreApplication::translate("tarnwick-cli", "static"); }
 
 // "IP 192.168.1.10 -> 10.20.1.10, mask ..." for the plan table.
 QString ChangesText(const PlannedChange& change) {
-  if (!change.device) return QCoreApplication::translate("tarnwick-cli", "(not found) -> %1").arg(Shown(RowValuesText(change.row)));
+  if (!change.device) return QCoreApplication::translate("tarnwick-cli", "(not found) -> %1").arg(VisibleWireText(RowValuesText(change.row)));
   if (change.bUnchanged) return QCoreApplication::translate("tarnwick-cli", "already as planned");
   QStringList parts;
   for (const ValueChange& value : ChangedValues(change)) {
     const bool bMode = value.field == "mode";
     parts << QStringLiteral("%1 %2 -> %3")
-                 .arg(FieldName(value.field), bMode ? ModeValue(value.from) : Shown(value.from),
-                      bMode ? ModeValue(value.to) : Shown(value.to));
+                 .arg(FieldName(value.field), bMode ? ModeValue(value.from) : VisibleWireText(value.from),
+                      bMode ? ModeValue(value.to) : VisibleWireText(value.to));
   }
   return parts.isEmpty() ? QCoreApplication::translate("tarnwick-cli", "no change") : parts.join(QStringLiteral(", "));
 }

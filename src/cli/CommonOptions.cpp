@@ -17,8 +17,6 @@ const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 
 constexpr double kLongestWaitSeconds = 86400.0;
-// The lowest --listen-port the commands take (the window also takes 0).
-constexpr std::uint16_t kLowestListenPort = 1;
 
 }  // namespace
 
@@ -73,7 +71,7 @@ bool CommonOptions::Parse(const QStringList& args) {
   if (m_bHelp || m_bVersion || !m_bNetworkOptions) return true;
 
   QString error;
-  if (!EndpointOptions::Read(m_parser, kLowestListenPort, m_endpoints, error)) return Fail(error);
+  if (!EndpointOptions::Read(m_parser, m_endpoints, error)) return Fail(error);
   return CheckCardChoice();
 }
 

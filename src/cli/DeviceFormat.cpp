@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/VisibleText.h"
@@ -51,11 +52,11 @@ QString FormatTable(const std::vector<FoundDevice>& devices, std::span<const Net
     const DevicePacket& p = device.packet;
     const Reach reach = ReachOf(device, cards);
     columns[0].cells << QString::number(++number);
-    columns[1].cells << Visible(FromWireText(p.macAddress.view()));
-    columns[2].cells << Visible(FromWireText(p.ipAddress.view()));
-    columns[3].cells << QString::fromStdString(IpTypeText(p.ipType));
+    columns[1].cells << VisibleWireText(p.macAddress.view());
+    columns[2].cells << VisibleWireText(p.ipAddress.view());
+    columns[3].cells << FromWireText(IpModeListText(IpModeOf(p.ipType)));
     columns[4].cells << QString::fromStdString(ModelText(p.model, p.modelSuffix));
-    columns[5].cells << Visible(FromWireText(ServerIpText(p)));
+    columns[5].cells << VisibleWireText(ServerIpText(p));
     columns[6].cells << Visible(QString::fromStdString(ShownCardName(device, cards)));
     columns[7].cells << ReachText(reach);
   }

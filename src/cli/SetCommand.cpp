@@ -48,7 +48,6 @@ QString Seconds(double seconds) {
   return QCoreApplication::translate("tarnwick-cli", "%1 s").arg(QString::number(seconds, 'g', 6));
 }
 
-QString Text(const auto& field) { return Visible(FromWireText(field.view())); }
 
 // Sends by the session; tells of "applied" as soon as it comes, before the
 // rescan that confirms it.
@@ -332,7 +331,7 @@ void SetCommand::NoteOutsideNetworks(const FoundDevice& device) {
   m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: note: the device's address %1 is outside this "
                                                  "computer's networks (%2); it can still be changed, and an "
                                                  "address in one of them makes it reachable.")
-                         .arg(Text(device.packet.ipAddress),
+                         .arg(VisibleWireText(device.packet.ipAddress.view()),
                               QString::fromStdString(CardsText(CardsJudging(device.interfaceIndex, cards)))));
 }
 

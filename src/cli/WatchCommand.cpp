@@ -11,6 +11,7 @@
 #include "cli/ExitCode.h"
 #include "cli/TransportSession.h"
 #include "cli/UsageError.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/scan/DeviceTable.h"
 #include "net/CountText.h"
 #include "net/TimeText.h"
@@ -27,7 +28,7 @@ const QString kFormat = QStringLiteral("format");
 // A cycle whose deadline is this close is over: timers may fire a little early.
 constexpr qint64 kSlackMs = 50;
 
-QString Mode(const DevicePacket& p) { return p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static"); }
+QString Mode(const DevicePacket& p) { return FromWireText(IpModeValueText(IpModeOf(p.ipType))); }
 
 // The addressing fields by the names of scan's JSON, in its order.
 Record Addressing(const DevicePacket& p) {
@@ -154,8 +155,8 @@ QString WatchCommand::EventLine(const WatchEvent& event, const std::vector<Netwo
   }
   details.append(SendersText(event));
   details.removeAll(QString());
-  QStringList fields = {now, kind.leftJustified(8), Visible(FromWireText(device.macAddress.view())),
-                        Visible(FromWireText(device.ipAddress.view())),
+  QStringList fields = {now, kind.leftJustified(8), VisibleWireText(device.macAddress.view()),
+                        VisibleWireText(device.ipAddress.view()),
                         Visible(QString::fromStdString(ModelText(device.model, device.modelSuffix)))};
   if (!details.isEmpty()) fields.append(details.join(QStringLiteral("; ")));
   return fields.join(QStringLiteral("  ")) + QLatin1Char('\n');

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/protocol/CsvField.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/VisibleText.h"
 #include "core/scan/DeviceTable.h"
@@ -28,12 +29,6 @@ Record CardRecord(const FoundDevice& device, std::span<const NetworkCard> cards)
   };
 }
 
-// The cell of one CSV field by the core's rule (core/protocol/CsvField.h).
-QString CsvCell(const QString& value, bool forTerminal) {
-  const std::string utf8 = (forTerminal ? Visible(value) : value).toStdString();
-  return QString::fromStdString(CsvField(forTerminal ? utf8 : SpreadsheetSafe(utf8)));
-}
-
 }  // namespace
 
 // The fields of JSON and CSV, in the documented order.
@@ -42,7 +37,7 @@ Record DeviceRecord(const FoundDevice& device, std::span<const NetworkCard> card
   Record record = {
       {QStringLiteral("mac"), FromWireText(p.macAddress.view())},
       {QStringLiteral("ip"), FromWireText(p.ipAddress.view())},
-      {QStringLiteral("ipType"), p.ipType == 0 ? QStringLiteral("dhcp") : QStringLiteral("static")},
+      {QStringLiteral("ipType"), FromWireText(IpModeValueText(IpModeOf(p.ipType)))},
       {QStringLiteral("subnetMask"), FromWireText(p.subnetMask.view())},
       {QStringLiteral("gateway"), FromWireText(p.gateway.view())},
       {QStringLiteral("serverIp"), FromWireText(p.serverIp.view())},
@@ -133,22 +128,22 @@ QString JsonArray(const std::vector<Record>& records) {
 }
 
 QString CsvTable(const Record& columns, const std::vector<Record>& records, bool forTerminal) {
-  static const QString kEnd = QStringLiteral("\r\n");
-  QStringList titles;
-  for (const RecordField& f : columns) titles << f.name;
-  QString text = titles.join(QLatin1Char(',')) + kEnd;
+  // Lines by the core's rule (core/protocol/CsvField.h), in UTF-8.
+  std::vector<std::string> titles;
+  for (const RecordField& f : columns) titles.push_back(f.name.toStdString());
+  std::string text = CsvLine(titles);
   for (const Record& record : records) {
-    QStringList cells;
-    for (const RecordField& f : record) cells << CsvCell(f.value, forTerminal);
-    text += cells.join(QLatin1Char(',')) + kEnd;
+    std::vector<std::string> cells;
+    for (const RecordField& f : record) cells.push_back((forTerminal ? Visible(f.value) : f.value).toStdString());
+    text += CsvLine(cells, forTerminal ? CsvCells::AsTheyAre : CsvCells::SpreadsheetSafe);
   }
-  return text;
+  return QString::fromStdString(text);
 }
 
 void SortByIpAddress(std::vector<FoundDevice>& devices) {
   std::stable_sort(devices.begin(), devices.end(), [](const FoundDevice& a, const FoundDevice& b) {
-    const auto na = StrictAddressValue(a.packet.ipAddress.view());
-    const auto nb = StrictAddressValue(b.packet.ipAddress.view());
+    const auto na = AddressValueLeadingZerosAllowed(a.packet.ipAddress.view());
+    const auto nb = AddressValueLeadingZerosAllowed(b.packet.ipAddress.view());
     if (na.has_value() != nb.has_value()) return na.has_value();
     if (na && *na != *nb) return *na < *nb;
     if (!na && a.packet.ipAddress.view() != b.packet.ipAddress.view()) {

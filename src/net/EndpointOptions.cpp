@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "core/protocol/PortOption.h"
+#include "net/MessageText.h"
+#include "net/WireText.h"
 
 namespace tarnwick {
 
@@ -18,17 +20,20 @@ QList<QCommandLineOption> EndpointOptions::Options(const Help& help) {
           {kListenPort, help.listenPort, QStringLiteral("N")}};
 }
 
-bool EndpointOptions::Read(const QCommandLineParser& parser, std::uint16_t lowestListenPort, UdpEndpoints& endpoints,
-                           QString& error) {
+bool EndpointOptions::Read(const QCommandLineParser& parser, UdpEndpoints& endpoints, QString& error) {
   if (parser.isSet(kBroadcast)) {
     Octets octets{};
     if (!ParseAddress(kBroadcast, parser.value(kBroadcast), octets, error)) return false;
     endpoints.destination = QHostAddress(QString::fromStdString(FormatDottedQuad(octets)));
     endpoints.byCards = false;  // the address given: one send, as the system routes it
   }
-  if (parser.isSet(kPort) && !ParsePort(kPort, parser.value(kPort), 1, endpoints.devicePort, error)) return false;
+  // Both ports by one rule: answers come to a port the devices are told of,
+  // so 0 ("any port") is no answer port.
+  if (parser.isSet(kPort) && !ParsePort(kPort, parser.value(kPort), kLowestPort, endpoints.devicePort, error)) {
+    return false;
+  }
   return !parser.isSet(kListenPort) ||
-         ParsePort(kListenPort, parser.value(kListenPort), lowestListenPort, endpoints.listenPort, error);
+         ParsePort(kListenPort, parser.value(kListenPort), kLowestPort, endpoints.listenPort, error);
 }
 
 bool EndpointOptions::Given(const QCommandLineParser& parser) {
@@ -36,14 +41,12 @@ bool EndpointOptions::Given(const QCommandLineParser& parser) {
 }
 
 bool ParsePort(const QString& option, const QString& text, int lowest, std::uint16_t& port, QString& error) {
-  const auto read = ParsePortOption(text.toLatin1().toStdString(), static_cast<std::uint16_t>(lowest));
-  if (!read) {
-    error = QCoreApplication::translate("MessageTexts", "--%1: '%2' is not a port number (a whole number %3 to 65535)")
-                .arg(option, text)
-                .arg(lowest);
+  const PortOptionRead read = ReadPortOption(ToWireText(option), ToWireText(text), static_cast<std::uint16_t>(lowest));
+  if (read.error) {
+    error = MessageText(*read.error);
     return false;
   }
-  port = *read;
+  port = *read.port;
   return true;
 }
 
@@ -51,8 +54,7 @@ bool ParseAddress(const QString& option, const QString& text, Octets& octets, QS
   // QHostAddress would take "010.0.0.1" as 8.0.0.1 and "10" as 0.0.0.10,
   // and send there. Characters outside Latin-1 become '?', which the rule
   // refuses.
-  const QByteArray bytes = text.toLatin1();
-  const auto read = ParseStrictDottedQuad(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  const auto read = ParseDottedQuadNoLeadingZeros(ToWireText(text));
   if (read) {
     octets = *read;
     return true;

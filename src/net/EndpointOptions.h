@@ -34,12 +34,10 @@ class EndpointOptions {
 
   // Reads those of the three that are set in `parser` (parsed already)
   // into `endpoints`; the others keep their values. An address given is
-  // sent to once, as the system routes it. `lowestListenPort` is the
-  // program's lowest --listen-port (PortOption's rule decides the digits).
-  // False at the first value refused, in the order above, with `error`
-  // naming the option and the value.
-  static bool Read(const QCommandLineParser& parser, std::uint16_t lowestListenPort, UdpEndpoints& endpoints,
-                   QString& error);
+  // sent to once, as the system routes it. Both ports follow PortOption's
+  // rule from kLowestPort. False at the first value refused, in the order
+  // above, with `error` naming the option and the value.
+  static bool Read(const QCommandLineParser& parser, UdpEndpoints& endpoints, QString& error);
 
   // Whether any of the three is on the command line.
   static bool Given(const QCommandLineParser& parser);

@@ -145,6 +145,7 @@ const char* MessageTexts::Source(MessageId id, std::size_t parts) {
     case MessageId::NotAnIpv4Address:
       return QT_TR_NOOP("'%1' is not an IPv4 address (four numbers 0 to 255 separated by dots, without leading zeros)");
     case MessageId::NotAPort: return QT_TR_NOOP("'%1' is not a port number (a whole number 0 to 65535)");
+    case MessageId::NotAPortOption: return QT_TR_NOOP("--%1: '%2' is not a port number (a whole number %3 to 65535)");
     case MessageId::PlanEmpty:
       return QT_TR_NOOP("the plan is empty: it needs the header row %1 and a row for each device");
     case MessageId::CellCount: return QT_TR_NOOP("%1 cells where the header has %2");

@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
 #elif defined(_WIN32)
 #include <windows.h>
 #endif
+
+#include "core/protocol/DeviceFacts.h"
 
 namespace tarnwick {
 
@@ -78,7 +81,7 @@ std::optional<std::string> SecretGuard::TakeFromEnvironment(const char* name) {
   char* entry = value - std::strlen(name) - 1;
   const std::size_t size = std::strlen(entry);
   ::unsetenv(name);
-  std::memset(entry, 0, size);
+  WipeSecret(std::span(reinterpret_cast<std::uint8_t*>(entry), size));
 #endif
   return taken;
 }

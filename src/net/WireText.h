@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/protocol/VisibleText.h"
+
 namespace tarnwick {
 
 // Device texts are single-byte strings off the wire. Latin-1 maps every
@@ -14,5 +16,9 @@ inline QString FromWireText(std::string_view text) {
 }
 
 inline std::string ToWireText(const QString& text) { return text.toLatin1().toStdString(); }
+
+// Device bytes as a person may see them (VisibleText), as a QString: the
+// one way every program shows a MAC or another field of a device.
+inline QString VisibleWireText(std::string_view bytes) { return FromWireText(VisibleText(bytes)); }
 
 }  // namespace tarnwick

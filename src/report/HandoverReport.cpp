@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 
-#include "core/config/SetNetworkForm.h"
+#include "core/plan/PlanReport.h"
+#include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/scan/DeviceTable.h"
 #include "net/MessageText.h"
 #include "net/WireText.h"
@@ -14,20 +16,20 @@ namespace tarnwick::report {
 
 namespace {
 
-QString Shown(std::string_view bytes) { return Visible(FromWireText(bytes)); }
-
-QString ModeText(const DevicePacket& device) { return device.ipType == 0 ? ReportTexts::Dhcp() : ReportTexts::Static(); }
+QString ModeText(const DevicePacket& device) {
+  return IpModeOf(device.ipType) == IpMode::Dhcp ? FromWireText(IpModeProseText(IpMode::Dhcp)) : ReportTexts::Static();
+}
 
 // Models 1 to 3 have no server settings: whatever they announce there is
 // not a value the site can use.
 QString ServerText(const DevicePacket& device) {
-  if (ModelHasFixedServer(device.model)) return {};
-  return Shown(device.serverIp.view()) + QLatin1Char(':') + QString::number(device.serverPort);
+  if (!HasServerSettings(device.model)) return {};
+  return VisibleWireText(device.serverIp.view()) + QLatin1Char(':') + QString::number(device.serverPort);
 }
 
 std::array<QString, kRunValues> RunValues(const DevicePacket& device) {
-  return {ModeText(device), Shown(device.ipAddress.view()), Shown(device.subnetMask.view()),
-          Shown(device.gateway.view()), ServerText(device)};
+  return {ModeText(device), VisibleWireText(device.ipAddress.view()), VisibleWireText(device.subnetMask.view()),
+          VisibleWireText(device.gateway.view()), ServerText(device)};
 }
 
 // The row's status, answer and confirmation as the outcome table and the
@@ -69,12 +71,12 @@ QStringList CardLines(std::span<const NetworkCard> cards, const QString& broadca
 }
 
 HandoverDevice DeviceLine(const DevicePacket& device) {
-  return {Shown(device.macAddress.view()),
-          Shown(ModelText(device.model, device.modelSuffix)),
+  return {VisibleWireText(device.macAddress.view()),
+          VisibleWireText(ModelText(device.model, device.modelSuffix)),
           ModeText(device),
-          Shown(device.ipAddress.view()),
-          Shown(device.subnetMask.view()),
-          Shown(device.gateway.view()),
+          VisibleWireText(device.ipAddress.view()),
+          VisibleWireText(device.subnetMask.view()),
+          VisibleWireText(device.gateway.view()),
           ServerText(device)};
 }
 

@@ -53,7 +53,6 @@ inline QString RunNote() {
 }
 
 // Cell values.
-inline QString Dhcp() { return QStringLiteral("DHCP"); }
 inline QString Static() { return QCoreApplication::translate("ReportTexts", "static"); }
 inline QString NotFound() { return QCoreApplication::translate("ReportTexts", "(not found)"); }
 

@@ -7,6 +7,8 @@
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/PortOption.h"
+#include "net/MessageText.h"
+#include "net/WireText.h"
 #include "sim/SimDevices.h"
 
 namespace tarnwick::sim {
@@ -63,9 +65,8 @@ bool ToInt(const QString& text, int min, int max, int& value) {
 
 // An address option's value by the shared command-line rule.
 std::optional<Octets> ParseAddressOption(const QString& value) {
-  const QByteArray bytes = value.toLatin1();
   // Characters outside Latin-1 become '?', which the rule refuses.
-  return ParseStrictDottedQuad(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return ParseDottedQuadNoLeadingZeros(ToWireText(value));
 }
 
 std::optional<std::uint8_t> ParseAnswer(const QString& text) {
@@ -252,19 +253,15 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
     o.listenAddress = QString::fromStdString(FormatDottedQuad(*octets));
   }
   if (parser.isSet(port)) {
-    const auto read = ParsePortOption(parser.value(port).toLatin1().toStdString(), 0);
-    if (!read) {
-      return fail(QStringLiteral("--port must be a number from 0 to 65535, not '%1'").arg(parser.value(port)));
-    }
-    o.port = *read;
+    // 0: the system picks a free port; the simulator says which.
+    const PortOptionRead read = ReadPortOption("port", ToWireText(parser.value(port)), 0);
+    if (read.error) return fail(QString::fromStdString(EnglishMessageText(*read.error)));
+    o.port = *read.port;
   }
   if (parser.isSet(replyPort)) {
-    const auto read = ParsePortOption(parser.value(replyPort).toLatin1().toStdString(), 1);
-    if (!read) {
-      return fail(
-          QStringLiteral("--reply-port must be a number from 1 to 65535, not '%1'").arg(parser.value(replyPort)));
-    }
-    o.replyPort = *read;
+    const PortOptionRead read = ReadPortOption("reply-port", ToWireText(parser.value(replyPort)), kLowestPort);
+    if (read.error) return fail(QString::fromStdString(EnglishMessageText(*read.error)));
+    o.replyPort = *read.port;
   }
   if (parser.isSet(models)) {
     const QString value = parser.value(models);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/config/SetNetworkForm.h"
+#include "core/protocol/DeviceFacts.h"
 #include "net/MessageText.h"
 #include "net/WireText.h"
 #include "sim/SimDevices.h"
@@ -151,7 +151,7 @@ void SimResponder::HandleSetNetwork(const DevicePacket& request, const QHostAddr
     device.ipAddress = request.ipAddress;
     device.subnetMask = request.subnetMask;
     device.gateway = request.gateway;
-    if (!ModelHasFixedServer(device.model)) {
+    if (HasServerSettings(device.model)) {
       device.serverIp = request.serverIp;
       device.serverPort = request.serverPort;
     }

@@ -22,7 +22,7 @@ namespace tarnwick::test {
 inline NetworkCard Card(const char* name, const char* address, int prefixLength, int index) {
   NetworkCard card;
   card.name = name;
-  const auto octets = ParseStrictDottedQuad(address);
+  const auto octets = ParseDottedQuadNoLeadingZeros(address);
   if (octets) card.address = AddressValue(*octets);
   card.prefixLength = prefixLength;
   card.index = index;

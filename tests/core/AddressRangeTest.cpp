@@ -11,7 +11,7 @@
 namespace tarnwick::testing {
 namespace {
 
-Octets Ip(const char* text) { return *ParseStrictDottedQuad(text); }
+Octets Ip(const char* text) { return *ParseDottedQuadNoLeadingZeros(text); }
 
 std::vector<DevicePacket> Devices(int count) {
   std::vector<DevicePacket> devices;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -47,6 +48,29 @@ TEST(CsvFieldTest, QuotedOnlyWhenNeededAndFormulasDefused) {
   for (const CellCase& c : cases) {
     EXPECT_EQ(CsvField(c.in), c.field) << '"' << c.in << '"';
     EXPECT_EQ(CsvField(SpreadsheetSafe(c.in)), c.safeField) << '"' << c.in << '"';
+  }
+}
+
+// A line: its cells by the rules above, commas between them, CRLF after.
+TEST(CsvFieldTest, LineJoinsCellsAndEndsInCrLf) {
+  struct LineCase {
+    std::vector<std::string> cells;
+    std::string safe;      // CsvCells::SpreadsheetSafe
+    std::string asTheyAre; // CsvCells::AsTheyAre
+  };
+  const LineCase cases[] = {
+      {{}, "\r\n", "\r\n"},
+      {{""}, "\r\n", "\r\n"},
+      {{"", ""}, ",\r\n", ",\r\n"},
+      {{"mac", "ipType", "ip"}, "mac,ipType,ip\r\n", "mac,ipType,ip\r\n"},
+      {{"a,b", "=1+2", "x"}, "\"a,b\",'=1+2,x\r\n", "\"a,b\",=1+2,x\r\n"},
+      {{"say \"hi\"", "-3"}, "\"say \"\"hi\"\"\",'-3\r\n", "\"say \"\"hi\"\"\",-3\r\n"},
+      {{"line\nbreak"}, "\"line\nbreak\"\r\n", "\"line\nbreak\"\r\n"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.safe);
+    EXPECT_EQ(CsvLine(c.cells), c.safe);
+    EXPECT_EQ(CsvLine(c.cells, CsvCells::AsTheyAre), c.asTheyAre);
   }
 }
 

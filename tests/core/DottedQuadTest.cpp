@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -55,18 +56,18 @@ TEST(DottedQuad, AddressAsNumber) {
   EXPECT_EQ(AddressValue({255, 255, 255, 255}), 0xFFFFFFFFu);
   EXPECT_EQ(AddressOctets(0xC0A801C8u), (Octets{192, 168, 1, 200}));
   EXPECT_EQ(AddressOctets(AddressValue({1, 2, 3, 4})), (Octets{1, 2, 3, 4}));
-  // Only a text the strict check passes has a number.
-  EXPECT_EQ(StrictAddressValue("10.0.0.10"), 0x0A00000Au);
-  EXPECT_EQ(StrictAddressValue("010.000.000.001"), 0x0A000001u);
+  // Only a text the device-address rule passes has a number.
+  EXPECT_EQ(AddressValueLeadingZerosAllowed("10.0.0.10"), 0x0A00000Au);
+  EXPECT_EQ(AddressValueLeadingZerosAllowed("010.000.000.001"), 0x0A000001u);
   for (const char* text : {"", "10.0.0", "10.0.0.256", " 10.0.0.1", "10.0.0.1x", "1.2.3.-4"}) {
-    EXPECT_EQ(StrictAddressValue(text), std::nullopt) << '"' << text << '"';
+    EXPECT_EQ(AddressValueLeadingZerosAllowed(text), std::nullopt) << '"' << text << '"';
   }
 }
 
-TEST(DottedQuad, StrictCheck) {
+TEST(DottedQuad, DeviceAddressRuleAllowsLeadingZeros) {
   struct Case {
     const char* text;
-    bool strict;
+    bool passes;
   };
   const Case cases[] = {
       {"192.168.1.10", true},   {"0.0.0.0", true},        {"255.255.255.255", true},
@@ -79,14 +80,61 @@ TEST(DottedQuad, StrictCheck) {
       {"99999999999.1.1.1", false}, {"1.2.3.00000000000000000000256", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsStrictDottedQuad(c.text), c.strict) << '"' << c.text << '"';
+    EXPECT_EQ(IsDottedQuadLeadingZerosAllowed(c.text), c.passes) << '"' << c.text << '"';
+    EXPECT_EQ(ParseDottedQuadLeadingZerosAllowed(c.text).has_value(), c.passes) << '"' << c.text << '"';
   }
+  EXPECT_EQ(ParseDottedQuadLeadingZerosAllowed("010.000.000.001"), (Octets{10, 0, 0, 1}));
+  EXPECT_EQ(ParseDottedQuadLeadingZerosAllowed("1.2.3.0004"), (Octets{1, 2, 3, 4}));
+}
+
+// The two rules differ only in leading zeros: the device-address rule
+// takes them, the command lines' rule refuses them.
+TEST(DottedQuad, TheTwoRulesDifferOnlyInLeadingZeros) {
+  for (const char* text : {"010.0.0.1", "1.2.3.04", "00.0.0.0", "1.2.3.0004"}) {
+    EXPECT_TRUE(IsDottedQuadLeadingZerosAllowed(text)) << text;
+    EXPECT_FALSE(ParseDottedQuadNoLeadingZeros(text).has_value()) << text;
+  }
+  for (const char* text : {"10.0.0.1", "0.0.0.0", "255.255.255.255"}) {
+    EXPECT_EQ(ParseDottedQuadLeadingZerosAllowed(text), ParseDottedQuadNoLeadingZeros(text)) << text;
+  }
+}
+
+TEST(DottedQuad, MaskAndPrefix) {
+  struct Case {
+    const char* mask;
+    bool contiguous;
+    int prefix;  // the leading one-bits
+  };
+  const Case cases[] = {
+      {"0.0.0.0", true, 0},          {"128.0.0.0", true, 1},         {"255.0.0.0", true, 8},
+      {"255.255.255.0", true, 24},   {"255.255.255.252", true, 30},  {"255.255.255.254", true, 31},
+      {"255.255.255.255", true, 32}, {"255.0.255.0", false, 8},      {"0.255.255.255", false, 0},
+      {"255.255.255.253", false, 30}, {"254.255.255.255", false, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    const std::uint32_t mask = AddressValue(*ReadDottedQuad(c.mask));
+    EXPECT_EQ(IsContiguousMask(mask), c.contiguous);
+    EXPECT_EQ(MaskPrefixLength(mask), c.prefix);
+    if (c.contiguous) {
+      EXPECT_EQ(PrefixMask(c.prefix), mask);
+    }
+  }
+  EXPECT_EQ(PrefixMask(-1), 0u);
+  EXPECT_EQ(PrefixMask(33), 0xFFFFFFFFu);
+  const auto subnet = [](const char* address, const char* mask) {
+    return SubnetText(AddressValue(*ReadDottedQuad(address)), AddressValue(*ReadDottedQuad(mask)));
+  };
+  EXPECT_EQ(subnet("192.168.1.77", "255.255.255.0"), "192.168.1.0/24");
+  EXPECT_EQ(subnet("10.20.30.40", "255.255.0.0"), "10.20.0.0/16");
+  EXPECT_EQ(subnet("10.20.30.40", "0.0.0.0"), "0.0.0.0/0");
+  EXPECT_EQ(subnet("10.20.30.40", "255.255.255.255"), "10.20.30.40/32");
 }
 
 // The command lines' rule: one reading for every program, none of C's.
 TEST(DottedQuad, CommandLineRule) {
   for (const test::AddressRuleCase& c : test::kAddressRuleCases) {
-    const std::optional<Octets> read = ParseStrictDottedQuad(c.text);
+    const std::optional<Octets> read = ParseDottedQuadNoLeadingZeros(c.text);
     if (c.read != nullptr) {
       ASSERT_TRUE(read.has_value()) << '"' << c.text << '"';
       EXPECT_EQ(FormatDottedQuad(*read), c.read) << '"' << c.text << '"';

@@ -212,7 +212,7 @@ TEST(PlanParserTest, ColumnsBesideThePlansAreLeftOutAndNamed) {
   ASSERT_TRUE(plan.ok()) << ::testing::PrintToString(Shown(plan.errors));
   ASSERT_EQ(plan.rows.size(), 1u);
   EXPECT_TRUE(plan.rows[0].bStatic.value_or(false));
-  EXPECT_EQ(plan.rows[0].subnetMask, ParseStrictDottedQuad("255.0.0.0"));
+  EXPECT_EQ(plan.rows[0].subnetMask, ParseDottedQuadNoLeadingZeros("255.0.0.0"));
   EXPECT_EQ(plan.rows[0].serverPort, 20000);
   ASSERT_TRUE(plan.note.has_value());
   EXPECT_EQ(*plan.note, Message(MessageId::ColumnsNotUsed, {"'httpPort', 'model', '', 'Site Note'", kColumns}));

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <array>
+#include <initializer_list>
 
 #include "gui/app/CTarnwickApp.h"
 #include "support/AddressCases.h"
@@ -41,12 +43,31 @@ TEST(MainWindowCommandLine, DefaultsAreTheProtocols) {
 
 TEST(MainWindowCommandLine, LoopbackEndpoints) {
   const StartOptions options =
-      Parse({"--broadcast", "127.255.255.255", "--port", "19000", "--listen-port=0"});
+      Parse({"--broadcast", "127.255.255.255", "--port", "19000", "--listen-port=19001"});
   ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();
   EXPECT_EQ(options.endpoints.destination.toString(), QStringLiteral("127.255.255.255"));
   EXPECT_EQ(options.endpoints.devicePort, 19000);
-  EXPECT_EQ(options.endpoints.listenPort, 0);
+  EXPECT_EQ(options.endpoints.listenPort, 19001);
   EXPECT_TRUE(options.endpointsGiven);
+}
+
+// The ports follow tarnwick-cli's rule and say so in its words: 1 to 65535,
+// for the answer port too (answers come to a port the devices are told,
+// and 0 names none).
+TEST(MainWindowCommandLine, PortsFollowTheSharedPortRule) {
+  // The option, its value, and the error (empty: the value is taken).
+  const std::initializer_list<std::array<const char*, 3>> cases = {
+      {"--port", "1", ""},
+      {"--listen-port", "65535", ""},
+      {"--listen-port", "0", "--listen-port: '0' is not a port number (a whole number 1 to 65535)"},
+      {"--port", "0", "--port: '0' is not a port number (a whole number 1 to 65535)"},
+      {"--listen-port", "65536", "--listen-port: '65536' is not a port number (a whole number 1 to 65535)"},
+      {"--port", " 80", "--port: ' 80' is not a port number (a whole number 1 to 65535)"},
+  };
+  for (const auto& [option, value, error] : cases) {
+    const StartOptions options = Parse({QLatin1String(option), QLatin1String(value)});
+    EXPECT_EQ(options.error.toStdString(), error) << option << " " << value;
+  }
 }
 
 struct RefusedCase {
@@ -74,8 +95,8 @@ TEST(MainWindowCommandLine, RefusedValuesNameTheOption) {
 }
 
 // The options and their errors are tarnwick-cli's (net/EndpointOptions):
-// the same words for the same value, there after "tarnwick-cli: scan: ".
-// Only the lowest listen port is the window's own: 0 picks a free one.
+// the same words for the same value, there after "tarnwick-cli: scan: ",
+// and the same lowest port: 1.
 TEST(MainWindowCommandLine, RefusedValuesAreSaidInTarnwickClisWords) {
   const struct {
     QStringList args;
@@ -84,8 +105,8 @@ TEST(MainWindowCommandLine, RefusedValuesAreSaidInTarnwickClisWords) {
       {{"--broadcast", "1.2"}, "--broadcast: '1.2' is not an IPv4 address (four numbers 0 to 255 separated by dots)"},
       {{"--port", "0"}, "--port: '0' is not a port number (a whole number 1 to 65535)"},
       {{"--port=http"}, "--port: 'http' is not a port number (a whole number 1 to 65535)"},
-      {{"--listen-port", "65536"}, "--listen-port: '65536' is not a port number (a whole number 0 to 65535)"},
-      {{"--listen-port", "-1"}, "--listen-port: '-1' is not a port number (a whole number 0 to 65535)"},
+      {{"--listen-port", "65536"}, "--listen-port: '65536' is not a port number (a whole number 1 to 65535)"},
+      {{"--listen-port", "-1"}, "--listen-port: '-1' is not a port number (a whole number 1 to 65535)"},
       // The first refused value is the one named, in the order of the help.
       {{"--listen-port", "x", "--port", "y", "--broadcast", "z"},
        "--broadcast: 'z' is not an IPv4 address (four numbers 0 to 255 separated by dots)"},

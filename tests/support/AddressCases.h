@@ -1,6 +1,6 @@
 #pragma once
 // Address texts for the one address rule of every program's command line
-// (ParseStrictDottedQuad, tests/core/DottedQuadTest.cpp checks the whole
+// (ParseDottedQuadNoLeadingZeros, tests/core/DottedQuadTest.cpp checks the whole
 // table). The window's --broadcast, tarnwick-cli's address options and
 // tarnwick-sim's --listen and --first-ip each read their values through
 // that rule; kAddressWiringCases shows that they do (a reader of their own,

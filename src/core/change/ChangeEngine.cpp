@@ -14,11 +14,6 @@ constexpr std::size_t kMaxOtherHosts = 4;
 
 }  // namespace
 
-void WipeSecret(std::string& secret) {
-  std::fill(secret.begin(), secret.end(), '\0');
-  secret.clear();
-}
-
 ChangeEngine::ChangeEngine(IChangeHost& host, IClock& clock, Timing timing)
     : m_host(host), m_clock(clock), m_timing(timing) {}
 
@@ -45,7 +40,7 @@ bool ChangeEngine::Start(const Target& target, ChangeRequest& request) {
   m_buildError = build.ok() ? encoded.error : build.error;
   const bool sent = !m_buildError && SendRequest(encoded.bytes);
   // The password has done its job: no copy of it stays in memory.
-  std::fill(encoded.bytes.begin(), encoded.bytes.end(), std::uint8_t{0});
+  WipeSecret(encoded.bytes);
   if (!sent) {
     Finish(ChangeOutcome::NotSent);
     return false;

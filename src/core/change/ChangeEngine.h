@@ -10,6 +10,7 @@
 
 #include "core/change/WantedSettings.h"
 #include "core/protocol/Clock.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/ScanSchedule.h"
@@ -193,8 +194,5 @@ class ChangeEngine {
   // their first.
   std::vector<std::pair<std::string, DevicePacket>> m_others;
 };
-
-// Overwrites a secret's bytes before it is emptied.
-void WipeSecret(std::string& secret);
 
 }  // namespace tarnwick

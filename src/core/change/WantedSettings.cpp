@@ -28,7 +28,7 @@ SettingsRequest RequestForDevice(const DevicePacket& record, const WantedSetting
     if (wanted.serverIp) form.serverIp = wanted.serverIp;
     if (wanted.serverPort) form.serverPortText = std::to_string(*wanted.serverPort);
   } else {
-    result.bServerUnsupported = asks(wanted.serverIp, ParseStrictDottedQuad(record.serverIp.view())) ||
+    result.bServerUnsupported = asks(wanted.serverIp, ParseDottedQuadNoLeadingZeros(record.serverIp.view())) ||
                                 asks(wanted.serverPort, std::optional<std::uint16_t>(record.serverPort));
   }
   const CollectedRequest collected = CollectRequest(form);

@@ -1,5 +1,8 @@
 #include "core/config/SetNetworkForm.h"
 
+#include "core/protocol/PortOption.h"
+#include "core/protocol/VisibleText.h"
+
 namespace tarnwick {
 
 namespace {
@@ -10,60 +13,11 @@ std::string BoxText(const std::optional<Octets>& box) {
   return FormatDottedQuad(box.value_or(kZeroOctets));
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// A whole number 0 to 65535 in decimal digits; blanks around it are
-// tolerated, a sign or anything else is not.
-std::optional<std::uint16_t> ParsePort(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10u + static_cast<std::uint32_t>(c - '0');
-    if (value > 65535u) return std::nullopt;
-  }
-  return static_cast<std::uint16_t>(value);
-}
-
-// Contiguous: all one-bits first, then all zero-bits.
-bool IsContiguousMask(std::uint32_t mask) {
-  const std::uint32_t inverted = ~mask;
-  return (inverted & (inverted + 1u)) == 0;
-}
-
-int PrefixLength(std::uint32_t mask) {
-  int n = 0;
-  while (n < 32 && (mask & (0x80000000u >> n)) != 0) ++n;
-  return n;
-}
-
-// A MAC text as a reason shows it: what a terminal or a message box could
-// take for control characters is written as \xNN.
-std::string ShownMac(std::string_view mac) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : mac) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F || c == '\\') {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0x0F];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
-
-bool ModelHasFixedServer(std::uint16_t model) { return model >= 1 && model <= 3; }
 
 SetNetworkForm InitSetNetworkForm(const DevicePacket& device) {
   SetNetworkForm form;
-  if (device.ipType == 0) {
+  if (IpModeOf(device.ipType) == IpMode::Dhcp) {
     ChooseDhcp(form);
   } else {
     ChooseStatic(form);
@@ -71,14 +25,14 @@ SetNetworkForm InitSetNetworkForm(const DevicePacket& device) {
   form.ipAddress = ReadDottedQuad(device.ipAddress.view());
   form.subnetMask = ReadDottedQuad(device.subnetMask.view());
   form.gateway = ReadDottedQuad(device.gateway.view());
-  if (ModelHasFixedServer(device.model)) {
-    form.serverBoxesEnabled = false;
-    form.serverIp.reset();
-    form.serverPortText.clear();
-  } else {
+  if (HasServerSettings(device.model)) {
     form.serverBoxesEnabled = true;
     form.serverIp = ReadDottedQuad(device.serverIp.view());
     form.serverPortText = std::to_string(device.serverPort);
+  } else {
+    form.serverBoxesEnabled = false;
+    form.serverIp.reset();
+    form.serverPortText.clear();
   }
   form.password.clear();
   return form;
@@ -96,13 +50,13 @@ void ChooseStatic(SetNetworkForm& form) {
 
 CollectedRequest CollectRequest(const SetNetworkForm& form) {
   CollectedRequest request;
-  request.ipType = form.m_bStatic ? 1 : 0;
+  request.ipType = IpTypeOf(form.m_bStatic ? IpMode::Static : IpMode::Dhcp);
   request.ipAddress = BoxText(form.ipAddress);
   request.subnetMask = BoxText(form.subnetMask);
   request.gateway = BoxText(form.gateway);
   request.serverIp = BoxText(form.serverIp);
   if (form.serverBoxesEnabled) {
-    const auto port = ParsePort(form.serverPortText);
+    const auto port = ParsePortBox(form.serverPortText);
     if (port) {
       request.serverPort = *port;
     } else {
@@ -126,7 +80,8 @@ std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::str
                                           std::span<const AnnouncedDevice> devices,
                                           std::span<const NetworkCard> sendingCards) {
   std::vector<Message> reasons = ReachabilityWarnings(request, deviceMac, devices);
-  if (request.ipType != 0 && !sendingCards.empty() && CardHolding(request.ipAddress, sendingCards) == nullptr) {
+  if (IpModeOf(request.ipType) == IpMode::Static && !sendingCards.empty() &&
+      CardHolding(request.ipAddress, sendingCards) == nullptr) {
     reasons.push_back(OutsideCardsMessage(request.ipAddress, sendingCards));
   }
   return reasons;
@@ -139,7 +94,7 @@ Message OutsideCardsMessage(std::string_view ip, std::span<const NetworkCard> se
 std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::string_view deviceMac,
                                           std::span<const AnnouncedDevice> devices) {
   std::vector<Message> reasons;
-  if (request.ipType == 0) return reasons;
+  if (IpModeOf(request.ipType) == IpMode::Dhcp) return reasons;
 
   const Octets address = ReadDottedQuad(request.ipAddress).value_or(kZeroOctets);
   const Octets mask = ReadDottedQuad(request.subnetMask).value_or(kZeroOctets);
@@ -154,8 +109,8 @@ std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::str
     reasons.push_back({MessageId::IpLimitedBroadcast});
   } else if (address[0] >= 224 && address[0] <= 239) {
     reasons.push_back({MessageId::IpMulticast, {FormatDottedQuad(address)}});
-  } else if (IsContiguousMask(m) && PrefixLength(m) <= 30 && ((a & ~m) == 0 || (a | m) == 0xFFFFFFFFu)) {
-    const std::string subnet = FormatDottedQuad(AddressOctets(a & m)) + "/" + std::to_string(PrefixLength(m));
+  } else if (IsContiguousMask(m) && MaskPrefixLength(m) <= 30 && ((a & ~m) == 0 || (a | m) == 0xFFFFFFFFu)) {
+    const std::string subnet = SubnetText(a, m);
     reasons.push_back({(a & ~m) == 0 ? MessageId::IpNetworkAddress : MessageId::IpSubnetBroadcast,
                        {FormatDottedQuad(address), subnet}});
   } else {
@@ -166,7 +121,7 @@ std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::str
       if (device.macAddress == deviceMac) continue;
       const auto announced = ReadDottedQuad(device.ipAddress);
       if (!announced || *announced != address) continue;
-      others += (count++ == 0 ? "" : ", ") + ShownMac(device.macAddress);
+      others += (count++ == 0 ? "" : ", ") + VisibleAscii(device.macAddress);
     }
     if (count > 0) {
       reasons.push_back({MessageId::IpAnnouncedByDevice, {FormatDottedQuad(address), others}, count});
@@ -182,7 +137,7 @@ std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::str
   if (contiguous && g != 0 && (g & m) != (a & m)) {
     reasons.push_back({MessageId::GatewayOutsideSubnet,
                        {FormatDottedQuad(gateway),
-                        FormatDottedQuad(AddressOctets(a & m)) + "/" + std::to_string(PrefixLength(m)),
+                        SubnetText(a, m),
                         FormatDottedQuad(address)}});
   }
   return reasons;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/Message.h"
@@ -32,9 +33,6 @@ struct SetNetworkForm {
   std::string serverPortText;
   std::string password;
 };
-
-// True for the models without server settings (1, 2 and 3).
-bool ModelHasFixedServer(std::uint16_t model);
 
 // The form as it opens for a device record: the choice from ipType, the
 // three addresses by the reading rule (filled even when greyed), the server

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/config/SetNetworkForm.h"
+#include "core/protocol/DeviceFacts.h"
 
 namespace tarnwick {
 
 namespace {
-
-bool IsContiguous(std::uint32_t mask) {
-  const std::uint32_t host = ~mask;
-  return (host & (host + 1)) == 0;
-}
 
 // The devices' places in `devices`, in the order they take addresses.
 std::vector<std::size_t> Ordered(std::span<const DevicePacket> devices, AssignOrder order) {
@@ -43,7 +38,7 @@ PlanRow RangeRow(const DevicePacket& device, const AddressRange& range, std::uin
   row.ipAddress = AddressOctets(address);
   row.subnetMask = range.mask;
   row.gateway = range.gateway;
-  if (!ModelHasFixedServer(device.model)) {
+  if (HasServerSettings(device.model)) {
     row.serverIp = range.serverIp;
     row.serverPort = range.serverPort;
   }
@@ -56,7 +51,7 @@ AssignedAddresses AssignAddresses(std::span<const DevicePacket> devices, const A
                                   AssignOrder order) {
   AssignedAddresses result;
   const std::uint32_t mask = AddressValue(range.mask);
-  if (!IsContiguous(mask)) {
+  if (!IsContiguousMask(mask)) {
     result.fault = RangeFault::MaskNotContiguous;
     return result;
   }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/config/SetNetworkForm.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/VisibleText.h"
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
@@ -112,7 +113,7 @@ std::vector<int> ApplyOrder(const std::vector<PlannedChange>& changes) {
   return order;
 }
 
-std::string ModeText(std::uint8_t ipType) { return ipType == 0 ? "DHCP" : "static"; }
+std::string ModeText(std::uint8_t ipType) { return std::string(IpModeProseText(IpModeOf(ipType))); }
 
 }  // namespace
 
@@ -232,7 +233,7 @@ std::string SettingsText(const ChangeRequest& request) {
 
 std::string RowValuesText(const PlanRow& row) {
   std::vector<std::string> parts;
-  if (row.bStatic) parts.push_back(*row.bStatic ? "static" : "DHCP");
+  if (row.bStatic) parts.push_back(std::string(IpModeProseText(*row.bStatic ? IpMode::Static : IpMode::Dhcp)));
   if (row.ipAddress) parts.push_back("IP " + Address(row.ipAddress));
   if (row.subnetMask) parts.push_back("mask " + Address(row.subnetMask));
   if (row.gateway) parts.push_back("gateway " + Address(row.gateway));

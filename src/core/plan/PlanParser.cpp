@@ -1,6 +1,9 @@
 #include "core/plan/PlanParser.h"
 
 #include "core/plan/PlanReport.h"
+#include "core/protocol/DeviceFacts.h"
+#include "core/protocol/PortOption.h"
+#include "core/protocol/VisibleText.h"
 
 #include <algorithm>
 #include <array>
@@ -207,17 +210,6 @@ char SeparatorOf(std::string_view text) {
   return ',';
 }
 
-std::optional<std::uint16_t> ReadPort(std::string_view text) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10u + static_cast<std::uint32_t>(c - '0');
-  }
-  if (value > 65535u) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
-}
-
 // Reads one row's cells into `row`; false with the errors added when a
 // cell is not usable.
 bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow& row,
@@ -247,10 +239,8 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
   }
 
   const std::string_view ipType = cell(1);
-  if (SameIgnoringCase(ipType, "DHCP")) {
-    row.bStatic = false;
-  } else if (SameIgnoringCase(ipType, "STATIC")) {
-    row.bStatic = true;
+  if (const auto mode = ReadIpModePlanText(ipType)) {
+    row.bStatic = *mode == IpMode::Static;
   } else if (!ipType.empty()) {
     fail(1, MessageId::NotAnAddressingMode, ipType);
   }
@@ -260,7 +250,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
   for (std::size_t i = 0; i < std::size(kAddressColumns); ++i) {
     const std::string_view text = cell(kAddressColumns[i]);
     if (text.empty()) continue;
-    *addresses[i] = ParseStrictDottedQuad(text);
+    *addresses[i] = ParseDottedQuadNoLeadingZeros(text);
     if (!*addresses[i]) {
       fail(kAddressColumns[i], MessageId::NotAnIpv4Address, text);
     }
@@ -268,7 +258,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
 
   const std::string_view port = cell(6);
   if (!port.empty()) {
-    row.serverPort = ReadPort(port);
+    row.serverPort = ParsePortOption(port, 0);
     if (!row.serverPort) fail(6, MessageId::NotAPort, port);
   }
   return errors.size() == before;
@@ -298,22 +288,8 @@ std::optional<std::string> MacKey(std::string_view text) {
 }
 
 std::string QuotedCell(std::string_view cell) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  std::size_t shown = 0;
-  for (const char ch : cell) {
-    if (shown == kQuotedCellLimit) return out + "...";
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += ch;
-    } else {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-    ++shown;
-  }
-  return out;
+  if (cell.size() > kQuotedCellLimit) return VisibleAscii(cell.substr(0, kQuotedCellLimit)) + "...";
+  return VisibleAscii(cell);
 }
 
 namespace {

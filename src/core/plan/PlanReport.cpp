@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/protocol/CsvField.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/VisibleText.h"
 
 namespace tarnwick {
@@ -26,7 +27,7 @@ std::string Address(const std::optional<Octets>& octets) { return octets ? Forma
 
 // The row's own cells, as a plan writes them.
 void AddPlanned(const PlanRow& row, std::vector<std::string>& cells) {
-  cells.push_back(row.bStatic ? (*row.bStatic ? "STATIC" : "DHCP") : "");
+  cells.push_back(row.bStatic ? std::string(IpModePlanText(*row.bStatic ? IpMode::Static : IpMode::Dhcp)) : "");
   for (const auto* address : {&row.ipAddress, &row.subnetMask, &row.gateway, &row.serverIp}) {
     cells.push_back(Address(*address));
   }
@@ -40,7 +41,7 @@ void AddValues(const DevicePacket* record, bool bServerSettings, std::vector<std
     cells.insert(cells.end(), 6, std::string());
     return;
   }
-  cells.push_back(record->ipType == 0 ? "DHCP" : "STATIC");
+  cells.push_back(std::string(IpModePlanText(IpModeOf(record->ipType))));
   cells.push_back(Latin1ToUtf8(record->ipAddress.view()));
   cells.push_back(Latin1ToUtf8(record->subnetMask.view()));
   cells.push_back(Latin1ToUtf8(record->gateway.view()));
@@ -77,11 +78,7 @@ std::string PlanReportCsv(const PlanCheck& check, std::span<const RowOutcome> ou
     cells.push_back(outcome ? AnswerText(*outcome, words) : std::string());
     cells.push_back(outcome ? ConfirmedText(*outcome, words) : std::string());
     cells.push_back(outcome && outcome->note ? words(*outcome->note) : CheckNote(change, words));
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      if (c > 0) csv += ',';
-      csv += CsvField(SpreadsheetSafe(cells[c]));
-    }
-    csv += "\r\n";
+    csv += CsvLine(cells);
   }
   return csv;
 }

@@ -100,7 +100,7 @@ struct PlanRunner::Impl {
                                  : change.device                                   ? &*change.device
                                                                                    : nullptr;
     if (record == nullptr) return std::nullopt;
-    return StrictAddressValue(record->ipAddress.view());
+    return AddressValueLeadingZerosAllowed(record->ipAddress.view());
   }
 
   // Ends the current row as AddressHeld when the static address it is to
@@ -108,7 +108,7 @@ struct PlanRunner::Impl {
   bool HoldIfTaken() {
     const PlannedChange& change = Change();
     if (change.request.ipType == 0) return false;
-    const std::optional<std::uint32_t> target = StrictAddressValue(change.request.ipAddress);
+    const std::optional<std::uint32_t> target = AddressValueLeadingZerosAllowed(change.request.ipAddress);
     if (!target) return false;
     const auto held = holders.find(*target);
     if (held == holders.end()) return false;

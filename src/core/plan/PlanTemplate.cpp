@@ -1,7 +1,11 @@
 #include "core/plan/PlanTemplate.h"
 
+#include <iterator>
+#include <vector>
+
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/CsvField.h"
+#include "core/protocol/DeviceFacts.h"
 
 namespace tarnwick {
 
@@ -22,28 +26,21 @@ PlanRow CurrentValuesRow(const DevicePacket& device) {
 }
 
 std::string PlanCsv(std::span<const PlanRow> rows) {
-  std::string text;
-  for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
-    text += (column == 0 ? "" : ",") + std::string(kPlanColumns[column]);
-  }
-  text += "\r\n";
+  std::string text = CsvLine(std::vector<std::string>(std::begin(kPlanColumns), std::end(kPlanColumns)));
   const auto address = [](const std::optional<Octets>& octets) {
     return octets ? FormatDottedQuad(*octets) : std::string();
   };
   for (const PlanRow& row : rows) {
     const std::string cells[kPlanColumnCount] = {
         row.mac,
-        row.bStatic ? (*row.bStatic ? "STATIC" : "DHCP") : "",
+        row.bStatic ? std::string(IpModePlanText(*row.bStatic ? IpMode::Static : IpMode::Dhcp)) : "",
         address(row.ipAddress),
         address(row.subnetMask),
         address(row.gateway),
         address(row.serverIp),
         row.serverPort ? std::to_string(*row.serverPort) : std::string(),
     };
-    for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
-      text += (column == 0 ? "" : ",") + CsvField(SpreadsheetSafe(cells[column]));
-    }
-    text += "\r\n";
+    text += CsvLine(cells);
   }
   return text;
 }

@@ -29,4 +29,13 @@ std::string CsvField(std::string_view cell) {
   return quoted + "\"";
 }
 
+std::string CsvLine(std::span<const std::string> cells, CsvCells rule) {
+  std::string line;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) line += ',';
+    line += CsvField(rule == CsvCells::SpreadsheetSafe ? SpreadsheetSafe(cells[i]) : cells[i]);
+  }
+  return line + "\r\n";
+}
+
 }  // namespace tarnwick

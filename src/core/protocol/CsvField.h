@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,14 @@ std::string SpreadsheetSafe(std::string_view cell);
 // quote, CR or LF (the separators and line ends of every reader), or starts
 // or ends with a blank; quotes inside are doubled.
 std::string CsvField(std::string_view cell);
+
+// How a line's cells are written: made SpreadsheetSafe first (a file a
+// spreadsheet opens), or as they are (a terminal, where they are shown
+// escaped already and a leading apostrophe would only be in the way).
+enum class CsvCells { SpreadsheetSafe, AsTheyAre };
+
+// One CSV line of every file Tarnwick writes: each cell by CsvField, joined
+// by commas, ended by CRLF as RFC 4180 asks.
+std::string CsvLine(std::span<const std::string> cells, CsvCells rule = CsvCells::SpreadsheetSafe);
 
 }  // namespace tarnwick

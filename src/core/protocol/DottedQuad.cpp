@@ -32,6 +32,32 @@ bool ScanInt(std::string_view text, std::size_t& pos, std::uint32_t& value) {
   return true;
 }
 
+// Four groups of decimal digits, each worth 0 to 255, separated by three
+// dots, nothing before, between or after. Without `leadingZeros` a group
+// of more than one digit may not start with 0 (so at most three digits).
+std::optional<Octets> ParseDigitGroups(std::string_view text, bool leadingZeros) {
+  Octets octets{};
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < octets.size(); ++i) {
+    if (i > 0) {
+      if (pos >= text.size() || text[pos] != '.') return std::nullopt;
+      ++pos;
+    }
+    const std::size_t start = pos;
+    unsigned value = 0;
+    while (pos < text.size() && IsDigit(text[pos])) {
+      // Past 255 the value stays above it without growing further.
+      if (value <= 255) value = value * 10 + static_cast<unsigned>(text[pos] - '0');
+      ++pos;
+    }
+    const std::size_t digits = pos - start;
+    if (digits == 0 || value > 255 || (!leadingZeros && digits > 1 && text[start] == '0')) return std::nullopt;
+    octets[i] = static_cast<std::uint8_t>(value);
+  }
+  if (pos != text.size()) return std::nullopt;
+  return octets;
+}
+
 }  // namespace
 
 std::optional<Octets> ReadDottedQuad(std::string_view text) {
@@ -54,53 +80,40 @@ std::string FormatDottedQuad(const Octets& octets) {
          std::to_string(octets[2]) + "." + std::to_string(octets[3]);
 }
 
-bool IsStrictDottedQuad(std::string_view text) {
-  std::size_t pos = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) {
-      if (pos >= text.size() || text[pos] != '.') return false;
-      ++pos;
-    }
-    const std::size_t start = pos;
-    unsigned value = 0;
-    while (pos < text.size() && IsDigit(text[pos])) {
-      // Leading zeros are allowed ("010" is worth 10); past 255 the value
-      // stays above it without growing further.
-      if (value <= 255) value = value * 10 + static_cast<unsigned>(text[pos] - '0');
-      ++pos;
-    }
-    if (pos == start || value > 255) return false;
-  }
-  return pos == text.size();
+std::optional<Octets> ParseDottedQuadLeadingZerosAllowed(std::string_view text) {
+  return ParseDigitGroups(text, true);
 }
 
-std::optional<std::uint32_t> StrictAddressValue(std::string_view text) {
-  if (!IsStrictDottedQuad(text)) return std::nullopt;
-  // The strict form always reads: four groups, each 0 to 255.
-  return AddressValue(*ReadDottedQuad(text));
+bool IsDottedQuadLeadingZerosAllowed(std::string_view text) {
+  return ParseDottedQuadLeadingZerosAllowed(text).has_value();
 }
 
-std::optional<Octets> ParseStrictDottedQuad(std::string_view text) {
-  Octets octets{};
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < octets.size(); ++i) {
-    if (i > 0) {
-      if (pos >= text.size() || text[pos] != '.') return std::nullopt;
-      ++pos;
-    }
-    const std::size_t start = pos;
-    unsigned value = 0;
-    while (pos < text.size() && IsDigit(text[pos]) && pos - start < 3) {
-      value = value * 10 + static_cast<unsigned>(text[pos] - '0');
-      ++pos;
-    }
-    const std::size_t digits = pos - start;
-    if (digits == 0 || value > 255 || (digits > 1 && text[start] == '0')) return std::nullopt;
-    octets[i] = static_cast<std::uint8_t>(value);
-  }
-  // A fourth digit in a group, or anything after the fourth group.
-  if (pos != text.size()) return std::nullopt;
-  return octets;
+std::optional<std::uint32_t> AddressValueLeadingZerosAllowed(std::string_view text) {
+  const auto octets = ParseDottedQuadLeadingZerosAllowed(text);
+  return octets ? std::optional(AddressValue(*octets)) : std::nullopt;
+}
+
+std::optional<Octets> ParseDottedQuadNoLeadingZeros(std::string_view text) { return ParseDigitGroups(text, false); }
+
+bool IsContiguousMask(std::uint32_t mask) {
+  const std::uint32_t host = ~mask;
+  return (host & (host + 1u)) == 0;
+}
+
+int MaskPrefixLength(std::uint32_t mask) {
+  int n = 0;
+  while (n < 32 && (mask & (0x80000000u >> n)) != 0) ++n;
+  return n;
+}
+
+std::uint32_t PrefixMask(int prefixLength) {
+  if (prefixLength <= 0) return 0;
+  if (prefixLength >= 32) return 0xFFFFFFFFu;
+  return ~((1u << (32 - prefixLength)) - 1u);
+}
+
+std::string SubnetText(std::uint32_t address, std::uint32_t mask) {
+  return FormatDottedQuad(AddressOctets(address & mask)) + "/" + std::to_string(MaskPrefixLength(mask));
 }
 
 }  // namespace tarnwick

@@ -31,14 +31,15 @@ constexpr Octets AddressOctets(std::uint32_t value) {
           static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
 }
 
-// Strict check used before a browser start: exactly four groups of decimal
-// digits, each worth 0 to 255 (leading zeros allowed), separated by three
-// dots, nothing else.
-bool IsStrictDottedQuad(std::string_view text);
-
-// The number of an address text that passes IsStrictDottedQuad; empty for
-// any other text.
-std::optional<std::uint32_t> StrictAddressValue(std::string_view text);
+// The rule for an address a device announced, before a browser start, a
+// numeric sort or a look for the card that holds it: exactly four groups
+// of decimal digits, each worth 0 to 255, separated by three dots, nothing
+// else. Leading zeros are allowed and count for nothing ("010" is ten):
+// the text came from a device, not from a person a reader could mislead.
+std::optional<Octets> ParseDottedQuadLeadingZerosAllowed(std::string_view text);
+bool IsDottedQuadLeadingZerosAllowed(std::string_view text);
+// The number of such a text; empty for any other text.
+std::optional<std::uint32_t> AddressValueLeadingZerosAllowed(std::string_view text);
 
 // The address rule of every program's command line (the window's
 // --broadcast, tarnwick-cli's address options, tarnwick-sim's --listen):
@@ -48,6 +49,18 @@ std::optional<std::uint32_t> StrictAddressValue(std::string_view text);
 // person as ten, and the two would send to different hosts. Short forms
 // ("10", "127.1") and single numbers ("2130706433") are refused for the same
 // reason. Empty when the text breaks the rule.
-std::optional<Octets> ParseStrictDottedQuad(std::string_view text);
+std::optional<Octets> ParseDottedQuadNoLeadingZeros(std::string_view text);
+
+// Subnet masks as numbers (AddressValue). Contiguous: all one-bits first,
+// then all zero-bits (0.0.0.0 and 255.255.255.255 are).
+bool IsContiguousMask(std::uint32_t mask);
+// The number of one-bits the mask starts with: its prefix length when it
+// is contiguous (255.255.255.0 is 24).
+int MaskPrefixLength(std::uint32_t mask);
+// The mask of a prefix length; 0 and below give 0, 32 and above all ones.
+std::uint32_t PrefixMask(int prefixLength);
+// The subnet of an address under a mask as "network/prefix"
+// ("192.168.1.0/24").
+std::string SubnetText(std::uint32_t address, std::uint32_t mask);
 
 }  // namespace tarnwick

@@ -103,6 +103,7 @@ enum class MessageId {
   NotAnAddressingMode, // %1 cell
   NotAnIpv4Address,    // %1 cell
   NotAPort,            // %1 cell
+  NotAPortOption,      // %1 option, %2 its value, %3 the lowest port it takes
   PlanEmpty,           // %1 the columns
   CellCount,           // %1 cells, %2 the header's
   MacPlannedTwice,     // %1 MAC, %2 line

@@ -7,11 +7,7 @@
 
 namespace tarnwick {
 
-std::uint32_t NetworkCard::Netmask() const {
-  if (prefixLength <= 0) return 0;
-  if (prefixLength >= 32) return 0xFFFFFFFFu;
-  return ~((1u << (32 - prefixLength)) - 1u);
-}
+std::uint32_t NetworkCard::Netmask() const { return PrefixMask(prefixLength); }
 
 std::uint32_t NetworkCard::DirectedBroadcast() const {
   if (prefixLength >= 31) return 0xFFFFFFFFu;
@@ -27,7 +23,7 @@ std::string NetworkCard::AddressText() const {
 std::string NetworkCard::Label() const { return name + " " + AddressText(); }
 
 const NetworkCard* CardHolding(std::string_view ipText, std::span<const NetworkCard> cards) {
-  const auto ip = StrictAddressValue(ipText);
+  const auto ip = AddressValueLeadingZerosAllowed(ipText);
   if (!ip) return nullptr;
   for (const NetworkCard& card : cards) {
     if (card.Holds(*ip)) return &card;
@@ -46,7 +42,7 @@ bool AmongCards(int cardIndex, std::span<const NetworkCard> cards) {
 
 const NetworkCard* CardReaching(std::string_view ipText, int cardIndex, std::span<const NetworkCard> cards) {
   if (!AmongCards(cardIndex, cards)) return CardHolding(ipText, cards);
-  const auto ip = StrictAddressValue(ipText);
+  const auto ip = AddressValueLeadingZerosAllowed(ipText);
   if (!ip) return nullptr;
   for (const NetworkCard& card : cards) {
     if (card.index == cardIndex && card.Holds(*ip)) return &card;
@@ -89,7 +85,7 @@ std::string CardsText(std::span<const NetworkCard> cards) {
 
 bool CardMatches(const NetworkCard& card, std::string_view choice) {
   if (choice == card.name) return true;
-  const auto octets = ParseStrictDottedQuad(choice);
+  const auto octets = ParseDottedQuadNoLeadingZeros(choice);
   return octets && *octets == AddressOctets(card.address);
 }
 

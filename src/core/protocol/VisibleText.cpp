@@ -11,15 +11,16 @@ bool ShowsAsItself(unsigned char c) {
   return c != 0xA0 && c != 0xAD && c != '\\';  // no-break space, soft hyphen
 }
 
-}  // namespace
+bool ShowsAsItselfInAscii(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }
 
-std::string VisibleText(std::string_view bytes) {
+// Each byte as itself where `shows` says so, else as \xNN.
+std::string Escaped(std::string_view bytes, bool (*shows)(unsigned char)) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(bytes.size());
   for (const char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
-    if (ShowsAsItself(c)) {
+    if (shows(c)) {
       out += ch;
     } else {
       out += "\\x";
@@ -29,6 +30,12 @@ std::string VisibleText(std::string_view bytes) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string VisibleText(std::string_view bytes) { return Escaped(bytes, ShowsAsItself); }
+
+std::string VisibleAscii(std::string_view bytes) { return Escaped(bytes, ShowsAsItselfInAscii); }
 
 std::string VisibleUtf8(std::string_view bytes) { return Latin1ToUtf8(VisibleText(bytes)); }
 

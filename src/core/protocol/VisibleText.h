@@ -14,6 +14,12 @@ namespace tarnwick {
 // backslash itself (so an escape can only come from here).
 std::string VisibleText(std::string_view bytes);
 
+// Device texts for a channel of plain ASCII (the reasons and plan errors
+// the core words, which go on as UTF-8): every byte outside printable
+// ASCII (0x20 to 0x7E), and the backslash, written as \xNN, so no byte of
+// a device's text can break the text it stands in.
+std::string VisibleAscii(std::string_view bytes);
+
 // VisibleText in UTF-8 (each Latin-1 byte as its character), for a channel
 // that takes UTF-8 text, such as the debug channel.
 std::string VisibleUtf8(std::string_view bytes);

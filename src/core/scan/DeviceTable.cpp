@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/VisibleText.h"
 
@@ -34,8 +35,6 @@ ColumnOrder OrderOfColumn(int column) {
 
 std::string RowNumberText(int row) { return "  " + std::to_string(row + 1); }
 
-std::string IpTypeText(std::uint8_t ipType) { return ipType == 0 ? "DHCP" : "Static"; }
-
 std::string ModelName(std::uint16_t model) {
   static const char* const kNames[] = {
       "Fennick2",      "Dovrel",         "Kestin",          "Morvath",
@@ -55,11 +54,11 @@ std::string ModelText(std::uint16_t model, std::uint16_t suffix) {
 }
 
 std::string ServerIpText(const DevicePacket& packet) {
-  return packet.model > 3 ? packet.serverIp.str() : std::string();
+  return ListShowsServer(packet.model) ? packet.serverIp.str() : std::string();
 }
 
 std::string ServerPortText(const DevicePacket& packet) {
-  return packet.model > 3 ? std::to_string(packet.serverPort) : std::string();
+  return ListShowsServer(packet.model) ? std::to_string(packet.serverPort) : std::string();
 }
 
 std::string CellText(const DevicePacket& packet, int row, int column) {
@@ -71,7 +70,7 @@ std::string CellText(const DevicePacket& packet, int row, int column) {
     case kColumnIp:
       return packet.ipAddress.str();
     case kColumnIpType:
-      return IpTypeText(packet.ipType);
+      return std::string(IpModeListText(IpModeOf(packet.ipType)));
     case kColumnModel:
       return ModelText(packet.model, packet.modelSuffix);
     case kColumnServerIp:
@@ -123,8 +122,8 @@ int CompareValues(const T& a, const T& b) {
 
 // Addresses by number, then texts that are not addresses in byte order.
 int CompareAddresses(std::string_view a, std::string_view b) {
-  const auto na = StrictAddressValue(a);
-  const auto nb = StrictAddressValue(b);
+  const auto na = AddressValueLeadingZerosAllowed(a);
+  const auto nb = AddressValueLeadingZerosAllowed(b);
   if (na && nb) return CompareValues(*na, *nb);
   if (na.has_value() != nb.has_value()) return na ? -1 : 1;
   return CompareText(a, b);
@@ -136,7 +135,7 @@ std::string_view AddressKey(const DevicePacket& p, int column) {
     case kColumnIp:
       return p.ipAddress.view();
     case kColumnServerIp:
-      return p.model > 3 ? p.serverIp.view() : std::string_view();
+      return ListShowsServer(p.model) ? p.serverIp.view() : std::string_view();
     case kColumnSubnetMask:
       return p.subnetMask.view();
     default:
@@ -153,12 +152,13 @@ int CompareKeys(const DevicePacket& a, const DevicePacket& b, int column, bool n
   }
   switch (column) {
     case kColumnServerPort:
-      // No port shown (models 1 to 3) sorts first.
-      return CompareValues(a.model > 3 ? a.serverPort + 1 : 0, b.model > 3 ? b.serverPort + 1 : 0);
+      // No port shown sorts first.
+      return CompareValues(ListShowsServer(a.model) ? a.serverPort + 1 : 0,
+                           ListShowsServer(b.model) ? b.serverPort + 1 : 0);
     case kColumnWebPort:
       return CompareValues(a.httpPort, b.httpPort);
     case kColumnIpType:
-      return CompareNaturally(IpTypeText(a.ipType), IpTypeText(b.ipType));
+      return CompareNaturally(IpModeListText(IpModeOf(a.ipType)), IpModeListText(IpModeOf(b.ipType)));
     case kColumnModel:
       return CompareNaturally(ModelText(a.model, a.modelSuffix), ModelText(b.model, b.modelSuffix));
     default:

@@ -48,11 +48,10 @@ int CompareNaturally(std::string_view a, std::string_view b);
 
 // Texts of a device row, exactly as the list shows them.
 std::string RowNumberText(int row);                         // "  %d" of row + 1
-std::string IpTypeText(std::uint8_t ipType);                // "DHCP" / "Static"
 std::string ModelName(std::uint16_t model);                 // "Fennick2" ... "Unknown"
 std::string ModelText(std::uint16_t model, std::uint16_t suffix);  // "%s-%s" or "%s"
-std::string ServerIpText(const DevicePacket& packet);       // serverIp for models above 3
-std::string ServerPortText(const DevicePacket& packet);     // serverPort for models above 3
+std::string ServerIpText(const DevicePacket& packet);       // serverIp where ListShowsServer
+std::string ServerPortText(const DevicePacket& packet);     // serverPort where ListShowsServer
 // The text of a cell; the interface column is not in the record (empty here).
 std::string CellText(const DevicePacket& packet, int row, int column);
 

@@ -649,7 +649,7 @@ void ScanController::OnDblClickDeviceList(const std::string& mac) {
   }
   const DevicePacket& device = d.table.Row(row);
   const std::string ip = device.ipAddress.str();
-  if (!IsStrictDottedQuad(ip)) {
+  if (!IsDottedQuadLeadingZerosAllowed(ip)) {
     return;
   }
   // The address goes out in plain decimal: a browser reads a group with a

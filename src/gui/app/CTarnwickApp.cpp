@@ -23,6 +23,7 @@
 #include "net/EndpointOptions.h"
 #include "net/StreamWrite.h"
 #include "net/UdpTransport.h"
+#include "net/WireText.h"
 #include "tarnwick/Version.h"
 
 Q_LOGGING_CATEGORY(lcApp, "tarnwick.app", QtWarningMsg)
@@ -32,8 +33,6 @@ namespace tarnwick {
 namespace {
 
 constexpr qsizetype kProbeSize = 4;
-// --listen-port 0: the system picks a free port.
-constexpr std::uint16_t kLowestListenPort = 0;
 
 // The probe's time: a deadline on the steady clock, and sleeping.
 class RealProbeTiming : public CTarnwickApp::ProbeTiming {
@@ -135,7 +134,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
                                    "Address the requests go to (default 255.255.255.255, once by each network card)."),
        QCoreApplication::translate("Tarnwick", "UDP port the devices listen on (default 9000)."),
        QCoreApplication::translate("Tarnwick",
-                                   "Local UDP port the answers arrive on (default 9001; 0 picks a free one).")}));
+                                   "Local UDP port the answers arrive on (default 9001).")}));
   options.helpText = parser.helpText();
 
   if (!parser.parse(arguments)) {
@@ -148,7 +147,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   }
   options.showHelp = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
   options.showVersion = parser.isSet(versionOption);
-  if (!EndpointOptions::Read(parser, kLowestListenPort, options.endpoints, options.error)) return options;
+  if (!EndpointOptions::Read(parser, options.endpoints, options.error)) return options;
   options.endpointsGiven = EndpointOptions::Given(parser);
   return options;
 }

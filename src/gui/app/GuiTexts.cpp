@@ -4,11 +4,13 @@
 #include <QtGlobal>
 #include <array>
 
+#include "core/protocol/DeviceFacts.h"
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
 #include "gui/app/Translations.h"
 #include "gui/listview/ListColumns.h"
 #include "net/CountText.h"
+#include "net/WireText.h"
 #include "tarnwick/Version.h"
 
 namespace tarnwick::texts {
@@ -205,8 +207,9 @@ QString ColumnTitle(int column) {
 }
 
 QString IpTypeText(std::uint8_t ipType) {
-  return ipType == 0 ? QString::fromStdString(tarnwick::IpTypeText(ipType))
-                     : QCoreApplication::translate("Tarnwick", "Static");
+  const IpMode mode = IpModeOf(ipType);
+  return mode == IpMode::Dhcp ? FromWireText(IpModeListText(mode))
+                              : QCoreApplication::translate("Tarnwick", "Static");
 }
 
 int ColumnWidth(int column) {

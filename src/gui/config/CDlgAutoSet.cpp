@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <algorithm>
 
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/VisibleText.h"
 #include "core/scan/DeviceTable.h"
 #include "gui/app/Translations.h"
@@ -161,9 +161,9 @@ void CDlgAutoSet::BuildControls() {
 
 void CDlgAutoSet::OnInitDialog() {
   const SetNetworkForm form = InitSetNetworkForm(m_device);
-  m_staticDevice->setText(ConfigTexts::DeviceLine().arg(FromWireText(VisibleText(m_device.macAddress.str())),
+  m_staticDevice->setText(ConfigTexts::DeviceLine().arg(VisibleWireText(m_device.macAddress.str()),
                                                         QString::fromStdString(ModelText(m_device.model, m_device.modelSuffix)),
-                                                        FromWireText(VisibleText(m_device.ipAddress.str()))));
+                                                        VisibleWireText(m_device.ipAddress.str())));
   ShowForm(form);
   m_editPassword->setMaxLength(static_cast<int>(kPasswordBoxLimit));
   m_editPassword->clear();
@@ -206,8 +206,7 @@ void CDlgAutoSet::StartFromTypedValues(const SetNetworkForm& typed, const QStrin
 
 SetNetworkForm CDlgAutoSet::TypedValues() const {
   SetNetworkForm form = ReadForm();
-  std::fill(form.password.begin(), form.password.end(), '\0');
-  form.password.clear();
+  WipeSecret(form.password);
   return form;
 }
 
@@ -306,23 +305,14 @@ bool CDlgAutoSet::SelectionNamesTheDevice() {
   return false;
 }
 
-namespace {
-
-void Wipe(std::string& secret) {
-  std::fill(secret.begin(), secret.end(), '\0');
-  secret.clear();
-}
-
-}  // namespace
-
-void CDlgAutoSet::WipePassword() { Wipe(m_request.password); }
+void CDlgAutoSet::WipePassword() { WipeSecret(m_request.password); }
 
 void CDlgAutoSet::OnOK() {
   if (!SelectionNamesTheDevice()) return;
 
   SetNetworkForm form = ReadForm();
   m_request = CollectRequest(form);
-  Wipe(form.password);
+  WipeSecret(form.password);
   if (!m_request.ok()) {
     WipePassword();
     MessageBoxes::Warn(this, MessageText(*m_request.error));

@@ -22,12 +22,6 @@ namespace {
 
 constexpr int kMaxOctet = 255;
 
-std::optional<Octets> ParseStrict(const QString& text) {
-  const std::string latin = text.trimmed().toStdString();
-  if (!IsStrictDottedQuad(latin)) return std::nullopt;
-  return ReadDottedQuad(latin);
-}
-
 // A screen reader meets the box as one group of four fields (a plain frame
 // would be a border, which readers pass over).
 QAccessibleInterface* AddressBoxInterface(const QString& className, QObject* object) {
@@ -118,7 +112,7 @@ QString CIpAddressEdit::AddressText() const {
 }
 
 bool CIpAddressEdit::SetAddressText(const QString& text) {
-  const auto octets = ParseStrict(text);
+  const auto octets = ParseDottedQuadLeadingZerosAllowed(text.trimmed().toStdString());
   if (!octets) return false;
   SetAddress(octets);
   return true;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/protocol/DeviceFacts.h"
 #include "core/scan/ScanController.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
@@ -47,7 +48,7 @@ std::vector<std::string> WidestCellTexts(int column) {
     case kColumnLastSeen:
       return {"00:00:00", "2026-12-31 23:59:59"};
     case kColumnIpType:
-      return {IpTypeText(0), IpTypeText(1)};
+      return {std::string(IpModeListText(IpMode::Dhcp)), std::string(IpModeListText(IpMode::Static))};
     case kColumnModel: {
       std::vector<std::string> names;
       for (std::uint16_t model = 0; model <= 8; ++model) names.push_back(ModelText(model, 65535));

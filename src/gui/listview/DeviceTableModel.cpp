@@ -90,9 +90,9 @@ QString DeviceTableModel::CellString(int row, int column) const {
     const WatchedDevice* device = Watched(row);
     return device != nullptr ? LastSeenText(device->lastSeen) : QString();
   }
-  if (column == kColumnInterface) return FromWireText(VisibleText(m_table.Interface(row)));
+  if (column == kColumnInterface) return VisibleWireText(m_table.Interface(row));
   if (column == kColumnIpType) return texts::IpTypeText(m_table.Row(row).ipType);
-  return FromWireText(VisibleText(CellText(m_table.Row(row), row, column)));
+  return VisibleWireText(CellText(m_table.Row(row), row, column));
 }
 
 // A MAC claimed by two hosts: a warning sign on its MAC cell, and the
@@ -136,9 +136,9 @@ QString DeviceTableModel::WatchNote(int row) const {
     case WatchedDevice::Mark::Back:
       return texts::MarkBack();
     case WatchedDevice::Mark::Changed:
-      return texts::MarkChanged(FromWireText(VisibleText(device->before)));
+      return texts::MarkChanged(VisibleWireText(device->before));
     case WatchedDevice::Mark::Conflict:
-      return texts::MarkConflict(FromWireText(VisibleText(device->source)));
+      return texts::MarkConflict(VisibleWireText(device->source));
     case WatchedDevice::Mark::None:
       break;
   }

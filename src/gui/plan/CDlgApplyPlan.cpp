@@ -79,8 +79,6 @@ QString ValueCell(const QString& current, const QString& planned) {
   return current.isEmpty() ? QStringLiteral("\u2192 ") + planned : current + QStringLiteral("\n\u2192 ") + planned;
 }
 
-QString Shown(const std::string& deviceText) { return FromWireText(VisibleText(deviceText)); }
-
 QString Address(const std::optional<Octets>& octets) {
   return octets ? QString::fromStdString(FormatDottedQuad(*octets)) : QString();
 }
@@ -372,14 +370,14 @@ void CDlgApplyPlan::FillValues(int row, const PlannedChange& change) {
       for (const auto& [field, column] : kFieldColumns) {
         if (value.field != field) continue;
         // The mode in the operator's words; the core's is English.
-        planned[column] = column == kPlanMode ? PlanTexts::Mode(request.ipType) : Shown(value.to);
+        planned[column] = column == kPlanMode ? PlanTexts::Mode(request.ipType) : VisibleWireText(value.to);
       }
     }
     cells[kPlanMode] = ValueCell(PlanTexts::Mode(device.ipType), planned[kPlanMode]);
-    cells[kPlanIp] = ValueCell(Shown(device.ipAddress.str()), planned[kPlanIp]);
-    cells[kPlanMask] = ValueCell(Shown(device.subnetMask.str()), planned[kPlanMask]);
-    cells[kPlanGateway] = ValueCell(Shown(device.gateway.str()), planned[kPlanGateway]);
-    cells[kPlanServer] = ValueCell(Shown(device.serverIp.str()), planned[kPlanServer]);
+    cells[kPlanIp] = ValueCell(VisibleWireText(device.ipAddress.str()), planned[kPlanIp]);
+    cells[kPlanMask] = ValueCell(VisibleWireText(device.subnetMask.str()), planned[kPlanMask]);
+    cells[kPlanGateway] = ValueCell(VisibleWireText(device.gateway.str()), planned[kPlanGateway]);
+    cells[kPlanServer] = ValueCell(VisibleWireText(device.serverIp.str()), planned[kPlanServer]);
     cells[kPlanPort] = ValueCell(QString::number(device.serverPort), planned[kPlanPort]);
   } else {
     // Not found: the plan's cells, under "(not found)" for the mode.

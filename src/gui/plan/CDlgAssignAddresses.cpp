@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/protocol/VisibleText.h"
+#include "core/protocol/PortOption.h"
 #include "core/scan/DeviceTable.h"
 #include "gui/common/AccessibleNames.h"
 #include "gui/common/Named.h"
@@ -35,8 +35,6 @@ QTableWidgetItem* Cell(const QString& text) {
   item->setToolTip(text);
   return item;
 }
-
-QString Shown(const std::string& deviceText) { return FromWireText(VisibleText(deviceText)); }
 
 QString Address(const Octets& octets) { return QString::fromStdString(FormatDottedQuad(octets)); }
 
@@ -203,11 +201,8 @@ void CDlgAssignAddresses::ChooseFirstSize() {
 bool CDlgAssignAddresses::ReadPort(std::optional<std::uint16_t>& port) const {
   const QString text = m_editPort->text().trimmed();
   if (text.isEmpty()) return true;
-  bool number = false;
-  const int value = text.toInt(&number);
-  if (!number || value < 0 || value > 65535) return false;
-  port = static_cast<std::uint16_t>(value);
-  return true;
+  port = ParsePortBox(ToWireText(text));
+  return port.has_value();
 }
 
 void CDlgAssignAddresses::Update() {
@@ -229,16 +224,13 @@ void CDlgAssignAddresses::Update() {
     const auto order = static_cast<AssignOrder>(m_comboOrder->currentData().toInt());
     m_assigned = AssignAddresses(m_selected, range, order);
     const int count = static_cast<int>(m_selected.size());
-    const std::uint32_t network = AddressValue(*start) & AddressValue(*mask);
-    int prefix = 0;
-    for (std::uint32_t bits = AddressValue(*mask); bits != 0; bits <<= 1) ++prefix;
     switch (m_assigned.fault) {
       case RangeFault::MaskNotContiguous:
         status = AssignTexts::MaskNotContiguous();
         break;
       case RangeFault::PastSubnet:
         status = AssignTexts::PastSubnet(m_assigned.fitting, count,
-                                         Address(AddressOctets(network)) + QLatin1Char('/') + QString::number(prefix));
+                                         QString::fromStdString(SubnetText(AddressValue(*start), AddressValue(*mask))));
         break;
       case RangeFault::PastLastAddress:
         status = AssignTexts::PastLastAddress(m_assigned.fitting, count);
@@ -289,9 +281,9 @@ void CDlgAssignAddresses::FillTable() {
       verdict = Verdict(change);
       problem = !change.ok();
     }
-    m_table->setItem(row, kAssignMac, Cell(Shown(device->macAddress.str())));
-    m_table->setItem(row, kAssignModel, Cell(Shown(ModelText(device->model, device->modelSuffix))));
-    m_table->setItem(row, kAssignCurrent, Cell(Shown(device->ipAddress.str())));
+    m_table->setItem(row, kAssignMac, Cell(VisibleWireText(device->macAddress.str())));
+    m_table->setItem(row, kAssignModel, Cell(VisibleWireText(ModelText(device->model, device->modelSuffix))));
+    m_table->setItem(row, kAssignCurrent, Cell(VisibleWireText(device->ipAddress.str())));
     m_table->setItem(row, kAssignNew, Cell(newAddress));
     m_table->setItem(row, kAssignCheck, Cell(verdict));
     if (problem) m_table->item(row, kAssignCheck)->setForeground(Qt::red);

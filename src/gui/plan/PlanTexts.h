@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/plan/PlanParser.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/protocol/VisibleText.h"
@@ -56,7 +57,8 @@ inline QString Stopped() { return QCoreApplication::translate("Tarnwick", "not s
 // The value columns: the mode as the operator reads it (addresses and
 // ports are shown as they are).
 inline QString Mode(std::uint8_t ipType) {
-  return ipType == 0 ? QStringLiteral("DHCP") : QCoreApplication::translate("Tarnwick", "static");
+  return IpModeOf(ipType) == IpMode::Dhcp ? FromWireText(IpModeProseText(IpMode::Dhcp))
+                                          : QCoreApplication::translate("Tarnwick", "static");
 }
 
 inline QString ProblemsOnly() { return QCoreApplication::translate("Tarnwick", "Show only rows with pro&blems"); }
