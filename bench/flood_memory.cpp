@@ -42,7 +42,7 @@ using namespace tarnwick::bench;
 
 namespace {
 
-constexpr int kIntervalMs = 3000;       // a watch cycle, as in the field report
+constexpr int kIntervalMs = 3000;  // a watch cycle, as in the field report
 constexpr unsigned kRepeatingMacs = 100000;
 constexpr unsigned kBaselineCount = 1000000;
 

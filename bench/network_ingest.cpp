@@ -122,8 +122,7 @@ Result ProjectPath(const std::vector<PacketBytes>& datagrams, Pace pace, int& ro
       lastRead = transport.ReceivedDatagrams();
       lastActivity = Clock::now();
     }
-    if (static_cast<std::size_t>(now) == datagrams.size() ||
-        (sender.Done() && Clock::now() - lastActivity > kQuiet)) {
+    if (static_cast<std::size_t>(now) == datagrams.size() || (sender.Done() && Clock::now() - lastActivity > kQuiet)) {
       QCoreApplication::exit(0);
     }
   });
@@ -166,15 +165,15 @@ int main(int argc, char** argv) {
       int bareRows = 0;
       const Result bare = ProjectPath(datagrams, pace, bareRows, false);
       std::printf("%8u %9s | %12.0f %6u | %13.0f %6u %7d | %6.2f | %14.0f %6u\n", n,
-                  rate ? std::to_string(rate).c_str() : "max", plain.perSecond(), n - plain.received,
-                  ours.perSecond(), n - ours.received, rows,
-                  plain.perSecond() > 0 ? ours.perSecond() / plain.perSecond() : 0.0, bare.perSecond(),
-                  n - bare.received);
+                  rate ? std::to_string(rate).c_str() : "max", plain.perSecond(), n - plain.received, ours.perSecond(),
+                  n - ours.received, rows, plain.perSecond() > 0 ? ours.perSecond() / plain.perSecond() : 0.0,
+                  bare.perSecond(), n - bare.received);
       std::fflush(stdout);
     }
   }
-  std::printf("(dg/s = datagrams handled / time from the first send to the last datagram handled;\n"
-              " ratio = tarnwick dg/s / plain dg/s; lost = sent - received;\n"
-              " no-observer = the same path with no observer on the table, for diagnosis only)\n");
+  std::printf(
+      "(dg/s = datagrams handled / time from the first send to the last datagram handled;\n"
+      " ratio = tarnwick dg/s / plain dg/s; lost = sent - received;\n"
+      " no-observer = the same path with no observer on the table, for diagnosis only)\n");
   return 0;
 }

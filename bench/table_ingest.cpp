@@ -52,8 +52,7 @@ const std::vector<DevicePacket>& Announcements(std::int64_t n) {
   for (const unsigned id : ids) {
     DevicePacket p;
     p.command = tarnwick::REPLY_DEVICE;
-    p.macAddress.assign("00:1A:" + Hex2(id >> 24) + ":" + Hex2(id >> 16) + ":" + Hex2(id >> 8) + ":" +
-                        Hex2(id));
+    p.macAddress.assign("00:1A:" + Hex2(id >> 24) + ":" + Hex2(id >> 16) + ":" + Hex2(id >> 8) + ":" + Hex2(id));
     p.ipAddress.assign("10." + std::to_string(octet(rng)) + "." + std::to_string(octet(rng)) + "." +
                        std::to_string(octet(rng)));
     p.subnetMask.assign("255.0.0.0");
@@ -153,8 +152,8 @@ int main(int argc, char** argv) {
     };
     std::printf("\nIngest of N distinct announcements, IP column sorted ascending (%s ms per run)\n",
                 cpu ? "CPU" : "wall");
-    std::printf("%8s %12s %12s %9s %12s %9s %12s %9s %12s\n", "N", "literal", "batch64", "ratio",
-                "batch64+obs", "ratio", "one-by-one", "ratio", "1x1+obs");
+    std::printf("%8s %12s %12s %9s %12s %9s %12s %9s %12s\n", "N", "literal", "batch64", "ratio", "batch64+obs",
+                "ratio", "one-by-one", "ratio", "1x1+obs");
     for (const std::int64_t n : {1000, 10000, 100000}) {
       std::string arg(1, '/');  // built in steps: g++ 12 -O3 warns (-Wrestrict) on "/" + string
       arg += std::to_string(n);
@@ -166,9 +165,8 @@ int main(int argc, char** argv) {
       auto ratio = [&](double t) { return literal > 0 && t > 0 ? literal / t : 0.0; };
       char literalText[32] = "skipped";
       if (literal > 0) std::snprintf(literalText, sizeof literalText, "%.3f", literal);
-      std::printf("%8lld %12s %12.3f %8.0fx %12.3f %8.0fx %12.3f %8.0fx %12.3f\n",
-                  static_cast<long long>(n), literalText, batch, ratio(batch), observed,
-                  ratio(observed), single, ratio(single), singleObserved);
+      std::printf("%8lld %12s %12.3f %8.0fx %12.3f %8.0fx %12.3f %8.0fx %12.3f\n", static_cast<long long>(n),
+                  literalText, batch, ratio(batch), observed, ratio(observed), single, ratio(single), singleObserved);
     }
   }
   std::printf("(literal skipped above %lld rows; ratio = literal time / table time)\n",

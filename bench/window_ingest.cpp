@@ -218,12 +218,12 @@ int main(int argc, char** argv) {
     const WindowRun run = RunWindow(datagrams);
     std::printf("%8u | %10.1f %6u | %12.1f %7d %6u %6.2fx | %14.1f %14.1f | %9.1f %14.1f\n", n, plain * 1000,
                 n - plainReceived, run.seconds * 1000, run.rows, n - run.received,
-                plain > 0 ? run.seconds / plain : 0.0, run.longestGapMs, run.idleGapMs, run.closeMs,
-                run.emptyCloseMs);
+                plain > 0 ? run.seconds / plain : 0.0, run.longestGapMs, run.idleGapMs, run.closeMs, run.emptyCloseMs);
     std::fflush(stdout);
   }
-  std::printf("(window ms = first send to the last row shown, sorted and painted; ratio = window ms / plain ms;\n"
-              " longest gap = longest time between two ticks of a 10 ms heartbeat timer on the window's thread;\n"
-              " Exit ms = Exit pressed until the window is gone and destroyed, beside a window with an empty list)\n");
+  std::printf(
+      "(window ms = first send to the last row shown, sorted and painted; ratio = window ms / plain ms;\n"
+      " longest gap = longest time between two ticks of a 10 ms heartbeat timer on the window's thread;\n"
+      " Exit ms = Exit pressed until the window is gone and destroyed, beside a window with an empty list)\n");
   return 0;
 }

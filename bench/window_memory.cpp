@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   for (unsigned id = 0; id < kDevices; ++id) all.push_back(ReceivedPacket{Announcement(id), "127.0.0.1", 9000});
   const long before = ResidentBytes();
   for (std::size_t i = 0; i < all.size(); i += 64) {
-    window.Controller().OnPackets(std::span<const ReceivedPacket>(all).subspan(i, std::min<std::size_t>(64, all.size() - i)));
+    window.Controller().OnPackets(
+        std::span<const ReceivedPacket>(all).subspan(i, std::min<std::size_t>(64, all.size() - i)));
   }
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   window.DeviceList().viewport()->repaint();
@@ -94,8 +95,8 @@ int main(int argc, char** argv) {
   const double perDevice = static_cast<double>(after - before) / kDevices;
 
   std::printf("Resident memory of CTarnwickDlg (offscreen), %u devices\n\n", kDevices);
-  std::printf("%10s %12s %12s %14s | %16s %7s\n", "rows", "before MiB", "after MiB", "per device B",
-              "baseline B/dev", "ratio");
+  std::printf("%10s %12s %12s %14s | %16s %7s\n", "rows", "before MiB", "after MiB", "per device B", "baseline B/dev",
+              "ratio");
   std::printf("%10d %12.1f %12.1f %14.0f | %16.0f %6.2fx\n", window.Model().rowCount(), before / 1048576.0,
               after / 1048576.0, perDevice, baseline, baseline > 0 ? perDevice / baseline : 0.0);
   std::printf("(baseline = one 120-byte heap block per device, measured in a child process of this run)\n");
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
   std::printf("%10s %12s %14s %14s %16s\n", "rows", "ignored", "flooded MiB", "emptied MiB", "longest batch ms");
   std::printf("%10d %12zu %14.1f %14.1f %16.1f\n", floodRows, dropped, flooded / 1048576.0, emptied / 1048576.0,
               static_cast<double>(longestNs) / 1e6);
-  std::printf("(rows stop at the table's limit of %zu; emptied = after Scan emptied the list)\n", DeviceTable::kMaxRows);
+  std::printf("(rows stop at the table's limit of %zu; emptied = after Scan emptied the list)\n",
+              DeviceTable::kMaxRows);
   return 0;
 }

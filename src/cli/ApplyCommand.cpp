@@ -1,8 +1,8 @@
 #include "cli/ApplyCommand.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
@@ -49,12 +49,13 @@ std::chrono::milliseconds Milliseconds(double seconds) {
   return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
 
-
 QString DevicesText(int count) {
   return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s)"), count);
 }
 
-QString RowsText(int count) { return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n row(s)"), count); }
+QString RowsText(int count) {
+  return CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n row(s)"), count);
+}
 
 // A device's text (or one the core made from it) for a terminal line.
 // The names of the values a row changes, as the core gives them.
@@ -68,11 +69,16 @@ QString FieldName(const std::string& field) {
   return QString::fromStdString(field);
 }
 
-QString ModeValue(const std::string& mode) { return mode == IpModeProseText(IpMode::Dhcp) ? QCoreApplication::translate("tarnwick-cli", "DHCP") : QCoreApplication::translate("tarnwick-cli", "static"); }
+QString ModeValue(const std::string& mode) {
+  return mode == IpModeProseText(IpMode::Dhcp) ? QCoreApplication::translate("tarnwick-cli", "DHCP")
+                                               : QCoreApplication::translate("tarnwick-cli", "static");
+}
 
 // "IP 192.168.1.10 -> 10.20.1.10, mask ..." for the plan table.
 QString ChangesText(const PlannedChange& change) {
-  if (!change.device) return QCoreApplication::translate("tarnwick-cli", "(not found) -> %1").arg(VisibleWireText(RowValuesText(change.row)));
+  if (!change.device)
+    return QCoreApplication::translate("tarnwick-cli", "(not found) -> %1")
+        .arg(VisibleWireText(RowValuesText(change.row)));
   if (change.bUnchanged) return QCoreApplication::translate("tarnwick-cli", "already as planned");
   QStringList parts;
   for (const ValueChange& value : ChangedValues(change)) {
@@ -103,101 +109,115 @@ ApplyCommand::~ApplyCommand() {
 }
 
 QString ApplyCommand::Help(const CommonOptions& common) {
-  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]\n"
-            "                          [--report-pdf FILE [--site NAME]]\n"
-            "                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]\n"
-            "                          [--empty-password] [--outside-networks] [options]\n"
-            "       tarnwick-cli apply --only-failed REPORT.csv [the same options]\n"
-            "\n"
-            "Gives the devices of a commissioning plan their planned addresses. PLAN.csv\n"
-            "has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,\n"
-            "any letter case) and one row per device; an empty cell keeps the device's\n"
-            "current value. mac is six pairs of hex digits separated by colons or dashes;\n"
-            "ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,\n"
-            "CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the\n"
-            "file is shown with its line, and nothing is sent.\n"
-            "\n"
-            "Scans once and shows, for each row, what it changes and what stands in its\n"
-            "way: no device with the MAC, two hosts answering for it, a static setting\n"
-            "that would leave the device unreachable (as set checks it), an address\n"
-            "planned twice or kept by a device outside the plan, server values for a\n"
-            "model without them. Any such problem stops it before anything is sent.\n"
-            "Then it asks once for the password and changes the devices one at a time,\n"
-            "each waiting for its answer and confirmed by a rescan. A device leaving an\n"
-            "address goes before the device that takes it, and that one is not sent\n"
-            "while the first, not confirmed, still holds the address; a device that\n"
-            "shows the planned values already is left alone. Ctrl-C stops after the\n"
-            "device under way.\n"
-            "\n") +
+  return QCoreApplication::translate(
+             "tarnwick-cli",
+             "Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]\n"
+             "                          [--report-pdf FILE [--site NAME]]\n"
+             "                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]\n"
+             "                          [--empty-password] [--outside-networks] [options]\n"
+             "       tarnwick-cli apply --only-failed REPORT.csv [the same options]\n"
+             "\n"
+             "Gives the devices of a commissioning plan their planned addresses. PLAN.csv\n"
+             "has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,\n"
+             "any letter case) and one row per device; an empty cell keeps the device's\n"
+             "current value. mac is six pairs of hex digits separated by colons or dashes;\n"
+             "ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,\n"
+             "CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the\n"
+             "file is shown with its line, and nothing is sent.\n"
+             "\n"
+             "Scans once and shows, for each row, what it changes and what stands in its\n"
+             "way: no device with the MAC, two hosts answering for it, a static setting\n"
+             "that would leave the device unreachable (as set checks it), an address\n"
+             "planned twice or kept by a device outside the plan, server values for a\n"
+             "model without them. Any such problem stops it before anything is sent.\n"
+             "Then it asks once for the password and changes the devices one at a time,\n"
+             "each waiting for its answer and confirmed by a rescan. A device leaving an\n"
+             "address goes before the device that takes it, and that one is not sent\n"
+             "while the first, not confirmed, still holds the address; a device that\n"
+             "shows the planned values already is left alone. Ctrl-C stops after the\n"
+             "device under way.\n"
+             "\n") +
          common.OptionsHelp() +
-         QCoreApplication::translate("tarnwick-cli", "\n"
-            "Exit status: 0 every row's device has its planned values (with --dry-run:\n"
-            "every row passes the checks), 1 socket failure, 2 usage error, a plan file\n"
-            "with faults or a report that cannot be written, 8 rows have problems and\n"
-            "nothing was sent, 9 not every row was applied (refused, no answer, not\n"
-            "confirmed, or skipped), 10 stopped by Ctrl-C before every row was done,\n"
-            "11 stopped at a device's \"Invalid Password!\" (rerun the rows left with\n"
-            "--only-failed REPORT).\n"
-            "\n"
-            "A plan:\n"
-            "  mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
-            "  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100\n"
-            "  00:1A:2B:00:00:02,DHCP,,,,,\n"
-            "  00:1A:2B:00:00:03,,10.20.1.13,,,,\n"
-            "\n"
-            "Examples:\n"
-            "  tarnwick-cli apply site-a.csv --dry-run\n"
-            "  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass\n"
-            "  tarnwick-cli apply --only-failed site-a-done.csv --report site-a-rest.csv\n");
+         QCoreApplication::translate(
+             "tarnwick-cli",
+             "\n"
+             "Exit status: 0 every row's device has its planned values (with --dry-run:\n"
+             "every row passes the checks), 1 socket failure, 2 usage error, a plan file\n"
+             "with faults or a report that cannot be written, 8 rows have problems and\n"
+             "nothing was sent, 9 not every row was applied (refused, no answer, not\n"
+             "confirmed, or skipped), 10 stopped by Ctrl-C before every row was done,\n"
+             "11 stopped at a device's \"Invalid Password!\" (rerun the rows left with\n"
+             "--only-failed REPORT).\n"
+             "\n"
+             "A plan:\n"
+             "  mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
+             "  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100\n"
+             "  00:1A:2B:00:00:02,DHCP,,,,,\n"
+             "  00:1A:2B:00:00:03,,10.20.1.13,,,,\n"
+             "\n"
+             "Examples:\n"
+             "  tarnwick-cli apply site-a.csv --dry-run\n"
+             "  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass\n"
+             "  tarnwick-cli apply --only-failed site-a-done.csv --report site-a-rest.csv\n");
 }
 
 int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   CommonOptions common(kName, m_console);
   common.AddOption({kDryRun, QCoreApplication::translate("tarnwick-cli", "check and show; no password, nothing sent")});
   common.AddOption({kReport,
-                    QCoreApplication::translate("tarnwick-cli", "write one CSV line per row, one value per cell: line,\n"
-                         "mac, status, the planned cells, the values before\n"
-                         "and after, answer, confirmed, note (also after a\n"
-                         "dry run, a stop for problems, or Ctrl-C)"),
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "write one CSV line per row, one value per cell: line,\n"
+                                                "mac, status, the planned cells, the values before\n"
+                                                "and after, answer, confirmed, note (also after a\n"
+                                                "dry run, a stop for problems, or Ctrl-C)"),
                     QStringLiteral("FILE")});
   common.AddOption({kReportPdf,
-                    QCoreApplication::translate("tarnwick-cli", "write the handover report as a PDF: site, date,\n"
-                         "version, network cards, each row's values before\n"
-                         "and after, answer and confirmation, and every\n"
-                         "device of the plan (also after a dry run, a stop\n"
-                         "for problems, or Ctrl-C)"),
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "write the handover report as a PDF: site, date,\n"
+                                                "version, network cards, each row's values before\n"
+                                                "and after, answer and confirmation, and every\n"
+                                                "device of the plan (also after a dry run, a stop\n"
+                                                "for problems, or Ctrl-C)"),
                     QStringLiteral("FILE")});
   common.AddOption({kSite,
-                    QCoreApplication::translate("tarnwick-cli", "the site's name in the handover report (default: the\n"
-                         "plan file's name without its suffix)"),
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "the site's name in the handover report (default: the\n"
+                                                "plan file's name without its suffix)"),
                     QStringLiteral("NAME")});
-  common.AddOption({kSkipProblems, QCoreApplication::translate("tarnwick-cli", "apply the rows without problems and skip the others")});
+  common.AddOption({kSkipProblems, QCoreApplication::translate("tarnwick-cli",
+                                                               "apply the rows without problems and skip the others")});
   common.AddOption({kOnlyFailed,
-                    QCoreApplication::translate("tarnwick-cli", "run the rows of a report written by --report that\n"
-                         "were not applied (refused, skipped, not confirmed,\n"
-                         "not reached), with the planned values it holds"),
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "run the rows of a report written by --report that\n"
+                                                "were not applied (refused, skipped, not confirmed,\n"
+                                                "not reached), with the planned values it holds"),
                     QStringLiteral("REPORT")});
-  common.AddOption({kOutsideNetworks,
-                    QCoreApplication::translate("tarnwick-cli", "send rows whose address is outside this computer's\n"
-                         "networks (panels prepared on the bench with their\n"
-                         "site addresses); without it such rows stop the run")});
-  common.AddOption({kEmptyPassword,
-                    QCoreApplication::translate("tarnwick-cli", "send an empty password to every device; without it\n"
-                         "an empty password (file or variable) is refused")});
+  common.AddOption(
+      {kOutsideNetworks, QCoreApplication::translate("tarnwick-cli",
+                                                     "send rows whose address is outside this computer's\n"
+                                                     "networks (panels prepared on the bench with their\n"
+                                                     "site addresses); without it such rows stop the run")});
+  common.AddOption({kEmptyPassword, QCoreApplication::translate("tarnwick-cli",
+                                                                "send an empty password to every device; without it\n"
+                                                                "an empty password (file or variable) is refused")});
   common.AddOption({kPasswordFile,
-                    QCoreApplication::translate("tarnwick-cli", "the device password, as for set: the first line of\n"
-                         "F (- for stdin), else TARNWICK_PASSWORD, else asked\n"
-                         "without echo on a terminal. One for every device.\n"
-                         "The first \"Invalid Password!\" stops the run before\n"
-                         "the next device: a typed password is asked whether\n"
-                         "to retype it, skip the device or stop; a password\n"
-                         "from a file or TARNWICK_PASSWORD stops (status 11)."),
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "the device password, as for set: the first line of\n"
+                                                "F (- for stdin), else TARNWICK_PASSWORD, else asked\n"
+                                                "without echo on a terminal. One for every device.\n"
+                                                "The first \"Invalid Password!\" stops the run before\n"
+                                                "the next device: a typed password is asked whether\n"
+                                                "to retype it, skip the device or stop; a password\n"
+                                                "from a file or TARNWICK_PASSWORD stops (status 11)."),
                     QStringLiteral("F")});
-  common.AddOption({kTimeout, QCoreApplication::translate("tarnwick-cli", "how long to wait for each device's answer (default 10)"), QStringLiteral("SEC")});
+  common.AddOption(
+      {kTimeout, QCoreApplication::translate("tarnwick-cli", "how long to wait for each device's answer (default 10)"),
+       QStringLiteral("SEC")});
   common.AddOption({kScanTimeout,
-                    QCoreApplication::translate("tarnwick-cli", "how long the scan before the run takes, and the\n"
-                         "longest wait for a device to show its new values\n"
-                         "(default 3)"),
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "how long the scan before the run takes, and the\n"
+                                                "longest wait for a device to show its new values\n"
+                                                "(default 3)"),
                     QStringLiteral("SEC")});
   common.AcceptInterfaces(m_access);
   const QCommandLineParser& parser = common.Parser();
@@ -205,11 +225,13 @@ int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   const QStringList positional = parser.positionalArguments();
   options.onlyFailedPath = parser.value(kOnlyFailed);
   if (parser.isSet(kOnlyFailed) && options.onlyFailedPath.isEmpty()) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--only-failed needs a report file"));
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "--only-failed needs a report file"));
   }
   if (parser.isSet(kOnlyFailed) && !positional.isEmpty()) {
-    return UsageError(m_console, kName,
-                      QCoreApplication::translate("tarnwick-cli", "give a plan file or --only-failed REPORT, not both"));
+    return UsageError(
+        m_console, kName,
+        QCoreApplication::translate("tarnwick-cli", "give a plan file or --only-failed REPORT, not both"));
   }
   if (positional.isEmpty() && !parser.isSet(kOnlyFailed)) {
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan file is missing"));
@@ -231,13 +253,13 @@ int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
   }
   options.site = parser.value(kSite).trimmed();
   if (parser.isSet(kSite) && !parser.isSet(kReportPdf)) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--site names the site of --report-pdf; give both"));
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "--site names the site of --report-pdf; give both"));
   }
   if (parser.isSet(kSite) && options.site.isEmpty()) {
     return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--site needs a name"));
   }
-  if (!common.ReadSeconds(kTimeout, options.answerTimeout) ||
-      !common.ReadSeconds(kScanTimeout, options.scanTimeout)) {
+  if (!common.ReadSeconds(kTimeout, options.answerTimeout) || !common.ReadSeconds(kScanTimeout, options.scanTimeout)) {
     return UsageError(m_console, kName, common.Error());
   }
   if (options.bDryRun) return -1;  // nothing is sent: no password
@@ -256,8 +278,9 @@ int ApplyCommand::Run(const QStringList& args) {
   if (const int status = OpenReports(); status >= 0) return status;
   if (const int status = OpenSession(m_options.endpoints, m_options.cardChoice, m_session); status >= 0) return status;
   m_clock = std::make_unique<SteadyClock>();
-  m_run = std::make_unique<PlanRun>(std::move(rows), *this, *m_clock,
-                                    PlanRun::Timing{Milliseconds(m_options.scanTimeout), Milliseconds(m_options.answerTimeout)});
+  m_run = std::make_unique<PlanRun>(
+      std::move(rows), *this, *m_clock,
+      PlanRun::Timing{Milliseconds(m_options.scanTimeout), Milliseconds(m_options.answerTimeout)});
   m_session->SetHandler(
       [this](const ReceivedPacket& received) { m_run->OnPackets(std::span<const ReceivedPacket>(&received, 1)); });
   m_console.CatchInterrupts();
@@ -267,7 +290,8 @@ int ApplyCommand::Run(const QStringList& args) {
   if (m_run->Runner().DevicesAnswered() == 0 && !check.changes.empty()) {
     // Not one device answered: the network card or a firewall, not the
     // plan. The window's hint once, in place of a "not found" per row.
-    m_console.Complain(QStringLiteral("apply: ") + MessageText(Message{MessageId::ScanEndNoAnswer, {std::to_string(m_session->AnswerPort())}}));
+    m_console.Complain(QStringLiteral("apply: ") +
+                       MessageText(Message{MessageId::ScanEndNoAnswer, {std::to_string(m_session->AnswerPort())}}));
     if (m_options.bDryRun) m_console.Err(QCoreApplication::translate("tarnwick-cli", "Dry run: nothing was sent.\n"));
     return Finish(kExitPlanProblems);
   }
@@ -303,19 +327,23 @@ int ApplyCommand::RefuseWithoutConsent(bool bPasswordKnown) {
   const PlanCheck& check = m_run->Check();
   switch (m_run->MissingConsent(Consent(), bPasswordKnown && m_options.password.empty())) {
     case ApplyStart::ProblemRows:
-      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: rows with problems: %1 (shown above). Nothing was sent; --skip-problems "
-                            "applies the other rows.")
-                             .arg(check.ProblemRows()));
+      m_console.Complain(
+          QCoreApplication::translate("tarnwick-cli",
+                                      "apply: rows with problems: %1 (shown above). Nothing was sent; --skip-problems "
+                                      "applies the other rows.")
+              .arg(check.ProblemRows()));
       return kExitPlanProblems;
     case ApplyStart::OutsideNetworks:
-      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: %1 outside this computer's networks (shown "
-                                                                     "above). Nothing was sent; --outside-networks sends "
-                                                                     "them, for panels prepared on the bench.")
+      m_console.Complain(QCoreApplication::translate("tarnwick-cli",
+                                                     "apply: %1 outside this computer's networks (shown "
+                                                     "above). Nothing was sent; --outside-networks sends "
+                                                     "them, for panels prepared on the bench.")
                              .arg(RowsText(check.OutsideRows())));
       return kExitPlanProblems;
     case ApplyStart::EmptyPassword:
-      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the password is empty and would go to %1. "
-                                                                     "Nothing was sent; --empty-password sends it.")
+      m_console.Complain(QCoreApplication::translate("tarnwick-cli",
+                                                     "apply: the password is empty and would go to %1. "
+                                                     "Nothing was sent; --empty-password sends it.")
                              .arg(DevicesText(check.RowsToSend())));
       return kExitUsage;
     case ApplyStart::Started:
@@ -332,7 +360,8 @@ int ApplyCommand::OpenReports() {
     m_report = std::make_unique<QSaveFile>(m_options.reportPath);
     if (!m_report->open(QIODevice::WriteOnly)) {
       return UsageError(m_console, kName,
-                        QCoreApplication::translate("tarnwick-cli", "--report: cannot write '%1': %2").arg(m_options.reportPath, m_report->errorString()));
+                        QCoreApplication::translate("tarnwick-cli", "--report: cannot write '%1': %2")
+                            .arg(m_options.reportPath, m_report->errorString()));
     }
   }
   if (m_options.reportPdfPath.isEmpty()) return -1;
@@ -346,8 +375,10 @@ int ApplyCommand::OpenReports() {
     // The site is named after the plan (site-a.csv: "site-a"), and says so,
     // so a report never goes out without a site's name.
     m_options.site = QFileInfo(m_options.planPath).completeBaseName();
-    m_console.Err(QCoreApplication::translate("tarnwick-cli", "apply: no --site given: the handover report names the site '%1' after the plan file.\n")
-                      .arg(m_options.site));
+    m_console.Err(
+        QCoreApplication::translate(
+            "tarnwick-cli", "apply: no --site given: the handover report names the site '%1' after the plan file.\n")
+            .arg(m_options.site));
   }
   return -1;
 }
@@ -356,23 +387,31 @@ int ApplyCommand::OpenReports() {
 int ApplyCommand::ReadPlan(std::vector<PlanRow>& rows) {
   const RegularFileContent read = ReadRegularFile(m_options.planPath, kMaxPlanBytes);
   if (!read.bytes) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot read the plan '%1': %2").arg(m_options.planPath, read.error));
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "cannot read the plan '%1': %2")
+                          .arg(m_options.planPath, read.error));
   }
   const QByteArray& content = *read.bytes;
   if (PlanFileTooLarge(static_cast<std::size_t>(content.size()))) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the plan '%1' is larger than 16 MiB: not a plan").arg(m_options.planPath));
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "the plan '%1' is larger than 16 MiB: not a plan")
+                          .arg(m_options.planPath));
   }
   const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
   PlanParse plan = m_options.onlyFailedPath.isEmpty() ? ParsePlan(text) : ParseRowsLeft(text);
   if (plan.note) m_console.Err(QStringLiteral("apply: %1: %2\n").arg(m_options.planPath, MessageText(*plan.note)));
   if (!plan.ok()) {
     for (const PlanError& error : plan.errors) {
-      const QString where = error.line > 0 ? QCoreApplication::translate("tarnwick-cli", "%1 line %2").arg(m_options.planPath).arg(error.line)
-                                           : m_options.planPath;
+      const QString where =
+          error.line > 0
+              ? QCoreApplication::translate("tarnwick-cli", "%1 line %2").arg(m_options.planPath).arg(error.line)
+              : m_options.planPath;
       m_console.Complain(QStringLiteral("apply: %1: %2").arg(where, MessageText(error.message)));
     }
-    return UsageError(m_console, kName,
-                      QCoreApplication::translate("tarnwick-cli", "faults in the plan: %1 (shown above). Nothing was sent.").arg(plan.errors.size()));
+    return UsageError(
+        m_console, kName,
+        QCoreApplication::translate("tarnwick-cli", "faults in the plan: %1 (shown above). Nothing was sent.")
+            .arg(plan.errors.size()));
   }
   rows = std::move(plan.rows);
   return -1;
@@ -395,7 +434,8 @@ int ApplyCommand::Survey() {
       });
   if (!ok || m_run->CurrentPhase() != PlanRunner::Phase::Checked) {
     if (ok && m_console.InterruptRequested()) {
-      m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: stopped by Ctrl-C during the scan. Nothing was sent."));
+      m_console.Complain(
+          QCoreApplication::translate("tarnwick-cli", "apply: stopped by Ctrl-C during the scan. Nothing was sent."));
       return kExitStopped;
     }
     m_console.Complain(m_session->ErrorText());
@@ -413,19 +453,23 @@ void ApplyCommand::ShowPlan() const {
   for (const PlannedChange& change : check.changes) {
     lineWidth = std::max(lineWidth, static_cast<int>(QString::number(change.row.line).size()));
   }
-  const int macWidth = std::max(17, static_cast<int>(DisplayWidth(QCoreApplication::translate("tarnwick-cli", "MAC Address"))));
+  const int macWidth =
+      std::max(17, static_cast<int>(DisplayWidth(QCoreApplication::translate("tarnwick-cli", "MAC Address"))));
   const auto row = [&](const QString& line, const QString& mac, const QString& changes) {
     return (PadToWidth(line, lineWidth) + QStringLiteral("  ") + PadToWidth(mac, macWidth) + QStringLiteral("  ") +
             changes)
                .trimmed() +
            QLatin1Char('\n');
   };
-  QString text = row(QCoreApplication::translate("tarnwick-cli", "Line"), QCoreApplication::translate("tarnwick-cli", "MAC Address"), QCoreApplication::translate("tarnwick-cli", "Current -> planned"));
+  QString text = row(QCoreApplication::translate("tarnwick-cli", "Line"),
+                     QCoreApplication::translate("tarnwick-cli", "MAC Address"),
+                     QCoreApplication::translate("tarnwick-cli", "Current -> planned"));
   const QString indent(lineWidth + 2, QLatin1Char(' '));
   for (const PlannedChange& change : check.changes) {
     text += row(QString::number(change.row.line), QString::fromStdString(change.row.mac), ChangesText(change));
     for (const Message& problem : change.problems) {
-      text += indent + QCoreApplication::translate("tarnwick-cli", "problem: %1").arg(MessageText(problem)) + QLatin1Char('\n');
+      text += indent + QCoreApplication::translate("tarnwick-cli", "problem: %1").arg(MessageText(problem)) +
+              QLatin1Char('\n');
     }
     if (change.outside && change.ok() && !change.bUnchanged) {
       text += indent + QCoreApplication::translate("tarnwick-cli", "outside: %1").arg(MessageText(*change.outside)) +
@@ -434,18 +478,21 @@ void ApplyCommand::ShowPlan() const {
   }
   m_console.Out(text);
   const int rows = static_cast<int>(check.changes.size());
-  m_console.Err(QCoreApplication::translate("tarnwick-cli", "%1: %2 to change, %3 already as planned, %4 with problems.\n")
-                    .arg(RowsText(rows))
-                    .arg(check.RowsToSend())
-                    .arg(check.UnchangedRows())
-                    .arg(check.ProblemRows()));
+  m_console.Err(
+      QCoreApplication::translate("tarnwick-cli", "%1: %2 to change, %3 already as planned, %4 with problems.\n")
+          .arg(RowsText(rows))
+          .arg(check.RowsToSend())
+          .arg(check.UnchangedRows())
+          .arg(check.ProblemRows()));
 }
 
 // -1 when the password is known (or none is needed), else the exit status.
 int ApplyCommand::AskPassword() {
   if (!m_options.bAskPassword || m_run->Check().RowsToSend() == 0) return -1;
   PasswordSource::Result typed = PasswordSource::Ask(m_console);
-  if (!typed.password) return UsageError(m_console, kName, typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
+  if (!typed.password)
+    return UsageError(m_console, kName,
+                      typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
   m_options.password = std::move(*typed.password);
   WipeSecret(*typed.password);
   return -1;
@@ -463,7 +510,8 @@ bool ApplyCommand::WaitForRun() {
       [this] {
         if (m_console.InterruptRequested() && !m_run->Runner().CancelRequested()) {
           m_run->Cancel();
-          m_console.Err(QCoreApplication::translate("tarnwick-cli", "Ctrl-C: stopping after the device under way...\n"));
+          m_console.Err(
+              QCoreApplication::translate("tarnwick-cli", "Ctrl-C: stopping after the device under way...\n"));
         }
         m_run->Poll();
       });
@@ -479,8 +527,9 @@ int ApplyCommand::ChooseAfterRefusal() {
                              .arg(change.row.line);
   while (m_options.bAskPassword && m_console.IsTerminal(platform::Stream::In)) {
     const std::optional<std::string> choice = m_console.ReadLine(
-        QCoreApplication::translate("tarnwick-cli", "%1 answered \"Invalid Password!\". [r]etype the password (for this "
-                                                    "device and the rest), [s]kip this device, or s[t]op? ")
+        QCoreApplication::translate("tarnwick-cli",
+                                    "%1 answered \"Invalid Password!\". [r]etype the password (for this "
+                                    "device and the rest), [s]kip this device, or s[t]op? ")
             .arg(device)
             .toLocal8Bit()
             .toStdString());
@@ -497,20 +546,24 @@ int ApplyCommand::ChooseAfterRefusal() {
     if (m_run->Choose(RefusalChoice::Retype, *typed.password, m_options.bEmptyPassword) == RefusalAnswer::GoesOn) {
       return -1;
     }
-    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the password is empty; --empty-password "
-                                                                   "sends an empty one."));
+    m_console.Complain(QCoreApplication::translate("tarnwick-cli",
+                                                   "apply: the password is empty; --empty-password "
+                                                   "sends an empty one."));
   }
   std::string none;
   m_run->Choose(RefusalChoice::Stop, none);
-  const QString rerun = m_report ? QCoreApplication::translate("tarnwick-cli", "Run the rows left with: tarnwick-cli "
-                                                                               "apply --only-failed %1")
+  const QString rerun = m_report ? QCoreApplication::translate("tarnwick-cli",
+                                                               "Run the rows left with: tarnwick-cli "
+                                                               "apply --only-failed %1")
                                        .arg(m_options.reportPath)
-                                 : QCoreApplication::translate("tarnwick-cli", "Run the plan again with the right "
-                                                                               "password: rows applied already are "
-                                                                               "left alone.");
-  m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: %1 answered \"Invalid Password!\": stopped "
-                                                                 "before the next device, so the password goes to no "
-                                                                 "other. %2")
+                                 : QCoreApplication::translate("tarnwick-cli",
+                                                               "Run the plan again with the right "
+                                                               "password: rows applied already are "
+                                                               "left alone.");
+  m_console.Complain(QCoreApplication::translate("tarnwick-cli",
+                                                 "apply: %1 answered \"Invalid Password!\": stopped "
+                                                 "before the next device, so the password goes to no "
+                                                 "other. %2")
                          .arg(device, rerun));
   return kExitPasswordRefused;
 }
@@ -528,11 +581,17 @@ int ApplyCommand::ApplyRows() {
   }
   const RunTally tally = m_run->Tally();
   QString summary =
-      CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%1 of %n row(s) have their planned values."), tally.rows)
+      CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%1 of %n row(s) have their planned values."),
+                tally.rows)
           .arg(tally.applied);
-  if (tally.stopped > 0) summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not sent: the run stopped.").arg(RowsText(tally.stopped));
+  if (tally.stopped > 0)
+    summary +=
+        QLatin1Char(' ') +
+        QCoreApplication::translate("tarnwick-cli", "%1 not sent: the run stopped.").arg(RowsText(tally.stopped));
   if (tally.NotApplied() > 0) {
-    summary += QLatin1Char(' ') + QCoreApplication::translate("tarnwick-cli", "%1 not applied (see above).").arg(RowsText(tally.NotApplied()));
+    summary +=
+        QLatin1Char(' ') +
+        QCoreApplication::translate("tarnwick-cli", "%1 not applied (see above).").arg(RowsText(tally.NotApplied()));
   }
   m_console.Err(summary + QLatin1Char('\n'));
   if (refusedStatus >= 0) return Finish(refusedStatus);
@@ -567,11 +626,13 @@ bool ApplyCommand::WriteHandover() {
   QString error;
   if (!report::WriteHandoverPdf(handover, *m_reportPdf, error) || !m_reportPdf->commit()) {
     if (error.isEmpty()) error = m_reportPdf->errorString();
-    m_console.Complain(QCoreApplication::translate("tarnwick-cli", "apply: the handover report '%1' could not be written: %2")
-                           .arg(m_options.reportPdfPath, error));
+    m_console.Complain(
+        QCoreApplication::translate("tarnwick-cli", "apply: the handover report '%1' could not be written: %2")
+            .arg(m_options.reportPdfPath, error));
     return false;
   }
-  m_console.Err(QCoreApplication::translate("tarnwick-cli", "Handover report written to %1\n").arg(m_options.reportPdfPath));
+  m_console.Err(
+      QCoreApplication::translate("tarnwick-cli", "Handover report written to %1\n").arg(m_options.reportPdfPath));
   return true;
 }
 

@@ -37,10 +37,10 @@ class TransportSession;
 class ApplyCommand : public SessionCommand, public IPlanRunnerHost {
  public:
   static constexpr QLatin1String kName{"apply"};
-  static constexpr const char* kSummary = QT_TRANSLATE_NOOP(
-      "tarnwick-cli",
-      "give every device of a CSV plan its planned addresses, one at\n"
-      "a time, each confirmed by a rescan");
+  static constexpr const char* kSummary =
+      QT_TRANSLATE_NOOP("tarnwick-cli",
+                        "give every device of a CSV plan its planned addresses, one at\n"
+                        "a time, each confirmed by a rescan");
 
   struct Options {
     UdpEndpoints endpoints;

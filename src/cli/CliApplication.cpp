@@ -44,35 +44,38 @@ QString CommandNames() {
 }  // namespace
 
 QString CliApplication::Help() {
-  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli COMMAND [options]\n"
-      "\n"
-      "Finds the access-control panels on the local network and changes their\n"
-      "network settings, without a window.\n"
-      "\n"
-      "Commands:\n") +
+  return QCoreApplication::translate("tarnwick-cli",
+                                     "Usage: tarnwick-cli COMMAND [options]\n"
+                                     "\n"
+                                     "Finds the access-control panels on the local network and changes their\n"
+                                     "network settings, without a window.\n"
+                                     "\n"
+                                     "Commands:\n") +
          CommandList() +
-         QCoreApplication::translate("tarnwick-cli", "\n"
-      "  tarnwick-cli COMMAND --help   the command's options, with examples\n"
-      "  tarnwick-cli --version        the version\n"
-      "\n"
-      "Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused\n"
-      "the change, 5 no answer, 6 more than one host answers for the MAC, 7 the\n"
-      "change is not confirmed by a rescan, 8 the plan has problems and nothing was\n"
-      "sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a\n"
-      "plan run stopped at a device's \"Invalid Password!\", 12 the listen port is\n"
-      "held by another program, 13 the output could not be written (a full disk).\n"
-      "\n"
-      "Examples:\n"
-      "  tarnwick-cli scan --format json\n"
-      "  tarnwick-cli interfaces\n"
-      "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
-      "  tarnwick-cli apply site-a.csv --dry-run\n"
-      "  tarnwick-cli watch --interval 5\n"
-      "  tarnwick-cli listen --duration 30\n");
+         QCoreApplication::translate("tarnwick-cli",
+                                     "\n"
+                                     "  tarnwick-cli COMMAND --help   the command's options, with examples\n"
+                                     "  tarnwick-cli --version        the version\n"
+                                     "\n"
+                                     "Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused\n"
+                                     "the change, 5 no answer, 6 more than one host answers for the MAC, 7 the\n"
+                                     "change is not confirmed by a rescan, 8 the plan has problems and nothing was\n"
+                                     "sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a\n"
+                                     "plan run stopped at a device's \"Invalid Password!\", 12 the listen port is\n"
+                                     "held by another program, 13 the output could not be written (a full disk).\n"
+                                     "\n"
+                                     "Examples:\n"
+                                     "  tarnwick-cli scan --format json\n"
+                                     "  tarnwick-cli interfaces\n"
+                                     "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
+                                     "  tarnwick-cli apply site-a.csv --dry-run\n"
+                                     "  tarnwick-cli watch --interval 5\n"
+                                     "  tarnwick-cli listen --duration 30\n");
 }
 
 bool CliApplication::WritesPdf(int argc, char** argv) {
-  if (argc < 2 || std::string_view(argv[1]) != std::string_view(ApplyCommand::kName.data(), ApplyCommand::kName.size())) return false;
+  if (argc < 2 || std::string_view(argv[1]) != std::string_view(ApplyCommand::kName.data(), ApplyCommand::kName.size()))
+    return false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view word(argv[i]);
     if (word == "--") return false;
@@ -110,8 +113,9 @@ int CliApplication::RunCommand(const QStringList& arguments) {
     return RunCommand({arguments.first(), rest.first(), QStringLiteral("--help")});
   }
   if (const ListedCommand* listed = FindCommand(command)) return listed->make(m_console, m_access)->Run(rest);
-  return UsageError(m_console, QString(),
-                    QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (%2)").arg(command, CommandNames()));
+  return UsageError(
+      m_console, QString(),
+      QCoreApplication::translate("tarnwick-cli", "unknown command '%1' (%2)").arg(command, CommandNames()));
 }
 
 }  // namespace tarnwick::cli

@@ -13,19 +13,14 @@ namespace {
 
 template <class C>
 constexpr ListedCommand Listed() {
-  return {C::kName, C::kSummary,
-          [](Console& console, const NetworkAccess& access) -> std::unique_ptr<Command> {
+  return {C::kName, C::kSummary, [](Console& console, const NetworkAccess& access) -> std::unique_ptr<Command> {
             return std::make_unique<C>(console, access);
           }};
 }
 
 constexpr ListedCommand kCommands[] = {
-    Listed<ScanCommand>(),
-    Listed<SetCommand>(),
-    Listed<ApplyCommand>(),
-    Listed<WatchCommand>(),
-    Listed<ListenCommand>(),
-    Listed<InterfacesCommand>(),
+    Listed<ScanCommand>(),  Listed<SetCommand>(),    Listed<ApplyCommand>(),
+    Listed<WatchCommand>(), Listed<ListenCommand>(), Listed<InterfacesCommand>(),
 };
 
 }  // namespace

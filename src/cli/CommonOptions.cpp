@@ -48,7 +48,8 @@ void CommonOptions::AcceptInterfaces(const NetworkAccess& access) {
   m_bInterfaces = true;
   m_access = access;
   AddOption({kInterface,
-             QCoreApplication::translate("tarnwick-cli", "send by this network card only, named by the system's\n"
+             QCoreApplication::translate("tarnwick-cli",
+                                         "send by this network card only, named by the system's\n"
                                          "name (eth0) or its IPv4 address; repeat it for more\n"
                                          "cards. Default: every usable card (up, able to\n"
                                          "broadcast, not loopback); `tarnwick-cli interfaces`\n"
@@ -78,7 +79,8 @@ bool CommonOptions::Parse(const QStringList& args) {
 bool CommonOptions::CheckCardChoice() {
   if (!m_bInterfaces || !m_parser.isSet(kInterface)) return true;
   if (m_parser.isSet(EndpointOptions::kBroadcast)) {
-    return Fail(QCoreApplication::translate("tarnwick-cli", "--interface cannot be used with --broadcast: a request to "
+    return Fail(QCoreApplication::translate("tarnwick-cli",
+                                            "--interface cannot be used with --broadcast: a request to "
                                             "the address given goes out once, wherever the system routes it"));
   }
   m_cardChoice = m_parser.values(kInterface);
@@ -92,7 +94,8 @@ bool CommonOptions::ReadSeconds(const QString& option, double& seconds) {
   bool ok = false;
   const double value = text.toDouble(&ok);
   if (!ok || !std::isfinite(value) || value <= 0.0 || value > kLongestWaitSeconds) {
-    return Fail(QCoreApplication::translate("tarnwick-cli", "--%1: '%2' is not a number of seconds (more than 0, at most 86400)")
+    return Fail(QCoreApplication::translate("tarnwick-cli",
+                                            "--%1: '%2' is not a number of seconds (more than 0, at most 86400)")
                     .arg(option, text));
   }
   seconds = value;

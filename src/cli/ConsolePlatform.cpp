@@ -8,9 +8,9 @@
 #include <iostream>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 #else
 #include <termios.h>
 #include <unistd.h>

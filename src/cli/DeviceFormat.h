@@ -50,7 +50,6 @@ QString AlignedTable(const std::vector<Column>& columns, int rows);
 qsizetype DisplayWidth(const QString& text);
 QString PadToWidth(const QString& text, qsizetype width);
 
-
 // Name of a packet code: CMD_SCAN ... REPLY_ROUTER_ERROR, else "UNKNOWN".
 QString CodeName(std::uint8_t code);
 

@@ -21,12 +21,9 @@ QString Quad(std::uint32_t v) { return QString::fromStdString(FormatDottedQuad(A
 // One card's fields for JSON and CSV, in the documented order.
 Record CardFields(const NetworkCard& card) {
   return {
-      {QStringLiteral("name"), QString::fromStdString(card.name)},
-      {QStringLiteral("address"), Quad(card.address)},
-      NumberField(QStringLiteral("prefixLength"), card.prefixLength),
-      {QStringLiteral("netmask"), Quad(card.Netmask())},
-      {QStringLiteral("broadcast"), Quad(card.DirectedBroadcast())},
-      NumberField(QStringLiteral("index"), card.index),
+      {QStringLiteral("name"), QString::fromStdString(card.name)},    {QStringLiteral("address"), Quad(card.address)},
+      NumberField(QStringLiteral("prefixLength"), card.prefixLength), {QStringLiteral("netmask"), Quad(card.Netmask())},
+      {QStringLiteral("broadcast"), Quad(card.DirectedBroadcast())},  NumberField(QStringLiteral("index"), card.index),
   };
 }
 
@@ -66,27 +63,30 @@ QString FormatCards(std::span<const NetworkCard> cards, ScanFormat format) {
 }
 
 QString InterfacesCommand::Help(const CommonOptions& common) {
-  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli interfaces [--format table|json|csv]\n"
-      "\n"
-      "Lists the network cards that scan and set send by: every IPv4 address of a\n"
-      "card that is up, able to broadcast and not loopback (point-to-point links\n"
-      "such as most VPNs cannot broadcast). For each: its name, its address with\n"
-      "the prefix length, the directed broadcast address of its subnet and the\n"
-      "system's interface index. Its name or its address is what --interface\n"
-      "takes. Opens no socket and sends nothing. When there is no such card, it\n"
-      "says so on stderr and ends with status 0.\n"
-      "\n") +
+  return QCoreApplication::translate("tarnwick-cli",
+                                     "Usage: tarnwick-cli interfaces [--format table|json|csv]\n"
+                                     "\n"
+                                     "Lists the network cards that scan and set send by: every IPv4 address of a\n"
+                                     "card that is up, able to broadcast and not loopback (point-to-point links\n"
+                                     "such as most VPNs cannot broadcast). For each: its name, its address with\n"
+                                     "the prefix length, the directed broadcast address of its subnet and the\n"
+                                     "system's interface index. Its name or its address is what --interface\n"
+                                     "takes. Opens no socket and sends nothing. When there is no such card, it\n"
+                                     "says so on stderr and ends with status 0.\n"
+                                     "\n") +
          common.OptionsHelp() +
-         QCoreApplication::translate("tarnwick-cli", "\n"
-      "Examples:\n"
-      "  tarnwick-cli interfaces\n"
-      "  tarnwick-cli interfaces --format json\n");
+         QCoreApplication::translate("tarnwick-cli",
+                                     "\n"
+                                     "Examples:\n"
+                                     "  tarnwick-cli interfaces\n"
+                                     "  tarnwick-cli interfaces --format json\n");
 }
 
 int InterfacesCommand::Run(const QStringList& args) {
   CommonOptions common(kName, m_console, false);
   common.AddOption({kFormat,
-                    QCoreApplication::translate("tarnwick-cli", "table: aligned columns (default); json: an array of\n"
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "table: aligned columns (default); json: an array of\n"
                                                 "objects (name, address, prefixLength, netmask,\n"
                                                 "broadcast, index); csv: the same with a header row"),
                     QStringLiteral("table|json|csv")});
@@ -94,8 +94,9 @@ int InterfacesCommand::Run(const QStringList& args) {
   const QString formatText = common.Parser().value(kFormat);
   const std::optional<ScanFormat> format = ReadScanFormat(formatText);
   if (!format) {
-    return UsageError(m_console, kName,
-                      QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, json, csv").arg(formatText));
+    return UsageError(
+        m_console, kName,
+        QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, json, csv").arg(formatText));
   }
   const std::vector<NetworkCard> cards = m_access.Cards();
   m_console.Out(FormatCards(cards, *format));

@@ -34,19 +34,21 @@ constexpr int kPollMs = 50;
 }  // namespace
 
 QString ListenCommand::Help(const CommonOptions& common) {
-  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [options]\n"
-             "\n"
-             "Prints every datagram that arrives on the listen port, as it arrives: time,\n"
-             "code, code name, sender and the record's fields. Datagrams that are not 120\n"
-             "bytes long are shown with their length and bytes in hex. Runs until the\n"
-             "duration ends or Ctrl-C. A password field is never shown, only whether it\n"
-             "is empty. Sends nothing.\n"
-             "\n") +
+  return QCoreApplication::translate("tarnwick-cli",
+                                     "Usage: tarnwick-cli listen [--duration SEC] [--format table|jsonl] [options]\n"
+                                     "\n"
+                                     "Prints every datagram that arrives on the listen port, as it arrives: time,\n"
+                                     "code, code name, sender and the record's fields. Datagrams that are not 120\n"
+                                     "bytes long are shown with their length and bytes in hex. Runs until the\n"
+                                     "duration ends or Ctrl-C. A password field is never shown, only whether it\n"
+                                     "is empty. Sends nothing.\n"
+                                     "\n") +
          common.OptionsHelp() +
-         QCoreApplication::translate("tarnwick-cli", "\n"
-             "Examples:\n"
-             "  tarnwick-cli listen\n"
-             "  tarnwick-cli listen --duration 60 --format jsonl > traffic.jsonl\n");
+         QCoreApplication::translate("tarnwick-cli",
+                                     "\n"
+                                     "Examples:\n"
+                                     "  tarnwick-cli listen\n"
+                                     "  tarnwick-cli listen --duration 60 --format jsonl > traffic.jsonl\n");
 }
 
 int ListenCommand::ReadOptions(const QStringList& args, Options& options) {
@@ -55,14 +57,17 @@ int ListenCommand::ReadOptions(const QStringList& args, Options& options) {
                     QCoreApplication::translate("tarnwick-cli", "stop after SEC seconds (default: until Ctrl-C)"),
                     QStringLiteral("SEC")});
   common.AddOption({kFormat,
-                    QCoreApplication::translate("tarnwick-cli", "table: one line per datagram (default);\n"
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "table: one line per datagram (default);\n"
                                                 "jsonl: one JSON object per line"),
                     QStringLiteral("table|jsonl")});
   if (const int status = common.ParseOrFinish(args, Help(common), 0); status >= 0) return status;
   if (!common.ReadSeconds(kDuration, options.duration)) return UsageError(m_console, kName, common.Error());
   const QString format = common.Parser().value(kFormat);
   if (!format.isEmpty() && format != QLatin1String("table") && format != QLatin1String("jsonl")) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, jsonl").arg(format));
+    return UsageError(
+        m_console, kName,
+        QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, jsonl").arg(format));
   }
   options.bJsonLines = format == QLatin1String("jsonl");
   options.endpoints = common.Endpoints();
@@ -123,8 +128,9 @@ int ListenCommand::Run(const QStringList& args) {
     }
   };
   QObject::connect(&socket, &QUdpSocket::readyRead, &loop, drain);
-  const QDeadlineTimer deadline = duration > 0 ? QDeadlineTimer(static_cast<qint64>(duration * 1000.0), Qt::PreciseTimer)
-                                               : QDeadlineTimer(QDeadlineTimer::Forever);
+  const QDeadlineTimer deadline = duration > 0
+                                      ? QDeadlineTimer(static_cast<qint64>(duration * 1000.0), Qt::PreciseTimer)
+                                      : QDeadlineTimer(QDeadlineTimer::Forever);
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
     if (m_console.InterruptRequested() || deadline.hasExpired()) loop.quit();

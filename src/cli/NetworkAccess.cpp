@@ -27,8 +27,8 @@ QString NoUsableCardText() {
 QString CardChoiceError(const QStringList& choice, const std::vector<NetworkCard>& cards) {
   for (const QString& value : choice) {
     const std::string wanted = value.toStdString();
-    const bool bFound = std::any_of(cards.begin(), cards.end(),
-                                    [&](const NetworkCard& card) { return CardMatches(card, wanted); });
+    const bool bFound =
+        std::any_of(cards.begin(), cards.end(), [&](const NetworkCard& card) { return CardMatches(card, wanted); });
     if (bFound) continue;
     if (cards.empty()) {
       return QCoreApplication::translate("tarnwick-cli", "--interface: '%1' is not a usable network card: %2")

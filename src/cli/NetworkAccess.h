@@ -19,8 +19,8 @@ struct NetworkAccess {
   using CardSource = std::function<std::vector<NetworkCard>()>;
   using TransportMaker = std::function<std::unique_ptr<ITransport>(const UdpEndpoints&)>;
 
-  CardSource cardSource;          // empty: ReadNetworkCards()
-  TransportMaker makeTransport;   // empty: a UdpTransport
+  CardSource cardSource;         // empty: ReadNetworkCards()
+  TransportMaker makeTransport;  // empty: a UdpTransport
 
   // Every usable card, read now from the same place the transport reads
   // its cards from.

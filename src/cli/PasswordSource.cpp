@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <windows.h>
 #include <aclapi.h>
 #include <io.h>
-#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,7 +35,8 @@ QString Unreadable(const QString& path, const QString& why) {
 }
 
 QString NotAFile(const QString& path, const QString& what) {
-  return QCoreApplication::translate("tarnwick-cli", "--password-file: '%1' is %2, not a regular file (give a file, or - for stdin)")
+  return QCoreApplication::translate("tarnwick-cli",
+                                     "--password-file: '%1' is %2, not a regular file (give a file, or - for stdin)")
       .arg(path, what);
 }
 
@@ -70,7 +71,8 @@ QStringList OthersWhoMayRead(HANDLE handle) {
   const struct {
     WELL_KNOWN_SID_TYPE type;
     const char* name;
-  } groups[] = {{WinWorldSid, "Everyone"}, {WinAuthenticatedUserSid, "Authenticated Users"}, {WinBuiltinUsersSid, "Users"}};
+  } groups[] = {
+      {WinWorldSid, "Everyone"}, {WinAuthenticatedUserSid, "Authenticated Users"}, {WinBuiltinUsersSid, "Users"}};
   constexpr ACCESS_MASK kReads = FILE_READ_DATA | GENERIC_READ | GENERIC_ALL;
   for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
     void* entry = nullptr;
@@ -115,17 +117,18 @@ PasswordSource::Result PasswordSource::Prepare(const QString& passwordFile, Cons
     return FromFile(passwordFile, console);
   }
   if (auto value = console.EnvironmentVariable(kEnvironmentVariable)) {
-    return Check(std::move(*value), QCoreApplication::translate("tarnwick-cli", "the environment variable ") + QLatin1String(kEnvironmentVariable));
+    return Check(std::move(*value), QCoreApplication::translate("tarnwick-cli", "the environment variable ") +
+                                        QLatin1String(kEnvironmentVariable));
   }
   if (console.IsTerminal(platform::Stream::In)) return {std::nullopt, {}, true};
   return {std::nullopt,
-          QCoreApplication::translate("tarnwick-cli", "no password: give --password-file FILE, set %1, or run on a terminal to be asked")
+          QCoreApplication::translate(
+              "tarnwick-cli", "no password: give --password-file FILE, set %1, or run on a terminal to be asked")
               .arg(QLatin1String(kEnvironmentVariable))};
 }
 
 PasswordSource::Result PasswordSource::Ask(Console& console) {
-  auto line = console.ReadHiddenLine(
-      QCoreApplication::translate("tarnwick-cli", kPrompt).toLocal8Bit().toStdString());
+  auto line = console.ReadHiddenLine(QCoreApplication::translate("tarnwick-cli", kPrompt).toLocal8Bit().toStdString());
   if (!line) return {std::nullopt, QCoreApplication::translate("tarnwick-cli", "no password was typed")};
   return Check(std::move(*line), QCoreApplication::translate("tarnwick-cli", "the typed password"));
 }
@@ -148,8 +151,9 @@ PasswordSource::Result PasswordSource::FromFile(const QString& path, Console& co
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
     if (const QString kind = KindOfNonDiskHandle(handle); !kind.isEmpty()) return {std::nullopt, NotAFile(path, kind)};
     if (const QStringList others = OthersWhoMayRead(handle); !others.isEmpty()) {
-      console.Complain(QCoreApplication::translate("tarnwick-cli", "warning: the password file '%1' can be read by other users (%2); "
-                                                                   "leave only yourself in its Properties, Security tab")
+      console.Complain(QCoreApplication::translate("tarnwick-cli",
+                                                   "warning: the password file '%1' can be read by other users (%2); "
+                                                   "leave only yourself in its Properties, Security tab")
                            .arg(path, others.join(QLatin1String(", "))));
     }
     content = file.read(kMaxFileSize + 1);
@@ -171,10 +175,12 @@ PasswordSource::Result PasswordSource::FromFile(const QString& path, Console& co
       return {std::nullopt, NotAFile(path, KindOf(status.st_mode))};
     }
     if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-      console.Complain(QCoreApplication::translate("tarnwick-cli", "warning: the password file '%1' can be read by other users (mode %2); "
+      console.Complain(
+          QCoreApplication::translate("tarnwick-cli",
+                                      "warning: the password file '%1' can be read by other users (mode %2); "
                                       "chmod 600 it")
-                           .arg(path)
-                           .arg(status.st_mode & 0777, 4, 8, QLatin1Char('0')));
+              .arg(path)
+              .arg(status.st_mode & 0777, 4, 8, QLatin1Char('0')));
     }
     content.resize(kMaxFileSize + 1);
     qsizetype filled = 0;
@@ -194,7 +200,9 @@ PasswordSource::Result PasswordSource::FromFile(const QString& path, Console& co
 #endif
   }
   if (content.size() > kMaxFileSize) {
-    return {std::nullopt, QCoreApplication::translate("tarnwick-cli", "--password-file: '%1' is too big for a password file").arg(path)};
+    return {
+        std::nullopt,
+        QCoreApplication::translate("tarnwick-cli", "--password-file: '%1' is too big for a password file").arg(path)};
   }
   return FromFileContent(content);
 }
@@ -209,11 +217,14 @@ PasswordSource::Result PasswordSource::FromFileContent(const QByteArray& content
 
 PasswordSource::Result PasswordSource::Check(std::string password, const QString& origin) {
   if (password.find('\0') != std::string::npos) {
-    return {std::nullopt, QCoreApplication::translate("tarnwick-cli", "the password from %1 contains a NUL byte").arg(origin)};
+    return {std::nullopt,
+            QCoreApplication::translate("tarnwick-cli", "the password from %1 contains a NUL byte").arg(origin)};
   }
   if (password.size() > kMaxLength) {
     return {std::nullopt,
-            QCoreApplication::translate("tarnwick-cli", "the password from %1 is longer than %2 characters").arg(origin).arg(kMaxLength)};
+            QCoreApplication::translate("tarnwick-cli", "the password from %1 is longer than %2 characters")
+                .arg(origin)
+                .arg(kMaxLength)};
   }
   return {std::move(password), QString()};
 }

@@ -29,8 +29,8 @@ class PasswordSource {
 
   struct Result {
     std::optional<std::string> password;
-    QString error;       // why there is none; never contains the password
-    bool bAsk = false;   // none yet: it is to be typed, Ask() reads it
+    QString error;      // why there is none; never contains the password
+    bool bAsk = false;  // none yet: it is to be typed, Ask() reads it
   };
 
   // The environment and the terminal are the console's. Asks at once when

@@ -60,27 +60,29 @@ QString ScanSummary(std::size_t devices, int cards) {
 }
 
 QString ScanCommand::Help(const CommonOptions& common) {
-  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]\n"
-             "                         [--interface NAME|ADDR]... [options]\n"
-             "\n"
-             "Broadcasts the scan request at once and twice more during the timeout, by\n"
-             "every usable network card (or by those --interface names), and lists every\n"
-             "device that answers, one line per MAC address (the newest answer wins), in\n"
-             "numeric order of the IP address. Each line also shows the network card whose\n"
-             "subnet holds the device's address (Interface) and whether this computer can\n"
-             "reach the device (Reachable: yes, no, or unknown when no card is known). The\n"
-             "number of devices found goes to stderr. At most 100000 devices are listed;\n"
-             "answers for further MACs are counted on stderr. CSV written to a file or pipe\n"
-             "puts an apostrophe before a field that begins with = + - @, tab or CR, so a\n"
-             "spreadsheet does not run it as a formula.\n"
-             "\n") +
+  return QCoreApplication::translate("tarnwick-cli",
+                                     "Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]\n"
+                                     "                         [--interface NAME|ADDR]... [options]\n"
+                                     "\n"
+                                     "Broadcasts the scan request at once and twice more during the timeout, by\n"
+                                     "every usable network card (or by those --interface names), and lists every\n"
+                                     "device that answers, one line per MAC address (the newest answer wins), in\n"
+                                     "numeric order of the IP address. Each line also shows the network card whose\n"
+                                     "subnet holds the device's address (Interface) and whether this computer can\n"
+                                     "reach the device (Reachable: yes, no, or unknown when no card is known). The\n"
+                                     "number of devices found goes to stderr. At most 100000 devices are listed;\n"
+                                     "answers for further MACs are counted on stderr. CSV written to a file or pipe\n"
+                                     "puts an apostrophe before a field that begins with = + - @, tab or CR, so a\n"
+                                     "spreadsheet does not run it as a formula.\n"
+                                     "\n") +
          common.OptionsHelp() +
-         QCoreApplication::translate("tarnwick-cli", "\n"
-             "Examples:\n"
-             "  tarnwick-cli scan\n"
-             "  tarnwick-cli scan --timeout 5 --format csv > panels.csv\n"
-             "  tarnwick-cli scan --interface eth1 --format json\n"
-             "  tarnwick-cli scan --broadcast 192.168.1.255 --format json\n");
+         QCoreApplication::translate("tarnwick-cli",
+                                     "\n"
+                                     "Examples:\n"
+                                     "  tarnwick-cli scan\n"
+                                     "  tarnwick-cli scan --timeout 5 --format csv > panels.csv\n"
+                                     "  tarnwick-cli scan --interface eth1 --format json\n"
+                                     "  tarnwick-cli scan --broadcast 192.168.1.255 --format json\n");
 }
 
 int ScanCommand::ReadOptions(const QStringList& args, Options& options) {
@@ -88,7 +90,8 @@ int ScanCommand::ReadOptions(const QStringList& args, Options& options) {
   common.AddOption({kTimeout, QCoreApplication::translate("tarnwick-cli", "how long to collect answers (default 3)"),
                     QStringLiteral("SEC")});
   common.AddOption({kFormat,
-                    QCoreApplication::translate("tarnwick-cli", "table: aligned columns (default); json: an array of\n"
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "table: aligned columns (default); json: an array of\n"
                                                 "objects; csv: RFC 4180 with a header row"),
                     QStringLiteral("table|json|csv")});
   common.AcceptInterfaces(m_access);
@@ -97,8 +100,9 @@ int ScanCommand::ReadOptions(const QStringList& args, Options& options) {
   const QString formatText = common.Parser().value(kFormat);
   const std::optional<ScanFormat> format = ReadScanFormat(formatText);
   if (!format) {
-    return UsageError(m_console, kName,
-                      QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, json, csv").arg(formatText));
+    return UsageError(
+        m_console, kName,
+        QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, json, csv").arg(formatText));
   }
   options.format = *format;
   options.endpoints = common.Endpoints();

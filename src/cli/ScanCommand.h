@@ -33,7 +33,8 @@ class ScanCommand : public SessionCommand {
   // use a small one rather than sending a hundred thousand answers).
   explicit ScanCommand(Console& console, std::size_t rowLimit = DeviceTable::kMaxRows, NetworkAccess access = {})
       : SessionCommand(console, std::move(access)), m_nRowLimit(rowLimit) {}
-  ScanCommand(Console& console, NetworkAccess access) : ScanCommand(console, DeviceTable::kMaxRows, std::move(access)) {}
+  ScanCommand(Console& console, NetworkAccess access)
+      : ScanCommand(console, DeviceTable::kMaxRows, std::move(access)) {}
 
   static QString Help(const CommonOptions& common);
   // `args` are the words after "scan". Returns the exit status.

@@ -48,7 +48,6 @@ QString Seconds(double seconds) {
   return QCoreApplication::translate("tarnwick-cli", "%1 s").arg(QString::number(seconds, 'g', 6));
 }
 
-
 // Sends by the session; tells of "applied" as soon as it comes, before the
 // rescan that confirms it.
 class SessionChangeHost : public IChangeHost {
@@ -71,7 +70,9 @@ class SessionChangeHost : public IChangeHost {
 }  // namespace
 
 QString SetCommand::Help(const CommonOptions& common) {
-  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])\n"
+  return QCoreApplication::translate(
+             "tarnwick-cli",
+             "Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])\n"
              "                        [--server-ip S] [--server-port P] [--password-file F]\n"
              "                        [--timeout SEC] [--scan-timeout SEC] [--force]\n"
              "                        [--interface NAME|ADDR]... [options]\n"
@@ -83,28 +84,29 @@ QString SetCommand::Help(const CommonOptions& common) {
              "port 20000. Every value is checked before anything is sent.\n"
              "\n") +
          common.OptionsHelp() +
-         QCoreApplication::translate("tarnwick-cli", "\n"
-             "The values to be sent are shown before the password is asked for. Two hosts\n"
-             "answering for MAC stop it before anything is sent. Answers to the change\n"
-             "count only from the device's address (or the static address asked for), and\n"
-             "a rescan confirms that the device now shows the values sent. When those two\n"
-             "addresses contradict each other (one answers \"applied\", the other a failure;\n"
-             "or the new address shows the values sent and the old one its old values),\n"
-             "both are named and the change is not confirmed. A device whose address is\n"
-             "outside this computer's networks gets a note on stderr; it can still be\n"
-             "changed.\n"
-             "\n"
-             "Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or\n"
-             "refused value, 4 the device refused the change, 5 no answer (device not\n"
-             "found or silent), 6 two hosts answer for MAC (nothing sent), 7 not\n"
-             "confirmed: applied but the rescan does not show the values sent, or the\n"
-             "device's two addresses contradict each other.\n"
-             "\n"
-             "Examples:\n"
-             "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
-             "  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \\\n"
-             "      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \\\n"
-             "      --server-ip 192.168.1.10 --server-port 20000\n");
+         QCoreApplication::translate("tarnwick-cli",
+                                     "\n"
+                                     "The values to be sent are shown before the password is asked for. Two hosts\n"
+                                     "answering for MAC stop it before anything is sent. Answers to the change\n"
+                                     "count only from the device's address (or the static address asked for), and\n"
+                                     "a rescan confirms that the device now shows the values sent. When those two\n"
+                                     "addresses contradict each other (one answers \"applied\", the other a failure;\n"
+                                     "or the new address shows the values sent and the old one its old values),\n"
+                                     "both are named and the change is not confirmed. A device whose address is\n"
+                                     "outside this computer's networks gets a note on stderr; it can still be\n"
+                                     "changed.\n"
+                                     "\n"
+                                     "Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or\n"
+                                     "refused value, 4 the device refused the change, 5 no answer (device not\n"
+                                     "found or silent), 6 two hosts answer for MAC (nothing sent), 7 not\n"
+                                     "confirmed: applied but the rescan does not show the values sent, or the\n"
+                                     "device's two addresses contradict each other.\n"
+                                     "\n"
+                                     "Examples:\n"
+                                     "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
+                                     "  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \\\n"
+                                     "      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \\\n"
+                                     "      --server-ip 192.168.1.10 --server-port 20000\n");
 }
 
 int SetCommand::Run(const QStringList& args) {
@@ -135,70 +137,93 @@ int SetCommand::Run(const QStringList& args) {
 
   // What goes out is shown before the password is typed, so that the person
   // knows what the password is for.
-  m_console.Err(QCoreApplication::translate("tarnwick-cli", "Changing %1: %2\n")
-                    .arg(Visible(DeviceMac(device.packet)), MessageText(WithVisibleValues(SettingsMessage(settings.request)))));
+  m_console.Err(
+      QCoreApplication::translate("tarnwick-cli", "Changing %1: %2\n")
+          .arg(Visible(DeviceMac(device.packet)), MessageText(WithVisibleValues(SettingsMessage(settings.request)))));
   if (wanted.bAskPassword) {
     PasswordSource::Result typed = PasswordSource::Ask(m_console);
-    if (!typed.password) return UsageError(m_console, kName, typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
+    if (!typed.password)
+      return UsageError(m_console, kName,
+                        typed.error + QCoreApplication::translate("tarnwick-cli", ". Nothing was sent."));
     wanted.password = std::move(*typed.password);
   }
   return Change(session, wanted, device, settings, cardName);
 }
 
 int SetCommand::DhcpAddressesError() {
-  return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "--ip, --mask and --gateway go with --static: under "
-                                          "DHCP the DHCP server gives the device its address. Nothing was sent."));
+  return UsageError(
+      m_console, kName,
+      QCoreApplication::translate("tarnwick-cli",
+                                  "--ip, --mask and --gateway go with --static: under "
+                                  "DHCP the DHCP server gives the device its address. Nothing was sent."));
 }
 
 // Returns -1 when every option is usable, else the exit status.
 int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
   CommonOptions options(kName, m_console);
-  options.AddOption({kDhcp, QCoreApplication::translate("tarnwick-cli", "the device takes its address from a DHCP server")});
-  options.AddOption({kStatic, QCoreApplication::translate("tarnwick-cli", "the device keeps the address, mask and gateway\n"
-                                   "given here (or its current ones)")});
+  options.AddOption(
+      {kDhcp, QCoreApplication::translate("tarnwick-cli", "the device takes its address from a DHCP server")});
+  options.AddOption({kStatic, QCoreApplication::translate("tarnwick-cli",
+                                                          "the device keeps the address, mask and gateway\n"
+                                                          "given here (or its current ones)")});
   options.AddOption({kIp, QCoreApplication::translate("tarnwick-cli", "the static IP address"), QStringLiteral("A")});
-  options.AddOption({kMask, QCoreApplication::translate("tarnwick-cli", "the static subnet mask"), QStringLiteral("M")});
+  options.AddOption(
+      {kMask, QCoreApplication::translate("tarnwick-cli", "the static subnet mask"), QStringLiteral("M")});
   options.AddOption({kGateway, QCoreApplication::translate("tarnwick-cli", "the static gateway"), QStringLiteral("G")});
-  options.AddOption({kServerIp, QCoreApplication::translate("tarnwick-cli", "the device's server address (models other than 1 to 3)"), QStringLiteral("S")});
-  options.AddOption({kServerPort, QCoreApplication::translate("tarnwick-cli", "the device's server port (models other than 1 to 3)"), QStringLiteral("P")});
+  options.AddOption(
+      {kServerIp, QCoreApplication::translate("tarnwick-cli", "the device's server address (models other than 1 to 3)"),
+       QStringLiteral("S")});
+  options.AddOption({kServerPort,
+                     QCoreApplication::translate("tarnwick-cli", "the device's server port (models other than 1 to 3)"),
+                     QStringLiteral("P")});
   options.AddOption({kPasswordFile,
-                     QCoreApplication::translate("tarnwick-cli", "read the device password from the first line of F\n"
-                          "(- for stdin). Else it comes from the environment\n"
-                          "variable TARNWICK_PASSWORD, else it is asked for\n"
-                          "without echo on a terminal. Never on the command line."),
+                     QCoreApplication::translate("tarnwick-cli",
+                                                 "read the device password from the first line of F\n"
+                                                 "(- for stdin). Else it comes from the environment\n"
+                                                 "variable TARNWICK_PASSWORD, else it is asked for\n"
+                                                 "without echo on a terminal. Never on the command line."),
                      QStringLiteral("F")});
-  options.AddOption({kTimeout, QCoreApplication::translate("tarnwick-cli", "how long to wait for the device's answer (default 10)"), QStringLiteral("SEC")});
+  options.AddOption(
+      {kTimeout, QCoreApplication::translate("tarnwick-cli", "how long to wait for the device's answer (default 10)"),
+       QStringLiteral("SEC")});
   options.AddOption({kScanTimeout,
-                     QCoreApplication::translate("tarnwick-cli", "how long to look for the device (default 3); the scan\n"
-                          "runs all of it, to see every device and every host\n"
-                          "that answers; the rescan after the change ends as\n"
-                          "soon as the device's own address shows the values\n"
-                          "sent (shown from the new address only, it runs all\n"
-                          "of it)"),
+                     QCoreApplication::translate("tarnwick-cli",
+                                                 "how long to look for the device (default 3); the scan\n"
+                                                 "runs all of it, to see every device and every host\n"
+                                                 "that answers; the rescan after the change ends as\n"
+                                                 "soon as the device's own address shows the values\n"
+                                                 "sent (shown from the new address only, it runs all\n"
+                                                 "of it)"),
                      QStringLiteral("SEC")});
-  options.AddOption({kForce, QCoreApplication::translate("tarnwick-cli", "send a static setting even when it would leave the\n"
-                                  "device unreachable (address 0.0.0.0, the network or\n"
-                                  "broadcast address of its subnet, an address another\n"
-                                  "device announced, odd mask, an address outside the\n"
-                                  "network of the card the device answered on, ...)")});
+  options.AddOption({kForce, QCoreApplication::translate("tarnwick-cli",
+                                                         "send a static setting even when it would leave the\n"
+                                                         "device unreachable (address 0.0.0.0, the network or\n"
+                                                         "broadcast address of its subnet, an address another\n"
+                                                         "device announced, odd mask, an address outside the\n"
+                                                         "network of the card the device answered on, ...)")});
   options.AcceptInterfaces(m_access);
   const QCommandLineParser& parser = options.Parser();
   if (const int status = options.ParseOrFinish(args, Help(options), 1); status >= 0) return status;
   wanted.endpoints = options.Endpoints();
   wanted.cardChoice = options.CardChoice();
   const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the device's MAC address is missing"));
+  if (positional.isEmpty())
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "the device's MAC address is missing"));
   wanted.mac = positional.first();
   const QByteArray macBytes = wanted.mac.toLatin1();
   if (wanted.mac.isEmpty() || QString::fromLatin1(macBytes) != wanted.mac ||
       static_cast<std::size_t>(macBytes.size()) > MacText::kMaxRequestLength) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "'%1' cannot name a device: a MAC address is 1 to %2 single-byte characters")
-                                 .arg(wanted.mac)
-                                 .arg(MacText::kMaxRequestLength));
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate(
+                          "tarnwick-cli", "'%1' cannot name a device: a MAC address is 1 to %2 single-byte characters")
+                          .arg(wanted.mac)
+                          .arg(MacText::kMaxRequestLength));
   }
 
   if (parser.isSet(kDhcp) == parser.isSet(kStatic)) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "choose exactly one of --dhcp and --static"));
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "choose exactly one of --dhcp and --static"));
   }
   wanted.bStatic = parser.isSet(kStatic);
   wanted.bForce = parser.isSet(kForce);
@@ -221,8 +246,7 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
     if (!ParsePort(kServerPort, parser.value(kServerPort), 0, port, error)) return UsageError(m_console, kName, error);
     wanted.serverPort = port;
   }
-  if (!options.ReadSeconds(kTimeout, wanted.answerTimeout) ||
-      !options.ReadSeconds(kScanTimeout, wanted.scanTimeout)) {
+  if (!options.ReadSeconds(kTimeout, wanted.answerTimeout) || !options.ReadSeconds(kScanTimeout, wanted.scanTimeout)) {
     return UsageError(m_console, kName, options.Error());
   }
 
@@ -259,9 +283,11 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
       if (claims.size() > 1) {
         QStringList senders;
         for (const FoundDevice& claim : claims) senders << claim.source;
-        m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: more than one host answers for MAC address '%1': %2. At most one of "
-                                          "them is the device and there is no telling which. Nothing was sent.")
-                               .arg(Visible(wanted.mac), senders.join(QStringLiteral(" and "))));
+        m_console.Complain(
+            QCoreApplication::translate("tarnwick-cli",
+                                        "set: more than one host answers for MAC address '%1': %2. At most one of "
+                                        "them is the device and there is no telling which. Nothing was sent.")
+                .arg(Visible(wanted.mac), senders.join(QStringLiteral(" and "))));
         return kExitConflict;
       }
       device = found;
@@ -272,12 +298,16 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
     }
   }
   if (!differentCase.isEmpty()) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "no device spells its MAC address '%1' exactly; the device answering "
-                                            "spells it '%2' (letter case counts). Nothing was sent.")
-                                 .arg(wanted.mac, differentCase.join(QStringLiteral("', '"))));
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli",
+                                                  "no device spells its MAC address '%1' exactly; the device answering "
+                                                  "spells it '%2' (letter case counts). Nothing was sent.")
+                          .arg(wanted.mac, differentCase.join(QStringLiteral("', '"))));
   }
-  m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: no device with MAC address '%1' answered the scan within %2. Nothing was sent.")
-               .arg(wanted.mac, Seconds(wanted.scanTimeout)));
+  m_console.Complain(
+      QCoreApplication::translate("tarnwick-cli",
+                                  "set: no device with MAC address '%1' answered the scan within %2. Nothing was sent.")
+          .arg(wanted.mac, Seconds(wanted.scanTimeout)));
   return kExitNoAnswer;
 }
 
@@ -288,13 +318,17 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
   const DevicePacket& record = device.packet;
   settings = RequestForDevice(record, wanted);
   if (settings.bServerUnsupported) {
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the device is a %1, a model without server settings: "
-                                            "--server-ip and --server-port cannot be used. Nothing was sent.")
-                                 .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli",
+                                                  "the device is a %1, a model without server settings: "
+                                                  "--server-ip and --server-port cannot be used. Nothing was sent.")
+                          .arg(QString::fromStdString(ModelText(record.model, record.modelSuffix))));
   }
   // Addresses under DHCP were refused with the options (AddressesGivenForDhcp).
   if (settings.invalid) {
-    return UsageError(m_console, kName, MessageText(*settings.invalid) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
+    return UsageError(
+        m_console, kName,
+        MessageText(*settings.invalid) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
   }
   const ChangeRequest& request = settings.request;
   if (request.ipType != 0 && !wanted.bForce) {
@@ -304,16 +338,19 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
     }
     if (!reasons.isEmpty()) {
       for (const QString& reason : reasons) m_console.Complain(QStringLiteral("set: ") + reason);
-      return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "the static setting would leave the device unreachable; "
-                                              "--force sends it anyway. Nothing was sent."));
+      return UsageError(m_console, kName,
+                        QCoreApplication::translate("tarnwick-cli",
+                                                    "the static setting would leave the device unreachable; "
+                                                    "--force sends it anyway. Nothing was sent."));
     }
   }
   const RequestBuild build = BuildSetNetworkRequest(record.macAddress.view(), request);
   if (!build.ok()) {
     // Only the device's own MAC text can be too long here: the values were
     // checked already and the error names the field, never its content.
-    return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
-                                 .arg(MessageText(*build.error)));
+    return UsageError(m_console, kName,
+                      QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
+                          .arg(MessageText(*build.error)));
   }
   return -1;
 }
@@ -328,15 +365,16 @@ int SetCommand::CardGone(const std::string& cardName) {
 void SetCommand::NoteOutsideNetworks(const FoundDevice& device) {
   const std::vector<NetworkCard> cards = m_access.Cards();
   if (ReachOf(device, cards) != Reach::No) return;
-  m_console.Complain(QCoreApplication::translate("tarnwick-cli", "set: note: the device's address %1 is outside this "
+  m_console.Complain(QCoreApplication::translate("tarnwick-cli",
+                                                 "set: note: the device's address %1 is outside this "
                                                  "computer's networks (%2); it can still be changed, and an "
                                                  "address in one of them makes it reachable.")
                          .arg(VisibleWireText(device.packet.ipAddress.view()),
                               QString::fromStdString(CardsText(CardsJudging(device.interfaceIndex, cards)))));
 }
 
-int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDevice& device,
-                       SettingsRequest& settings, const std::string& cardName) {
+int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDevice& device, SettingsRequest& settings,
+                       const std::string& cardName) {
   SessionChangeHost host(session, m_console);
   SteadyClock clock;
   // To the millisecond the engine waits by.
@@ -353,15 +391,17 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
     // The change ends its own waits; the deadline only bounds a clock that
     // stopped.
     const double longest = wanted.answerTimeout + wanted.scanTimeout + 1.0;
-    ok = session.Wait(QDeadlineTimer(static_cast<qint64>(longest * 1000.0), Qt::PreciseTimer),
-                      [&] { return change.Done(); }, [&] { change.Poll(); });
+    ok = session.Wait(
+        QDeadlineTimer(static_cast<qint64>(longest * 1000.0), Qt::PreciseTimer), [&] { return change.Done(); },
+        [&] { change.Poll(); });
   }
   session.SetHandler({});
   const ChangeResult result = change.Result();
   if (!ok || result.bRescanNotSent || result.outcome == ChangeOutcome::NotSent) {
     if (change.Engine().BuildError()) {
-      return UsageError(m_console, kName, QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
-                                   .arg(MessageText(*change.Engine().BuildError())));
+      return UsageError(m_console, kName,
+                        QCoreApplication::translate("tarnwick-cli", "cannot build the request: %1. Nothing was sent.")
+                            .arg(MessageText(*change.Engine().BuildError())));
     }
     if (change.Engine().CardError()) {
       m_console.Complain(QStringLiteral("set: ") + MessageText(ChangeResultMessage(result)));

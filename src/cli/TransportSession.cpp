@@ -55,8 +55,8 @@ bool TransportSession::Send(const DevicePacket& packet) {
   const EncodeResult encoded = EncodePacket(packet);
   if (!encoded.ok()) {
     // Callers build requests that fit; this is a programming error.
-    m_error = QCoreApplication::translate("tarnwick-cli", "cannot encode the request: %1")
-                  .arg(MessageText(*encoded.error));
+    m_error =
+        QCoreApplication::translate("tarnwick-cli", "cannot encode the request: %1").arg(MessageText(*encoded.error));
     return false;
   }
   return SendBytes(encoded.bytes);

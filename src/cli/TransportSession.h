@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
 #include <QDeadlineTimer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -65,8 +65,7 @@ class TransportSession : public ITransportSink {
   // Runs the event loop until `done` is true, a socket fails or the deadline
   // passes. `tick` runs about every 20 ms (sends, progress). Returns false
   // only on a socket failure.
-  bool Wait(QDeadlineTimer deadline, const std::function<bool()>& done,
-            const std::function<void()>& tick = {});
+  bool Wait(QDeadlineTimer deadline, const std::function<bool()>& done, const std::function<void()>& tick = {});
 
   bool Failed() const { return !m_error.isEmpty(); }
   const QString& ErrorText() const { return m_error; }

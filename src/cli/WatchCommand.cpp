@@ -50,7 +50,8 @@ QString Differences(const DevicePacket& before, const DevicePacket& after) {
   QStringList parts;
   for (std::size_t i = 0; i < was.size(); ++i) {
     if (was[i].value != now[i].value) {
-      parts.append(QStringLiteral("%1 %2 -> %3").arg(QLatin1String(kWords[i]), Visible(was[i].value), Visible(now[i].value)));
+      parts.append(
+          QStringLiteral("%1 %2 -> %3").arg(QLatin1String(kWords[i]), Visible(was[i].value), Visible(now[i].value)));
     }
   }
   return parts.join(QStringLiteral(", "));
@@ -96,21 +97,23 @@ QString SendersText(const WatchEvent& event) {
 QString CountLine(const WatchEvent& event, const QString& now, const QString& kind, bool json) {
   const bool bFull = event.kind == WatchEvent::Kind::Full;
   if (json) {
-    const Record record = {{QStringLiteral("time"), now},
-                           {QStringLiteral("event"), kind},
-                           NumberField(bFull ? QStringLiteral("devices") : QStringLiteral("lost"),
-                                       static_cast<qint64>(event.count))};
+    const Record record = {
+        {QStringLiteral("time"), now},
+        {QStringLiteral("event"), kind},
+        NumberField(bFull ? QStringLiteral("devices") : QStringLiteral("lost"), static_cast<qint64>(event.count))};
     return JsonObject(record) + QLatin1Char('\n');
   }
   const int count = static_cast<int>(event.count);
   const QString detail =
       bFull ? CountText("tarnwick-cli",
-                        QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s) known, as many as a watch keeps: new MACs "
-                                                            "from now on are only counted"),
+                        QT_TRANSLATE_N_NOOP("tarnwick-cli",
+                                            "%n device(s) known, as many as a watch keeps: new MACs "
+                                            "from now on are only counted"),
                         count)
             : CountText("tarnwick-cli",
-                        QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n answer(s) dropped by this computer (its receive buffer "
-                                                            "was full): no device sent offline in this scan"),
+                        QT_TRANSLATE_N_NOOP("tarnwick-cli",
+                                            "%n answer(s) dropped by this computer (its receive buffer "
+                                            "was full): no device sent offline in this scan"),
                         count);
   return now + QStringLiteral("  ") + kind.leftJustified(8) + QStringLiteral("  ") + detail + QLatin1Char('\n');
 }
@@ -133,7 +136,8 @@ QString WatchCommand::EventLine(const WatchEvent& event, const std::vector<Netwo
     if (event.kind == WatchEvent::Kind::Changed || event.kind == WatchEvent::Kind::Back) {
       record.push_back({QStringLiteral("before"), QString(), JsonObject(Addressing(event.before))});
     }
-    if (event.kind == WatchEvent::Kind::Offline) record.push_back({QStringLiteral("lastSeen"), TimeText(event.lastSeen)});
+    if (event.kind == WatchEvent::Kind::Offline)
+      record.push_back({QStringLiteral("lastSeen"), TimeText(event.lastSeen)});
     return JsonObject(record) + QLatin1Char('\n');
   }
   QStringList details;
@@ -163,45 +167,49 @@ QString WatchCommand::EventLine(const WatchEvent& event, const std::vector<Netwo
 }
 
 QString WatchCommand::Help(const CommonOptions& common) {
-  return QCoreApplication::translate("tarnwick-cli", "Usage: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]\n"
-             "                          [--interface NAME|ADDR]... [options]\n"
-             "\n"
-             "Scans again and again, one scan every interval, until Ctrl-C or the end of\n"
-             "--for, and prints a line for each thing that happens to a device: appeared\n"
-             "(it answers for the first time), changed (its mode, address, mask, gateway\n"
-             "or server; old -> new), offline (no answer for three scans in a row; with\n"
-             "the time it was last seen), back (it answers again after it was offline),\n"
-             "conflict (a second host announces the same MAC: a copied or a spoofed panel;\n"
-             "from then on its lines name who sent them). The first scan shows every\n"
-             "device as appeared. A device is known by its MAC address. Each line holds\n"
-             "the time (ISO 8601 with milliseconds and the offset from UTC), the event,\n"
-             "the MAC, the IP address, the model and what changed.\n"
-             "Two lines are the watch's own: full (it knows 100000 devices, as many as it\n"
-             "keeps; further new MACs are only counted, once at the end), lost (this\n"
-             "computer dropped answers, its receive buffer full: nobody is sent offline\n"
-             "in that scan).\n"
-             "\n") +
+  return QCoreApplication::translate("tarnwick-cli",
+                                     "Usage: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]\n"
+                                     "                          [--interface NAME|ADDR]... [options]\n"
+                                     "\n"
+                                     "Scans again and again, one scan every interval, until Ctrl-C or the end of\n"
+                                     "--for, and prints a line for each thing that happens to a device: appeared\n"
+                                     "(it answers for the first time), changed (its mode, address, mask, gateway\n"
+                                     "or server; old -> new), offline (no answer for three scans in a row; with\n"
+                                     "the time it was last seen), back (it answers again after it was offline),\n"
+                                     "conflict (a second host announces the same MAC: a copied or a spoofed panel;\n"
+                                     "from then on its lines name who sent them). The first scan shows every\n"
+                                     "device as appeared. A device is known by its MAC address. Each line holds\n"
+                                     "the time (ISO 8601 with milliseconds and the offset from UTC), the event,\n"
+                                     "the MAC, the IP address, the model and what changed.\n"
+                                     "Two lines are the watch's own: full (it knows 100000 devices, as many as it\n"
+                                     "keeps; further new MACs are only counted, once at the end), lost (this\n"
+                                     "computer dropped answers, its receive buffer full: nobody is sent offline\n"
+                                     "in that scan).\n"
+                                     "\n") +
          common.OptionsHelp() +
-         QCoreApplication::translate("tarnwick-cli", "\n"
-             "Exit status: 0 stopped by Ctrl-C or at the end of --for, 1 socket failure,\n"
-             "2 usage error.\n"
-             "\n"
-             "Examples:\n"
-             "  tarnwick-cli watch\n"
-             "  tarnwick-cli watch --interval 5 --format json > site.jsonl\n"
-             "  tarnwick-cli watch --for 600 --interface eth1\n");
+         QCoreApplication::translate("tarnwick-cli",
+                                     "\n"
+                                     "Exit status: 0 stopped by Ctrl-C or at the end of --for, 1 socket failure,\n"
+                                     "2 usage error.\n"
+                                     "\n"
+                                     "Examples:\n"
+                                     "  tarnwick-cli watch\n"
+                                     "  tarnwick-cli watch --interval 5 --format json > site.jsonl\n"
+                                     "  tarnwick-cli watch --for 600 --interface eth1\n");
 }
 
 int WatchCommand::ReadOptions(const QStringList& args, Options& options) {
   CommonOptions common(kName, m_console);
   common.AddOption({kInterval,
-                    QCoreApplication::translate("tarnwick-cli", "time from one scan to the next (default 15, at least\n"
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "time from one scan to the next (default 15, at least\n"
                                                 "0.2); each scan listens for all of it"),
                     QStringLiteral("SEC")});
   common.AddOption({kFor, QCoreApplication::translate("tarnwick-cli", "stop after SEC seconds (default: until Ctrl-C)"),
                     QStringLiteral("SEC")});
   common.AddOption({kFormat,
-                    QCoreApplication::translate("tarnwick-cli", "table: one line per event (default); json: one JSON\n"
+                    QCoreApplication::translate("tarnwick-cli",
+                                                "table: one line per event (default); json: one JSON\n"
                                                 "object per line: time, event, the fields of scan's\n"
                                                 "JSON, and before (changed, back) or lastSeen (offline)"),
                     QStringLiteral("table|json")});
@@ -211,14 +219,16 @@ int WatchCommand::ReadOptions(const QStringList& args, Options& options) {
     return UsageError(m_console, kName, common.Error());
   }
   if (options.interval < kShortestInterval) {
-    return UsageError(m_console, kName,
-                      QCoreApplication::translate("tarnwick-cli", "--interval: '%1' is too short: scans at least 0.2 s apart")
-                          .arg(common.Parser().value(kInterval)));
+    return UsageError(
+        m_console, kName,
+        QCoreApplication::translate("tarnwick-cli", "--interval: '%1' is too short: scans at least 0.2 s apart")
+            .arg(common.Parser().value(kInterval)));
   }
   const QString format = common.Parser().value(kFormat);
   if (!format.isEmpty() && format != QLatin1String("table") && format != QLatin1String("json")) {
-    return UsageError(m_console, kName,
-                      QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, json").arg(format));
+    return UsageError(
+        m_console, kName,
+        QCoreApplication::translate("tarnwick-cli", "--format: '%1' is not one of table, json").arg(format));
   }
   options.bJson = format == QLatin1String("json");
   options.endpoints = common.Endpoints();
@@ -236,10 +246,11 @@ int WatchCommand::Run(const QStringList& args) {
   m_console.CatchInterrupts();
   const std::vector<NetworkCard> cards = m_access.Cards();
   const QString interval = QString::number(options.interval, 'g', 6);
-  m_console.Err(options.total > 0
-                    ? QCoreApplication::translate("tarnwick-cli", "Watching for %1 s, a scan every %2 s; Ctrl-C ends.\n")
-                          .arg(QString::number(options.total, 'g', 6), interval)
-                    : QCoreApplication::translate("tarnwick-cli", "Watching, a scan every %1 s; Ctrl-C ends.\n").arg(interval));
+  m_console.Err(
+      options.total > 0
+          ? QCoreApplication::translate("tarnwick-cli", "Watching for %1 s, a scan every %2 s; Ctrl-C ends.\n")
+                .arg(QString::number(options.total, 'g', 6), interval)
+          : QCoreApplication::translate("tarnwick-cli", "Watching, a scan every %1 s; Ctrl-C ends.\n").arg(interval));
 
   const qint64 intervalMs = static_cast<qint64>(options.interval * 1000.0);
   const QDeadlineTimer end = options.total > 0
@@ -280,9 +291,10 @@ int WatchCommand::Run(const QStringList& args) {
     }
   }
   // Two counts: the devices' words go into the scans' text.
-  const QString seen =
-      CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s) seen"), static_cast<int>(watch.DeviceCount()));
-  m_console.Err(CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n scan(s); %1, %2 offline at the end.\n"),
+  const QString seen = CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n device(s) seen"),
+                                 static_cast<int>(watch.DeviceCount()));
+  m_console.Err(CountText("tarnwick-cli",
+                          QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n scan(s); %1, %2 offline at the end.\n"),
                           static_cast<int>(watch.Cycles()))
                     .arg(seen)
                     .arg(offline));

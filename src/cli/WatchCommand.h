@@ -22,10 +22,10 @@ class Console;
 class WatchCommand : public SessionCommand {
  public:
   static constexpr QLatin1String kName{"watch"};
-  static constexpr const char* kSummary = QT_TRANSLATE_NOOP(
-      "tarnwick-cli",
-      "scan every interval and tell which devices appear, change\n"
-      "their addressing, go offline or come back");
+  static constexpr const char* kSummary =
+      QT_TRANSLATE_NOOP("tarnwick-cli",
+                        "scan every interval and tell which devices appear, change\n"
+                        "their addressing, go offline or come back");
 
   struct Options {
     UdpEndpoints endpoints;

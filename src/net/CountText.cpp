@@ -11,9 +11,7 @@ namespace tarnwick {
 namespace {
 
 // As QCoreApplication::translate() puts a count in (no count: n < 0).
-QString WithCount(QString text, int n) {
-  return n < 0 ? text : text.replace(QLatin1String("%n"), QString::number(n));
-}
+QString WithCount(QString text, int n) { return n < 0 ? text : text.replace(QLatin1String("%n"), QString::number(n)); }
 
 // Every English plural catalogue linked into the program, loaded once.
 const std::vector<std::unique_ptr<QTranslator>>& EnglishPlurals() {

@@ -53,27 +53,45 @@ bool NothingWaiting(int code) {
 int CodeForSocketError(QAbstractSocket::SocketError error) {
 #ifdef _WIN32
   switch (error) {
-    case QAbstractSocket::AddressInUseError: return WSAEADDRINUSE;
-    case QAbstractSocket::SocketAccessError: return WSAEACCES;
-    case QAbstractSocket::SocketAddressNotAvailableError: return WSAEADDRNOTAVAIL;
-    case QAbstractSocket::SocketResourceError: return WSAEMFILE;
-    case QAbstractSocket::DatagramTooLargeError: return WSAEMSGSIZE;
-    case QAbstractSocket::ConnectionRefusedError: return WSAECONNRESET;
-    case QAbstractSocket::NetworkError: return WSAENETUNREACH;
-    case QAbstractSocket::UnsupportedSocketOperationError: return WSAEAFNOSUPPORT;
-    default: return WSAEINVAL;
+    case QAbstractSocket::AddressInUseError:
+      return WSAEADDRINUSE;
+    case QAbstractSocket::SocketAccessError:
+      return WSAEACCES;
+    case QAbstractSocket::SocketAddressNotAvailableError:
+      return WSAEADDRNOTAVAIL;
+    case QAbstractSocket::SocketResourceError:
+      return WSAEMFILE;
+    case QAbstractSocket::DatagramTooLargeError:
+      return WSAEMSGSIZE;
+    case QAbstractSocket::ConnectionRefusedError:
+      return WSAECONNRESET;
+    case QAbstractSocket::NetworkError:
+      return WSAENETUNREACH;
+    case QAbstractSocket::UnsupportedSocketOperationError:
+      return WSAEAFNOSUPPORT;
+    default:
+      return WSAEINVAL;
   }
 #else
   switch (error) {
-    case QAbstractSocket::AddressInUseError: return EADDRINUSE;
-    case QAbstractSocket::SocketAccessError: return EACCES;
-    case QAbstractSocket::SocketAddressNotAvailableError: return EADDRNOTAVAIL;
-    case QAbstractSocket::SocketResourceError: return EMFILE;
-    case QAbstractSocket::DatagramTooLargeError: return EMSGSIZE;
-    case QAbstractSocket::ConnectionRefusedError: return ECONNREFUSED;
-    case QAbstractSocket::NetworkError: return ENETUNREACH;
-    case QAbstractSocket::UnsupportedSocketOperationError: return EAFNOSUPPORT;
-    default: return EINVAL;
+    case QAbstractSocket::AddressInUseError:
+      return EADDRINUSE;
+    case QAbstractSocket::SocketAccessError:
+      return EACCES;
+    case QAbstractSocket::SocketAddressNotAvailableError:
+      return EADDRNOTAVAIL;
+    case QAbstractSocket::SocketResourceError:
+      return EMFILE;
+    case QAbstractSocket::DatagramTooLargeError:
+      return EMSGSIZE;
+    case QAbstractSocket::ConnectionRefusedError:
+      return ECONNREFUSED;
+    case QAbstractSocket::NetworkError:
+      return ENETUNREACH;
+    case QAbstractSocket::UnsupportedSocketOperationError:
+      return EAFNOSUPPORT;
+    default:
+      return EINVAL;
   }
 #endif
 }

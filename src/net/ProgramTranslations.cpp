@@ -36,14 +36,13 @@ bool ProgramTranslations::Load(const QLocale& locale) {
   // The core's messages only where the program speaks the language, so a
   // status line never mixes the program's English with translated messages.
   if (m_appInstalled &&
-      m_messages->load(locale, QStringLiteral("tarnwick-messages"), QStringLiteral("_"),
-                       QStringLiteral(":/i18n"))) {
+      m_messages->load(locale, QStringLiteral("tarnwick-messages"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
     m_messagesInstalled = QCoreApplication::installTranslator(m_messages.get());
   }
   // The report's texts the same way; a program without the report layer
   // (tarnwick-sim) finds none, and needs none.
-  if (m_appInstalled && m_report->load(locale, QStringLiteral("tarnwick-report"), QStringLiteral("_"),
-                                       QStringLiteral(":/i18n"))) {
+  if (m_appInstalled &&
+      m_report->load(locale, QStringLiteral("tarnwick-report"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
     m_reportInstalled = QCoreApplication::installTranslator(m_report.get());
   }
   // Qt's own texts (standard buttons) only where the program speaks the

@@ -7,8 +7,8 @@
 #ifdef _WIN32
 #include <QFileInfo>
 
-#include <io.h>
 #include <windows.h>
+#include <io.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

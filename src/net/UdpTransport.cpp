@@ -39,8 +39,7 @@ namespace tarnwick {
 // "WSAAsyncSelect(FD_ACCEPT) Failure!" either: readiness comes as Qt's
 // readyRead signal, which cannot fail to be connected.
 
-UdpTransport::UdpTransport(const UdpEndpoints& endpoints, QObject* parent)
-    : QObject(parent), m_endpoints(endpoints) {}
+UdpTransport::UdpTransport(const UdpEndpoints& endpoints, QObject* parent) : QObject(parent), m_endpoints(endpoints) {}
 
 UdpTransport::~UdpTransport() { CloseSockets(); }
 
@@ -64,8 +63,7 @@ namespace {
 // The port is taken: by which program, where the system says.
 Message PortTakenDetail(quint16 port) {
   if (const auto holder = native::FindUdpPortHolder(port)) {
-    return {MessageId::PortHeldBy,
-            {std::to_string(port), holder->program.toStdString(), std::to_string(holder->pid)}};
+    return {MessageId::PortHeldBy, {std::to_string(port), holder->program.toStdString(), std::to_string(holder->pid)}};
   }
   return {MessageId::PortInUse, {std::to_string(port)}};
 }
@@ -129,8 +127,8 @@ bool UdpTransport::OpenSockets() {
   if (!BindAnswerPort(*m_sockRecv, m_endpoints.listenPort)) {
     const auto error = m_sockRecv->error();
     const int code = native::FailureCode(error);
-    const bool bCreate = error == QAbstractSocket::SocketResourceError ||
-                         error == QAbstractSocket::UnsupportedSocketOperationError;
+    const bool bCreate =
+        error == QAbstractSocket::SocketResourceError || error == QAbstractSocket::UnsupportedSocketOperationError;
     qCDebug(lcScan) << "binding port" << m_endpoints.listenPort << "failed:" << m_sockRecv->errorString();
     // Reported first, then closed; the code was taken before either.
     Report(bCreate ? MessageId::SocketFailure : MessageId::BindFailure, code,
@@ -230,8 +228,7 @@ bool UdpTransport::SendBytesByCard(const PacketBytes& bytes, std::span<const Net
 
 bool UdpTransport::SendByCards(const PacketBytes& bytes, std::span<const NetworkCard> cards) {
   if (cards.empty()) {
-    qCDebug(lcScan) << "no chosen network card to send by; cards:"
-                    << QString::fromStdString(CardsText(m_cards));
+    qCDebug(lcScan) << "no chosen network card to send by; cards:" << QString::fromStdString(CardsText(m_cards));
     Report(MessageId::SendFailure, native::NetworkUnreachableCode(), Message{MessageId::NoUsableCard});
     return false;
   }
@@ -300,8 +297,7 @@ void UdpTransport::DrainInto(std::deque<ReceivedPacket>& batch) {
     senderPort = static_cast<quint16>(datagram.senderPort());
     if (n != static_cast<qint64>(wire::kPacketSize)) {
       ++m_nDropped;
-      qCDebug(lcScan) << "dropped a datagram of" << n << "bytes from" << sender.toString() << "port"
-                      << senderPort;
+      qCDebug(lcScan) << "dropped a datagram of" << n << "bytes from" << sender.toString() << "port" << senderPort;
       continue;
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());

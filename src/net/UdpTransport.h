@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QLoggingCategory>
+#include <QNetworkDatagram>
 #include <QObject>
 #include <QString>
 #include <QUdpSocket>
-#include <QLoggingCategory>
-#include <QNetworkDatagram>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -85,7 +85,9 @@ class UdpTransport : public QObject, public ITransport {
   void ChooseCards(const std::vector<std::string>& choice) override;
   std::vector<NetworkCard> SendingCards() const override;
   bool SendsByCards() const override { return m_endpoints.ByCards(); }
-  std::uint16_t AnswerPort() const override { return BoundListenPort() != 0 ? BoundListenPort() : m_endpoints.listenPort; }
+  std::uint16_t AnswerPort() const override {
+    return BoundListenPort() != 0 ? BoundListenPort() : m_endpoints.listenPort;
+  }
   std::optional<std::uint64_t> LostAnswers() const override;
   std::string FixedDestination() const override {
     return m_endpoints.ByCards() ? std::string() : m_endpoints.destination.toString().toStdString();

@@ -18,9 +18,9 @@ namespace tarnwick::report {
 
 namespace {
 
-constexpr int kResolution = 300;       // dots per inch of the PDF's layout
-constexpr double kMarginMm = 12.0;     // around the page
-constexpr double kFooterMm = 6.0;      // the page number's strip, inside the bottom margin's area
+constexpr int kResolution = 300;    // dots per inch of the PDF's layout
+constexpr double kMarginMm = 12.0;  // around the page
+constexpr double kFooterMm = 6.0;   // the page number's strip, inside the bottom margin's area
 constexpr double kBodyPointSize = 8.0;
 
 QString Cell(const QString& text) { return text.toHtmlEscaped(); }
@@ -71,11 +71,11 @@ QString RunTable(const HandoverReport& report) {
                      .arg(Cell(ReportTexts::RunHeading(report.rowsApplied, static_cast<int>(report.runRows.size()))),
                           Cell(ReportTexts::RunNote()));
   html += QStringLiteral("<table class=\"grid\" width=\"100%\" cellpadding=\"3\" cellspacing=\"0\">");
-  html += HeaderRow({ReportTexts::ColumnLine(), ReportTexts::ColumnMac(), ReportTexts::ColumnStatus(),
-                     ReportTexts::ColumnMode(), ReportTexts::ColumnAddress(), ReportTexts::ColumnMask(),
-                     ReportTexts::ColumnGateway(), ReportTexts::ColumnServer(), ReportTexts::ColumnAnswer(),
-                     ReportTexts::ColumnConfirmed()},
-                    {4, 12, 9, 7, 11, 11, 10, 15, 13, 8});
+  html += HeaderRow(
+      {ReportTexts::ColumnLine(), ReportTexts::ColumnMac(), ReportTexts::ColumnStatus(), ReportTexts::ColumnMode(),
+       ReportTexts::ColumnAddress(), ReportTexts::ColumnMask(), ReportTexts::ColumnGateway(),
+       ReportTexts::ColumnServer(), ReportTexts::ColumnAnswer(), ReportTexts::ColumnConfirmed()},
+      {4, 12, 9, 7, 11, 11, 10, 15, 13, 8});
   bool bShaded = false;
   for (const HandoverRunRow& row : report.runRows) {
     QStringList cells = {QString::number(row.line), Cell(row.mac), Cell(row.status)};
@@ -88,13 +88,14 @@ QString RunTable(const HandoverReport& report) {
 }
 
 QString DeviceTable(const HandoverReport& report) {
-  QString html = QStringLiteral("<h2>%1</h2>").arg(Cell(ReportTexts::DeviceCount(static_cast<int>(report.devices.size()))));
+  QString html =
+      QStringLiteral("<h2>%1</h2>").arg(Cell(ReportTexts::DeviceCount(static_cast<int>(report.devices.size()))));
   if (report.devices.empty()) return html + QStringLiteral("<p>%1</p>").arg(Cell(ReportTexts::NoDevices()));
   html += QStringLiteral("<table class=\"grid\" width=\"100%\" cellpadding=\"3\" cellspacing=\"0\">");
-  html += HeaderRow({ReportTexts::ColumnMac(), ReportTexts::ColumnModel(), ReportTexts::ColumnMode(),
-                     ReportTexts::ColumnAddress(), ReportTexts::ColumnMask(), ReportTexts::ColumnGateway(),
-                     ReportTexts::ColumnServer()},
-                    {13, 17, 8, 14, 14, 14, 20});
+  html += HeaderRow(
+      {ReportTexts::ColumnMac(), ReportTexts::ColumnModel(), ReportTexts::ColumnMode(), ReportTexts::ColumnAddress(),
+       ReportTexts::ColumnMask(), ReportTexts::ColumnGateway(), ReportTexts::ColumnServer()},
+      {13, 17, 8, 14, 14, 14, 20});
   bool bShaded = false;
   for (const HandoverDevice& device : report.devices) {
     html += Row({Cell(device.mac), Cell(device.model), Cell(device.mode), Cell(device.address), Cell(device.mask),
@@ -168,7 +169,8 @@ bool WriteHandoverPdf(const HandoverReport& report, QIODevice& device, QString& 
     painter.setFont(footerFont);
     painter.setPen(Qt::darkGray);
     const QRectF footer(0, bodySize.height(), bodySize.width(), footerHeight);
-    painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, ReportTexts::Title() + QStringLiteral(" – ") + report.site);
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom,
+                     ReportTexts::Title() + QStringLiteral(" – ") + report.site);
     painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, ReportTexts::PageOf(page + 1, pages));
   }
   if (!painter.end()) {

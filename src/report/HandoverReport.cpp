@@ -53,7 +53,8 @@ HandoverRunRow RunRow(const PlannedChange& change, const RowOutcome& outcome) {
   row.status = StatusCell(outcome.state);
   const std::array<QString, kRunValues> before =
       change.device ? RunValues(*change.device) : std::array<QString, kRunValues>{};
-  const std::array<QString, kRunValues> after = outcome.after ? RunValues(*outcome.after) : std::array<QString, kRunValues>{};
+  const std::array<QString, kRunValues> after =
+      outcome.after ? RunValues(*outcome.after) : std::array<QString, kRunValues>{};
   for (std::size_t i = 0; i < kRunValues; ++i) row.values[i] = {before[i], after[i]};
   row.answer = AnswerCell(outcome);
   row.confirmed = ConfirmedCell(outcome);

@@ -54,8 +54,8 @@ struct HandoverRunRow {
 struct HandoverReport {
   QString site;
   QDateTime date;
-  QString program;  // "tarnwick 2.0.0.1"
-  QStringList cards;  // the network cards requests went out by, "eth0 192.168.1.5/24"
+  QString program;                      // "tarnwick 2.0.0.1"
+  QStringList cards;                    // the network cards requests went out by, "eth0 192.168.1.5/24"
   std::vector<HandoverDevice> devices;  // in numeric order of the address
   // A plan run: its file and a row per plan row. No file: a report of a
   // list of devices alone.

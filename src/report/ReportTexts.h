@@ -21,12 +21,10 @@ inline QString NoCards() { return QCoreApplication::translate("ReportTexts", "no
 inline QString OneAddress(const QString& address) {
   return QCoreApplication::translate("ReportTexts", "requests sent to %1 only").arg(address);
 }
-inline QString DeviceCount(int count) {
-  return QCoreApplication::translate("ReportTexts", "Devices (%1)").arg(count);
-}
+inline QString DeviceCount(int count) { return QCoreApplication::translate("ReportTexts", "Devices (%1)").arg(count); }
 inline QString RunHeading(int applied, int rows) {
-  return CountText("ReportTexts", QT_TRANSLATE_N_NOOP("ReportTexts", "Plan run: %1 of %n row(s) have their planned values"),
-                   rows)
+  return CountText("ReportTexts",
+                   QT_TRANSLATE_N_NOOP("ReportTexts", "Plan run: %1 of %n row(s) have their planned values"), rows)
       .arg(applied);
 }
 inline QString NoDevices() { return QCoreApplication::translate("ReportTexts", "No devices."); }
@@ -47,9 +45,10 @@ inline QString ColumnStatus() { return QCoreApplication::translate("ReportTexts"
 inline QString ColumnAnswer() { return QCoreApplication::translate("ReportTexts", "Answer"); }
 inline QString ColumnConfirmed() { return QCoreApplication::translate("ReportTexts", "Confirmed"); }
 inline QString RunNote() {
-  return QCoreApplication::translate("ReportTexts",
-                                     "Each value shows the device before the run and, after the arrow under it, what the "
-                                     "rescan after its change showed.");
+  return QCoreApplication::translate(
+      "ReportTexts",
+      "Each value shows the device before the run and, after the arrow under it, what the "
+      "rescan after its change showed.");
 }
 
 // Cell values.

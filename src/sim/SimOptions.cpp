@@ -101,7 +101,8 @@ std::optional<QString> FirstLine(const QByteArray& bytes) {
 // The password of --password-file, or an error naming the file.
 std::optional<QString> ReadPasswordFile(const QString& name, const SimInputs& inputs, QString& error) {
   QByteArray bytes;
-  const QString shown = name == QLatin1String("-") ? QStringLiteral("standard input") : QStringLiteral("'%1'").arg(name);
+  const QString shown =
+      name == QLatin1String("-") ? QStringLiteral("standard input") : QStringLiteral("'%1'").arg(name);
   if (name == QLatin1String("-")) {
     const std::optional<QByteArray> all = inputs.readStandardInput ? inputs.readStandardInput() : std::nullopt;
     if (all) bytes = *all;
@@ -315,8 +316,7 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
                     .arg(kMaxJitterMs)
                     .arg(parser.value(answerDelay)));
   }
-  if (parser.isSet(devicePasswords) &&
-      !ReadDevicePasswords(parser.value(devicePasswords), o.devicePasswords, error)) {
+  if (parser.isSet(devicePasswords) && !ReadDevicePasswords(parser.value(devicePasswords), o.devicePasswords, error)) {
     return fail(error);
   }
   return parsed;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>

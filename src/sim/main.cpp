@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "sim/SimOptions.h"
-#include "tarnwick/Version.h"
 #include "sim/SimResponder.h"
+#include "tarnwick/Version.h"
 
 namespace {
 

@@ -4,24 +4,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 #include "cli/ApplyCommand.h"
 #include "cli/CliHarness.h"
-#include "core/RowOutcomeCases.h"
 #include "cli/FakeCards.h"
 #include "cli/InProcessCli.h"
+#include "core/RowOutcomeCases.h"
 #include "support/CsvRecords.h"
 #include "support/FileKinds.h"
-#include "support/ProcessText.h"
 #include "support/PdfText.h"
+#include "support/ProcessText.h"
 #include "support/SimProcess.h"
 #include "tarnwick/Version.h"
 
@@ -39,7 +39,12 @@ const QString kOtherPassword = QStringLiteral("only7pw");
 
 // The simulator's device i: its MAC and whether its model has server
 // settings (models cycle 0 to 7; 1 to 3 have none).
-QString SimMac(int i) { return QStringLiteral("00:1A:2B:00:%1:%2").arg(i >> 8, 2, 16, QLatin1Char('0')).arg(i & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
+QString SimMac(int i) {
+  return QStringLiteral("00:1A:2B:00:%1:%2")
+      .arg(i >> 8, 2, 16, QLatin1Char('0'))
+      .arg(i & 0xFF, 2, 16, QLatin1Char('0'))
+      .toUpper();
+}
 bool HasServer(int i) { return i % 8 < 1 || i % 8 > 3; }
 // Every tenth device (4, 14, ...) goes to DHCP; the others get 10.20.1.(10 + i).
 bool PlannedDhcp(int i) { return i % 10 == 4; }
@@ -62,12 +67,12 @@ class PlanSite {
                passwords.write((SimMac(7) + QLatin1Char('=') + kOtherPassword + QLatin1Char('\n')).toLatin1()) > 0;
     passwords.close();
     m_nListenPort = FreeUdpPort();
-    m_sim = std::make_unique<SimProcess>(
-        QStringList{QStringLiteral("--devices"), QString::number(devices), QStringLiteral("--listen"),
-                    QStringLiteral("127.255.255.255"), QStringLiteral("--reply-port"), QString::number(m_nListenPort),
-                    QStringLiteral("--password"), kPassword, QStringLiteral("--device-passwords"),
-                    passwords.fileName()} +
-        extra);
+    m_sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--devices"), QString::number(devices),
+                                                     QStringLiteral("--listen"), QStringLiteral("127.255.255.255"),
+                                                     QStringLiteral("--reply-port"), QString::number(m_nListenPort),
+                                                     QStringLiteral("--password"), kPassword,
+                                                     QStringLiteral("--device-passwords"), passwords.fileName()} +
+                                         extra);
   }
 
   bool Ready() const { return m_bReady && m_nListenPort != 0 && m_sim->Started(); }
@@ -76,8 +81,8 @@ class PlanSite {
   quint16 ListenPort() const { return m_nListenPort; }
 
   QStringList Endpoints() const {
-    return {QStringLiteral("--broadcast"), QStringLiteral("127.255.255.255"), QStringLiteral("--port"),
-            QString::number(m_sim->Port()), QStringLiteral("--listen-port"), QString::number(m_nListenPort)};
+    return {QStringLiteral("--broadcast"),  QStringLiteral("127.255.255.255"), QStringLiteral("--port"),
+            QString::number(m_sim->Port()), QStringLiteral("--listen-port"),   QString::number(m_nListenPort)};
   }
 
   QString Write(const QString& name, const QString& text) {
@@ -100,9 +105,10 @@ class PlanSite {
 
   // The devices as a scan sees them now: MAC -> record.
   std::map<QString, QStringList> Scan() {
-    const CliResult r = RunInProcess(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"),
-                                                 QStringLiteral("1"), QStringLiteral("--format"), QStringLiteral("csv")} +
-                                     Endpoints());
+    const CliResult r =
+        RunInProcess(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1"),
+                                 QStringLiteral("--format"), QStringLiteral("csv")} +
+                     Endpoints());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     bool wellFormed = false;
     std::map<QString, QStringList> devices;
@@ -128,10 +134,31 @@ QProcessEnvironment Env(const QString& password) {
 
 // Report columns.
 enum {
-  kLine, kMac, kStatus, kIpType, kIp, kMask, kGateway, kServerIp, kServerPort,
-  kIpTypeBefore, kIpBefore, kMaskBefore, kGatewayBefore, kServerIpBefore, kServerPortBefore,
-  kIpTypeAfter, kIpAfter, kMaskAfter, kGatewayAfter, kServerIpAfter, kServerPortAfter,
-  kAnswer, kConfirmed, kNote, kColumns
+  kLine,
+  kMac,
+  kStatus,
+  kIpType,
+  kIp,
+  kMask,
+  kGateway,
+  kServerIp,
+  kServerPort,
+  kIpTypeBefore,
+  kIpBefore,
+  kMaskBefore,
+  kGatewayBefore,
+  kServerIpBefore,
+  kServerPortBefore,
+  kIpTypeAfter,
+  kIpAfter,
+  kMaskAfter,
+  kGatewayAfter,
+  kServerIpAfter,
+  kServerPortAfter,
+  kAnswer,
+  kConfirmed,
+  kNote,
+  kColumns
 };
 
 // 200 panels, and a row for a MAC nobody has (panel 7, whose password is
@@ -149,16 +176,18 @@ TEST(ApplyWithSimulatorTest, TwoHundredPanelsGetTheirPlannedAddresses) {
   for (int i = 0; i < kDevices; ++i) text += i == 7 ? QString() : PlanRow(i);
   text += kUnknownMac + QStringLiteral(",STATIC,10.20.9.9,255.255.0.0,10.20.0.1,,\n");
   const QString plan = site.Write(QStringLiteral("site.csv"), text);
-  const QStringList apply = QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"),
-                                        QStringLiteral("1.5"), QStringLiteral("--timeout"), QStringLiteral("3"),
-                                        QStringLiteral("--report"), site.Path(QStringLiteral("report.csv"))} +
+  const QStringList apply = QStringList{QStringLiteral("apply"),          plan,
+                                        QStringLiteral("--scan-timeout"), QStringLiteral("1.5"),
+                                        QStringLiteral("--timeout"),      QStringLiteral("3"),
+                                        QStringLiteral("--report"),       site.Path(QStringLiteral("report.csv"))} +
                             site.Endpoints();
 
   const CliResult stopped = RunCli(apply, Env(kPassword));
   ASSERT_TRUE(stopped.finished);
   EXPECT_EQ(stopped.exitCode, 8) << stopped.err.toStdString();
-  EXPECT_TRUE(stopped.out.contains(QStringLiteral("problem: not found: no device with this MAC address answered "
-                                                  "the scan")))
+  EXPECT_TRUE(
+      stopped.out.contains(QStringLiteral("problem: not found: no device with this MAC address answered "
+                                          "the scan")))
       << stopped.out.toStdString();
   int unchanged = 0;  // on DHCP already and planned for DHCP
   for (int i = 0; i < kDevices; ++i) unchanged += PlannedDhcp(i) && i % 3 == 0 ? 1 : 0;
@@ -252,10 +281,10 @@ TEST(ApplyWithSimulatorTest, SigintStopsAfterTheDeviceUnderWay) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("TARNWICK_PASSWORD"), kPassword);
   cli.setProcessEnvironment(env);
-  cli.start(CliProgram(), QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"),
-                                      QStringLiteral("1"), QStringLiteral("--report"),
-                                      site.Path(QStringLiteral("report.csv"))} +
-                              site.Endpoints());
+  cli.start(CliProgram(),
+            QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("1"),
+                        QStringLiteral("--report"), site.Path(QStringLiteral("report.csv"))} +
+                site.Endpoints());
   ASSERT_TRUE(cli.waitForStarted(10000));
   // Ctrl-C once the second panel has its request and is slow to answer.
   QDeadlineTimer deadline(60000);
@@ -305,8 +334,8 @@ TEST(ApplyWithSimulatorTest, SigintStopsAfterTheDeviceUnderWay) {
 TEST(ApplyCommandTest, DryRunChecksAndShowsWithoutPasswordOrChange) {
   PlanSite site(4);
   ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
-  const QString plan = site.Write(QStringLiteral("p.csv"), kHeader + PlanRow(0) + PlanRow(1) +
-                                                                SimMac(2) + QStringLiteral(",,192.168.1.13,,,,\n"));
+  const QString plan = site.Write(
+      QStringLiteral("p.csv"), kHeader + PlanRow(0) + PlanRow(1) + SimMac(2) + QStringLiteral(",,192.168.1.13,,,,\n"));
   CapturedConsole console;
   console.bInTerminal = true;
   console.typed = "1234";
@@ -326,7 +355,8 @@ TEST(ApplyCommandTest, DryRunChecksAndShowsWithoutPasswordOrChange) {
   EXPECT_EQ(lines[3], QStringLiteral("4     00:1A:2B:00:00:02  IP 192.168.1.12 -> 192.168.1.13"));
   EXPECT_EQ(lines[4], QStringLiteral("      problem: The IP address 192.168.1.13 is already announced by the device "
                                      "00:1A:2B:00:00:03; two devices on one address cannot both be reached."));
-  EXPECT_TRUE(r.err.endsWith(QStringLiteral("Problems on line 4.\nDry run: nothing was sent.\n"))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.endsWith(QStringLiteral("Problems on line 4.\nDry run: nothing was sent.\n")))
+      << r.err.toStdString();
   EXPECT_EQ(site.ChangeRequests(), 0);
 
   const QString fine = site.Write(QStringLiteral("fine.csv"), kHeader + PlanRow(0));
@@ -355,14 +385,17 @@ TEST(ApplyCommandTest, NoDeviceAnsweringGivesTheHintOnceInsteadOfARowEach) {
   const quint16 listen = FreeUdpPort();
   ASSERT_NE(silent, 0);
   ASSERT_NE(listen, 0);
-  const QString hint = QStringLiteral("tarnwick-cli: apply: Scan End - no device answered. Is a chosen network card on "
-                                      "the devices' network? Does a firewall block incoming UDP port %1?\n")
+  const QString hint = QStringLiteral(
+                           "tarnwick-cli: apply: Scan End - no device answered. Is a chosen network card on "
+                           "the devices' network? Does a firewall block incoming UDP port %1?\n")
                            .arg(listen);
   for (const bool dryRun : {true, false}) {
     SCOPED_TRACE(dryRun ? "dry run" : "run");
-    QStringList args{QStringLiteral("apply"), file.fileName(), QStringLiteral("--scan-timeout"), QStringLiteral("0.3"),
-                     QStringLiteral("--broadcast"), QStringLiteral("127.255.255.255"), QStringLiteral("--port"),
-                     QString::number(silent), QStringLiteral("--listen-port"), QString::number(listen)};
+    QStringList args{QStringLiteral("apply"),          file.fileName(),
+                     QStringLiteral("--scan-timeout"), QStringLiteral("0.3"),
+                     QStringLiteral("--broadcast"),    QStringLiteral("127.255.255.255"),
+                     QStringLiteral("--port"),         QString::number(silent),
+                     QStringLiteral("--listen-port"),  QString::number(listen)};
     if (dryRun) args << QStringLiteral("--dry-run");
     CapturedConsole console;
     console.bInTerminal = true;
@@ -396,8 +429,9 @@ TEST(ApplyWithSimulatorTest, ASavedListIsAPlanAsItIs) {
   EXPECT_TRUE(asSaved.err.contains(QStringLiteral("12 rows: 0 to change, 12 already as planned, 0 with problems.")))
       << asSaved.err.toStdString();
   EXPECT_EQ(asSaved.err.count(QStringLiteral("columns not used:")), 1);
-  EXPECT_TRUE(asSaved.err.contains(QStringLiteral("columns not used: 'httpPort', 'model', 'modelSuffix', 'modelName', "
-                                                  "'source', 'interface', 'reachable'")))
+  EXPECT_TRUE(
+      asSaved.err.contains(QStringLiteral("columns not used: 'httpPort', 'model', 'modelSuffix', 'modelName', "
+                                          "'source', 'interface', 'reachable'")))
       << asSaved.err.toStdString();
 
   QString edited = scan.out;
@@ -424,13 +458,14 @@ TEST(ApplyCommandTest, ThePasswordIsAskedOnceAfterThePlanAndNeverShown) {
   CapturedConsole console;
   console.bInTerminal = true;
   console.typed = "1234";
-  const CliResult r = RunInProcess(console, QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"),
-                                                        QStringLiteral("0.5")} +
-                                                site.Endpoints());
+  const CliResult r = RunInProcess(
+      console, QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("0.5")} +
+                   site.Endpoints());
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(console.prompts, std::vector<std::string>{"Device password: "});
-  EXPECT_TRUE(console.errBeforePrompt.contains(QStringLiteral("3 rows: 3 to change, 0 already as planned, 0 with "
-                                                              "problems.")))
+  EXPECT_TRUE(
+      console.errBeforePrompt.contains(QStringLiteral("3 rows: 3 to change, 0 already as planned, 0 with "
+                                                      "problems.")))
       << console.errBeforePrompt.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("[3/3] 00:1A:2B:00:00:02 (line 4): applied, confirmed by a rescan")))
       << r.out.toStdString();
@@ -439,9 +474,9 @@ TEST(ApplyCommandTest, ThePasswordIsAskedOnceAfterThePlanAndNeverShown) {
   // Run again: every device shows its planned values, nothing to send, no prompt.
   CapturedConsole again;
   again.bInTerminal = true;
-  const CliResult second = RunInProcess(again, QStringList{QStringLiteral("apply"), plan,
-                                                           QStringLiteral("--scan-timeout"), QStringLiteral("0.5")} +
-                                                   site.Endpoints());
+  const CliResult second = RunInProcess(
+      again, QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("0.5")} +
+                 site.Endpoints());
   EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
   EXPECT_TRUE(again.prompts.empty());
   EXPECT_TRUE(second.out.contains(QStringLiteral("(line 2): already as planned: nothing sent")));
@@ -524,11 +559,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {QStringLiteral("--dry-run"), QStringLiteral("--report"), QStringLiteral("DIR/none/report.csv")},
                     {QStringLiteral("tarnwick-cli: apply: --report: cannot write 'DIR/none/report.csv': WRITE_ERROR"),
                      QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
-        RefusalCase{"a handover report in a folder that is not there",
-                    kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),
-                    {QStringLiteral("--dry-run"), QStringLiteral("--report-pdf"), QStringLiteral("DIR/none/report.csv")},
-                    {QStringLiteral("tarnwick-cli: apply: --report-pdf: cannot write 'DIR/none/report.csv': WRITE_ERROR"),
-                     QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
+        RefusalCase{
+            "a handover report in a folder that is not there",
+            kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),
+            {QStringLiteral("--dry-run"), QStringLiteral("--report-pdf"), QStringLiteral("DIR/none/report.csv")},
+            {QStringLiteral("tarnwick-cli: apply: --report-pdf: cannot write 'DIR/none/report.csv': WRITE_ERROR"),
+             QStringLiteral("Try 'tarnwick-cli apply --help'.")}},
         RefusalCase{"a site without a handover report",
                     kHeader + QStringLiteral("00:1A:2B:00:00:01,DHCP,,,,,\n"),
                     {QStringLiteral("--dry-run"), QStringLiteral("--site"), QStringLiteral("North Wing")},
@@ -577,10 +613,11 @@ TEST_P(ApplyPlanKindTest, OnlyARegularFileIsRead) {
                                          : QStringList{QStringLiteral("apply"), path, QStringLiteral("--dry-run")};
     const CliResult r = RunInProcess(args + device.Endpoints());
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err.toStdString(), QStringLiteral("tarnwick-cli: apply: cannot read the plan '%1': %2, not a regular file\n"
-                                                  "Try 'tarnwick-cli apply --help'.\n")
-                                       .arg(path, QLatin1String(GetParam().what))
-                                       .toStdString());
+    EXPECT_EQ(r.err.toStdString(),
+              QStringLiteral("tarnwick-cli: apply: cannot read the plan '%1': %2, not a regular file\n"
+                             "Try 'tarnwick-cli apply --help'.\n")
+                  .arg(path, QLatin1String(GetParam().what))
+                  .toStdString());
   }
   device.Collect();
   EXPECT_TRUE(device.Requests().empty()) << "not even a scan";
@@ -588,7 +625,8 @@ TEST_P(ApplyPlanKindTest, OnlyARegularFileIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ApplyPlanKindTest,
-    ::testing::Values(PlanKindCase{"named pipe", [](const QString& dir, QString& path) { return MakeNamedPipe(dir, path); },
+    ::testing::Values(PlanKindCase{"named pipe",
+                                   [](const QString& dir, QString& path) { return MakeNamedPipe(dir, path); },
                                    "a named pipe"},
                       PlanKindCase{"directory",
                                    [](const QString& dir, QString& path) {
@@ -607,14 +645,14 @@ INSTANTIATE_TEST_SUITE_P(
 // One run of apply in a batch safety case: where its password comes from,
 // what a person at the terminal types, and what it must end with.
 struct BatchRun {
-  QStringList options;             // REPORT and LAST stand for this run's and the previous run's report
-  std::optional<QString> variable;  // TARNWICK_PASSWORD; nothing: typed at a terminal
-  std::vector<std::string> typed;   // passwords typed, first first
-  std::vector<std::string> answers; // answers to "[r]etype ... s[t]op?"
+  QStringList options;               // REPORT and LAST stand for this run's and the previous run's report
+  std::optional<QString> variable;   // TARNWICK_PASSWORD; nothing: typed at a terminal
+  std::vector<std::string> typed;    // passwords typed, first first
+  std::vector<std::string> answers;  // answers to "[r]etype ... s[t]op?"
   int exitCode;
-  int requests;                     // change requests the simulator got in this run
-  QString err;                      // part of stderr, REPORT substituted
-  QStringList statuses;             // the report's status column, in plan order
+  int requests;          // change requests the simulator got in this run
+  QString err;           // part of stderr, REPORT substituted
+  QStringList statuses;  // the report's status column, in plan order
 };
 
 struct BatchCase {
@@ -645,11 +683,11 @@ TEST_P(ApplyBatchSafetyTest, APasswordGoesToNoMoreDevicesThanTheOperatorAllows) 
     QStringList options = run.options;
     options.replaceInStrings(QStringLiteral("LAST"), previous);
     options.replaceInStrings(QStringLiteral("REPORT"), report);
-    const QStringList args = QStringList{QStringLiteral("apply")} + (options.contains(QStringLiteral("--only-failed")) ? QStringList() : QStringList{plan}) +
-                             options +
-                             QStringList{QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
-                                         QStringLiteral("--timeout"), QStringLiteral("3"), QStringLiteral("--report"),
-                                         report} +
+    const QStringList args = QStringList{QStringLiteral("apply")} +
+                             (options.contains(QStringLiteral("--only-failed")) ? QStringList() : QStringList{plan}) +
+                             options + QStringList{QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
+                                                   QStringLiteral("--timeout"),      QStringLiteral("3"),
+                                                   QStringLiteral("--report"),       report} +
                              site.Endpoints();
     CliResult r;
     if (run.variable) {
@@ -698,31 +736,71 @@ INSTANTIATE_TEST_SUITE_P(
     Batches, ApplyBatchSafetyTest,
     ::testing::Values(
         BatchCase{"an empty password from the variable is refused before anything is sent",
-                  {{{}, QString(), {}, {}, 2, 0,
+                  {{{},
+                    QString(),
+                    {},
+                    {},
+                    2,
+                    0,
                     QStringLiteral("apply: the password is empty and would go to 12 devices. Nothing was sent; "
                                    "--empty-password sends it."),
                     Statuses({}, kNotReached)}}},
         BatchCase{"an empty password that is agreed stops at the first refusal",
-                  {{{QStringLiteral("--empty-password")}, QString(), {}, {}, 11, 1,
+                  {{{QStringLiteral("--empty-password")},
+                    QString(),
+                    {},
+                    {},
+                    11,
+                    1,
                     QStringLiteral("00:1A:2B:00:00:00 (line 2) answered \"Invalid Password!\": stopped before the next "
                                    "device, so the password goes to no other. Run the rows left with: tarnwick-cli "
                                    "apply --only-failed REPORT"),
                     Statuses({kRefused}, kNotReached)}}},
         BatchCase{"a typed typo, retyped: that device again and the rest; panel 7 skipped",
-                  {{{}, std::nullopt, {"typo", "1234"}, {"r", "s"}, 9, 13, QStringLiteral("11 of 12 rows have"),
+                  {{{},
+                    std::nullopt,
+                    {"typo", "1234"},
+                    {"r", "s"},
+                    9,
+                    13,
+                    QStringLiteral("11 of 12 rows have"),
                     AllBut7(kRefused)}}},
         BatchCase{"a typed typo, the device skipped, then stopped at the next refusal",
-                  {{{}, std::nullopt, {"typo"}, {"s", "t"}, 11, 2, QStringLiteral("0 of 12 rows have"),
+                  {{{},
+                    std::nullopt,
+                    {"typo"},
+                    {"s", "t"},
+                    11,
+                    2,
+                    QStringLiteral("0 of 12 rows have"),
                     Statuses({kRefused, kRefused}, kNotReached)}}},
         BatchCase{"a wrong password in a script stops, and the rows left are run again until all are applied",
-                  {{{}, QStringLiteral("typo"), {}, {}, 11, 1, QStringLiteral("--only-failed REPORT"),
+                  {{{},
+                    QStringLiteral("typo"),
+                    {},
+                    {},
+                    11,
+                    1,
+                    QStringLiteral("--only-failed REPORT"),
                     Statuses({kRefused}, kNotReached)},
                    // Panel 7's own password is refused in turn: skipped at the terminal.
-                   {{QStringLiteral("--only-failed"), QStringLiteral("LAST")}, std::nullopt, {"1234"}, {"s"}, 9, 12,
-                    QStringLiteral("11 of 12 rows have"), AllBut7(kRefused)},
+                   {{QStringLiteral("--only-failed"), QStringLiteral("LAST")},
+                    std::nullopt,
+                    {"1234"},
+                    {"s"},
+                    9,
+                    12,
+                    QStringLiteral("11 of 12 rows have"),
+                    AllBut7(kRefused)},
                    // Only panel 7's row is left.
-                   {{QStringLiteral("--only-failed"), QStringLiteral("LAST")}, kOtherPassword, {}, {}, 0, 1,
-                    QStringLiteral("1 of 1 rows have"), {kApplied}}}}),
+                   {{QStringLiteral("--only-failed"), QStringLiteral("LAST")},
+                    kOtherPassword,
+                    {},
+                    {},
+                    0,
+                    1,
+                    QStringLiteral("1 of 1 rows have"),
+                    {kApplied}}}}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return "case" + std::to_string(info.index); });
 
 // Panels prepared on the bench with their site addresses: requests go out
@@ -732,26 +810,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ApplyCommandTest, AddressesOutsideTheCardsNetworksNeedOneConsentForThePlan) {
   PlanSite site(4);
   ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
-  const QString plan = site.Write(QStringLiteral("p.csv"), kHeader + SimMac(1) +
-                                                               QStringLiteral(",STATIC,192.168.1.61,,,,\n") +
-                                                               SimMac(2) +
-                                                               QStringLiteral(",STATIC,10.20.1.12,255.255.0.0,10.20.0.1,,\n"));
+  const QString plan = site.Write(QStringLiteral("p.csv"),
+                                  kHeader + SimMac(1) + QStringLiteral(",STATIC,192.168.1.61,,,,\n") + SimMac(2) +
+                                      QStringLiteral(",STATIC,10.20.1.12,255.255.0.0,10.20.0.1,,\n"));
   const NetworkCard lab = Card("lab", "192.168.1.5", 24, 2);
   CardsTransport::Setup setup{{lab}, {}, false, QHostAddress(QStringLiteral("127.255.255.255")), lab.index};
-  const QStringList args = {QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
-                            QStringLiteral("--port"), QString::number(site.Sim().Port()), QStringLiteral("--listen-port"),
-                            QString::number(site.ListenPort())};
+  const QStringList args = {QStringLiteral("apply"),          plan,
+                            QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
+                            QStringLiteral("--port"),         QString::number(site.Sim().Port()),
+                            QStringLiteral("--listen-port"),  QString::number(site.ListenPort())};
   auto log = std::make_shared<CardsTransportLog>();
 
   CapturedConsole refused;
   refused.environment["TARNWICK_PASSWORD"] = "1234";
   const CliResult stopped = RunInProcess(refused, args, CardsAccess({lab}, setup, log));
   EXPECT_EQ(stopped.exitCode, 8) << stopped.err.toStdString();
-  EXPECT_TRUE(stopped.out.contains(QStringLiteral("      outside: The IP address 10.20.1.12 is outside the network "
-                                                  "of the card the device answered on (lab 192.168.1.5/24)")))
+  EXPECT_TRUE(
+      stopped.out.contains(QStringLiteral("      outside: The IP address 10.20.1.12 is outside the network "
+                                          "of the card the device answered on (lab 192.168.1.5/24)")))
       << stopped.out.toStdString();
-  EXPECT_TRUE(stopped.err.contains(QStringLiteral("apply: 1 row outside this computer's networks (shown above). "
-                                                  "Nothing was sent; --outside-networks sends them")))
+  EXPECT_TRUE(
+      stopped.err.contains(QStringLiteral("apply: 1 row outside this computer's networks (shown above). "
+                                          "Nothing was sent; --outside-networks sends them")))
       << stopped.err.toStdString();
   EXPECT_EQ(site.ChangeRequests(), 0);
 
@@ -769,15 +849,16 @@ TEST(ApplyCommandTest, AddressesOutsideTheCardsNetworksNeedOneConsentForThePlan)
 TEST(ApplyCommandTest, HelpNamesTheOptionsTheExitStatusAndAPlan) {
   const CliResult help = RunInProcess({QStringLiteral("apply"), QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* part : {"Usage: tarnwick-cli apply PLAN.csv", "--dry-run", "--report FILE", "--skip-problems",
-                           "--password-file F", "--timeout SEC", "--scan-timeout SEC", "--broadcast ADDR",
-                           "8 rows have problems", "10 stopped by Ctrl-C", "11 stopped at a device's \"Invalid Password!\"",
-                           "--only-failed REPORT", "--outside-networks", "--empty-password",
-                           "mac,ipType,ip,mask,gateway,serverIp,serverPort\n"}) {
+  for (const char* part :
+       {"Usage: tarnwick-cli apply PLAN.csv", "--dry-run", "--report FILE", "--skip-problems", "--password-file F",
+        "--timeout SEC", "--scan-timeout SEC", "--broadcast ADDR", "8 rows have problems", "10 stopped by Ctrl-C",
+        "11 stopped at a device's \"Invalid Password!\"", "--only-failed REPORT", "--outside-networks",
+        "--empty-password", "mac,ipType,ip,mask,gateway,serverIp,serverPort\n"}) {
     EXPECT_TRUE(help.out.contains(QLatin1String(part))) << part;
   }
   const CliResult main = RunInProcess({QStringLiteral("--help")});
-  EXPECT_TRUE(main.out.contains(QStringLiteral("  apply        give every device of a CSV plan"))) << main.out.toStdString();
+  EXPECT_TRUE(main.out.contains(QStringLiteral("  apply        give every device of a CSV plan")))
+      << main.out.toStdString();
   const CliResult missing = RunInProcess({QStringLiteral("apply")});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_TRUE(missing.err.startsWith(QStringLiteral("tarnwick-cli: apply: the plan file is missing\n")));
@@ -805,8 +886,9 @@ TEST(ApplyWithSimulatorTest, ARowWaitsWhileTheDeviceHoldingItsAddressHasNotMoved
                                          options + QStringList{site.Path(QStringLiteral("r.csv"))} + site.Endpoints(),
                                      Env(kPassword));
     EXPECT_EQ(r.exitCode, 9) << r.All().toStdString();
-    const QString held = QStringLiteral("not sent: 192.168.1.10 is still held by the device of line 2, whose change "
-                                        "did not end confirmed; run the rows left once it has moved");
+    const QString held = QStringLiteral(
+        "not sent: 192.168.1.10 is still held by the device of line 2, whose change "
+        "did not end confirmed; run the rows left once it has moved");
     EXPECT_TRUE(r.out.contains(QStringLiteral("[2/2] %1 (line 3): %2\n").arg(SimMac(1), held))) << r.out.toStdString();
     site.Sim().Stop();
     EXPECT_EQ(site.ChangeRequests(), 1) << "panel 1 got no request";
@@ -823,11 +905,11 @@ TEST(ApplyWithSimulatorTest, ARowWaitsWhileTheDeviceHoldingItsAddressHasNotMoved
   }
   PlanSite site(2);
   ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
-  const CliResult rest = RunInProcess(QStringList{QStringLiteral("apply"), QStringLiteral("--only-failed"),
-                                                  site.Write(QStringLiteral("r.csv"), report)} +
-                                          options + QStringList{site.Path(QStringLiteral("rest.csv"))} +
-                                          site.Endpoints(),
-                                      Env(kPassword));
+  const CliResult rest =
+      RunInProcess(QStringList{QStringLiteral("apply"), QStringLiteral("--only-failed"),
+                               site.Write(QStringLiteral("r.csv"), report)} +
+                       options + QStringList{site.Path(QStringLiteral("rest.csv"))} + site.Endpoints(),
+                   Env(kPassword));
   EXPECT_EQ(rest.exitCode, 0) << rest.All().toStdString();
   const std::map<QString, QStringList> now = site.Scan();
   EXPECT_EQ(now.at(SimMac(0))[1], QStringLiteral("192.168.1.50"));
@@ -872,19 +954,21 @@ TEST(ApplyCommandTest, AHostAtAPlannedAddressCannotFakeTheRowsChange) {
   const QString plan = dir.filePath(QStringLiteral("p.csv"));
   QFile file(plan);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write((kHeader + QString::fromLatin1(mac) + QStringLiteral(",STATIC,127.0.0.2,255.0.0.0,127.0.0.1,,\n")).toUtf8());
+  file.write(
+      (kHeader + QString::fromLatin1(mac) + QStringLiteral(",STATIC,127.0.0.2,255.0.0.0,127.0.0.1,,\n")).toUtf8());
   file.close();
   const QString pdf = dir.filePath(QStringLiteral("handover.pdf"));
-  const CliResult r = RunInProcess(
-      QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
-                  QStringLiteral("--timeout"), QStringLiteral("2"), QStringLiteral("--report"),
-                  dir.filePath(QStringLiteral("r.csv")), QStringLiteral("--report-pdf"), pdf} +
-          device.Endpoints(),
-      Env(kPassword));
+  const CliResult r =
+      RunInProcess(QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("0.5"),
+                               QStringLiteral("--timeout"), QStringLiteral("2"), QStringLiteral("--report"),
+                               dir.filePath(QStringLiteral("r.csv")), QStringLiteral("--report-pdf"), pdf} +
+                       device.Endpoints(),
+                   Env(kPassword));
   ASSERT_TRUE(bSent) << "127.0.0.2 could not send";
   EXPECT_EQ(r.exitCode, 9) << r.All().toStdString();
-  const QString note = QStringLiteral("not confirmed: 127.0.0.2 answered that the change was applied, but 127.0.0.1 "
-                                      "answered \"Invalid Password!\"; one of them is not the device");
+  const QString note = QStringLiteral(
+      "not confirmed: 127.0.0.2 answered that the change was applied, but 127.0.0.1 "
+      "answered \"Invalid Password!\"; one of them is not the device");
   EXPECT_TRUE(r.out.contains(QStringLiteral("(line 2): ") + note)) << r.out.toStdString();
   EXPECT_FALSE(r.All().contains(QStringLiteral("retype"))) << "contradicting answers are no refused password";
   QFile csv(dir.filePath(QStringLiteral("r.csv")));
@@ -912,15 +996,16 @@ TEST(ApplyWithSimulatorTest, TheHandoverReportHoldsTheRowsReachedWhenTheRunStops
   for (int i = 0; i < 10; ++i) text += PlanRow(i);
   const QString plan = site.Write(QStringLiteral("east-gate.csv"), text);
   const QString pdf = site.Path(QStringLiteral("handover.pdf"));
-  const CliResult run = RunCli(QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"),
-                                           QStringLiteral("1.5"), QStringLiteral("--timeout"), QStringLiteral("3"),
-                                           QStringLiteral("--report-pdf"), pdf} +
-                                   site.Endpoints(),
-                               Env(kPassword), 120000);
+  const CliResult run =
+      RunCli(QStringList{QStringLiteral("apply"), plan, QStringLiteral("--scan-timeout"), QStringLiteral("1.5"),
+                         QStringLiteral("--timeout"), QStringLiteral("3"), QStringLiteral("--report-pdf"), pdf} +
+                 site.Endpoints(),
+             Env(kPassword), 120000);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 11) << "stopped at panel 7's refusal: " << run.err.toStdString();
-  EXPECT_TRUE(run.err.contains(QStringLiteral("apply: no --site given: the handover report names the site "
-                                              "'east-gate' after the plan file.")))
+  EXPECT_TRUE(
+      run.err.contains(QStringLiteral("apply: no --site given: the handover report names the site "
+                                      "'east-gate' after the plan file.")))
       << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("Handover report written to ") + pdf)) << run.err.toStdString();
 
@@ -937,12 +1022,13 @@ TEST(ApplyWithSimulatorTest, TheHandoverReportHoldsTheRowsReachedWhenTheRunStops
                                                      .arg(SimMac(0), QRegularExpression::escape(PlannedIp(0))))))
       << report.toStdString();
   const auto line = [&](int i) {
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^\\s*%1\\s+%2 .*$").arg(i + 2).arg(SimMac(i)), QRegularExpression::MultilineOption)
-            .match(report);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*%1\\s+%2 .*$").arg(i + 2).arg(SimMac(i)),
+                                                         QRegularExpression::MultilineOption)
+                                          .match(report);
     return m.hasMatch() ? m.captured(0) : QString();
   };
-  EXPECT_TRUE(line(0).contains(QStringLiteral("applied")) && line(0).contains(QStringLiteral("yes"))) << line(0).toStdString();
+  EXPECT_TRUE(line(0).contains(QStringLiteral("applied")) && line(0).contains(QStringLiteral("yes")))
+      << line(0).toStdString();
   EXPECT_TRUE(line(7).contains(QStringLiteral("refused")) && line(7).contains(QStringLiteral("Invalid Password!")))
       << line(7).toStdString();
   EXPECT_TRUE(line(9).contains(QStringLiteral("not reached"))) << line(9).toStdString();

@@ -22,10 +22,11 @@ TEST(BurstScanTest, FiveThousandDevicesAnsweringWithinHalfASecondAllListedOnce) 
                   QStringLiteral("500"), QStringLiteral("--reply-port"), QString::number(listenPort),
                   QStringLiteral("--quiet")});
   ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
-  const CliResult r = RunInProcess({QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("3"),
-                              QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                              QString::number(sim.Port()), QStringLiteral("--listen-port"),
-                              QString::number(listenPort), QStringLiteral("--format"), QStringLiteral("json")});
+  const CliResult r =
+      RunInProcess({QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("3"),
+                    QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                    QString::number(sim.Port()), QStringLiteral("--listen-port"), QString::number(listenPort),
+                    QStringLiteral("--format"), QStringLiteral("json")});
   ASSERT_TRUE(r.finished) << r.err.toStdString();
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   QJsonParseError error;

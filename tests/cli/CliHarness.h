@@ -49,9 +49,8 @@ inline void Pump(int ms) {
 // environment unless `env` sets it; stdin is closed (not a terminal).
 // With `stdoutFile`, stdout goes to that file, as a shell's "> FILE" sends
 // it, and `out` stays empty; `started` is told the program's process id.
-inline CliResult RunCli(const QStringList& args, const QProcessEnvironment& extraEnv = {},
-                        int timeoutMs = 60000, const QString& stdoutFile = {},
-                        const std::function<void(qint64 pid)>& started = {}) {
+inline CliResult RunCli(const QStringList& args, const QProcessEnvironment& extraEnv = {}, int timeoutMs = 60000,
+                        const QString& stdoutFile = {}, const std::function<void(qint64 pid)>& started = {}) {
   CliResult result;
   QProcess process;
   if (!stdoutFile.isEmpty()) process.setStandardOutputFile(stdoutFile);
@@ -89,9 +88,15 @@ class RawPacket {
   RawPacket() : m_bytes(120, '\0') { Text(0, 8, "korvane"); }
   explicit RawPacket(const QByteArray& bytes) : m_bytes(bytes) {}
 
-  RawPacket& Code(std::uint8_t code) { m_bytes[8] = static_cast<char>(code); return *this; }
+  RawPacket& Code(std::uint8_t code) {
+    m_bytes[8] = static_cast<char>(code);
+    return *this;
+  }
   RawPacket& Mac(const QByteArray& text) { return Text(9, 18, text); }
-  RawPacket& IpType(std::uint8_t type) { m_bytes[27] = static_cast<char>(type); return *this; }
+  RawPacket& IpType(std::uint8_t type) {
+    m_bytes[27] = static_cast<char>(type);
+    return *this;
+  }
   RawPacket& Ip(const QByteArray& text) { return Text(28, 16, text); }
   RawPacket& Mask(const QByteArray& text) { return Text(44, 16, text); }
   RawPacket& Gateway(const QByteArray& text) { return Text(60, 16, text); }
@@ -160,7 +165,8 @@ class FakeDevice {
 
   // Common options that point the CLI at this device over loopback.
   QStringList Endpoints(const QString& destination = QStringLiteral("127.0.0.1")) const {
-    return {QStringLiteral("--broadcast"), destination, QStringLiteral("--port"), QString::number(Port()),
+    return {QStringLiteral("--broadcast"),   destination,
+            QStringLiteral("--port"),        QString::number(Port()),
             QStringLiteral("--listen-port"), QString::number(ReplyPort())};
   }
 

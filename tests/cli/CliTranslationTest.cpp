@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "cli/CliHarness.h"
-#include "cli/DeviceFormat.h"
 #include "cli/CliTranslations.h"
+#include "cli/DeviceFormat.h"
 #include "cli/DeviceScanner.h"
 #include "cli/InProcessCli.h"
 #include "cli/ScanCommand.h"
@@ -44,8 +44,10 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
 
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set, apply, watch, listen 또는 interfaces)\n"
-                                        "'tarnwick-cli --help'을(를) 실행해 보십시오.\n"));
+  EXPECT_EQ(
+      unknown.err,
+      QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set, apply, watch, listen 또는 interfaces)\n"
+                     "'tarnwick-cli --help'을(를) 실행해 보십시오.\n"));
 
   const CliResult noMode = RunInProcess({QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:01")});
   EXPECT_EQ(noMode.exitCode, 2);
@@ -57,10 +59,10 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
   EXPECT_TRUE(badPort.err.contains(QStringLiteral("--port: '0'은(는) 포트 번호가 아닙니다")))
       << badPort.err.toStdString();
 
-  const CliResult badFormat =
-      RunInProcess({QStringLiteral("scan"), QStringLiteral("--format"), QStringLiteral("xml")});
+  const CliResult badFormat = RunInProcess({QStringLiteral("scan"), QStringLiteral("--format"), QStringLiteral("xml")});
   EXPECT_EQ(badFormat.exitCode, 2);
-  EXPECT_TRUE(badFormat.err.contains(QStringLiteral("scan: --format: 'xml'은(는) table, json, csv 중 하나가 아닙니다\n")))
+  EXPECT_TRUE(
+      badFormat.err.contains(QStringLiteral("scan: --format: 'xml'은(는) table, json, csv 중 하나가 아닙니다\n")))
       << badFormat.err.toStdString();
   EXPECT_TRUE(RunInProcess({QStringLiteral("listen"), QStringLiteral("--help")})
                   .out.startsWith(QStringLiteral("사용법: tarnwick-cli listen")));
@@ -76,17 +78,18 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
   EXPECT_EQ(cli::ScanSummary(12, 2), QStringLiteral("네트워크 카드 2개로 장치 12개를 찾았습니다\n"));
 
   // The version line is read by scripts and stays as it is.
-  EXPECT_EQ(RunInProcess({QStringLiteral("--version")}).out, QStringLiteral("tarnwick-cli " TARNWICK_PROJECT_VERSION "\n"));
+  EXPECT_EQ(RunInProcess({QStringLiteral("--version")}).out,
+            QStringLiteral("tarnwick-cli " TARNWICK_PROJECT_VERSION "\n"));
 }
 
 // The core's sentences reach the terminal in Korean too; the values in
 // them (addresses, a device's MAC) stay exactly as they came.
 struct CoreTextCase {
   const char* name;
-  QStringList command;    // before the device's endpoints; PLAN is the plan file
-  QByteArray plan;        // written to PLAN when not empty
-  bool bHoldListenPort;   // another program has the CLI's listen port
-  QStringList expected;   // lines of stdout or stderr; PLAN is the plan file
+  QStringList command;   // before the device's endpoints; PLAN is the plan file
+  QByteArray plan;       // written to PLAN when not empty
+  bool bHoldListenPort;  // another program has the CLI's listen port
+  QStringList expected;  // lines of stdout or stderr; PLAN is the plan file
   friend void PrintTo(const CoreTextCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -99,14 +102,23 @@ TEST_P(CliCoreTextTest, CoreSentencesAreKoreanAndValuesStayAsTheyCame) {
   // The device under change at 192.168.5.20, a neighbour at 192.168.5.21
   // whose MAC holds a "%1", one MAC in two spellings, a DHCP device.
   const auto record = [](const char* mac, const char* ip, std::uint8_t ipType) {
-    return RawPacket().Code(11).Mac(mac).IpType(ipType).Ip(ip).Mask("255.255.255.0").Gateway("192.168.5.1")
-        .ServerIp("192.168.5.250").ServerPort(20000).Model(4).Suffix(2).Bytes();
+    return RawPacket()
+        .Code(11)
+        .Mac(mac)
+        .IpType(ipType)
+        .Ip(ip)
+        .Mask("255.255.255.0")
+        .Gateway("192.168.5.1")
+        .ServerIp("192.168.5.250")
+        .ServerPort(20000)
+        .Model(4)
+        .Suffix(2)
+        .Bytes();
   };
-  FakeDevice device(AnswerScans({record("00:1A:%1:0A:0B:0D", "192.168.5.21", 1),
-                                 record("00:1A:2B:0A:0B:0C", "192.168.5.20", 1),
-                                 record("00:1A:2B:00:00:05", "192.168.5.30", 1),
-                                 record("00:1a:2b:00:00:05", "192.168.5.31", 1),
-                                 record("00:1A:2B:00:00:07", "192.168.5.40", 0)}));
+  FakeDevice device(
+      AnswerScans({record("00:1A:%1:0A:0B:0D", "192.168.5.21", 1), record("00:1A:2B:0A:0B:0C", "192.168.5.20", 1),
+                   record("00:1A:2B:00:00:05", "192.168.5.30", 1), record("00:1a:2b:00:00:05", "192.168.5.31", 1),
+                   record("00:1A:2B:00:00:07", "192.168.5.40", 0)}));
   ASSERT_TRUE(device.IsReady());
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -118,7 +130,8 @@ TEST_P(CliCoreTextTest, CoreSentencesAreKoreanAndValuesStayAsTheyCame) {
   }
   QUdpSocket holder;
   if (c.bHoldListenPort) {
-    ASSERT_TRUE(holder.bind(QHostAddress(QHostAddress::AnyIPv4), device.ReplyPort(), QAbstractSocket::DontShareAddress));
+    ASSERT_TRUE(
+        holder.bind(QHostAddress(QHostAddress::AnyIPv4), device.ReplyPort(), QAbstractSocket::DontShareAddress));
   }
   QProcessEnvironment env;
   env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("pw"));
@@ -132,14 +145,18 @@ TEST_P(CliCoreTextTest, CoreSentencesAreKoreanAndValuesStayAsTheyCame) {
     // The port's holder is this test program.
     line.replace(QStringLiteral("PROGRAM"), QFileInfo(QCoreApplication::applicationFilePath()).fileName())
         .replace(QStringLiteral("PID"), QString::number(QCoreApplication::applicationPid()));
-    const QRegularExpression whole(QLatin1Char('^') + QRegularExpression::escape(line).replace(QStringLiteral("CODE"), QStringLiteral("[1-9][0-9]*")) + QLatin1Char('$'));
+    const QRegularExpression whole(
+        QLatin1Char('^') +
+        QRegularExpression::escape(line).replace(QStringLiteral("CODE"), QStringLiteral("[1-9][0-9]*")) +
+        QLatin1Char('$'));
     EXPECT_TRUE(lines.indexOf(whole) >= 0) << line.toStdString() << "\nin:\n" << r.All().toStdString();
   }
   EXPECT_FALSE(r.All().contains(QStringLiteral("The IP address")));
 }
 
-const QStringList kSet = {QStringLiteral("set"), QStringLiteral("00:1A:2B:0A:0B:0C"), QStringLiteral("--static"),
-                          QStringLiteral("--scan-timeout"), QStringLiteral("0.5"), QStringLiteral("--ip")};
+const QStringList kSet = {QStringLiteral("set"),      QStringLiteral("00:1A:2B:0A:0B:0C"),
+                          QStringLiteral("--static"), QStringLiteral("--scan-timeout"),
+                          QStringLiteral("0.5"),      QStringLiteral("--ip")};
 const QStringList kDryRun = {QStringLiteral("apply"), QStringLiteral("PLAN"), QStringLiteral("--dry-run"),
                              QStringLiteral("--scan-timeout"), QStringLiteral("0.5")};
 const QByteArray kPlanHeader = "mac,ipType,ip,mask,gateway,serverIp,serverPort\n";
@@ -147,38 +164,56 @@ const QByteArray kPlanHeader = "mac,ipType,ip,mask,gateway,serverIp,serverPort\n
 INSTANTIATE_TEST_SUITE_P(
     Korean, CliCoreTextTest,
     ::testing::Values(
-        CoreTextCase{"set refused: network address", kSet + QStringList{QStringLiteral("192.168.5.0")}, {}, false,
-                     {QStringLiteral("tarnwick-cli: set: IP 주소 192.168.5.0은(는) 서브넷 192.168.5.0/24의 네트워크 주소이며, "
-                                     "장치에 연결할 수 있는 주소가 아닙니다.")}},
-        CoreTextCase{"set refused: a device's MAC with %1 stays as it came",
-                     kSet + QStringList{QStringLiteral("192.168.5.21")}, {}, false,
-                     {QStringLiteral("tarnwick-cli: set: IP 주소 192.168.5.21은(는) 이미 장치 00:1A:%1:0A:0B:0D이(가) 알리고 "
-                                     "있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다.")}},
-        CoreTextCase{"set refused: gateway and mask",
-                     kSet + QStringList{QStringLiteral("10.0.0.5"), QStringLiteral("--mask"), QStringLiteral("255.0.255.0"),
-                                        QStringLiteral("--gateway"), QStringLiteral("10.9.0.1")},
-                     {}, false,
-                     {QStringLiteral("tarnwick-cli: set: 서브넷 마스크 255.0.255.0이(가) 연속되지 않습니다: 1인 비트가 모두 0인 "
-                                     "비트보다 앞에 와야 합니다.")}},
+        CoreTextCase{
+            "set refused: network address",
+            kSet + QStringList{QStringLiteral("192.168.5.0")},
+            {},
+            false,
+            {QStringLiteral("tarnwick-cli: set: IP 주소 192.168.5.0은(는) 서브넷 192.168.5.0/24의 네트워크 주소이며, "
+                            "장치에 연결할 수 있는 주소가 아닙니다.")}},
+        CoreTextCase{
+            "set refused: a device's MAC with %1 stays as it came",
+            kSet + QStringList{QStringLiteral("192.168.5.21")},
+            {},
+            false,
+            {QStringLiteral("tarnwick-cli: set: IP 주소 192.168.5.21은(는) 이미 장치 00:1A:%1:0A:0B:0D이(가) 알리고 "
+                            "있습니다. 한 주소의 두 장치에 모두 연결할 수는 없습니다.")}},
+        CoreTextCase{
+            "set refused: gateway and mask",
+            kSet + QStringList{QStringLiteral("10.0.0.5"), QStringLiteral("--mask"), QStringLiteral("255.0.255.0"),
+                               QStringLiteral("--gateway"), QStringLiteral("10.9.0.1")},
+            {},
+            false,
+            {QStringLiteral("tarnwick-cli: set: 서브넷 마스크 255.0.255.0이(가) 연속되지 않습니다: 1인 비트가 모두 0인 "
+                            "비트보다 앞에 와야 합니다.")}},
         CoreTextCase{"busy listen port: the failure and its cause",
-                     {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.5")}, {}, true,
-                     {QStringLiteral("tarnwick-cli: bind() 실패! : CODE (UDP 포트 PORT을(를) 다른 프로그램이 사용하고 있습니다: PROGRAM (프로세스 PID))")}},
-        CoreTextCase{"faults of the plan's file", kDryRun,
-                     kPlanHeader + "00:1A:2B:00:00:01,STATIC,10.0.0.300,,,,\n00:1A:2B:00:00:02,,,,\nzz,DHCP,,,,,\n", false,
-                     {QStringLiteral("tarnwick-cli: apply: PLAN 2번째 줄: 열 ip: '10.0.0.300'은(는) IPv4 주소가 아닙니다 (점으로 "
-                                     "나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)"),
-                      QStringLiteral("tarnwick-cli: apply: PLAN 3번째 줄: 머리글은 7칸인데 5칸입니다"),
-                      QStringLiteral("tarnwick-cli: apply: PLAN 4번째 줄: 열 mac: 'zz'은(는) MAC 주소가 아닙니다 (콜론이나 대시로 "
-                                     "나눈 16진수 두 자리 여섯 쌍, 예: 00:1A:2B:00:00:05)")}},
-        CoreTextCase{"problems of the plan's rows", kDryRun,
-                     kPlanHeader + "00:1A:2B:00:00:09,DHCP,,,,,\n00:1A:2B:00:00:05,DHCP,,,,,\n"
-                                   "00:1A:2B:00:00:07,,10.0.0.8,,,,\n",
+                     {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.5")},
+                     {},
+                     true,
+                     {QStringLiteral("tarnwick-cli: bind() 실패! : CODE (UDP 포트 PORT을(를) 다른 프로그램이 사용하고 "
+                                     "있습니다: PROGRAM (프로세스 PID))")}},
+        CoreTextCase{"faults of the plan's file",
+                     kDryRun,
+                     kPlanHeader + "00:1A:2B:00:00:01,STATIC,10.0.0.300,,,,\n00:1A:2B:00:00:02,,,,\nzz,DHCP,,,,,\n",
                      false,
-                     {QStringLiteral("      문제: 찾지 못함: 이 MAC 주소의 장치가 검색에 응답하지 않았습니다"),
-                      QStringLiteral("      문제: 이 MAC 주소에 여러 표기로 장치가 응답합니다 ('00:1A:2B:00:00:05', "
-                                     "'00:1a:2b:00:00:05'): 어느 것을 뜻하는지 알 수 없습니다"),
-                      QStringLiteral("      문제: 장치가 DHCP를 계속 쓰며, DHCP가 주소, 마스크, 게이트웨이를 줍니다: ip, mask, "
-                                     "gateway를 비워 두거나 ipType에 STATIC을 쓰십시오")}}));
+                     {QStringLiteral(
+                          "tarnwick-cli: apply: PLAN 2번째 줄: 열 ip: '10.0.0.300'은(는) IPv4 주소가 아닙니다 (점으로 "
+                          "나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)"),
+                      QStringLiteral("tarnwick-cli: apply: PLAN 3번째 줄: 머리글은 7칸인데 5칸입니다"),
+                      QStringLiteral(
+                          "tarnwick-cli: apply: PLAN 4번째 줄: 열 mac: 'zz'은(는) MAC 주소가 아닙니다 (콜론이나 대시로 "
+                          "나눈 16진수 두 자리 여섯 쌍, 예: 00:1A:2B:00:00:05)")}},
+        CoreTextCase{
+            "problems of the plan's rows",
+            kDryRun,
+            kPlanHeader + "00:1A:2B:00:00:09,DHCP,,,,,\n00:1A:2B:00:00:05,DHCP,,,,,\n"
+                          "00:1A:2B:00:00:07,,10.0.0.8,,,,\n",
+            false,
+            {QStringLiteral("      문제: 찾지 못함: 이 MAC 주소의 장치가 검색에 응답하지 않았습니다"),
+             QStringLiteral("      문제: 이 MAC 주소에 여러 표기로 장치가 응답합니다 ('00:1A:2B:00:00:05', "
+                            "'00:1a:2b:00:00:05'): 어느 것을 뜻하는지 알 수 없습니다"),
+             QStringLiteral("      문제: 장치가 DHCP를 계속 쓰며, DHCP가 주소, 마스크, 게이트웨이를 줍니다: ip, mask, "
+                            "gateway를 비워 두거나 ipType에 STATIC을 쓰십시오")}}));
 
 cli::FoundDevice Decoded(const QByteArray& record) {
   const DecodeResult decoded = DecodePacket(
@@ -208,11 +243,19 @@ TEST(CliTranslationTest, TheTableHasKoreanTitlesInLineAndTheRecordsKeepTheirKeys
   ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
   const std::vector<cli::FoundDevice> devices = {
       Decoded(RawPacket().Code(11).Mac("00:1A:2B:00:00:01").Ip("192.168.1.10").Model(1).Suffix(1).Bytes()),
-      Decoded(RawPacket().Code(11).Mac("00:1A:2B:00:00:02").IpType(1).Ip("10.0.0.7").ServerIp("10.0.0.6").Model(7)
-                  .Suffix(3).Bytes())};
+      Decoded(RawPacket()
+                  .Code(11)
+                  .Mac("00:1A:2B:00:00:02")
+                  .IpType(1)
+                  .Ip("10.0.0.7")
+                  .ServerIp("10.0.0.6")
+                  .Model(7)
+                  .Suffix(3)
+                  .Bytes())};
   const QStringList lines = cli::FormatDevices(devices, cli::ScanFormat::Table, {}).split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 3);
-  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("번호  MAC Address        IP 주소       IP 방식  장치 모델"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("번호  MAC Address        IP 주소       IP 방식  장치 모델")))
+      << lines[0].toStdString();
   // Every cell of the second row begins where its title begins.
   const std::vector<qsizetype> titles = Starts(lines[0]);
   const std::vector<qsizetype> cells = Starts(lines[2]);
@@ -237,8 +280,10 @@ TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
   const CliResult help = RunInProcess({QStringLiteral("--help")});
   EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tarnwick-cli COMMAND [options]\n"))) << help.out.toStdString();
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
-  EXPECT_EQ(unknown.err, QStringLiteral("tarnwick-cli: unknown command 'frobnicate' (scan, set, apply, watch, listen or interfaces)\n"
-                                        "Try 'tarnwick-cli --help'.\n"));
+  EXPECT_EQ(
+      unknown.err,
+      QStringLiteral("tarnwick-cli: unknown command 'frobnicate' (scan, set, apply, watch, listen or interfaces)\n"
+                     "Try 'tarnwick-cli --help'.\n"));
 
   EXPECT_EQ(cli::DroppedText(1), QStringLiteral("1 further answer ignored: list full\n"));
   EXPECT_EQ(cli::ScanSummary(1, 0), QStringLiteral("1 device found\n"));

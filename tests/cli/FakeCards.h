@@ -60,7 +60,9 @@ class CardsTransport : public ITransport, private ITransportSink {
   };
 
   CardsTransport(const UdpEndpoints& endpoints, Setup setup, std::shared_ptr<CardsTransportLog> log)
-      : m_inner(OnLoopback(endpoints, setup.destination)), m_setup(std::move(setup)), m_log(std::move(log)),
+      : m_inner(OnLoopback(endpoints, setup.destination)),
+        m_setup(std::move(setup)),
+        m_log(std::move(log)),
         m_bLoopback(m_setup.destination.isLoopback()) {}
 
   void SetSink(ITransportSink* sink) override {
@@ -136,8 +138,9 @@ inline cli::NetworkAccess CardsAccess(std::vector<NetworkCard> cards, CardsTrans
 inline CliResult RunByCards(const cli::NetworkAccess& access, const QStringList& args, const FakeDevice& device,
                             CapturedConsole console = {}) {
   if (!access.makeTransport) return {};
-  return RunInProcess(console, args + QStringList{QStringLiteral("--port"), QString::number(device.Port()),
-                                                  QStringLiteral("--listen-port"), QString::number(device.ReplyPort())},
+  return RunInProcess(console,
+                      args + QStringList{QStringLiteral("--port"), QString::number(device.Port()),
+                                         QStringLiteral("--listen-port"), QString::number(device.ReplyPort())},
                       access);
 }
 

@@ -64,9 +64,9 @@ class CapturedConsole : public cli::Console {
   bool bInTerminal = false;
   bool bOutTerminal = false;
   bool bErrTerminal = false;
-  std::optional<std::string> typed;  // what the person types at the prompt
+  std::optional<std::string> typed;     // what the person types at the prompt
   std::vector<std::string> typedLater;  // passwords typed before `typed`, first first
-  std::vector<std::string> answers;   // lines typed at visible prompts, first first
+  std::vector<std::string> answers;     // lines typed at visible prompts, first first
   std::vector<std::string> prompts;
   QString errBeforePrompt;  // what stderr held when the prompt was shown
   std::map<std::string, std::string> environment;

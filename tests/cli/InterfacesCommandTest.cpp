@@ -48,8 +48,9 @@ TEST(InterfacesCommandTest, JsonAndCsvCarryTheSameFields) {
   ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
   ASSERT_EQ(cards.size(), 5);
   const QJsonObject wlan = cards[2].toObject();
-  EXPECT_EQ(wlan.keys(), (QStringList{QStringLiteral("address"), QStringLiteral("broadcast"), QStringLiteral("index"),
-                                      QStringLiteral("name"), QStringLiteral("netmask"), QStringLiteral("prefixLength")}));
+  EXPECT_EQ(wlan.keys(),
+            (QStringList{QStringLiteral("address"), QStringLiteral("broadcast"), QStringLiteral("index"),
+                         QStringLiteral("name"), QStringLiteral("netmask"), QStringLiteral("prefixLength")}));
   EXPECT_EQ(wlan[QStringLiteral("name")].toString(), QStringLiteral("wlp2s0"));
   EXPECT_EQ(wlan[QStringLiteral("address")].toString(), QStringLiteral("172.20.5.9"));
   EXPECT_EQ(wlan[QStringLiteral("prefixLength")], QJsonValue(12));

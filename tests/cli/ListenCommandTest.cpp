@@ -1,8 +1,8 @@
 // tarnwick-cli listen: every datagram printed as it arrives.
+#include <QDateTime>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFileInfo>
-#include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cstdlib>
@@ -57,8 +57,7 @@ class Listener {
   // Waits for `count` complete lines on stdout while the process runs.
   QStringList WaitForLines(int count, int timeoutMs = 10000) {
     QDeadlineTimer deadline(timeoutMs);
-    while (m_out.count(QLatin1Char('\n')) < count && !deadline.hasExpired() &&
-           m_process.state() == QProcess::Running) {
+    while (m_out.count(QLatin1Char('\n')) < count && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
       m_process.waitForReadyRead(50);
       ::tarnwick::test::AppendProcessOutput(m_out, m_process.readAllStandardOutput());
     }
@@ -81,9 +80,19 @@ TEST(ListenCommandTest, JsonLinesShowEachDatagramAsItArrivesAndCtrlCEndsCleanly)
   Listener listener(QStringLiteral("jsonl"));
   ASSERT_TRUE(listener.WaitForErr(QStringLiteral("Listening on port"))) << listener.Err().toStdString();
 
-  const QByteArray announcement = RawPacket().Code(11).Mac("00:1A:2B:00:00:07").IpType(1).Ip("10.0.0.7")
-                                      .Mask("255.0.0.0").Gateway("10.0.0.1").ServerIp("10.0.0.2").ServerPort(20000)
-                                      .HttpPort(80).Model(6).Suffix(4).Bytes();
+  const QByteArray announcement = RawPacket()
+                                      .Code(11)
+                                      .Mac("00:1A:2B:00:00:07")
+                                      .IpType(1)
+                                      .Ip("10.0.0.7")
+                                      .Mask("255.0.0.0")
+                                      .Gateway("10.0.0.1")
+                                      .ServerIp("10.0.0.2")
+                                      .ServerPort(20000)
+                                      .HttpPort(80)
+                                      .Model(6)
+                                      .Suffix(4)
+                                      .Bytes();
   ASSERT_EQ(SendRaw(listener.Port(), announcement), 120);
   // Printed while the program still runs: the line is not held back.
   QStringList lines = listener.WaitForLines(1);
@@ -130,7 +139,8 @@ TEST(ListenCommandTest, JsonLinesShowEachDatagramAsItArrivesAndCtrlCEndsCleanly)
   EXPECT_EQ(listener.Process().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(listener.Process().exitCode(), 0);
   EXPECT_TRUE(listener.WaitForErr(QStringLiteral("3 datagrams received"), 1000) ||
-              ::tarnwick::test::ProcessText(listener.Process().readAllStandardError()).contains(QStringLiteral("3 datagrams received")));
+              ::tarnwick::test::ProcessText(listener.Process().readAllStandardError())
+                  .contains(QStringLiteral("3 datagrams received")));
 #endif
 }
 
@@ -140,16 +150,16 @@ TEST(ListenCommandTest, TableLineNamesTheCodeAndHidesAPassword) {
   const quint16 port = FreeUdpPort();
   ASSERT_NE(port, 0);
   CapturedConsole console;
-  const QByteArray request = RawPacket().Code(2).Mac("00:1A:2B:00:00:08").Ip("10.0.0.8").Text(76, 20, "topsecret")
-                                 .HttpPort(80).Bytes();
+  const QByteArray request =
+      RawPacket().Code(2).Mac("00:1A:2B:00:00:08").Ip("10.0.0.8").Text(76, 20, "topsecret").HttpPort(80).Bytes();
   console.onCatch = [&] {
     SendRaw(port, request);
     SendRaw(port, RawPacket().Code(99).Bytes());
   };
   console.interruptWhen = [](const CapturedConsole& c) { return c.out.count(QLatin1Char('\n')) >= 2; };
-  const int status = cli::CliApplication(console).Run(
-      {QStringLiteral("tarnwick-cli"), QStringLiteral("listen"), QStringLiteral("--listen-port"), QString::number(port),
-       QStringLiteral("--format"), QStringLiteral("table")});
+  const int status = cli::CliApplication(console).Run({QStringLiteral("tarnwick-cli"), QStringLiteral("listen"),
+                                                       QStringLiteral("--listen-port"), QString::number(port),
+                                                       QStringLiteral("--format"), QStringLiteral("table")});
   EXPECT_EQ(status, 0) << console.err.toStdString();
   EXPECT_TRUE(console.bCatching);
   const QStringList lines = console.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -176,9 +186,9 @@ TEST(ListenCommandTest, DurationEndsTheListening) {
 TEST(ListenCommandTest, BusyPortHasItsOwnStatusAndNamesTheProgram) {
   QUdpSocket holder;
   ASSERT_TRUE(holder.bind(QHostAddress(QHostAddress::AnyIPv4), 0, QAbstractSocket::DontShareAddress));
-  const CliResult r = RunInProcess({QStringLiteral("listen"), QStringLiteral("--listen-port"),
-                                    QString::number(holder.localPort()), QStringLiteral("--duration"),
-                                    QStringLiteral("5")});
+  const CliResult r =
+      RunInProcess({QStringLiteral("listen"), QStringLiteral("--listen-port"), QString::number(holder.localPort()),
+                    QStringLiteral("--duration"), QStringLiteral("5")});
   EXPECT_EQ(r.exitCode, 12);
   EXPECT_EQ(r.err, QStringLiteral("tarnwick-cli: bind() Failure! : %1 (%2)\n")
                        .arg(PortHeldCode())
@@ -195,15 +205,18 @@ TEST(ListenCommandTest, ProgramsBesideItAreToldThePortIsTakenAndByWhom) {
   Listener first(QStringLiteral("table"));
   ASSERT_TRUE(first.WaitForErr(QStringLiteral("Listening on port"))) << first.Err().toStdString();
   const QString port = QString::number(first.Port());
-  const QString held = QStringLiteral("tarnwick-cli: bind() Failure! : %1 (UDP port %2 is in use by another program: %3 (process %4))")
-                           .arg(PortHeldCode())
-                           .arg(port, QFileInfo(CliProgram()).fileName())
-                           .arg(first.Process().processId());
-  const QStringList requests = {QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                                QString::number(FreeUdpPort()), QStringLiteral("--listen-port"), port};
+  const QString held =
+      QStringLiteral("tarnwick-cli: bind() Failure! : %1 (UDP port %2 is in use by another program: %3 (process %4))")
+          .arg(PortHeldCode())
+          .arg(port, QFileInfo(CliProgram()).fileName())
+          .arg(first.Process().processId());
+  const QStringList requests = {QStringLiteral("--broadcast"),   QStringLiteral("127.0.0.1"),
+                                QStringLiteral("--port"),        QString::number(FreeUdpPort()),
+                                QStringLiteral("--listen-port"), port};
   const QList<QStringList> commands = {
       {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("5")},
-      {QStringLiteral("watch"), QStringLiteral("--interval"), QStringLiteral("5"), QStringLiteral("--for"), QStringLiteral("10")},
+      {QStringLiteral("watch"), QStringLiteral("--interval"), QStringLiteral("5"), QStringLiteral("--for"),
+       QStringLiteral("10")},
   };
   for (const QStringList& command : commands) {
     SCOPED_TRACE(command.first().toStdString());

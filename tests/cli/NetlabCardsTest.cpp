@@ -80,9 +80,9 @@ const QString kOutsideCameInBy = QStringLiteral("twa");
 
 // The card each announced address belongs to; "" for none.
 const std::map<QString, QString> kCardOf = {
-    {QStringLiteral("10.77.1.10"), QStringLiteral("twa")},   {QStringLiteral("10.77.1.11"), QStringLiteral("twa")},
-    {QStringLiteral("10.77.1.12"), QStringLiteral("twa")},   {QStringLiteral("10.77.2.10"), QStringLiteral("twb")},
-    {QStringLiteral("10.77.2.11"), QStringLiteral("twb")},   {QStringLiteral("192.168.0.100"), QString()},
+    {QStringLiteral("10.77.1.10"), QStringLiteral("twa")}, {QStringLiteral("10.77.1.11"), QStringLiteral("twa")},
+    {QStringLiteral("10.77.1.12"), QStringLiteral("twa")}, {QStringLiteral("10.77.2.10"), QStringLiteral("twb")},
+    {QStringLiteral("10.77.2.11"), QStringLiteral("twb")}, {QStringLiteral("192.168.0.100"), QString()},
 };
 
 class NetlabCardsInside : public ::testing::Test {
@@ -107,12 +107,12 @@ class NetlabCardsInside : public ::testing::Test {
   static CliResult SetStatic(const QString& mac, const char* ip, const char* gateway, const QStringList& extra = {}) {
     QProcessEnvironment env;
     env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("1234"));
-    return RunCli(QStringList{QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"),
-                              QLatin1String(ip), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
-                              QStringLiteral("--gateway"), QLatin1String(gateway), QStringLiteral("--scan-timeout"),
-                              QStringLiteral("1")} +
-                      extra,
-                  env);
+    return RunCli(
+        QStringList{QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--ip"), QLatin1String(ip),
+                    QStringLiteral("--mask"), QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"),
+                    QLatin1String(gateway), QStringLiteral("--scan-timeout"), QStringLiteral("1")} +
+            extra,
+        env);
   }
 
   // `tarnwick-cli scan --format json` with `options`: the devices by IP.
@@ -159,10 +159,12 @@ TEST_F(NetlabCardsInside, DISABLED_ScanByEveryCard) {
   for (const auto& [ip, device] : byIp) {
     macs.insert(device[QStringLiteral("mac")].toString());
     const QString card = kCardOf.at(ip);
-    EXPECT_EQ(device[QStringLiteral("interface")], QJsonValue(card.isEmpty() ? kOutsideCameInBy : card)) << ip.toStdString();
+    EXPECT_EQ(device[QStringLiteral("interface")], QJsonValue(card.isEmpty() ? kOutsideCameInBy : card))
+        << ip.toStdString();
     EXPECT_EQ(device[QStringLiteral("reachable")], QJsonValue(!card.isEmpty())) << ip.toStdString();
     // Each answers from its own network's address.
-    const QString network = ip.startsWith(QStringLiteral("10.77.2.")) ? QStringLiteral("10.77.2.2") : QStringLiteral("10.77.1.2");
+    const QString network =
+        ip.startsWith(QStringLiteral("10.77.2.")) ? QStringLiteral("10.77.2.2") : QStringLiteral("10.77.1.2");
     EXPECT_EQ(device[QStringLiteral("source")].toString(), network) << ip.toStdString();
   }
   EXPECT_EQ(macs.size(), 6);
@@ -193,7 +195,8 @@ TEST_F(NetlabCardsInside, DISABLED_ScanByOneCard) {
   for (const auto& [ip, device] : onB) EXPECT_EQ(device[QStringLiteral("interface")].toString(), QStringLiteral("twb"));
   EXPECT_TRUE(err.contains(QStringLiteral("2 devices found on 1 network card\n"))) << err.toStdString();
 
-  const std::map<QString, QJsonObject> onA = ScanJson({QStringLiteral("--interface"), QStringLiteral("10.77.1.1")}, &err);
+  const std::map<QString, QJsonObject> onA =
+      ScanJson({QStringLiteral("--interface"), QStringLiteral("10.77.1.1")}, &err);
   ASSERT_EQ(Keys(onA), IpsOn({QStringLiteral("twa"), QString()}));
   EXPECT_EQ(onA.at(QStringLiteral("192.168.0.100"))[QStringLiteral("interface")], QJsonValue(kOutsideCameInBy));
   EXPECT_EQ(onA.at(QStringLiteral("192.168.0.100"))[QStringLiteral("reachable")], QJsonValue(false));
@@ -202,10 +205,11 @@ TEST_F(NetlabCardsInside, DISABLED_ScanByOneCard) {
   // A card the computer does not have is refused before anything is sent.
   const CliResult refused = RunCli({QStringLiteral("scan"), QStringLiteral("--interface"), QStringLiteral("twc")});
   EXPECT_EQ(refused.exitCode, 2);
-  EXPECT_TRUE(refused.err.contains(QStringLiteral(
-      "--interface: 'twc' is not a usable network card; the usable ones are: twa 10.77.1.1/24, twb 10.77.2.1/24")) ||
-              refused.err.contains(QStringLiteral(
-      "--interface: 'twc' is not a usable network card; the usable ones are: twb 10.77.2.1/24, twa 10.77.1.1/24")))
+  EXPECT_TRUE(
+      refused.err.contains(QStringLiteral("--interface: 'twc' is not a usable network card; the usable ones are: twa "
+                                          "10.77.1.1/24, twb 10.77.2.1/24")) ||
+      refused.err.contains(QStringLiteral(
+          "--interface: 'twc' is not a usable network card; the usable ones are: twb 10.77.2.1/24, twa 10.77.1.1/24")))
       << refused.err.toStdString();
 }
 
@@ -229,15 +233,21 @@ TEST_F(NetlabCardsInside, DISABLED_SetOnNetworkB) {
   const QString mac = before.at(QStringLiteral("10.77.2.10"))[QStringLiteral("mac")].toString();
   QProcessEnvironment env;
   env.insert(QStringLiteral("TARNWICK_PASSWORD"), QStringLiteral("1234"));  // the simulator's own
-  const QStringList set = {QStringLiteral("set"), mac, QStringLiteral("--static"), QStringLiteral("--mask"),
-                           QStringLiteral("255.255.255.0"), QStringLiteral("--scan-timeout"), QStringLiteral("1")};
+  const QStringList set = {QStringLiteral("set"),
+                           mac,
+                           QStringLiteral("--static"),
+                           QStringLiteral("--mask"),
+                           QStringLiteral("255.255.255.0"),
+                           QStringLiteral("--scan-timeout"),
+                           QStringLiteral("1")};
 
   const CliResult refused = RunCli(set + QStringList{QStringLiteral("--ip"), QStringLiteral("10.77.3.5"),
                                                      QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
                                    env);
   EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
-  EXPECT_TRUE(refused.err.contains(QStringLiteral("The IP address 10.77.3.5 is outside the network of the card the "
-                                                  "device answered on (twb 10.77.2.1/24)")))
+  EXPECT_TRUE(
+      refused.err.contains(QStringLiteral("The IP address 10.77.3.5 is outside the network of the card the "
+                                          "device answered on (twb 10.77.2.1/24)")))
       << refused.err.toStdString();
 
   const CliResult r = RunCli(set + QStringList{QStringLiteral("--ip"), QStringLiteral("10.77.2.50"),
@@ -271,8 +281,9 @@ TEST_F(NetlabCardsInside, DISABLED_SetFromOutside) {
   const CliResult r = SetStatic(mac, "10.77.1.60", "10.77.1.1");
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains(QStringLiteral("tarnwick-cli: set: note: the device's address 192.168.0.100 is outside "
-                                            "this computer's networks (")))
+  EXPECT_TRUE(
+      r.err.contains(QStringLiteral("tarnwick-cli: set: note: the device's address 192.168.0.100 is outside "
+                                    "this computer's networks (")))
       << r.err.toStdString();
   const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
@@ -358,8 +369,7 @@ TEST_F(NetlabCardsInside, DISABLED_ChangeNotHeardOnTheOtherNetwork) {
   // after it: a listener that heard a fourth was listening after the
   // change request went out, so it would have heard it.
   EXPECT_GT(scansHeard, 3) << "the listener heard no scan sent after the change";
-  std::cout << "lab: network b heard " << scansHeard << " scan requests and " << changesHeard
-            << " change requests\n";
+  std::cout << "lab: network b heard " << scansHeard << " scan requests and " << changesHeard << " change requests\n";
 }
 
 // A device wired to twb's network is given an address of twa's: twa's
@@ -372,9 +382,10 @@ TEST_F(NetlabCardsInside, DISABLED_AddressJudgedByTheDevicesCard) {
   const CliResult r = SetStatic(mac, "10.77.1.60", "10.77.1.1");
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 2) << r.out.toStdString() << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains(QStringLiteral("tarnwick-cli: set: The IP address 10.77.1.60 is outside the network of "
-                                            "the card the device answered on (twb 10.77.2.1/24): the request leaves "
-                                            "by that card only, and this computer could not reach the device there.")))
+  EXPECT_TRUE(
+      r.err.contains(QStringLiteral("tarnwick-cli: set: The IP address 10.77.1.60 is outside the network of "
+                                    "the card the device answered on (twb 10.77.2.1/24): the request leaves "
+                                    "by that card only, and this computer could not reach the device there.")))
       << r.err.toStdString();
   EXPECT_FALSE(r.out.contains(QStringLiteral("applied"))) << r.out.toStdString();
   std::cout << r.err.toStdString();

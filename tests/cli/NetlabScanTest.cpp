@@ -38,8 +38,9 @@ struct LabRun {
 LabRun RunInLab(const QStringList& labOptions, const QStringList& cliArgs, const QString& dir) {
   QProcess process;
   process.setProgram(QStringLiteral(TARNWICK_NETLAB));
-  process.setArguments(labOptions + QStringList{QStringLiteral("bash"), QStringLiteral("-c"), QString::fromLatin1(kLabScript),
-                                                QStringLiteral("lab"), SimProcess::DefaultProgram(), dir, CliProgram()} +
+  process.setArguments(labOptions +
+                       QStringList{QStringLiteral("bash"), QStringLiteral("-c"), QString::fromLatin1(kLabScript),
+                                   QStringLiteral("lab"), SimProcess::DefaultProgram(), dir, CliProgram()} +
                        cliArgs);
   process.start();
   LabRun run;
@@ -60,8 +61,9 @@ TEST(NetlabScanTest, DefaultBroadcastPathFindsTheSimulatedDevices) {
   ASSERT_FALSE(SimProcess::DefaultProgram().isEmpty());
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const LabRun run = RunInLab({}, {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1.5"),
-                                   QStringLiteral("--format"), QStringLiteral("json")},
+  const LabRun run = RunInLab({},
+                              {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("1.5"),
+                               QStringLiteral("--format"), QStringLiteral("json")},
                               dir.path());
   if (run.exitCode == kLabUnavailable) GTEST_SKIP() << run.err.trimmed().toStdString();
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -83,8 +85,7 @@ TEST(NetlabScanTest, NoRouteToTheBroadcastIsASocketFailure) {
                               {QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.5")}, dir.path());
   if (run.exitCode == kLabUnavailable) GTEST_SKIP() << run.err.trimmed().toStdString();
   EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-  EXPECT_TRUE(run.err.contains(QStringLiteral(
-      "Can't send a packet! Check a connection or network environment. : 101")))
+  EXPECT_TRUE(run.err.contains(QStringLiteral("Can't send a packet! Check a connection or network environment. : 101")))
       << run.err.toStdString();
 }
 

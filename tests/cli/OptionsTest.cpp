@@ -39,11 +39,30 @@ TEST(ScanOptionsTest, GoodValuesAreRead) {
   const ScanCase cases[] = {
       {{}, "255.255.255.255", 9000, 9001, 3.0, cli::ScanFormat::Table},
       {{S("--broadcast"), S("127.255.255.255"), S("--port=47001"), S("--listen-port"), S("47002")},
-       "127.255.255.255", 47001, 47002, 3.0, cli::ScanFormat::Table},
+       "127.255.255.255",
+       47001,
+       47002,
+       3.0,
+       cli::ScanFormat::Table},
       {{S("-broadcast"), S("127.0.0.1")}, "127.0.0.1", 9000, 9001, 3.0, cli::ScanFormat::Table},
-      {{S("--timeout"), S("0.25"), S("--format"), S("json")}, "255.255.255.255", 9000, 9001, 0.25, cli::ScanFormat::Json},
-      {{S("--timeout"), S("86400"), S("--format"), S("csv")}, "255.255.255.255", 9000, 9001, 86400.0, cli::ScanFormat::Csv},
-      {{S("--format"), S("json"), S("--format"), S("table")}, "255.255.255.255", 9000, 9001, 3.0, cli::ScanFormat::Table},
+      {{S("--timeout"), S("0.25"), S("--format"), S("json")},
+       "255.255.255.255",
+       9000,
+       9001,
+       0.25,
+       cli::ScanFormat::Json},
+      {{S("--timeout"), S("86400"), S("--format"), S("csv")},
+       "255.255.255.255",
+       9000,
+       9001,
+       86400.0,
+       cli::ScanFormat::Csv},
+      {{S("--format"), S("json"), S("--format"), S("table")},
+       "255.255.255.255",
+       9000,
+       9001,
+       3.0,
+       cli::ScanFormat::Table},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -72,7 +91,8 @@ TEST(ScanOptionsTest, BroadcastFollowsTheSharedAddressRule) {
       EXPECT_EQ(options.endpoints.destination, QHostAddress(S(c.read)));
     } else {
       EXPECT_EQ(status, cli::kExitUsage);
-      EXPECT_TRUE(console.err.startsWith(S("tarnwick-cli: scan: --broadcast: '%1' is not an IPv4 address").arg(S(c.text))))
+      EXPECT_TRUE(
+          console.err.startsWith(S("tarnwick-cli: scan: --broadcast: '%1' is not an IPv4 address").arg(S(c.text))))
           << console.err.toStdString();
     }
   }
@@ -114,31 +134,43 @@ TEST_P(RefusedOptionTest, EndsWithStatus2AndTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Values, RefusedOptionTest,
     ::testing::Values(
-        RefusedCase{"scan", {S("--timeout"), S("0")}, "--timeout: '0' is not a number of seconds (more than 0, at most 86400)"},
-        RefusedCase{"scan", {S("--timeout"), S("86401")},
+        RefusedCase{
+            "scan", {S("--timeout"), S("0")}, "--timeout: '0' is not a number of seconds (more than 0, at most 86400)"},
+        RefusedCase{"scan",
+                    {S("--timeout"), S("86401")},
                     "--timeout: '86401' is not a number of seconds (more than 0, at most 86400)"},
-        RefusedCase{"scan", {S("--timeout"), S("nan")}, "--timeout: 'nan' is not a number of seconds (more than 0, at most 86400)"},
-        RefusedCase{"scan", {S("--timeout"), S("inf")}, "--timeout: 'inf' is not a number of seconds (more than 0, at most 86400)"},
+        RefusedCase{"scan",
+                    {S("--timeout"), S("nan")},
+                    "--timeout: 'nan' is not a number of seconds (more than 0, at most 86400)"},
+        RefusedCase{"scan",
+                    {S("--timeout"), S("inf")},
+                    "--timeout: 'inf' is not a number of seconds (more than 0, at most 86400)"},
         RefusedCase{"scan", {S("--timeout")}, "Missing value after '--timeout'."},
         RefusedCase{"scan", {S("--format"), S("JSON")}, "--format: 'JSON' is not one of table, json, csv"},
         RefusedCase{"scan", {S("--port"), S("0")}, "--port: '0' is not a port number (a whole number 1 to 65535)"},
-        RefusedCase{"scan", {S("--broadcast"), S("1.2.3")},
+        RefusedCase{"scan",
+                    {S("--broadcast"), S("1.2.3")},
                     "--broadcast: '1.2.3' is not an IPv4 address (four numbers 0 to 255 separated by dots)"},
         RefusedCase{"listen", {S("--format"), S("json")}, "--format: 'json' is not one of table, jsonl"},
-        RefusedCase{"listen", {S("--duration"), S("-0.5")},
+        RefusedCase{"listen",
+                    {S("--duration"), S("-0.5")},
                     "--duration: '-0.5' is not a number of seconds (more than 0, at most 86400)"},
-        RefusedCase{"listen", {S("--listen-port"), S("65536")},
+        RefusedCase{"listen",
+                    {S("--listen-port"), S("65536")},
                     "--listen-port: '65536' is not a port number (a whole number 1 to 65535)"},
         RefusedCase{"listen", {S("now")}, "unexpected argument 'now'"},
         // listen sends nothing: there is no card to choose.
         RefusedCase{"listen", {S("--interface"), S("lo")}, "Unknown option 'interface'."},
         RefusedCase{"watch", {S("--interval"), S("0.1")}, "--interval: '0.1' is too short: scans at least 0.2 s apart"},
-        RefusedCase{"watch", {S("--for"), S("0")}, "--for: '0' is not a number of seconds (more than 0, at most 86400)"},
+        RefusedCase{
+            "watch", {S("--for"), S("0")}, "--for: '0' is not a number of seconds (more than 0, at most 86400)"},
         RefusedCase{"watch", {S("--format"), S("csv")}, "--format: 'csv' is not one of table, json"},
         RefusedCase{"watch", {S("now")}, "unexpected argument 'now'"},
-        RefusedCase{"set", {S("00:1A:2B:00:00:01"), S("--dhcp"), S("--server-port"), S("70000")},
+        RefusedCase{"set",
+                    {S("00:1A:2B:00:00:01"), S("--dhcp"), S("--server-port"), S("70000")},
                     "--server-port: '70000' is not a port number (a whole number 0 to 65535)"},
-        RefusedCase{"apply", {S("plan.csv"), S("--site"), S("Hall")}, "--site names the site of --report-pdf; give both"},
+        RefusedCase{
+            "apply", {S("plan.csv"), S("--site"), S("Hall")}, "--site names the site of --report-pdf; give both"},
         RefusedCase{"interfaces", {S("--format"), S("xml")}, "--format: 'xml' is not one of table, json, csv"}));
 
 // --interface on the commands that send: a card's name or one of its
@@ -175,8 +207,8 @@ TEST_P(InterfaceOptionTest, ScanAndSetReadOrRefuseItAlike) {
       chosen = options.cardChoice;
     } else {
       cli::SetCommand::Wanted wanted;
-      status = cli::SetCommand(console, access).ReadOptions(QStringList{S("00:1A:2B:00:00:01"), S("--dhcp")} + c.args,
-                                                            wanted);
+      status = cli::SetCommand(console, access)
+                   .ReadOptions(QStringList{S("00:1A:2B:00:00:01"), S("--dhcp")} + c.args, wanted);
       chosen = wanted.cardChoice;
     }
     if (!c.message) {
@@ -213,13 +245,20 @@ INSTANTIATE_TEST_SUITE_P(
         InterfaceCase{"ASubnetIsNoAddress", {S("--interface"), S("192.168.1.20/24")}, kThreeCards, {}, kNotACard},
         InterfaceCase{"LeadingZeros", {S("--interface"), S("10.0.0.05")}, kThreeCards, {}, kNotACard},
         InterfaceCase{"Empty", {S("--interface"), S("")}, kThreeCards, {}, kNotACard},
-        InterfaceCase{"OneGoodOneBad", {S("--interface"), S("eth0"), S("--interface"), S("lo")}, kThreeCards, {}, kNotACard},
-        InterfaceCase{"NoUsableCard", {S("--interface"), S("eth0")}, {}, {},
+        InterfaceCase{
+            "OneGoodOneBad", {S("--interface"), S("eth0"), S("--interface"), S("lo")}, kThreeCards, {}, kNotACard},
+        InterfaceCase{"NoUsableCard",
+                      {S("--interface"), S("eth0")},
+                      {},
+                      {},
                       "--interface: '%1' is not a usable network card: No usable network card (up, able to "
                       "broadcast, not loopback)."},
-        InterfaceCase{"WithBroadcast", {S("--broadcast"), S("127.255.255.255"), S("--interface"), S("eth0")}, kThreeCards,
-                      {}, "--interface cannot be used with --broadcast: a request to the address given goes out once, "
-                          "wherever the system routes it"}),
+        InterfaceCase{"WithBroadcast",
+                      {S("--broadcast"), S("127.255.255.255"), S("--interface"), S("eth0")},
+                      kThreeCards,
+                      {},
+                      "--interface cannot be used with --broadcast: a request to the address given goes out once, "
+                      "wherever the system routes it"}),
     [](const ::testing::TestParamInfo<InterfaceCase>& info) { return std::string(info.param.name); });
 
 TEST(ListenOptionsTest, GoodValuesAreRead) {
@@ -296,16 +335,17 @@ struct FileCase {
 };
 
 TEST(PasswordSourceTest, APasswordFilesFirstLineWithoutItsLineEnd) {
-  const FileCase cases[] = {{"secret", "secret", ""},
-                            {"secret\n", "secret", ""},
-                            {"secret\r\nsecond line\n", "secret", ""},
-                            {"  blanks kept \n", "  blanks kept ", ""},
-                            {"", "", ""},
-                            {"\nsecond", "", ""},
-                            {"exactly-nineteen-19", "exactly-nineteen-19", ""},
-                            {"twenty-characters-pw", nullptr, "the password from the password file is longer than 19 characters"},
-                            {QByteArray("a\0b", 3), nullptr, "the password from the password file contains a NUL byte"},
-                            {QByteArray(4097, 'x'), nullptr, "is too big for a password file"}};
+  const FileCase cases[] = {
+      {"secret", "secret", ""},
+      {"secret\n", "secret", ""},
+      {"secret\r\nsecond line\n", "secret", ""},
+      {"  blanks kept \n", "  blanks kept ", ""},
+      {"", "", ""},
+      {"\nsecond", "", ""},
+      {"exactly-nineteen-19", "exactly-nineteen-19", ""},
+      {"twenty-characters-pw", nullptr, "the password from the password file is longer than 19 characters"},
+      {QByteArray("a\0b", 3), nullptr, "the password from the password file contains a NUL byte"},
+      {QByteArray(4097, 'x'), nullptr, "is too big for a password file"}};
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   int n = 0;
@@ -329,7 +369,8 @@ TEST(PasswordSourceTest, APasswordFilesFirstLineWithoutItsLineEnd) {
   CapturedConsole console;
   const cli::PasswordSource::Result missing = cli::PasswordSource::Obtain(dir.filePath(S("none")), console);
   EXPECT_FALSE(missing.password);
-  EXPECT_TRUE(missing.error.startsWith(QStringLiteral("--password-file: cannot read '%1': ").arg(dir.filePath(S("none")))))
+  EXPECT_TRUE(
+      missing.error.startsWith(QStringLiteral("--password-file: cannot read '%1': ").arg(dir.filePath(S("none")))))
       << missing.error.toStdString();
 }
 
@@ -378,61 +419,61 @@ TEST_P(PasswordFileKindTest, RegularFilesOnlyAndAWarningWhenOthersMayRead) {
 
 const char* const kWarning = "can be read by other users";
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, PasswordFileKindTest,
-    ::testing::Values(
-        FileKindCase{"regular 0600",
-                     [](const QString& dir, QString& path) {
-                       path = dir + S("/pass");
-                       return WriteFile(path, kOwnerOnly);
-                     },
-                     true, ""},
-        FileKindCase{"regular 0644",
-                     [](const QString& dir, QString& path) {
-                       path = dir + S("/pass");
-                       return WriteFile(path, kAllRead);
-                     },
-                     true, kWarning},
-        FileKindCase{"regular 0640",
-                     [](const QString& dir, QString& path) {
-                       path = dir + S("/pass");
-                       return WriteFile(path, kGroupReads);
-                     },
-                     true, kWarning},
-        FileKindCase{"symlink to 0644",
-                     [](const QString& dir, QString& path) {
-                       path = dir + S("/link");
-                       return WriteFile(dir + S("/pass"), kAllRead) && QFile::link(dir + S("/pass"), path);
-                     },
-                     true, kWarning},
-        FileKindCase{"symlink to 0600",
-                     [](const QString& dir, QString& path) {
-                       path = dir + S("/link");
-                       return WriteFile(dir + S("/pass"), kOwnerOnly) && QFile::link(dir + S("/pass"), path);
-                     },
-                     true, ""},
-        FileKindCase{"named pipe",
-                     [](const QString& dir, QString& path) {
-                       return MakeNamedPipe(dir, path);
-                     },
-                     false, "is a named pipe, not a regular file"},
-        FileKindCase{"directory",
-                     [](const QString& dir, QString& path) {
-                       path = dir;
-                       return true;
-                     },
-                     false, "is a directory, not a regular file"},
-        FileKindCase{"device",
-                     [](const QString&, QString& path) {
-                       path = DeviceFilePath();
-                       return true;
-                     },
-                     false, "is a device, not a regular file"}),
-    [](const ::testing::TestParamInfo<FileKindCase>& info) {
-      QString name = S(info.param.name);
-      name.replace(QRegularExpression(S("[^A-Za-z0-9]")), S("_"));
-      return name.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, PasswordFileKindTest,
+                         ::testing::Values(FileKindCase{"regular 0600",
+                                                        [](const QString& dir, QString& path) {
+                                                          path = dir + S("/pass");
+                                                          return WriteFile(path, kOwnerOnly);
+                                                        },
+                                                        true, ""},
+                                           FileKindCase{"regular 0644",
+                                                        [](const QString& dir, QString& path) {
+                                                          path = dir + S("/pass");
+                                                          return WriteFile(path, kAllRead);
+                                                        },
+                                                        true, kWarning},
+                                           FileKindCase{"regular 0640",
+                                                        [](const QString& dir, QString& path) {
+                                                          path = dir + S("/pass");
+                                                          return WriteFile(path, kGroupReads);
+                                                        },
+                                                        true, kWarning},
+                                           FileKindCase{"symlink to 0644",
+                                                        [](const QString& dir, QString& path) {
+                                                          path = dir + S("/link");
+                                                          return WriteFile(dir + S("/pass"), kAllRead) &&
+                                                                 QFile::link(dir + S("/pass"), path);
+                                                        },
+                                                        true, kWarning},
+                                           FileKindCase{"symlink to 0600",
+                                                        [](const QString& dir, QString& path) {
+                                                          path = dir + S("/link");
+                                                          return WriteFile(dir + S("/pass"), kOwnerOnly) &&
+                                                                 QFile::link(dir + S("/pass"), path);
+                                                        },
+                                                        true, ""},
+                                           FileKindCase{"named pipe",
+                                                        [](const QString& dir, QString& path) {
+                                                          return MakeNamedPipe(dir, path);
+                                                        },
+                                                        false, "is a named pipe, not a regular file"},
+                                           FileKindCase{"directory",
+                                                        [](const QString& dir, QString& path) {
+                                                          path = dir;
+                                                          return true;
+                                                        },
+                                                        false, "is a directory, not a regular file"},
+                                           FileKindCase{"device",
+                                                        [](const QString&, QString& path) {
+                                                          path = DeviceFilePath();
+                                                          return true;
+                                                        },
+                                                        false, "is a device, not a regular file"}),
+                         [](const ::testing::TestParamInfo<FileKindCase>& info) {
+                           QString name = S(info.param.name);
+                           name.replace(QRegularExpression(S("[^A-Za-z0-9]")), S("_"));
+                           return name.toStdString();
+                         });
 
 // Without a file: the environment, else the prompt on a terminal, else none.
 TEST(PasswordSourceTest, EnvironmentThenTerminalPrompt) {

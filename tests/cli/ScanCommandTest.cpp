@@ -1,8 +1,8 @@
 // tarnwick-cli scan against hand-made answers and against tarnwick-sim.
 #include <QJsonArray>
-#include <QNetworkInterface>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,19 +23,42 @@ const QByteArray kMacF = QByteArray("caf\xE9\"q\\\x01", 8);  // Latin-1 e-acute,
 // Announcements with every awkward case at once; `order` is the expected
 // output order (numeric IP order).
 std::vector<QByteArray> AwkwardAnswers() {
-  const QByteArray a = RawPacket().Code(11).Mac("00:1A:2B:00:00:01").IpType(1).Ip("10.0.0.10").Mask("255.255.255.0")
-                           .Gateway("10.0.0.1").ServerIp("10.0.0.5").ServerPort(20000).HttpPort(80).Model(4).Suffix(2).Bytes();
-  const QByteArray b = RawPacket().Code(11).Mac("00:1A:2B:00:00:02").IpType(0).Ip("10.0.0.9").Mask("255.0.0.0")
-                           .Gateway("10.0.0.1").ServerIp("10.9.9.9").ServerPort(1).HttpPort(8080).Model(1).Suffix(0).Bytes();
+  const QByteArray a = RawPacket()
+                           .Code(11)
+                           .Mac("00:1A:2B:00:00:01")
+                           .IpType(1)
+                           .Ip("10.0.0.10")
+                           .Mask("255.255.255.0")
+                           .Gateway("10.0.0.1")
+                           .ServerIp("10.0.0.5")
+                           .ServerPort(20000)
+                           .HttpPort(80)
+                           .Model(4)
+                           .Suffix(2)
+                           .Bytes();
+  const QByteArray b = RawPacket()
+                           .Code(11)
+                           .Mac("00:1A:2B:00:00:02")
+                           .IpType(0)
+                           .Ip("10.0.0.9")
+                           .Mask("255.0.0.0")
+                           .Gateway("10.0.0.1")
+                           .ServerIp("10.9.9.9")
+                           .ServerPort(1)
+                           .HttpPort(8080)
+                           .Model(1)
+                           .Suffix(0)
+                           .Bytes();
   // Same MAC as b in other letter case: another device.
-  const QByteArray c = RawPacket().Code(11).Mac("00:1a:2b:00:00:02").IpType(2).Ip("10.0.0.100").Model(8).Suffix(9).Bytes();
+  const QByteArray c =
+      RawPacket().Code(11).Mac("00:1a:2b:00:00:02").IpType(2).Ip("10.0.0.100").Model(8).Suffix(9).Bytes();
   // Announced twice: the second (newest) wins.
   const QByteArray dOld = RawPacket().Code(11).Mac("00:1A:2B:00:00:03").Ip("10.0.0.50").Model(0).Suffix(5).Bytes();
   const QByteArray dNew = RawPacket().Code(11).Mac("00:1A:2B:00:00:03").Ip("9.255.255.255").Model(0).Suffix(5).Bytes();
   // MAC field of 18 bytes without a NUL.
   const QByteArray e = RawPacket().Code(11).Mac("AA:BB:CC:DD:EE:FF:").Ip("192.168.0.1").Model(3).Suffix(1).Bytes();
-  const QByteArray f = RawPacket().Code(11).Mac(kMacF).Ip("10.0.0.11").Gateway("gw,1").Model(7).Suffix(3)
-                           .ServerIp("10.0.0.6").Bytes();
+  const QByteArray f =
+      RawPacket().Code(11).Mac(kMacF).Ip("10.0.0.11").Gateway("gw,1").Model(7).Suffix(3).ServerIp("10.0.0.6").Bytes();
   // Wrong lengths: never a device.
   const QByteArray shortOne = RawPacket().Code(11).Mac("WRONG:LENGTH:1").Ip("10.0.0.1").Bytes().left(119);
   const QByteArray longOne = RawPacket().Code(11).Mac("WRONG:LENGTH:2").Ip("10.0.0.2").Bytes() + QByteArray(1, 'x');
@@ -49,21 +72,25 @@ struct Expected {
 
 const std::vector<Expected>& ExpectedOrder() {
   static const std::vector<Expected> order = {
-      {QStringLiteral("00:1A:2B:00:00:03"), QStringLiteral("9.255.255.255"), QStringLiteral("dhcp"), QStringLiteral("Fennick2"), 0},
-      {QStringLiteral("00:1A:2B:00:00:02"), QStringLiteral("10.0.0.9"), QStringLiteral("dhcp"), QStringLiteral("Dovrel-0"), 1},
-      {QStringLiteral("00:1A:2B:00:00:01"), QStringLiteral("10.0.0.10"), QStringLiteral("static"), QStringLiteral("Kestin Client-2"), 4},
-      {QString::fromLatin1(kMacF), QStringLiteral("10.0.0.11"), QStringLiteral("dhcp"), QStringLiteral("Morvath Elevator-3"), 7},
-      {QStringLiteral("00:1a:2b:00:00:02"), QStringLiteral("10.0.0.100"), QStringLiteral("static"), QStringLiteral("Unknown"), 8},
-      {QStringLiteral("AA:BB:CC:DD:EE:FF:"), QStringLiteral("192.168.0.1"), QStringLiteral("dhcp"), QStringLiteral("Morvath-1"), 3},
+      {QStringLiteral("00:1A:2B:00:00:03"), QStringLiteral("9.255.255.255"), QStringLiteral("dhcp"),
+       QStringLiteral("Fennick2"), 0},
+      {QStringLiteral("00:1A:2B:00:00:02"), QStringLiteral("10.0.0.9"), QStringLiteral("dhcp"),
+       QStringLiteral("Dovrel-0"), 1},
+      {QStringLiteral("00:1A:2B:00:00:01"), QStringLiteral("10.0.0.10"), QStringLiteral("static"),
+       QStringLiteral("Kestin Client-2"), 4},
+      {QString::fromLatin1(kMacF), QStringLiteral("10.0.0.11"), QStringLiteral("dhcp"),
+       QStringLiteral("Morvath Elevator-3"), 7},
+      {QStringLiteral("00:1a:2b:00:00:02"), QStringLiteral("10.0.0.100"), QStringLiteral("static"),
+       QStringLiteral("Unknown"), 8},
+      {QStringLiteral("AA:BB:CC:DD:EE:FF:"), QStringLiteral("192.168.0.1"), QStringLiteral("dhcp"),
+       QStringLiteral("Morvath-1"), 3},
   };
   return order;
 }
 
 class ScanCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(device.IsReady());
-  }
+  void SetUp() override { ASSERT_TRUE(device.IsReady()); }
 
   CliResult Scan(const QStringList& extra, const QString& timeout = QStringLiteral("0.6")) {
     return RunInProcess(QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), timeout} + device.Endpoints() +
@@ -119,9 +146,10 @@ TEST_F(ScanCommandTest, CsvFollowsRfc4180WithTheSameFieldsAsJson) {
   const std::vector<QStringList> records = CsvRecords(r.out, wellFormed);
   EXPECT_TRUE(wellFormed) << r.out.toStdString();
   ASSERT_EQ(records.size(), ExpectedOrder().size() + 1) << r.out.toStdString();
-  EXPECT_EQ(records[0].join(QLatin1Char(',')),
-            QStringLiteral("mac,ip,ipType,subnetMask,gateway,serverIp,serverPort,httpPort,model,modelSuffix,modelName,source,"
-                           "interface,reachable"));
+  EXPECT_EQ(
+      records[0].join(QLatin1Char(',')),
+      QStringLiteral("mac,ip,ipType,subnetMask,gateway,serverIp,serverPort,httpPort,model,modelSuffix,modelName,source,"
+                     "interface,reachable"));
   for (std::size_t i = 0; i < ExpectedOrder().size(); ++i) {
     const QStringList& row = records[i + 1];
     const Expected& want = ExpectedOrder()[i];
@@ -145,7 +173,7 @@ TEST_F(ScanCommandTest, TableShowsTheListTextsInAlignedColumns) {
   const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 7) << r.out.toStdString();
   const QString& header = lines[0];
-  const QStringList titles = {QStringLiteral("No"), QStringLiteral("MAC Address"), QStringLiteral("IP Address"),
+  const QStringList titles = {QStringLiteral("No"),      QStringLiteral("MAC Address"),  QStringLiteral("IP Address"),
                               QStringLiteral("IP Type"), QStringLiteral("Device Model"), QStringLiteral("Server IP")};
   qsizetype last = -1;
   for (const QString& title : titles) {
@@ -156,7 +184,8 @@ TEST_F(ScanCommandTest, TableShowsTheListTextsInAlignedColumns) {
   // Each row's IP Address starts under its title.
   const qsizetype ipColumn = header.indexOf(QStringLiteral("IP Address"));
   for (int i = 1; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i].mid(ipColumn).section(QLatin1Char(' '), 0, 0), ExpectedOrder()[static_cast<std::size_t>(i - 1)].ip)
+    EXPECT_EQ(lines[i].mid(ipColumn).section(QLatin1Char(' '), 0, 0),
+              ExpectedOrder()[static_cast<std::size_t>(i - 1)].ip)
         << lines[i].toStdString();
     EXPECT_TRUE(lines[i].startsWith(QString::number(i))) << lines[i].toStdString();
   }
@@ -180,8 +209,12 @@ TEST_F(ScanCommandTest, TableShowsTheListTextsInAlignedColumns) {
 TEST_F(ScanCommandTest, EachDeviceShowsTheCardWhoseSubnetHoldsItsAddress) {
   const cli::NetworkAccess access = FixedCards({Card("eth0", "10.0.0.1", 24, 2), Card("wlan0", "192.168.0.5", 24, 3)});
   // By row of ExpectedOrder(): the card, "" for none.
-  const QStringList cards = {QString(), QStringLiteral("eth0"), QStringLiteral("eth0"), QStringLiteral("eth0"),
-                             QStringLiteral("eth0"), QStringLiteral("wlan0")};
+  const QStringList cards = {QString(),
+                             QStringLiteral("eth0"),
+                             QStringLiteral("eth0"),
+                             QStringLiteral("eth0"),
+                             QStringLiteral("eth0"),
+                             QStringLiteral("wlan0")};
   const QStringList args = QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6")} +
                            device.Endpoints(QStringLiteral("127.255.255.255"));
 
@@ -203,7 +236,8 @@ TEST_F(ScanCommandTest, EachDeviceShowsTheCardWhoseSubnetHoldsItsAddress) {
   ASSERT_EQ(records.size(), static_cast<std::size_t>(cards.size()) + 1) << csv.out.toStdString();
   for (qsizetype i = 0; i < cards.size(); ++i) {
     const QStringList& row = records[static_cast<std::size_t>(i) + 1];
-    EXPECT_EQ(row.mid(12), (QStringList{cards[i], cards[i].isEmpty() ? QStringLiteral("false") : QStringLiteral("true")}))
+    EXPECT_EQ(row.mid(12),
+              (QStringList{cards[i], cards[i].isEmpty() ? QStringLiteral("false") : QStringLiteral("true")}))
         << "row " << i;
   }
 
@@ -229,7 +263,8 @@ TEST_F(ScanCommandTest, ADeviceNamesTheCardItsAnswerCameInByAndIsReachedOnlyTher
     if (card.flags().testFlag(QNetworkInterface::IsLoopBack)) loopback = card.index();
   }
   ASSERT_GT(loopback, 0);
-  const cli::NetworkAccess access = FixedCards({Card("eth0", "10.0.0.1", 24, 2), Card("lab0", "172.31.0.1", 24, loopback)});
+  const cli::NetworkAccess access =
+      FixedCards({Card("eth0", "10.0.0.1", 24, 2), Card("lab0", "172.31.0.1", 24, loopback)});
   const QStringList cards(6, QStringLiteral("lab0"));
   const QStringList args = QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6"),
                                        QStringLiteral("--format"), QStringLiteral("json")} +
@@ -261,7 +296,8 @@ TEST_F(ScanCommandTest, WithNoUsableCardReachabilityIsUnknown) {
   const CliResult table = RunInProcess(access, args);
   const QStringList lines = table.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 7);
-  for (qsizetype i = 1; i < lines.size(); ++i) EXPECT_TRUE(lines[i].endsWith(QStringLiteral("  unknown"))) << lines[i].toStdString();
+  for (qsizetype i = 1; i < lines.size(); ++i)
+    EXPECT_TRUE(lines[i].endsWith(QStringLiteral("  unknown"))) << lines[i].toStdString();
 }
 
 // The two cards of the lab, as a test's transport claims to send by them.
@@ -286,7 +322,8 @@ TEST_P(ScanByCardsTest, ChoosesTheCardsAndCountsThem) {
   auto log = std::make_shared<CardsTransportLog>();
   const cli::NetworkAccess access = CardsAccess({kCardA, kCardB}, {GetParam().sending, {}}, log);
   const CliResult r = RunByCards(
-      access, QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.4")} + GetParam().options,
+      access,
+      QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.4")} + GetParam().options,
       device);
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -306,8 +343,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {kCardA, kCardB},
                     {"twb", "10.77.1.1"},
                     "6 devices found on 2 network cards\n"},
-        ByCardsCase{"OneCard", {QStringLiteral("--interface=twa")}, {kCardA}, {"twa"}, "6 devices found on 1 network card\n"},
-        ByCardsCase{"TwoAddressesOfOneCard", {}, {kCardA, Card("twa", "172.16.0.1", 16, 5)}, {},
+        ByCardsCase{
+            "OneCard", {QStringLiteral("--interface=twa")}, {kCardA}, {"twa"}, "6 devices found on 1 network card\n"},
+        ByCardsCase{"TwoAddressesOfOneCard",
+                    {},
+                    {kCardA, Card("twa", "172.16.0.1", 16, 5)},
+                    {},
                     "6 devices found on 1 network card\n"},
         ByCardsCase{"ToAFixedAddress", {}, {}, {}, "6 devices found\n"}),
     [](const ::testing::TestParamInfo<ByCardsCase>& info) { return std::string(info.param.name); });
@@ -358,11 +399,13 @@ TEST(ScanCardFailureTest, EveryCardFailingIsASocketFailure) {
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
   EXPECT_EQ(log->sends, 1);
-  const QString failure = QStringLiteral("Can't send a packet! Check a connection or network environment. : %1 "
-                                         "(The request could not leave by network card %2.)");
-  EXPECT_EQ(r.err, QStringLiteral("tarnwick-cli: warning: ") + failure.arg(ENETDOWN).arg(QStringLiteral("twb 10.77.2.1/24")) +
-                       QStringLiteral("\ntarnwick-cli: ") + failure.arg(ENETDOWN).arg(QStringLiteral("twa 10.77.1.1/24")) +
-                       QLatin1Char('\n'));
+  const QString failure = QStringLiteral(
+      "Can't send a packet! Check a connection or network environment. : %1 "
+      "(The request could not leave by network card %2.)");
+  EXPECT_EQ(r.err, QStringLiteral("tarnwick-cli: warning: ") +
+                       failure.arg(ENETDOWN).arg(QStringLiteral("twb 10.77.2.1/24")) +
+                       QStringLiteral("\ntarnwick-cli: ") +
+                       failure.arg(ENETDOWN).arg(QStringLiteral("twa 10.77.1.1/24")) + QLatin1Char('\n'));
   EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 
@@ -399,8 +442,11 @@ class ScanLimitTest : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(ScanLimitTest, NewMacsBeyondTheLimitAreCountedNotListed) {
   std::vector<QByteArray> answers;
   for (int i = 1; i <= 5; ++i) {
-    answers.push_back(RawPacket().Code(11).Mac("00:1A:2B:00:00:0" + QByteArray::number(i))
-                          .Ip("10.0.0." + QByteArray::number(i)).Bytes());
+    answers.push_back(RawPacket()
+                          .Code(11)
+                          .Mac("00:1A:2B:00:00:0" + QByteArray::number(i))
+                          .Ip("10.0.0." + QByteArray::number(i))
+                          .Bytes());
   }
   FakeDevice device(AnswerScans(answers));
   ASSERT_TRUE(device.IsReady());
@@ -413,9 +459,9 @@ TEST_P(ScanLimitTest, NewMacsBeyondTheLimitAreCountedNotListed) {
     EXPECT_EQ(console.out.contains(QStringLiteral("00:1A:2B:00:00:0%1").arg(i)), i <= GetParam().listed) << i;
   }
   EXPECT_TRUE(console.err.contains(QString::fromLatin1(GetParam().summary))) << console.err.toStdString();
-  const QRegularExpressionMatch full =
-      QRegularExpression(QStringLiteral("^(\\d+) further answers ignored: list full$"), QRegularExpression::MultilineOption)
-          .match(console.err);
+  const QRegularExpressionMatch full = QRegularExpression(QStringLiteral("^(\\d+) further answers ignored: list full$"),
+                                                          QRegularExpression::MultilineOption)
+                                           .match(console.err);
   ASSERT_EQ(full.hasMatch(), GetParam().bFull) << console.err.toStdString();
   if (GetParam().bFull) {
     // Each request's answers for the MACs left out are counted.
@@ -468,8 +514,8 @@ TEST_F(ScanCommandTest, BusyListenPortHasItsOwnStatusAndNamesTheProgram) {
   EXPECT_EQ(r.exitCode, 12);
   // The code, then the cause in plain words, naming the port and its holder.
   const QString cause = QStringLiteral(" (%1)\n").arg(HeldByThisProgram(device.ReplyPort()));
-  EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("bind\\(\\) Failure! : [1-9][0-9]*") +
-                                                QRegularExpression::escape(cause))))
+  EXPECT_TRUE(r.err.contains(
+      QRegularExpression(QStringLiteral("bind\\(\\) Failure! : [1-9][0-9]*") + QRegularExpression::escape(cause))))
       << r.err.toStdString();
 }
 
@@ -524,8 +570,8 @@ TEST(ScanOutputFileTest, AFailedWriteIsAnErrorWithTheSystemsReason) {
   ASSERT_FALSE(CliProgram().isEmpty());
   FakeDevice device{AnswerScans(AwkwardAnswers())};
   ASSERT_TRUE(device.IsReady());
-  const QStringList scan = QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6")} +
-                           device.Endpoints();
+  const QStringList scan =
+      QStringList{QStringLiteral("scan"), QStringLiteral("--timeout"), QStringLiteral("0.6")} + device.Endpoints();
   const QStringList cases[] = {scan + QStringList{QStringLiteral("--format"), QStringLiteral("json")},
                                scan + QStringList{QStringLiteral("--format"), QStringLiteral("csv")},
                                {QStringLiteral("--version")},
@@ -535,7 +581,8 @@ TEST(ScanOutputFileTest, AFailedWriteIsAnErrorWithTheSystemsReason) {
     const CliResult r = RunCli(args, {}, 60000, QStringLiteral("/dev/full"));
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 13) << r.err.toStdString();
-    EXPECT_TRUE(r.err.endsWith(QStringLiteral("tarnwick-cli: cannot write the output (stdout: No space left on device)\n")))
+    EXPECT_TRUE(
+        r.err.endsWith(QStringLiteral("tarnwick-cli: cannot write the output (stdout: No space left on device)\n")))
         << r.err.toStdString();
   }
 #endif

@@ -29,8 +29,7 @@ enum class Applies { All, Nothing, AllButServer };
 // real device would, so the rescan shows the new values.
 class ChangeableDevice {
  public:
-  ChangeableDevice(std::uint16_t model, std::vector<std::uint8_t> answers = {22})
-      : m_answers(std::move(answers)) {
+  ChangeableDevice(std::uint16_t model, std::vector<std::uint8_t> answers = {22}) : m_answers(std::move(answers)) {
     m_record = RawPacket()
                    .Code(11)
                    .Mac(kMac)
@@ -169,12 +168,12 @@ TEST_F(SetCommandTest, StaticWithEveryOptionAndThePasswordFileBeforeTheEnvironme
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(kFilePassword.toLatin1() + "\r\nsecond line is not read\n");
   file.close();
-  const CliResult r = RunInProcess(d.Args({QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.1.2.3"),
-                                     QStringLiteral("--mask"), QStringLiteral("255.255.0.0"), QStringLiteral("--gateway"),
-                                     QStringLiteral("10.1.0.1"), QStringLiteral("--server-ip"), QStringLiteral("10.1.0.9"),
-                                     QStringLiteral("--server-port"), QStringLiteral("65535"),
-                                     QStringLiteral("--password-file"), file.fileName()}),
-                             Env(kEnvPassword));
+  const CliResult r = RunInProcess(
+      d.Args({QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.1.2.3"), QStringLiteral("--mask"),
+              QStringLiteral("255.255.0.0"), QStringLiteral("--gateway"), QStringLiteral("10.1.0.1"),
+              QStringLiteral("--server-ip"), QStringLiteral("10.1.0.9"), QStringLiteral("--server-port"),
+              QStringLiteral("65535"), QStringLiteral("--password-file"), file.fileName()}),
+      Env(kEnvPassword));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   const auto request = d.ChangeRequest();
@@ -189,8 +188,8 @@ TEST_F(SetCommandTest, StaticWithEveryOptionAndThePasswordFileBeforeTheEnvironme
 TEST_F(SetCommandTest, ModelWithoutServerSettingsSendsZeroServerAndPort20000) {
   ChangeableDevice d(2);
   ASSERT_TRUE(d.device.IsReady());
-  const CliResult r = RunInProcess(d.Args({QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("192.168.5.21")}),
-                             Env(QString()));
+  const CliResult r = RunInProcess(
+      d.Args({QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("192.168.5.21")}), Env(QString()));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   const auto request = d.ChangeRequest();
@@ -202,8 +201,8 @@ TEST_F(SetCommandTest, ModelWithoutServerSettingsSendsZeroServerAndPort20000) {
 TEST_F(SetCommandTest, ServerOptionsForAModelWithoutServerSettingsAreRefused) {
   ChangeableDevice d(3);
   ASSERT_TRUE(d.device.IsReady());
-  const CliResult r = RunInProcess(d.Args({QStringLiteral("--dhcp"), QStringLiteral("--server-ip"), QStringLiteral("1.2.3.4")}),
-                             Env(kEnvPassword));
+  const CliResult r = RunInProcess(
+      d.Args({QStringLiteral("--dhcp"), QStringLiteral("--server-ip"), QStringLiteral("1.2.3.4")}), Env(kEnvPassword));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains(QStringLiteral("Morvath-2"))) << r.err.toStdString();
@@ -232,22 +231,22 @@ TEST_P(SetAnswerTest, EachAnswerCodeHasItsTextAndExitStatus) {
   ExpectNoPassword(r, kEnvPassword);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, SetAnswerTest,
-    ::testing::Values(AnswerCase{{33}, "Invalid Password!", 4}, AnswerCase{{55}, "Port Mapping Error", 4},
-                      AnswerCase{{66}, "Router Connect Error!", 4}, AnswerCase{{12}, "Error!", 4},
-                      AnswerCase{{0}, "Error!", 4},
-                      // Announcements and device details are not answers to a change.
-                      AnswerCase{{11, 44, 33}, "Invalid Password!", 4}),
-    // Named by the codes sent: two cases share a text, and test names must differ.
-    [](const ::testing::TestParamInfo<AnswerCase>& info) {
-      std::string name = "Codes";
-      for (const std::uint8_t code : info.param.answers) {
-        name += '_';
-        name += std::to_string(code);
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Codes, SetAnswerTest,
+                         ::testing::Values(AnswerCase{{33}, "Invalid Password!", 4},
+                                           AnswerCase{{55}, "Port Mapping Error", 4},
+                                           AnswerCase{{66}, "Router Connect Error!", 4}, AnswerCase{{12}, "Error!", 4},
+                                           AnswerCase{{0}, "Error!", 4},
+                                           // Announcements and device details are not answers to a change.
+                                           AnswerCase{{11, 44, 33}, "Invalid Password!", 4}),
+                         // Named by the codes sent: two cases share a text, and test names must differ.
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) {
+                           std::string name = "Codes";
+                           for (const std::uint8_t code : info.param.answers) {
+                             name += '_';
+                             name += std::to_string(code);
+                           }
+                           return name;
+                         });
 
 TEST_F(SetCommandTest, NoAnswerEndsWithStatus5) {
   ChangeableDevice d(4, {});
@@ -282,7 +281,8 @@ TEST_F(SetCommandTest, MatchInOtherLetterCaseIsNamedAndNothingIsSent) {
   const CliResult r = RunInProcess(args, Env(kEnvPassword));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("'") + QString::fromLatin1(kMac) + QStringLiteral("'"))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("'") + QString::fromLatin1(kMac) + QStringLiteral("'")))
+      << r.err.toStdString();
   d.device.Collect();
   EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
 }
@@ -300,7 +300,8 @@ TEST_P(SetRefusedTest, BadValuesAreRefusedBeforeAnythingIsSent) {
   ChangeableDevice d(4);
   ASSERT_TRUE(d.device.IsReady());
   const RefusedCase& c = GetParam();
-  const CliResult r = RunInProcess(d.Args(c.options), c.password ? Env(QString::fromLatin1(c.password)) : QProcessEnvironment());
+  const CliResult r =
+      RunInProcess(d.Args(c.options), c.password ? Env(QString::fromLatin1(c.password)) : QProcessEnvironment());
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
@@ -318,23 +319,28 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{kStatic, QStringLiteral("--ip"), QStringLiteral("256.1.1.1")}, "pw", "--ip: '256.1.1.1'"},
         RefusedCase{{kStatic, QStringLiteral("--mask"), QStringLiteral("255.255.255")}, "pw", "--mask: '255.255.255'"},
         RefusedCase{{kStatic, QStringLiteral("--gateway"), QStringLiteral("gw")}, "pw", "--gateway: 'gw'"},
-        RefusedCase{{kDhcp, QStringLiteral("--server-ip"), QStringLiteral("1.2.3.4.5")}, "pw", "--server-ip: '1.2.3.4.5'"},
+        RefusedCase{
+            {kDhcp, QStringLiteral("--server-ip"), QStringLiteral("1.2.3.4.5")}, "pw", "--server-ip: '1.2.3.4.5'"},
         RefusedCase{{kDhcp, QStringLiteral("--server-port"), QStringLiteral("65536")}, "pw", "--server-port: '65536'"},
         RefusedCase{{kDhcp, QStringLiteral("--server-port"), QStringLiteral("-1")}, "pw", "--server-port: '-1'"},
         RefusedCase{{kDhcp, QStringLiteral("--timeout"), QStringLiteral("0")}, "pw", "--timeout: '0'"},
         RefusedCase{{kDhcp, kStatic}, "pw", "exactly one of --dhcp and --static"},
-        RefusedCase{{kDhcp, QStringLiteral("--gateway"), QStringLiteral("10.0.0.1")}, "pw",
+        RefusedCase{{kDhcp, QStringLiteral("--gateway"), QStringLiteral("10.0.0.1")},
+                    "pw",
                     "--ip, --mask and --gateway go with --static"},
         RefusedCase{{}, "pw", "exactly one of --dhcp and --static"},
         RefusedCase{{kDhcp}, "twenty-characters-pw", "longer than 19 characters"},
         RefusedCase{{kDhcp}, nullptr, "no password"},
-        RefusedCase{{kDhcp, QStringLiteral("--password-file"), QStringLiteral("/nonexistent/pass")}, "pw",
+        RefusedCase{{kDhcp, QStringLiteral("--password-file"), QStringLiteral("/nonexistent/pass")},
+                    "pw",
                     "cannot read '/nonexistent/pass'"},
         RefusedCase{{kDhcp, QStringLiteral("--password=visible")}, "pw", "Unknown option 'password'"}));
 
 struct UnreachableCase {
   QStringList options;
-  friend void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.options.join(QLatin1Char(' ')).toStdString(); }
+  friend void PrintTo(const UnreachableCase& c, std::ostream* os) {
+    *os << c.options.join(QLatin1Char(' ')).toStdString();
+  }
   const char* ip;      // the address the request carries with --force
   const char* reason;  // part of the reason given without --force
 };
@@ -373,14 +379,18 @@ TEST_P(SetUnreachableTest, RefusedWithTheReasonUnlessForced) {
 INSTANTIATE_TEST_SUITE_P(
     Values, SetUnreachableTest,
     ::testing::Values(
-        UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.0")}, "192.168.5.0",
+        UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.0")},
+                        "192.168.5.0",
                         "set: The IP address 192.168.5.0 is the network address of its subnet 192.168.5.0/24"},
-        UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.255")}, "192.168.5.255",
+        UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.255")},
+                        "192.168.5.255",
                         "set: The IP address 192.168.5.255 is the broadcast address of its subnet 192.168.5.0/24"},
         UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.127"), QStringLiteral("--mask"),
                          QStringLiteral("255.255.255.128")},
-                        "192.168.5.127", "broadcast address of its subnet 192.168.5.0/25"},
-        UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.21")}, "192.168.5.21",
+                        "192.168.5.127",
+                        "broadcast address of its subnet 192.168.5.0/25"},
+        UnreachableCase{{QStringLiteral("--ip"), QStringLiteral("192.168.5.21")},
+                        "192.168.5.21",
                         "set: The IP address 192.168.5.21 is already announced by the device 00:1A:2B:0A:0B:0D;"}));
 
 // The device (at 192.168.5.20) outside every usable card is no reason to
@@ -415,10 +425,12 @@ TEST_P(SetOutsideNoteTest, ADeviceOutsideEveryCardIsNotedAndStillChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Cards, SetOutsideNoteTest,
     ::testing::Values(
-        NoteCase{"OutsideTheOnlyCard", {Card("eth0", "10.0.0.1", 24, 2)},
+        NoteCase{"OutsideTheOnlyCard",
+                 {Card("eth0", "10.0.0.1", 24, 2)},
                  "the device's address 192.168.5.20 is outside this computer's networks (eth0 10.0.0.1/24); it can "
                  "still be changed, and an address in one of them makes it reachable."},
-        NoteCase{"OutsideBothCards", {Card("eth0", "10.0.0.1", 24, 2), Card("wlan0", "192.168.4.2", 24, 3)},
+        NoteCase{"OutsideBothCards",
+                 {Card("eth0", "10.0.0.1", 24, 2), Card("wlan0", "192.168.4.2", 24, 3)},
                  "the device's address 192.168.5.20 is outside this computer's networks (eth0 10.0.0.1/24, wlan0 "
                  "192.168.4.2/24); it can still be changed, and an address in one of them makes it reachable."},
         NoteCase{"OnTheSecondCard", {Card("eth0", "10.0.0.1", 24, 2), Card("wlan0", "192.168.4.2", 22, 3)}, nullptr},
@@ -452,7 +464,7 @@ TEST_P(SetCardReasonTest, AnAddressOutsideTheDevicesCardNeedsForce) {
     auto log = std::make_shared<CardsTransportLog>();
     CapturedConsole console;
     console.environment["TARNWICK_PASSWORD"] = kEnvPassword.toStdString();
-    QStringList args = QStringList{QStringLiteral("set"), QString::fromLatin1(kMac), QStringLiteral("--scan-timeout"),
+    QStringList args = QStringList{QStringLiteral("set"), QString::fromLatin1(kMac),   QStringLiteral("--scan-timeout"),
                                    QStringLiteral("0.4"), QStringLiteral("--timeout"), QStringLiteral("2")} +
                        c.options;
     if (force) args << QStringLiteral("--force");
@@ -473,8 +485,8 @@ TEST_P(SetCardReasonTest, AnAddressOutsideTheDevicesCardNeedsForce) {
     }
     EXPECT_EQ(log->choices, std::vector<std::vector<std::string>>{chosen});
     EXPECT_EQ(d.ChangeRequest().has_value(), !bRefused);
-    const QString reason = c.reason ? QStringLiteral("tarnwick-cli: set: ") + QLatin1String(c.reason) + QLatin1Char('\n')
-                                    : QString();
+    const QString reason =
+        c.reason ? QStringLiteral("tarnwick-cli: set: ") + QLatin1String(c.reason) + QLatin1Char('\n') : QString();
     if (bRefused) {
       EXPECT_TRUE(r.err.contains(reason)) << r.err.toStdString();
       EXPECT_TRUE(r.err.contains(QStringLiteral("--force sends it anyway. Nothing was sent."))) << r.err.toStdString();
@@ -486,45 +498,49 @@ TEST_P(SetCardReasonTest, AnAddressOutsideTheDevicesCardNeedsForce) {
 INSTANTIATE_TEST_SUITE_P(
     Cards, SetCardReasonTest,
     ::testing::Values(
-        CardReasonCase{"OutsideBothCards",
-                       {kLabA, kLabB},
-                       kLabB.index,
-                       {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.3.5"), QStringLiteral("--mask"),
-                        QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
-                       "The IP address 10.77.3.5 is outside the network of the card the device answered on (twb "
-                       "10.77.2.1/24): the request leaves by that card only, and this computer could not reach the "
-                       "device there."},
-        CardReasonCase{"OnItsCard",
-                       {kLabA, kLabB},
-                       kLabB.index,
-                       {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.2.50"), QStringLiteral("--mask"),
-                        QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.2.1")},
-                       nullptr},
+        CardReasonCase{
+            "OutsideBothCards",
+            {kLabA, kLabB},
+            kLabB.index,
+            {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.3.5"), QStringLiteral("--mask"),
+             QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
+            "The IP address 10.77.3.5 is outside the network of the card the device answered on (twb "
+            "10.77.2.1/24): the request leaves by that card only, and this computer could not reach the "
+            "device there."},
+        CardReasonCase{
+            "OnItsCard",
+            {kLabA, kLabB},
+            kLabB.index,
+            {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.2.50"), QStringLiteral("--mask"),
+             QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.2.1")},
+            nullptr},
         // The device's cable ends on twb: twa's network does not reach it.
-        CardReasonCase{"OnTheOtherCardsNetwork",
-                       {kLabA, kLabB},
-                       kLabB.index,
-                       {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.1.50"), QStringLiteral("--mask"),
-                        QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.1.1")},
-                       "The IP address 10.77.1.50 is outside the network of the card the device answered on (twb "
-                       "10.77.2.1/24): the request leaves by that card only, and this computer could not reach the "
-                       "device there."},
+        CardReasonCase{
+            "OnTheOtherCardsNetwork",
+            {kLabA, kLabB},
+            kLabB.index,
+            {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.1.50"), QStringLiteral("--mask"),
+             QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.1.1")},
+            "The IP address 10.77.1.50 is outside the network of the card the device answered on (twb "
+            "10.77.2.1/24): the request leaves by that card only, and this computer could not reach the "
+            "device there."},
         // Chosen with --interface twa: twb's network does not count.
         CardReasonCase{"OnACardNotChosen",
                        {kLabA},
                        kLabA.index,
-                       {QStringLiteral("--interface"), QStringLiteral("twa"), QStringLiteral("--static"), QStringLiteral("--ip"),
-                        QStringLiteral("10.77.2.50"), QStringLiteral("--mask"), QStringLiteral("255.255.255.0"),
-                        QStringLiteral("--gateway"), QStringLiteral("10.77.2.1")},
+                       {QStringLiteral("--interface"), QStringLiteral("twa"), QStringLiteral("--static"),
+                        QStringLiteral("--ip"), QStringLiteral("10.77.2.50"), QStringLiteral("--mask"),
+                        QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.2.1")},
                        "The IP address 10.77.2.50 is outside the network of the card the device answered on (twa "
                        "10.77.1.1/24): the request leaves by that card only, and this computer could not reach the "
                        "device there."},
-        CardReasonCase{"ToAFixedAddress",
-                       {},
-                       0,
-                       {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.3.5"), QStringLiteral("--mask"),
-                        QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
-                       nullptr},
+        CardReasonCase{
+            "ToAFixedAddress",
+            {},
+            0,
+            {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("10.77.3.5"), QStringLiteral("--mask"),
+             QStringLiteral("255.255.255.0"), QStringLiteral("--gateway"), QStringLiteral("10.77.3.1")},
+            nullptr},
         CardReasonCase{"Dhcp", {kLabA, kLabB}, kLabA.index, {QStringLiteral("--dhcp")}, nullptr}),
     [](const ::testing::TestParamInfo<CardReasonCase>& info) { return std::string(info.param.name); });
 
@@ -576,9 +592,10 @@ TEST(SetCardFailureTest, OneCardFailingIsAWarningAndTheChangeGoesOn) {
   EXPECT_GE(log->sends, 5);
   EXPECT_LE(log->sends, 7);
   EXPECT_EQ(log->byCard, std::vector<std::string>{kLabB.Label()}) << "the change itself by the device's card alone";
-  const QString warning = QStringLiteral("tarnwick-cli: warning: Can't send a packet! Check a connection or network "
-                                         "environment. : %1 (The request could not leave by network card twa "
-                                         "10.77.1.1/24.)\n")
+  const QString warning = QStringLiteral(
+                              "tarnwick-cli: warning: Can't send a packet! Check a connection or network "
+                              "environment. : %1 (The request could not leave by network card twa "
+                              "10.77.1.1/24.)\n")
                               .arg(ENETDOWN);
   EXPECT_EQ(r.err.count(warning), 1) << r.err.toStdString();
   EXPECT_TRUE(r.err.startsWith(warning)) << r.err.toStdString();
@@ -595,13 +612,15 @@ TEST_P(SetConflictTest, TwoHostsAnsweringForTheMacAreNamedAndNothingIsSent) {
   ASSERT_TRUE(d.device.IsReady());
   bool bSent = true;
   d.onRequest = [&](const QByteArray& request) {
-    if (CodeOf(request) == 1) bSent = SendFrom("127.0.0.2", d.device.ReplyPort(), RawPacket(d.Record()).Ip("192.168.5.99").Bytes()) && bSent;
+    if (CodeOf(request) == 1)
+      bSent = SendFrom("127.0.0.2", d.device.ReplyPort(), RawPacket(d.Record()).Ip("192.168.5.99").Bytes()) && bSent;
   };
   const CliResult r = RunInProcess(d.Args(GetParam()), Env(kEnvPassword));
   ASSERT_TRUE(bSent) << "127.0.0.2 could not send";
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 6) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains(QStringLiteral("more than one host answers for MAC address '%1'").arg(QString::fromLatin1(kMac))))
+  EXPECT_TRUE(
+      r.err.contains(QStringLiteral("more than one host answers for MAC address '%1'").arg(QString::fromLatin1(kMac))))
       << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("127.0.0.1 and 127.0.0.2")) ||
               r.err.contains(QStringLiteral("127.0.0.2 and 127.0.0.1")))
@@ -611,12 +630,12 @@ TEST_P(SetConflictTest, TwoHostsAnsweringForTheMacAreNamedAndNothingIsSent) {
   EXPECT_TRUE(d.device.RequestsWithCode(2).empty());
   ExpectNoPassword(r, kEnvPassword);
 }
-INSTANTIATE_TEST_SUITE_P(Modes, SetConflictTest,
-                         ::testing::Values(QStringList{QStringLiteral("--dhcp")},
-                                           QStringList{QStringLiteral("--static"), QStringLiteral("--ip"),
-                                                       QStringLiteral("192.168.5.30")},
-                                           QStringList{QStringLiteral("--static"), QStringLiteral("--force")}),
-                         [](const ::testing::TestParamInfo<QStringList>& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SetConflictTest,
+    ::testing::Values(QStringList{QStringLiteral("--dhcp")},
+                      QStringList{QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("192.168.5.30")},
+                      QStringList{QStringLiteral("--static"), QStringLiteral("--force")}),
+    [](const ::testing::TestParamInfo<QStringList>& info) { return "case" + std::to_string(info.index); });
 
 // Whose answer to the change counts: the device's own address (127.0.0.1,
 // where its announcements come from) and the static address asked for.
@@ -640,7 +659,8 @@ TEST_P(SetAnswerSenderTest, OnlyTheDevicesAddressesSpeakForIt) {
   d.bApplySilently = c.bApplySilently;
   bool bSent = true;
   d.onRequest = [&](const QByteArray& request) {
-    if (CodeOf(request) == 2) bSent = SendFrom("127.0.0.2", d.device.ReplyPort(), RawPacket().Code(c.otherAnswer).Bytes()) && bSent;
+    if (CodeOf(request) == 2)
+      bSent = SendFrom("127.0.0.2", d.device.ReplyPort(), RawPacket().Code(c.otherAnswer).Bytes()) && bSent;
   };
   QStringList args = d.Args(c.options);
   args << QStringLiteral("--timeout") << QStringLiteral("0.5");
@@ -648,27 +668,33 @@ TEST_P(SetAnswerSenderTest, OnlyTheDevicesAddressesSpeakForIt) {
   ASSERT_TRUE(bSent) << "127.0.0.2 could not send";
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, c.exitCode) << r.All().toStdString();
-  EXPECT_TRUE((r.out + r.err).split(QLatin1Char('\n')).contains(QString::fromLatin1(c.message))) << r.All().toStdString();
+  EXPECT_TRUE((r.out + r.err).split(QLatin1Char('\n')).contains(QString::fromLatin1(c.message)))
+      << r.All().toStdString();
   EXPECT_EQ(d.device.RequestsWithCode(2).size(), 1u);
 }
 
-const QStringList kStaticAt127002 = {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("127.0.0.2"),
-                                     QStringLiteral("--mask"), QStringLiteral("255.0.0.0"), QStringLiteral("--gateway"),
-                                     QStringLiteral("127.0.0.1"), QStringLiteral("--force")};
-const QStringList kStaticAt127003 = {QStringLiteral("--static"), QStringLiteral("--ip"), QStringLiteral("127.0.0.3"),
-                                     QStringLiteral("--mask"), QStringLiteral("255.0.0.0"), QStringLiteral("--gateway"),
-                                     QStringLiteral("127.0.0.1"), QStringLiteral("--force")};
+const QStringList kStaticAt127002 = {
+    QStringLiteral("--static"),  QStringLiteral("--ip"),      QStringLiteral("127.0.0.2"), QStringLiteral("--mask"),
+    QStringLiteral("255.0.0.0"), QStringLiteral("--gateway"), QStringLiteral("127.0.0.1"), QStringLiteral("--force")};
+const QStringList kStaticAt127003 = {
+    QStringLiteral("--static"),  QStringLiteral("--ip"),      QStringLiteral("127.0.0.3"), QStringLiteral("--mask"),
+    QStringLiteral("255.0.0.0"), QStringLiteral("--gateway"), QStringLiteral("127.0.0.1"), QStringLiteral("--force")};
 
 INSTANTIATE_TEST_SUITE_P(
     Senders, SetAnswerSenderTest,
     ::testing::Values(
-        AnswerSenderCase{"another host says applied, the device refuses", {kDhcp}, {33}, 22, false, 4,
-                         "Invalid Password!"},
-        AnswerSenderCase{"another host refuses, the device applies", {kDhcp}, {22}, 33, false, 0,
-                         "Network settings applied."},
-        AnswerSenderCase{"the address asked for says applied", kStaticAt127002, {}, 22, true, 0,
-                         "Network settings applied."},
-        AnswerSenderCase{"another address than the one asked for says applied", kStaticAt127003, {}, 22, true, 5,
+        AnswerSenderCase{
+            "another host says applied, the device refuses", {kDhcp}, {33}, 22, false, 4, "Invalid Password!"},
+        AnswerSenderCase{
+            "another host refuses, the device applies", {kDhcp}, {22}, 33, false, 0, "Network settings applied."},
+        AnswerSenderCase{
+            "the address asked for says applied", kStaticAt127002, {}, 22, true, 0, "Network settings applied."},
+        AnswerSenderCase{"another address than the one asked for says applied",
+                         kStaticAt127003,
+                         {},
+                         22,
+                         true,
+                         5,
                          "tarnwick-cli: set: no answer from 00:1A:2B:0A:0B:0C within 0.5 s; the change may or may "
                          "not have been applied."}),
     [](const ::testing::TestParamInfo<AnswerSenderCase>& info) { return "case" + std::to_string(info.index); });
@@ -714,10 +740,12 @@ TEST_P(SetNeighbourTest, AHostAtTheAddressAskedForCannotFakeTheChange) {
 INSTANTIATE_TEST_SUITE_P(
     Neighbours, SetNeighbourTest,
     ::testing::Values(
-        NeighbourCase{"the device refuses", {33},
+        NeighbourCase{"the device refuses",
+                      {33},
                       "tarnwick-cli: set: not confirmed: 127.0.0.2 answered that the change was applied, but "
                       "127.0.0.1 answered \"Invalid Password!\"; one of them is not the device"},
-        NeighbourCase{"the device does not answer and keeps announcing its old values", {},
+        NeighbourCase{"the device does not answer and keeps announcing its old values",
+                      {},
                       "tarnwick-cli: set: not confirmed: in the rescan 127.0.0.2 announces the values sent, but "
                       "127.0.0.1 announces static, IP 192.168.5.20, mask 255.255.255.0, gateway 192.168.5.1, "
                       "server 192.168.5.250 port 20001; one of them is not the device"}),
@@ -754,22 +782,41 @@ const char* const kConfirmed = "Confirmed by a rescan: the device reports the ne
 
 INSTANTIATE_TEST_SUITE_P(
     Rescans, SetConfirmTest,
-    ::testing::Values(
-        ConfirmCase{"dhcp applied", {kDhcp}, 5, Applies::All, 0, kConfirmed},
-        ConfirmCase{"static applied",
-                    {kStatic, QStringLiteral("--ip"), QStringLiteral("192.168.5.30"), QStringLiteral("--server-port"),
-                     QStringLiteral("30000")},
-                    5, Applies::All, 0, kConfirmed},
-        ConfirmCase{"model without server, static applied", {kStatic, QStringLiteral("--ip"), QStringLiteral("192.168.5.30")},
-                    2, Applies::AllButServer, 0, kConfirmed},
-        ConfirmCase{"dhcp not applied", {kDhcp}, 5, Applies::Nothing, 7,
-                    "but the rescan shows otherwise: 00:1A:2B:0A:0B:0C reports static, IP 192.168.5.20, mask "
-                    "255.255.255.0, gateway 192.168.5.1, server 192.168.5.250 port 20001 (from 127.0.0.1)."},
-        ConfirmCase{"static address not applied", {kStatic, QStringLiteral("--ip"), QStringLiteral("192.168.5.30")}, 5,
-                    Applies::Nothing, 7, "reports static, IP 192.168.5.20,"},
-        ConfirmCase{"server port not applied", {kDhcp, QStringLiteral("--server-port"), QStringLiteral("30000")}, 5,
-                    Applies::AllButServer, 7, "reports DHCP, IP 192.168.5.20, mask 255.255.255.0, gateway "
-                                              "192.168.5.1, server 192.168.5.250 port 20001"}),
+    ::testing::Values(ConfirmCase{"dhcp applied", {kDhcp}, 5, Applies::All, 0, kConfirmed},
+                      ConfirmCase{"static applied",
+                                  {kStatic, QStringLiteral("--ip"), QStringLiteral("192.168.5.30"),
+                                   QStringLiteral("--server-port"), QStringLiteral("30000")},
+                                  5,
+                                  Applies::All,
+                                  0,
+                                  kConfirmed},
+                      ConfirmCase{"model without server, static applied",
+                                  {kStatic, QStringLiteral("--ip"), QStringLiteral("192.168.5.30")},
+                                  2,
+                                  Applies::AllButServer,
+                                  0,
+                                  kConfirmed},
+                      ConfirmCase{
+                          "dhcp not applied",
+                          {kDhcp},
+                          5,
+                          Applies::Nothing,
+                          7,
+                          "but the rescan shows otherwise: 00:1A:2B:0A:0B:0C reports static, IP 192.168.5.20, mask "
+                          "255.255.255.0, gateway 192.168.5.1, server 192.168.5.250 port 20001 (from 127.0.0.1)."},
+                      ConfirmCase{"static address not applied",
+                                  {kStatic, QStringLiteral("--ip"), QStringLiteral("192.168.5.30")},
+                                  5,
+                                  Applies::Nothing,
+                                  7,
+                                  "reports static, IP 192.168.5.20,"},
+                      ConfirmCase{"server port not applied",
+                                  {kDhcp, QStringLiteral("--server-port"), QStringLiteral("30000")},
+                                  5,
+                                  Applies::AllButServer,
+                                  7,
+                                  "reports DHCP, IP 192.168.5.20, mask 255.255.255.0, gateway "
+                                  "192.168.5.1, server 192.168.5.250 port 20001"}),
     [](const ::testing::TestParamInfo<ConfirmCase>& info) { return "case" + std::to_string(info.index); });
 
 // "--password-file -" on a terminal is a person typing: asked without echo,
@@ -813,7 +860,8 @@ TEST_P(SetPasswordFileTest, WhatIsNotARegularFileIsRefusedAndNothingIsSent) {
   const CliResult r = RunInProcess(d.Args({kDhcp, QStringLiteral("--password-file"), path}), Env(kEnvPassword));
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("--password-file: '%1' %2").arg(path, QString::fromLatin1(GetParam().message))))
+  EXPECT_TRUE(
+      r.err.contains(QStringLiteral("--password-file: '%1' %2").arg(path, QString::fromLatin1(GetParam().message))))
       << r.err.toStdString();
   d.device.Collect();
   EXPECT_TRUE(d.device.Requests().empty()) << "not even a scan may go out";
@@ -821,9 +869,7 @@ TEST_P(SetPasswordFileTest, WhatIsNotARegularFileIsRefusedAndNothingIsSent) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SetPasswordFileTest,
     ::testing::Values(NotAFileCase{"named pipe",
-                                   [](const QString& dir, QString& path) {
-                                     return MakeNamedPipe(dir, path);
-                                   },
+                                   [](const QString& dir, QString& path) { return MakeNamedPipe(dir, path); },
                                    "is a named pipe, not a regular file"},
                       NotAFileCase{"directory",
                                    [](const QString& dir, QString& path) {
@@ -893,17 +939,20 @@ TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
   SimProcess sim({QStringLiteral("--devices"), QStringLiteral("6"), QStringLiteral("--reply-port"),
                   QString::number(listenPort), QStringLiteral("--password"), QStringLiteral("Kiln-7431")});
   ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
-  const QStringList endpoints = {QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                                 QString::number(sim.Port()), QStringLiteral("--listen-port"), QString::number(listenPort)};
-  const QStringList change = QStringList{QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:04"), QStringLiteral("--static"),
-                                         QStringLiteral("--ip"), QStringLiteral("192.168.1.99"),
-                                         QStringLiteral("--scan-timeout"), QStringLiteral("1")} +
-                             endpoints;
+  const QStringList endpoints = {QStringLiteral("--broadcast"),   QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("--port"),        QString::number(sim.Port()),
+                                 QStringLiteral("--listen-port"), QString::number(listenPort)};
+  const QStringList change =
+      QStringList{QStringLiteral("set"),  QStringLiteral("00:1A:2B:00:00:04"), QStringLiteral("--static"),
+                  QStringLiteral("--ip"), QStringLiteral("192.168.1.99"),      QStringLiteral("--scan-timeout"),
+                  QStringLiteral("1")} +
+      endpoints;
 
   const CliResult wrong = RunCli(change, Env(QStringLiteral("4321")));
   ASSERT_TRUE(wrong.finished);
   EXPECT_EQ(wrong.exitCode, 4) << wrong.err.toStdString();
-  EXPECT_TRUE(wrong.err.split(QLatin1Char('\n')).contains(QStringLiteral("Invalid Password!"))) << wrong.err.toStdString();
+  EXPECT_TRUE(wrong.err.split(QLatin1Char('\n')).contains(QStringLiteral("Invalid Password!")))
+      << wrong.err.toStdString();
 
   const CliResult right = RunCli(change, Env(QStringLiteral("Kiln-7431")));
   ASSERT_TRUE(right.finished);
@@ -923,22 +972,21 @@ TEST(SetWithSimulatorTest, RightPasswordChangesTheDeviceAndWrongOneIsRefused) {
 // device 2's address names device 2; --force sends it all the same.
 TEST(SetWithSimulatorTest, AnotherDevicesAddressIsRefusedNamingItUnlessForced) {
   const quint16 listenPort = FreeUdpPort();
-  SimProcess sim({QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--reply-port"),
-                  QString::number(listenPort)});
+  SimProcess sim(
+      {QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--reply-port"), QString::number(listenPort)});
   ASSERT_TRUE(sim.Started()) << sim.Error().toStdString();
-  const QStringList change = {QStringLiteral("set"),          QStringLiteral("00:1A:2B:00:00:00"),
-                              QStringLiteral("--static"),     QStringLiteral("--ip"),
-                              QStringLiteral("192.168.1.12"), QStringLiteral("--scan-timeout"),
-                              QStringLiteral("0.5"),          QStringLiteral("--broadcast"),
-                              QStringLiteral("127.0.0.1"),    QStringLiteral("--port"),
-                              QString::number(sim.Port()),    QStringLiteral("--listen-port"),
-                              QString::number(listenPort)};
+  const QStringList change = {
+      QStringLiteral("set"),      QStringLiteral("00:1A:2B:00:00:00"), QStringLiteral("--static"),
+      QStringLiteral("--ip"),     QStringLiteral("192.168.1.12"),      QStringLiteral("--scan-timeout"),
+      QStringLiteral("0.5"),      QStringLiteral("--broadcast"),       QStringLiteral("127.0.0.1"),
+      QStringLiteral("--port"),   QString::number(sim.Port()),         QStringLiteral("--listen-port"),
+      QString::number(listenPort)};
 
   const CliResult refused = RunInProcess(change, Env(QStringLiteral("1234")));
   ASSERT_TRUE(refused.finished);
   EXPECT_EQ(refused.exitCode, 2) << refused.err.toStdString();
-  EXPECT_TRUE(refused.err.contains(QStringLiteral(
-      "The IP address 192.168.1.12 is already announced by the device 00:1A:2B:00:00:02;")))
+  EXPECT_TRUE(refused.err.contains(
+      QStringLiteral("The IP address 192.168.1.12 is already announced by the device 00:1A:2B:00:00:02;")))
       << refused.err.toStdString();
   EXPECT_FALSE(sim.Stdout().contains(QStringLiteral("change request"))) << sim.Stdout().toStdString();
 
@@ -992,8 +1040,8 @@ TEST(SetSecretTest, ThePasswordVariableLeavesTheEnvironmentAtTheStart) {
     QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
     environment = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   };
-  const CliResult r = RunCli(d.Args({QStringLiteral("--dhcp")}), Env(kEnvPassword), 60000, {},
-                             [&](qint64 started) { pid = started; });
+  const CliResult r =
+      RunCli(d.Args({QStringLiteral("--dhcp")}), Env(kEnvPassword), 60000, {}, [&](qint64 started) { pid = started; });
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   const auto request = d.ChangeRequest();

@@ -9,10 +9,10 @@
 
 #include "cli/CliHarness.h"
 #include "cli/InProcessCli.h"
+#include "cli/WatchCommand.h"
+#include "net/TimeText.h"
 #include "support/Loopback.h"
 #include "support/PacketBuilder.h"
-#include "net/TimeText.h"
-#include "cli/WatchCommand.h"
 #include "support/SimProcess.h"
 
 #ifdef Q_OS_UNIX
@@ -46,12 +46,14 @@ WatchEvent Count(WatchEvent::Kind kind, std::uint64_t count) {
 }
 
 // Every time the watch prints: ISO 8601, milliseconds, the offset from UTC.
-const QRegularExpression kTime(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d  "));
+const QRegularExpression kTime(
+    QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d  "));
 
 // One form for every time printed: local time to the millisecond and its
 // offset from UTC, which gives the instant back exactly.
 TEST(TimeTextTest, IsoWithMillisecondsAndTheOffset) {
-  const QRegularExpression form(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"));
+  const QRegularExpression form(
+      QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"));
   for (const long long ms : {0LL, 1'800'000'000'000LL, 1'800'000'000'007LL, 1'815'000'000'999LL}) {
     const WatchEvent::Time time{std::chrono::milliseconds(ms)};
     const QString text = TimeText(time);
@@ -77,13 +79,15 @@ TEST(WatchLineTest, EachEventNamesTheDeviceAndWhatChanged) {
     WatchEvent event;
     QString line;
   } cases[] = {
-      {Event(WatchEvent::Kind::Appeared, before, {}, seen), QStringLiteral("appeared  00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2  dhcp")},
+      {Event(WatchEvent::Kind::Appeared, before, {}, seen),
+       QStringLiteral("appeared  00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2  dhcp")},
       {Event(WatchEvent::Kind::Changed, after, before, seen),
        QStringLiteral("changed   00:1A:2B:00:00:01  192.168.1.50  Kestin Client-2  "
                       "ip 192.168.1.11 -> 192.168.1.50, mode dhcp -> static, port 20000 -> 20100")},
       {Event(WatchEvent::Kind::Offline, before, {}, seen),
        QStringLiteral("offline   00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2  last seen ") + seenText},
-      {Event(WatchEvent::Kind::Back, before, before, seen), QStringLiteral("back      00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2")},
+      {Event(WatchEvent::Kind::Back, before, before, seen),
+       QStringLiteral("back      00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2")},
       {Event(WatchEvent::Kind::Conflict, before, {}, seen, {"127.0.0.2", "127.0.0.3"}),
        QStringLiteral("conflict  00:1A:2B:00:00:01  192.168.1.11  Kestin Client-2  from 127.0.0.1, also announced by "
                       "127.0.0.2, 127.0.0.3")},
@@ -92,7 +96,8 @@ TEST(WatchLineTest, EachEventNamesTheDeviceAndWhatChanged) {
                       "ip 192.168.1.11 -> 192.168.1.50, mode dhcp -> static, port 20000 -> 20100; "
                       "from 127.0.0.1, also announced by 127.0.0.2")},
       {Count(WatchEvent::Kind::Full, 100000),
-       QStringLiteral("full      100000 devices known, as many as a watch keeps: new MACs from now on are only counted")},
+       QStringLiteral(
+           "full      100000 devices known, as many as a watch keeps: new MACs from now on are only counted")},
       {Count(WatchEvent::Kind::Lost, 1234),
        QStringLiteral("lost      1234 answers dropped by this computer (its receive buffer was full): no device sent "
                       "offline in this scan")},
@@ -108,21 +113,29 @@ TEST(WatchLineTest, EachEventNamesTheDeviceAndWhatChanged) {
 // own events carry their count.
 TEST(WatchLineTest, JsonCarriesSendersAndCounts) {
   const DevicePacket panel = Panel("00:1A:2B:00:00:01", "192.168.1.11", 0);
-  const QJsonObject conflict = QJsonDocument::fromJson(
-      cli::WatchCommand::EventLine(Event(WatchEvent::Kind::Conflict, panel, {}, {}, {"127.0.0.2"}), {}, true).toUtf8())
-                                   .object();
+  const QJsonObject conflict =
+      QJsonDocument::fromJson(
+          cli::WatchCommand::EventLine(Event(WatchEvent::Kind::Conflict, panel, {}, {}, {"127.0.0.2"}), {}, true)
+              .toUtf8())
+          .object();
   EXPECT_EQ(conflict[QStringLiteral("event")].toString(), QStringLiteral("conflict"));
   EXPECT_EQ(conflict[QStringLiteral("source")].toString(), QStringLiteral("127.0.0.1"));
   EXPECT_EQ(conflict[QStringLiteral("others")].toArray(), QJsonArray({QStringLiteral("127.0.0.2")}));
   EXPECT_TRUE(QDateTime::fromString(conflict[QStringLiteral("time")].toString(), Qt::ISODateWithMs).isValid());
-  const QJsonObject lost = QJsonDocument::fromJson(cli::WatchCommand::EventLine(Count(WatchEvent::Kind::Lost, 7), {}, true).toUtf8()).object();
+  const QJsonObject lost =
+      QJsonDocument::fromJson(cli::WatchCommand::EventLine(Count(WatchEvent::Kind::Lost, 7), {}, true).toUtf8())
+          .object();
   EXPECT_EQ(lost[QStringLiteral("event")].toString(), QStringLiteral("lost"));
   EXPECT_EQ(lost[QStringLiteral("lost")].toInt(), 7);
-  const QJsonObject full = QJsonDocument::fromJson(cli::WatchCommand::EventLine(Count(WatchEvent::Kind::Full, 9), {}, true).toUtf8()).object();
+  const QJsonObject full =
+      QJsonDocument::fromJson(cli::WatchCommand::EventLine(Count(WatchEvent::Kind::Full, 9), {}, true).toUtf8())
+          .object();
   EXPECT_EQ(full[QStringLiteral("event")].toString(), QStringLiteral("full"));
   EXPECT_EQ(full[QStringLiteral("devices")].toInt(), 9);
-  const QJsonObject appeared = QJsonDocument::fromJson(
-      cli::WatchCommand::EventLine(Event(WatchEvent::Kind::Appeared, panel, {}, {}), {}, true).toUtf8()).object();
+  const QJsonObject appeared =
+      QJsonDocument::fromJson(
+          cli::WatchCommand::EventLine(Event(WatchEvent::Kind::Appeared, panel, {}, {}), {}, true).toUtf8())
+          .object();
   EXPECT_FALSE(appeared.contains(QStringLiteral("others")));
 }
 
@@ -181,11 +194,11 @@ TEST(WatchCommandTest, CyclesWithLostAnswersSendNoPanelOffline) {
     access.makeTransport = [losing](const UdpEndpoints& endpoints) {
       return std::make_unique<LossyTransport>(endpoints, losing);
     };
-    const CliResult result = RunInProcess(
-        access, QStringList{QStringLiteral("watch"), QStringLiteral("--interval"), QStringLiteral("0.3"),
-                            QStringLiteral("--for"), QStringLiteral("2.4"), QStringLiteral("--format"),
-                            QStringLiteral("json")} +
-                    device.Endpoints());
+    const CliResult result =
+        RunInProcess(access, QStringList{QStringLiteral("watch"), QStringLiteral("--interval"), QStringLiteral("0.3"),
+                                         QStringLiteral("--for"), QStringLiteral("2.4"), QStringLiteral("--format"),
+                                         QStringLiteral("json")} +
+                                 device.Endpoints());
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const std::vector<QJsonObject> events = JsonLines(result.out);
     ASSERT_EQ(OfKind(events, "appeared").size(), 1u) << result.out.toStdString();
@@ -248,7 +261,8 @@ class Watcher {
  public:
   explicit Watcher(const QStringList& args) {
     m_process.setProgram(CliProgram());
-    m_process.setArguments(QStringList{QStringLiteral("watch"), QStringLiteral("--format"), QStringLiteral("json")} + args);
+    m_process.setArguments(QStringList{QStringLiteral("watch"), QStringLiteral("--format"), QStringLiteral("json")} +
+                           args);
     m_process.start();
     m_process.waitForStarted(10000);
   }
@@ -304,10 +318,10 @@ TEST(WatchCommandTest, PanelsAppearChangeGoOfflineAndComeBack) {
   const quint16 devicePort = FreeUdpPort();
   const quint16 listenPort = FreeUdpPort();
   const auto cabinet = [&](const char* firstIp) {
-    return std::make_unique<SimProcess>(QStringList{QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--port"),
-                                                    QString::number(devicePort), QStringLiteral("--reply-port"),
-                                                    QString::number(listenPort), QStringLiteral("--first-ip"),
-                                                    QLatin1String(firstIp), QStringLiteral("--quiet")});
+    return std::make_unique<SimProcess>(
+        QStringList{QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--port"),
+                    QString::number(devicePort), QStringLiteral("--reply-port"), QString::number(listenPort),
+                    QStringLiteral("--first-ip"), QLatin1String(firstIp), QStringLiteral("--quiet")});
   };
   auto sim = cabinet("192.168.1.10");
   ASSERT_TRUE(sim->Started()) << sim->Error().toStdString();
@@ -337,7 +351,8 @@ TEST(WatchCommandTest, PanelsAppearChangeGoOfflineAndComeBack) {
   ASSERT_EQ(Macs(changed), three) << watcher.Lines().toStdString();
   EXPECT_EQ(ipOf(changed, "00:1A:2B:00:00:01", ""), QStringLiteral("192.168.1.21"));
   EXPECT_EQ(ipOf(changed, "00:1A:2B:00:00:01", "before"), QStringLiteral("192.168.1.11"));
-  EXPECT_TRUE(watcher.WaitFor("offline", 1, 0).empty()) << "offline after a short break: " << watcher.Lines().toStdString();
+  EXPECT_TRUE(watcher.WaitFor("offline", 1, 0).empty())
+      << "offline after a short break: " << watcher.Lines().toStdString();
 
   sim->Stop();
   const std::vector<QJsonObject> offline = watcher.WaitFor("offline", 3);

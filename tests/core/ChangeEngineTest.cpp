@@ -173,7 +173,7 @@ struct RuleCase {
   std::function<void(ChangeEngineTest&)> segment;
   ChangeOutcome outcome;
   std::optional<std::uint8_t> answer;
-  std::string afterSender;                // empty: no announcement counted
+  std::string afterSender;  // empty: no announcement counted
   std::vector<std::string> otherHosts;
   // A conflict as "applied by / denied by / failure code or the address
   // the denying side announces"; empty: none.
@@ -214,112 +214,192 @@ INSTANTIATE_TEST_SUITE_P(
     Segment, ChangeEngineRuleTest,
     ::testing::Values(
         RuleCase{"silent", true, [](ChangeEngineTest&) {}, ChangeOutcome::NoAnswer, std::nullopt, "", {}},
-        RuleCase{"refused", true,
+        RuleCase{"refused",
+                 true,
                  [](ChangeEngineTest& t) { EXPECT_TRUE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kDeviceAt)); },
-                 ChangeOutcome::Refused, REPLY_BAD_PASSWORD, "", {}},
-        RuleCase{"an unknown code is a refusal", true,
-                 [](ChangeEngineTest& t) { EXPECT_TRUE(t.Deliver(Reply(99), kDeviceAt)); }, ChangeOutcome::Refused,
-                 99, "", {}},
-        RuleCase{"another host's answer does not count", true,
+                 ChangeOutcome::Refused,
+                 REPLY_BAD_PASSWORD,
+                 "",
+                 {}},
+        RuleCase{"an unknown code is a refusal",
+                 true,
+                 [](ChangeEngineTest& t) { EXPECT_TRUE(t.Deliver(Reply(99), kDeviceAt)); },
+                 ChangeOutcome::Refused,
+                 99,
+                 "",
+                 {}},
+        RuleCase{"another host's answer does not count",
+                 true,
                  [](ChangeEngineTest& t) {
                    EXPECT_FALSE(t.Deliver(Reply(REPLY_SET_OK), kOtherHost));
                    EXPECT_FALSE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kOtherHost));
                  },
-                 ChangeOutcome::NoAnswer, std::nullopt, "", {}},
-        RuleCase{"requests, announcements and details from the device are no answer", true,
+                 ChangeOutcome::NoAnswer,
+                 std::nullopt,
+                 "",
+                 {}},
+        RuleCase{"requests, announcements and details from the device are no answer",
+                 true,
                  [](ChangeEngineTest& t) {
                    for (const std::uint8_t code : {CMD_SCAN, CMD_SET_NETWORK, REPLY_DEVICE, REPLY_DEVICE_INFO}) {
                      EXPECT_FALSE(t.Deliver(Reply(code), kDeviceAt)) << int{code};
                    }
                  },
-                 ChangeOutcome::NoAnswer, std::nullopt, "", {}},
-        RuleCase{"an answer naming another MAC is another device's", true,
+                 ChangeOutcome::NoAnswer,
+                 std::nullopt,
+                 "",
+                 {}},
+        RuleCase{"an answer naming another MAC is another device's",
+                 true,
                  [](ChangeEngineTest& t) {
                    EXPECT_FALSE(t.Deliver(Reply(REPLY_BAD_PASSWORD, "00:1A:2B:00:00:0B"), kDeviceAt));
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt));
                    t.Deliver(Shows(t.Request()), kNewAt);
                  },
-                 ChangeOutcome::Confirmed, REPLY_SET_OK, kNewAt, {}},
-        RuleCase{"an answer without a MAC from the address asked for counts", true,
+                 ChangeOutcome::Confirmed,
+                 REPLY_SET_OK,
+                 kNewAt,
+                 {}},
+        RuleCase{"an answer without a MAC from the address asked for counts",
+                 true,
                  [](ChangeEngineTest& t) {
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK, ""), kNewAt));
                    t.Deliver(Shows(t.Request()), kNewAt);
                  },
-                 ChangeOutcome::Confirmed, REPLY_SET_OK, kNewAt, {}},
-        RuleCase{"applied, but the device shows its old values", true,
-                 [](ChangeEngineTest& t) { AppliedThen(t, kDeviceAt, Device()); }, ChangeOutcome::NotConfirmed,
-                 REPLY_SET_OK, kDeviceAt, {}},
-        RuleCase{"applied, and the rescan is silent", true, [](ChangeEngineTest& t) { EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt)); },
-                 ChangeOutcome::NotConfirmed, REPLY_SET_OK, "", {}},
-        RuleCase{"the new values from another host do not count", true,
+                 ChangeOutcome::Confirmed,
+                 REPLY_SET_OK,
+                 kNewAt,
+                 {}},
+        RuleCase{"applied, but the device shows its old values",
+                 true,
+                 [](ChangeEngineTest& t) { AppliedThen(t, kDeviceAt, Device()); },
+                 ChangeOutcome::NotConfirmed,
+                 REPLY_SET_OK,
+                 kDeviceAt,
+                 {}},
+        RuleCase{"applied, and the rescan is silent",
+                 true,
+                 [](ChangeEngineTest& t) { EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt)); },
+                 ChangeOutcome::NotConfirmed,
+                 REPLY_SET_OK,
+                 "",
+                 {}},
+        RuleCase{"the new values from another host do not count",
+                 true,
                  [](ChangeEngineTest& t) { AppliedThen(t, kOtherHost, Shows(t.Request())); },
-                 ChangeOutcome::NotConfirmed, REPLY_SET_OK, "", {kOtherHost}},
-        RuleCase{"another device's announcement is not this one's", true,
+                 ChangeOutcome::NotConfirmed,
+                 REPLY_SET_OK,
+                 "",
+                 {kOtherHost}},
+        RuleCase{"another device's announcement is not this one's",
+                 true,
                  [](ChangeEngineTest& t) {
                    DevicePacket other = Shows(t.Request());
                    other.macAddress.assign("00:1A:2B:00:00:0B");
                    AppliedThen(t, kNewAt, other);
                  },
-                 ChangeOutcome::NotConfirmed, REPLY_SET_OK, "", {}},
+                 ChangeOutcome::NotConfirmed,
+                 REPLY_SET_OK,
+                 "",
+                 {}},
         // The address asked for may be held by another host, careless or
         // lazy, that answers and announces whatever it is asked.
-        RuleCase{"a host at the address asked for says applied, the device refuses and keeps its values", true,
+        RuleCase{"a host at the address asked for says applied, the device refuses and keeps its values",
+                 true,
                  [](ChangeEngineTest& t) {
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kNewAt));
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kDeviceAt));
                    t.Deliver(Shows(t.Request()), kNewAt);
                    t.Deliver(Device(), kDeviceAt);
                  },
-                 ChangeOutcome::Conflict, REPLY_SET_OK, "", {},
+                 ChangeOutcome::Conflict,
+                 REPLY_SET_OK,
+                 "",
+                 {},
                  kNewAt + " / " + kDeviceAt + " / 33"},
-        RuleCase{"the address asked for shows the values sent, the device its old values after them", true,
+        RuleCase{"the address asked for shows the values sent, the device its old values after them",
+                 true,
                  [](ChangeEngineTest& t) {
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kNewAt));
                    EXPECT_TRUE(t.Deliver(Shows(t.Request()), kNewAt));
                    t.Advance(1000);
                    EXPECT_TRUE(t.Deliver(Device(), kDeviceAt));
                  },
-                 ChangeOutcome::Conflict, REPLY_SET_OK, "", {}, kNewAt + " / " + kDeviceAt + " / " + kDeviceAt},
-        RuleCase{"a host at the address asked for refuses, the device applies", true,
+                 ChangeOutcome::Conflict,
+                 REPLY_SET_OK,
+                 "",
+                 {},
+                 kNewAt + " / " + kDeviceAt + " / " + kDeviceAt},
+        RuleCase{"a host at the address asked for refuses, the device applies",
+                 true,
                  [](ChangeEngineTest& t) {
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_PORT_MAPPING_ERROR), kNewAt));
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt));
                  },
-                 ChangeOutcome::Conflict, REPLY_PORT_MAPPING_ERROR, "", {}, kDeviceAt + " / " + kNewAt + " / 55"},
-        RuleCase{"the device applies, a host at the address asked for refuses", true,
+                 ChangeOutcome::Conflict,
+                 REPLY_PORT_MAPPING_ERROR,
+                 "",
+                 {},
+                 kDeviceAt + " / " + kNewAt + " / 55"},
+        RuleCase{"the device applies, a host at the address asked for refuses",
+                 true,
                  [](ChangeEngineTest& t) {
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt));
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_ROUTER_ERROR), kNewAt));
                    t.Deliver(Shows(t.Request()), kDeviceAt);
                  },
-                 ChangeOutcome::Conflict, REPLY_SET_OK, "", {}, kDeviceAt + " / " + kNewAt + " / 66"},
-        RuleCase{"the device's refusal is final: a later applied from the address asked for is not heard", true,
+                 ChangeOutcome::Conflict,
+                 REPLY_SET_OK,
+                 "",
+                 {},
+                 kDeviceAt + " / " + kNewAt + " / 66"},
+        RuleCase{"the device's refusal is final: a later applied from the address asked for is not heard",
+                 true,
                  [](ChangeEngineTest& t) {
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kDeviceAt));
                    EXPECT_FALSE(t.Deliver(Reply(REPLY_SET_OK), kNewAt));
                  },
-                 ChangeOutcome::Refused, REPLY_BAD_PASSWORD, "", {}},
-        RuleCase{"both addresses refuse: the device's own code is the answer", true,
+                 ChangeOutcome::Refused,
+                 REPLY_BAD_PASSWORD,
+                 "",
+                 {}},
+        RuleCase{"both addresses refuse: the device's own code is the answer",
+                 true,
                  [](ChangeEngineTest& t) {
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_PORT_MAPPING_ERROR), kNewAt));
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_BAD_PASSWORD), kDeviceAt));
                    EXPECT_TRUE(t.engine->Done()) << "the device's own refusal ends the wait";
                  },
-                 ChangeOutcome::Refused, REPLY_BAD_PASSWORD, "", {}},
-        RuleCase{"both addresses say applied, the device shows the values", true,
+                 ChangeOutcome::Refused,
+                 REPLY_BAD_PASSWORD,
+                 "",
+                 {}},
+        RuleCase{"both addresses say applied, the device shows the values",
+                 true,
                  [](ChangeEngineTest& t) {
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kNewAt));
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kDeviceAt));
                    EXPECT_TRUE(t.Deliver(Reply(REPLY_SET_OK), kNewAt)) << "an answer sent twice";
                    t.Deliver(Shows(t.Request()), kNewAt);
                  },
-                 ChangeOutcome::Confirmed, REPLY_SET_OK, kNewAt, {}},
-        RuleCase{"DHCP: the device keeps its address", false,
-                 [](ChangeEngineTest& t) { AppliedThen(t, kDeviceAt, Shows(t.Request())); }, ChangeOutcome::Confirmed,
-                 REPLY_SET_OK, kDeviceAt, {}},
-        RuleCase{"DHCP: one host at a new address is the device", false,
+                 ChangeOutcome::Confirmed,
+                 REPLY_SET_OK,
+                 kNewAt,
+                 {}},
+        RuleCase{"DHCP: the device keeps its address",
+                 false,
+                 [](ChangeEngineTest& t) { AppliedThen(t, kDeviceAt, Shows(t.Request())); },
+                 ChangeOutcome::Confirmed,
+                 REPLY_SET_OK,
+                 kDeviceAt,
+                 {}},
+        RuleCase{"DHCP: one host at a new address is the device",
+                 false,
                  [](ChangeEngineTest& t) { AppliedThen(t, "10.0.0.44", Shows(t.Request())); },
-                 ChangeOutcome::Confirmed, REPLY_SET_OK, "10.0.0.44", {}},
+                 ChangeOutcome::Confirmed,
+                 REPLY_SET_OK,
+                 "10.0.0.44",
+                 {}},
         RuleCase{"DHCP: two hosts at new addresses confirm nothing", false,
                  [](ChangeEngineTest& t) {
                    AppliedThen(t, "10.0.0.44", Shows(t.Request()));
@@ -327,9 +407,13 @@ INSTANTIATE_TEST_SUITE_P(
                    t.Deliver(Shows(t.Request()), "10.0.0.45");
                  },
                  ChangeOutcome::NotConfirmed, REPLY_SET_OK, "", (std::vector<std::string>{"10.0.0.44", "10.0.0.45"})},
-        RuleCase{"DHCP: one host at a new address with other values", false,
-                 [](ChangeEngineTest& t) { AppliedThen(t, "10.0.0.44", Device()); }, ChangeOutcome::NotConfirmed,
-                 REPLY_SET_OK, "10.0.0.44", {}}),
+        RuleCase{"DHCP: one host at a new address with other values",
+                 false,
+                 [](ChangeEngineTest& t) { AppliedThen(t, "10.0.0.44", Device()); },
+                 ChangeOutcome::NotConfirmed,
+                 REPLY_SET_OK,
+                 "10.0.0.44",
+                 {}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ChangeEngineTest, ARefusalFromTheAddressAskedForWaitsForTheDevicesOwnWord) {
@@ -410,7 +494,7 @@ struct CardCase {
   int cardIndex;
   const char* cardName;
   const char* sender;
-  const char* route;    // where the request went; nullptr: not sent
+  const char* route;               // where the request went; nullptr: not sent
   std::optional<Message> refusal;  // CardError, when not sent
   friend void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -445,23 +529,24 @@ TEST_P(ChangeEngineCardTest, TheRequestLeavesOnlyByTheCardTheDeviceAnsweredOn) {
   EXPECT_EQ(host.routes[1], kEveryCard);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, ChangeEngineCardTest,
-    ::testing::Values(
-        CardCase{"ByTheSecondCardWithBothItsAddresses", kBothCards, 6, "twb", "10.77.2.10",
-                 "twb 10.77.2.1/24, twb 192.168.9.1/24", std::nullopt},
-        CardCase{"ByTheFirstCard", kBothCards, 5, "twa", "10.77.1.10", "twa 10.77.1.1/24", std::nullopt},
-        // The system did not say: the card whose subnet holds the sender.
-        CardCase{"IndexNotKnownTheSendersSubnetsCard", kBothCards, 0, "", "10.77.2.10",
-                 "twb 10.77.2.1/24, twb 192.168.9.1/24", std::nullopt},
-        CardCase{"ToTheFixedDestination", std::nullopt, 6, "twb", "10.77.2.10", "SendToDevices", std::nullopt},
-        // twb unplugged (or no longer chosen) since the scan.
-        CardCase{"CardGone", std::vector<NetworkCard>{kTwa}, 6, "twb", "10.77.2.10", nullptr,
-                 Message{MessageId::ChangeCardGone, {"twb"}}},
-        CardCase{"NoCardLeft", std::vector<NetworkCard>{}, 5, "twa", "10.77.1.10", nullptr,
-                 Message{MessageId::ChangeCardGone, {"twa"}}},
-        CardCase{"CardNotKnown", kBothCards, 0, "", "192.168.5.20", nullptr, Message{MessageId::ChangeCardUnknown}}),
-    [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, ChangeEngineCardTest,
+                         ::testing::Values(CardCase{"ByTheSecondCardWithBothItsAddresses", kBothCards, 6, "twb",
+                                                    "10.77.2.10", "twb 10.77.2.1/24, twb 192.168.9.1/24", std::nullopt},
+                                           CardCase{"ByTheFirstCard", kBothCards, 5, "twa", "10.77.1.10",
+                                                    "twa 10.77.1.1/24", std::nullopt},
+                                           // The system did not say: the card whose subnet holds the sender.
+                                           CardCase{"IndexNotKnownTheSendersSubnetsCard", kBothCards, 0, "",
+                                                    "10.77.2.10", "twb 10.77.2.1/24, twb 192.168.9.1/24", std::nullopt},
+                                           CardCase{"ToTheFixedDestination", std::nullopt, 6, "twb", "10.77.2.10",
+                                                    "SendToDevices", std::nullopt},
+                                           // twb unplugged (or no longer chosen) since the scan.
+                                           CardCase{"CardGone", std::vector<NetworkCard>{kTwa}, 6, "twb", "10.77.2.10",
+                                                    nullptr, Message{MessageId::ChangeCardGone, {"twb"}}},
+                                           CardCase{"NoCardLeft", std::vector<NetworkCard>{}, 5, "twa", "10.77.1.10",
+                                                    nullptr, Message{MessageId::ChangeCardGone, {"twa"}}},
+                                           CardCase{"CardNotKnown", kBothCards, 0, "", "192.168.5.20", nullptr,
+                                                    Message{MessageId::ChangeCardUnknown}}),
+                         [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
 // The Change confirms whatever timing it is given: "applied" alone is
 // never its end.

@@ -55,8 +55,8 @@ TEST(CsvFieldTest, QuotedOnlyWhenNeededAndFormulasDefused) {
 TEST(CsvFieldTest, LineJoinsCellsAndEndsInCrLf) {
   struct LineCase {
     std::vector<std::string> cells;
-    std::string safe;      // CsvCells::SpreadsheetSafe
-    std::string asTheyAre; // CsvCells::AsTheyAre
+    std::string safe;       // CsvCells::SpreadsheetSafe
+    std::string asTheyAre;  // CsvCells::AsTheyAre
   };
   const LineCase cases[] = {
       {{}, "\r\n", "\r\n"},

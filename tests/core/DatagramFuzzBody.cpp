@@ -71,8 +71,7 @@ class Input {
 // --- Codec checks ------------------------------------------------------------
 
 template <std::size_t Width>
-void CheckText(std::span<const std::uint8_t> raw, std::size_t offset, const FixedText<Width>& field,
-               const char* name) {
+void CheckText(std::span<const std::uint8_t> raw, std::size_t offset, const FixedText<Width>& field, const char* name) {
   const char* begin = reinterpret_cast<const char*>(raw.data() + offset);
   const void* nul = std::memchr(begin, 0, Width);
   const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - begin) : Width;
@@ -81,8 +80,7 @@ void CheckText(std::span<const std::uint8_t> raw, std::size_t offset, const Fixe
 }
 
 template <std::size_t Width>
-void CheckEncodedText(const PacketBytes& bytes, std::size_t offset, const FixedText<Width>& field,
-                      const char* name) {
+void CheckEncodedText(const PacketBytes& bytes, std::size_t offset, const FixedText<Width>& field, const char* name) {
   const std::string_view text = field.view();
   Require(std::memcmp(bytes.data() + offset, text.data(), text.size()) == 0, "encoded text kept", name);
   for (std::size_t i = text.size(); i < Width; ++i) {
@@ -96,8 +94,7 @@ std::uint16_t Le16(std::span<const std::uint8_t> raw, std::size_t offset) {
 
 bool FitsRequest(const DevicePacket& p) {
   return p.magic.fitsRequest() && p.macAddress.fitsRequest() && p.ipAddress.fitsRequest() &&
-         p.subnetMask.fitsRequest() && p.gateway.fitsRequest() && p.password.fitsRequest() &&
-         p.serverIp.fitsRequest();
+         p.subnetMask.fitsRequest() && p.gateway.fitsRequest() && p.password.fitsRequest() && p.serverIp.fitsRequest();
 }
 
 // Decode reads exactly 120 bytes, every field at its offset; encode of the
@@ -348,8 +345,7 @@ class View : public IScanView, public IDeviceTableObserver {
       Require(change.first == m_nBefore && change.last >= change.first, "rows appended at the end");
     }
     if (change.kind == TableChange::Kind::RowsChanged) {
-      Require(change.first >= 0 && change.first <= change.last && change.last < m_nBefore,
-              "changed rows exist");
+      Require(change.first >= 0 && change.first <= change.last && change.last < m_nBefore, "changed rows exist");
     }
   }
   void TableChanged(const TableChange& change) override {
@@ -387,8 +383,7 @@ class View : public IScanView, public IDeviceTableObserver {
     }
     Require(shadow.size() == static_cast<std::size_t>(m_table->RowCount()), "shadow row count");
     for (int row = 0; row < m_table->RowCount(); ++row) {
-      Require(shadow[static_cast<std::size_t>(row)] == m_table->Row(row), "shadow equals table",
-              std::to_string(row));
+      Require(shadow[static_cast<std::size_t>(row)] == m_table->Row(row), "shadow equals table", std::to_string(row));
     }
   }
 
@@ -482,8 +477,7 @@ void Rig::CheckAfterStep(bool compareLiteral) {
   bool ascending = true;
   t.GetSortState(column, ascending);
   for (int row = 0; row < t.RowCount(); ++row) {
-    Require(t.FindRow(t.Row(row).macAddress.view()) == row, "one row per MAC, found where it is",
-            std::to_string(row));
+    Require(t.FindRow(t.Row(row).macAddress.view()) == row, "one row per MAC, found where it is", std::to_string(row));
     // A column the list does not have is stored but sorts nothing.
     if (row > 0 && column > kColumnNo && column < kColumnCount && column != kColumnInterface) {
       Require(DeviceTable::CompareDevices(t.Row(row - 1), t.Row(row), column, ascending) < 0, "rows in sort order",
@@ -564,8 +558,7 @@ bool Rig::Datagrams() {
     if (selectedBefore.empty()) {
       for (const ReceivedPacket& r : batch) literal.Enter(r.packet);
     } else {
-      Require(view.shadow == rowsBefore, "announcements never enter while a device is selected",
-              selectedBefore);
+      Require(view.shadow == rowsBefore, "announcements never enter while a device is selected", selectedBefore);
     }
     return true;
   }

@@ -46,9 +46,9 @@ enum Op : std::uint8_t {
 
 // Flags of kOpBehaviour.
 enum Behaviour : std::uint8_t {
-  kNoBrowser = 1,    // no web browser can be started
-  kOpenFails = 2,    // opening the sockets fails (reported like a busy port)
-  kSendsFail = 8,    // the transport reports a send failure
+  kNoBrowser = 1,  // no web browser can be started
+  kOpenFails = 2,  // opening the sockets fails (reported like a busy port)
+  kSendsFail = 8,  // the transport reports a send failure
 };
 
 // Runs one input. A broken rule prints what broke and aborts, so libFuzzer

@@ -18,8 +18,8 @@ TEST(DeviceFacts, ServerSettingsByModel) {
     bool listShows;
   };
   const Case cases[] = {
-      {0, true, false},  {1, false, false}, {2, false, false}, {3, false, false}, {4, true, true},
-      {7, true, true},   {8, true, true},   {65535, true, true},
+      {0, true, false}, {1, false, false}, {2, false, false}, {3, false, false},
+      {4, true, true},  {7, true, true},   {8, true, true},   {65535, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);

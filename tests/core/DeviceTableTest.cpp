@@ -82,9 +82,9 @@ TEST(DeviceTableSortTest, ToggleSortDirectionTable) {
     bool expectAscending;
   };
   // Holds for key and other columns alike; every column of the list sorts.
-  const Step steps[] = {{1, 1, true},  {1, 1, false}, {1, 1, true},  {2, 2, true},   {2, 2, false},
-                        {4, 4, true},  {4, 4, false}, {1, 1, true},  {0, 0, true},   {0, 0, false},
-                        {5, 5, true},  {10, 10, true}, {10, 10, false}, {11, 11, true}, {-1, -1, true}};
+  const Step steps[] = {{1, 1, true}, {1, 1, false},  {1, 1, true},    {2, 2, true},   {2, 2, false},
+                        {4, 4, true}, {4, 4, false},  {1, 1, true},    {0, 0, true},   {0, 0, false},
+                        {5, 5, true}, {10, 10, true}, {10, 10, false}, {11, 11, true}, {-1, -1, true}};
   DeviceTable table;
   int column = 0;
   bool ascending = false;
@@ -119,8 +119,8 @@ TEST(DeviceTableSortTest, CompareIsTextOrderCaseSensitiveWithMacTieBreak) {
   const DevicePacket high = Announcement("\xC3:00", "1.1.1.1");
   EXPECT_GT(DeviceTable::CompareDevices(high, a, kColumnMac, true), 0);
   // A prefix sorts first.
-  EXPECT_LT(DeviceTable::CompareDevices(Announcement("m", "10.0.0.1"), Announcement("m", "10.0.0.10"),
-                                        kColumnIp, true), 0);
+  EXPECT_LT(DeviceTable::CompareDevices(Announcement("m", "10.0.0.1"), Announcement("m", "10.0.0.10"), kColumnIp, true),
+            0);
 }
 
 TEST(DeviceTableSortTest, SortedTableStaysSortedAsRowsArrive) {
@@ -132,8 +132,7 @@ TEST(DeviceTableSortTest, SortedTableStaysSortedAsRowsArrive) {
   }
   std::vector<std::string> ips;
   for (int r = 0; r < table.RowCount(); ++r) ips.push_back(table.Row(r).ipAddress.str());
-  EXPECT_EQ(ips, (std::vector<std::string>{"9.9.9.9", "192.168.0.9", "192.168.0.100", "192.168.0.10",
-                                           "10.0.0.1"}));
+  EXPECT_EQ(ips, (std::vector<std::string>{"9.9.9.9", "192.168.0.9", "192.168.0.100", "192.168.0.10", "10.0.0.1"}));
   // A known device with a new address moves to its new place.
   const DevicePacket moved = Announcement("mac-9.9.9.9", "0.0.0.1");
   table.Enter({&moved, 1});
@@ -163,9 +162,8 @@ TEST(DeviceTableSortTest, SortOnNoColumnKeepsOrderAndStopsResorting) {
 // Every column sorts, ascending and descending, and keeps its order while
 // rows arrive; ties are decided by MAC. The rows arrive as d, a, c, b, e.
 TEST(DeviceTableSortTest, EveryColumnSortsAndStaysSorted) {
-  auto device = [](const char* mac, const char* ip, std::uint8_t ipType, std::uint16_t model,
-                   const char* server, std::uint16_t serverPort, const char* mask, const char* gateway,
-                   std::uint16_t httpPort) {
+  auto device = [](const char* mac, const char* ip, std::uint8_t ipType, std::uint16_t model, const char* server,
+                   std::uint16_t serverPort, const char* mask, const char* gateway, std::uint16_t httpPort) {
     DevicePacket p = Announcement(mac, ip, model, 1);
     p.ipType = ipType;
     p.serverIp.assign(server);
@@ -191,14 +189,14 @@ TEST(DeviceTableSortTest, EveryColumnSortsAndStaysSorted) {
       {kColumnMac, "abcde"},
       // The key column compares the bytes of the text.
       {kColumnIp, "abdec"},
-      {kColumnIpType, "abecd"},                // "DHCP" before "Static"
-      {kColumnModel, "deabc"},                 // "Kestin Client-1" before "Kestin-1" (' ' < '-')
-      {kColumnServerIp, "bdeac"},              // addresses, then none (a: model 2) and "server"
-      {kColumnSubnetMask, "cabde"},            // 255.0.0.0, 255.255.0.0, 255.255.255.0 (b, d), .128
-      {kColumnGateway, "cdeab"},               // "bad" is no address: last
-      {kColumnServerPort, "acbde"},            // no port first, then 100 ... 9000
+      {kColumnIpType, "abecd"},      // "DHCP" before "Static"
+      {kColumnModel, "deabc"},       // "Kestin Client-1" before "Kestin-1" (' ' < '-')
+      {kColumnServerIp, "bdeac"},    // addresses, then none (a: model 2) and "server"
+      {kColumnSubnetMask, "cabde"},  // 255.0.0.0, 255.255.0.0, 255.255.255.0 (b, d), .128
+      {kColumnGateway, "cdeab"},     // "bad" is no address: last
+      {kColumnServerPort, "acbde"},  // no port first, then 100 ... 9000
       {kColumnWebPort, "bdcae"},
-      {kColumnInterface, "abcde"},             // no card for any: by MAC
+      {kColumnInterface, "abcde"},  // no card for any: by MAC
   };
   for (const Case& k : cases) {
     for (const bool ascending : {true, false}) {
@@ -232,9 +230,9 @@ TEST(DeviceTableSortTest, CompareNaturallyReadsRunsOfDigitsAsNumbers) {
       {"Dovrel-10", "Dovrel-9", 1},
       {"eth2", "eth10", -1},
       {"x99999999999999999999999", "x100000000000000000000000", -1},  // beyond any integer type
-      {"a007", "a7", -1},   // equal numbers: the bytes decide ('0' < '7')
+      {"a007", "a7", -1},                                             // equal numbers: the bytes decide ('0' < '7')
       {"a7", "a7", 0},
-      {"a7b", "a7", 1},     // a prefix first
+      {"a7b", "a7", 1},  // a prefix first
       {"", "a", -1},
       {"Static", "dhcp", 1},  // letters without regard to case
       {"DHCP", "dhcp", -1},   // alike but for case: the bytes decide
@@ -395,7 +393,7 @@ TEST(AnnouncersTest, TheListsRowsKeepTheirSendersInTheStore) {
                                            Announcement("c", "10.0.0.3"), Announcement("a", "10.0.0.1"),
                                            Announcement("a", "10.0.0.1"), Announcement("a", "10.0.0.1"),
                                            Announcement("a", "10.0.0.1"), Announcement("c", "10.0.0.3")};
-  const std::vector<std::string> senders = {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.7",
+  const std::vector<std::string> senders = {"10.0.0.1", "10.0.0.2", "10.0.0.3",  "10.0.0.7",
                                             "10.0.0.8", "10.0.0.9", "10.0.0.10", "10.0.0.3"};
   const std::vector<int> cards = {5, 6, 7, 8, 8, 8, 8, 7};
   table.Enter(batch, senders, {}, cards);
@@ -441,7 +439,7 @@ TEST(DeviceTableCardsTest, RowsCarryTheirCardAndWhetherTheyLieOutside) {
   const struct {
     const char* mac;
     const char* interface;
-    const char* card;  // "": none reaches it
+    const char* card;                // "": none reaches it
     std::optional<Message> outside;  // the one sentence for it, or none
   } rows[] = {
       {"a", "eth0", "eth0", std::nullopt},
@@ -483,10 +481,8 @@ TEST(DeviceTableCardsTest, RowsCarryTheirCardAndWhetherTheyLieOutside) {
 TEST(SurveyTest, ABatchGivesWhatOneAtATimeGives) {
   const std::vector<NetworkCard> cards = {{"eth0", 0x0A000005, 24, 2}};
   const std::vector<ReceivedPacket> received = {
-      {Announcement("a", "10.0.0.7"), "10.0.0.7", 9000, 2},
-      {Answer(22), "10.0.0.7", 9000, 2},
-      {Announcement("b", "192.168.3.3"), "192.168.3.3", 9000, 2},
-      {Announcement("a", "10.0.0.8"), "10.0.0.66", 9000, 2},
+      {Announcement("a", "10.0.0.7"), "10.0.0.7", 9000, 2},       {Answer(22), "10.0.0.7", 9000, 2},
+      {Announcement("b", "192.168.3.3"), "192.168.3.3", 9000, 2}, {Announcement("a", "10.0.0.8"), "10.0.0.66", 9000, 2},
       {Announcement("c", "10.0.0.9"), "10.0.0.9", 9000, 0},
   };
   Survey batch(2);
@@ -608,8 +604,7 @@ class RandomScenario {
       mac = "10:00:00:00:" + std::to_string(Pick(40)) + (Pick(2) ? ":ab" : ":AB");
     }
     const std::string ip = "192.168." + std::to_string(Pick(3)) + "." + std::to_string(Pick(12));
-    DevicePacket p = Announcement(mac, ip, static_cast<std::uint16_t>(Pick(9)),
-                                  static_cast<std::uint16_t>(Pick(5)));
+    DevicePacket p = Announcement(mac, ip, static_cast<std::uint16_t>(Pick(9)), static_cast<std::uint16_t>(Pick(5)));
     p.ipType = static_cast<std::uint8_t>(Pick(3));
     p.httpPort = static_cast<std::uint16_t>(Pick(65536));
     return p;
@@ -684,7 +679,8 @@ TEST(DeviceTableEquivalenceTest, ControllerBatchesGiveWhatOneByOneGives) {
       } else if (action <= 5) {
         // The operator selects a row (or clicks beside the rows).
         const int rows = rig.table().RowCount();
-        rig.c().OnClickDeviceList(MacAt(rig.c(), rows > 0 && random.Pick(2) ? static_cast<int>(random.Pick(rows)) : -1));
+        rig.c().OnClickDeviceList(
+            MacAt(rig.c(), rows > 0 && random.Pick(2) ? static_cast<int>(random.Pick(rows)) : -1));
       } else {
         // Announcements, split by answers that are ignored (nothing awaited).
         std::vector<DevicePacket> batch = random.RandomBatch();

@@ -70,14 +70,27 @@ TEST(DottedQuad, DeviceAddressRuleAllowsLeadingZeros) {
     bool passes;
   };
   const Case cases[] = {
-      {"192.168.1.10", true},   {"0.0.0.0", true},        {"255.255.255.255", true},
-      {"192.168.1.256", false}, {"192.168.1.300", false}, {"1.2.3", false},
-      {"1.2.3.4.5", false},     {" 1.2.3.4", false},      {"1.2.3.4 ", false},
-      {"+1.2.3.4", false},      {"1.2.3.-4", false},      {"1..3.4", false},
-      {"", false},              {"a.b.c.d", false},       {"1.2.3.4x", false},
+      {"192.168.1.10", true},
+      {"0.0.0.0", true},
+      {"255.255.255.255", true},
+      {"192.168.1.256", false},
+      {"192.168.1.300", false},
+      {"1.2.3", false},
+      {"1.2.3.4.5", false},
+      {" 1.2.3.4", false},
+      {"1.2.3.4 ", false},
+      {"+1.2.3.4", false},
+      {"1.2.3.-4", false},
+      {"1..3.4", false},
+      {"", false},
+      {"a.b.c.d", false},
+      {"1.2.3.4x", false},
       // Leading zeros count for nothing; the value decides.
-      {"1.2.3.0004", true},     {"010.000.000.001", true}, {"1.2.3.0256", false},
-      {"99999999999.1.1.1", false}, {"1.2.3.00000000000000000000256", false},
+      {"1.2.3.0004", true},
+      {"010.000.000.001", true},
+      {"1.2.3.0256", false},
+      {"99999999999.1.1.1", false},
+      {"1.2.3.00000000000000000000256", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsDottedQuadLeadingZerosAllowed(c.text), c.passes) << '"' << c.text << '"';
@@ -106,9 +119,9 @@ TEST(DottedQuad, MaskAndPrefix) {
     int prefix;  // the leading one-bits
   };
   const Case cases[] = {
-      {"0.0.0.0", true, 0},          {"128.0.0.0", true, 1},         {"255.0.0.0", true, 8},
-      {"255.255.255.0", true, 24},   {"255.255.255.252", true, 30},  {"255.255.255.254", true, 31},
-      {"255.255.255.255", true, 32}, {"255.0.255.0", false, 8},      {"0.255.255.255", false, 0},
+      {"0.0.0.0", true, 0},           {"128.0.0.0", true, 1},        {"255.0.0.0", true, 8},
+      {"255.255.255.0", true, 24},    {"255.255.255.252", true, 30}, {"255.255.255.254", true, 31},
+      {"255.255.255.255", true, 32},  {"255.0.255.0", false, 8},     {"0.255.255.255", false, 0},
       {"255.255.255.253", false, 30}, {"254.255.255.255", false, 7},
   };
   for (const Case& c : cases) {

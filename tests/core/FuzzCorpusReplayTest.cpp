@@ -35,9 +35,9 @@ TEST(FuzzCorpusReplayTest, EverySeedAndRegressionCaseRunsClean) {
   std::vector<std::string> names;
   for (const auto& f : files) names.push_back(f.filename().string());
   // The seeds the corpus must hold; a lost corpus must not pass silently.
-  for (const char* seed : {"scan-request", "answer-11", "answer-22", "answer-33", "answer-44",
-                           "answer-55", "answer-66", "answer-12", "answer-0", "answer-33-unasked",
-                           "unterminated-field", "wrong-length", "sequence", "details-dialog"}) {
+  for (const char* seed :
+       {"scan-request", "answer-11", "answer-22", "answer-33", "answer-44", "answer-55", "answer-66", "answer-12",
+        "answer-0", "answer-33-unasked", "unterminated-field", "wrong-length", "sequence", "details-dialog"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), seed), names.end()) << "missing seed " << seed;
   }
   for (const auto& file : files) {

@@ -63,7 +63,8 @@ class KeepScanningTest : public ::testing::Test {
   void TearDown() override { rig.c().SetWatch(nullptr); }
 
   WatchEvent::Time Wall() const {
-    return WatchEvent::Time{} + std::chrono::duration_cast<WatchEvent::Time::duration>(rig.clock.now.time_since_epoch());
+    return WatchEvent::Time{} +
+           std::chrono::duration_cast<WatchEvent::Time::duration>(rig.clock.now.time_since_epoch());
   }
 
   int ScanRequests() const { return static_cast<int>(rig.transport.sent.size()); }

@@ -44,9 +44,7 @@ class LiteralDeviceList {
     arrival.clear();
   }
 
-  bool ToggleSort(int column) {
-    return Sort(column, column != sortColumn ? true : !ascending);
-  }
+  bool ToggleSort(int column) { return Sort(column, column != sortColumn ? true : !ascending); }
 
   bool Sort(int column, bool asc) {
     sortColumn = column;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MessageDescription.h"
 #include <string>
 #include <vector>
-#include "support/MessageDescription.h"
 
 #include "core/protocol/DottedQuad.h"
 
@@ -53,9 +53,9 @@ TEST(NetworkCardTest, CardHoldingTakesOnlyPlainAddresses) {
     const char* ip;
     const char* card;  // nullptr: none
   };
-  const std::vector<Case> cases{{"10.0.0.200", "eth0"},    {"192.168.1.1", "wlan0"}, {"192.168.0.100", nullptr},
-                                {"10.0.0.", nullptr},      {"10.0.0.5 ", nullptr},   {"", nullptr},
-                                {"10.0.0.256", nullptr},   {"010.0.0.1", "eth0"}};
+  const std::vector<Case> cases{{"10.0.0.200", "eth0"},  {"192.168.1.1", "wlan0"}, {"192.168.0.100", nullptr},
+                                {"10.0.0.", nullptr},    {"10.0.0.5 ", nullptr},   {"", nullptr},
+                                {"10.0.0.256", nullptr}, {"010.0.0.1", "eth0"}};
   for (const Case& t : cases) {
     SCOPED_TRACE(t.ip);
     const NetworkCard* card = CardHolding(t.ip, cards);
@@ -69,9 +69,8 @@ TEST(NetworkCardTest, CardHoldingTakesOnlyPlainAddresses) {
 }
 
 TEST(NetworkCardTest, TextsAndChoices) {
-  const std::vector<NetworkCard> cards{{"eth0", Ip(10, 0, 0, 5), 24, 2},
-                                       {"eth0", Ip(192, 168, 7, 5), 24, 2},
-                                       {"wlan0", Ip(192, 168, 1, 20), 24, 3}};
+  const std::vector<NetworkCard> cards{
+      {"eth0", Ip(10, 0, 0, 5), 24, 2}, {"eth0", Ip(192, 168, 7, 5), 24, 2}, {"wlan0", Ip(192, 168, 1, 20), 24, 3}};
   EXPECT_EQ(cards[0].Label(), "eth0 10.0.0.5/24");
   EXPECT_EQ(CardsText(cards), "eth0 10.0.0.5/24, eth0 192.168.7.5/24, wlan0 192.168.1.20/24");
   EXPECT_EQ(DistinctCardCount(cards), 2);

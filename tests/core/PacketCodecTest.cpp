@@ -6,8 +6,8 @@
 
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/PacketCodec.h"
-#include "support/PacketBuilder.h"
 #include "support/MessageDescription.h"
+#include "support/PacketBuilder.h"
 
 namespace tarnwick {
 namespace {
@@ -117,7 +117,8 @@ TEST(PacketCodec, BuilderRefusesTextsThatDoNotFit) {
     Message error;  // the field and its limit
   };
   const Case cases[] = {
-      {"MAC of 18 characters", [](std::string& mac, ChangeRequest&) { mac = "00:1A:2B:00:00:07X"; }, Message{MessageId::MacTooLong, {"17"}}},
+      {"MAC of 18 characters", [](std::string& mac, ChangeRequest&) { mac = "00:1A:2B:00:00:07X"; },
+       Message{MessageId::MacTooLong, {"17"}}},
       {"address of 16 characters", [](std::string&, ChangeRequest& f) { f.ipAddress = "192.168.100.1000"; },
        Message{MessageId::IpTooLong, {"15"}}},
       {"gateway of 16 characters", [](std::string&, ChangeRequest& f) { f.gateway = "1234567890123456"; },
@@ -230,15 +231,18 @@ TEST(PacketCodec, HighBytesAreKeptAsSingleByteText) {
   for (std::size_t i = 0; i < sizeof mac; ++i) b[9 + i] = mac[i];
   const DecodeResult decoded = DecodePacket(b);
   ASSERT_TRUE(decoded.ok());
-  EXPECT_EQ(decoded.packet.macAddress, std::string("\x80\xC3\xA9\xFF" "A"));
+  EXPECT_EQ(decoded.packet.macAddress, std::string("\x80\xC3\xA9\xFF"
+                                                   "A"));
   const EncodeResult encoded = EncodePacket(decoded.packet);
   ASSERT_TRUE(encoded.ok());
-  EXPECT_EQ(Slice(encoded.bytes, 9, 6), std::string("\x80\xC3\xA9\xFF" "A\0", 6));
+  EXPECT_EQ(Slice(encoded.bytes, 9, 6), std::string("\x80\xC3\xA9\xFF"
+                                                    "A\0",
+                                                    6));
 }
 
 TEST(PacketCodec, RejectsEveryOtherSize) {
-  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{119}, std::size_t{121},
-                                 std::size_t{1500}}) {
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{1}, std::size_t{119}, std::size_t{121}, std::size_t{1500}}) {
     const Bytes bytes(size, 0x41);
     const DecodeResult decoded = DecodePacket(bytes);
     EXPECT_EQ(decoded.status, DecodeStatus::WrongSize) << size << " bytes";

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MessageDescription.h"
 #include <string>
 #include <vector>
-#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {
@@ -71,8 +71,9 @@ TEST(PlanCheckTest, EmptyCellsKeepTheDevicesValuesAndTheRequestUsesItsSpelling) 
   EXPECT_EQ(dhcp.ipType, 0);
   EXPECT_EQ(dhcp.ipAddress, "192.168.1.17") << "DHCP sends the greyed values";
   EXPECT_EQ(dhcp.serverIp, "10.1.1.1");
-  EXPECT_EQ(SettingsText(dhcp), "DHCP, IP 192.168.1.17, mask 255.255.255.0, gateway 192.168.1.1, server 10.1.1.1 "
-                                "port 20000");
+  EXPECT_EQ(SettingsText(dhcp),
+            "DHCP, IP 192.168.1.17, mask 255.255.255.0, gateway 192.168.1.1, server 10.1.1.1 "
+            "port 20000");
   EXPECT_EQ(check.ProblemRows(), 0);
   EXPECT_EQ(check.RowsToSend(), 3);
 }
@@ -148,13 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
                      Device("00:1A:2B:00:00:09", "192.168.1.19")},
                     std::string("00:1A:2B:00:00:05,,192.168.1.19,,,,\n") + kSecond,
                     {{Message{MessageId::IpAnnouncedByDevice, {"192.168.1.19", "00:1A:2B:00:00:09"}, 1}}, {}}},
-        ProblemCase{"one address planned for three rows, one of them not found",
-                    {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16")},
-                    "00:1A:2B:00:00:05,,192.168.1.77,,,,\n00:1A:2B:00:00:06,,192.168.1.77,,,,\n"
-                    "00:1A:2B:00:00:07,STATIC,192.168.1.77,,,,\n",
-                    {{Message{MessageId::IpPlannedForLine, {"192.168.1.77", "3, 4"}, 2}},
-                     {Message{MessageId::IpPlannedForLine, {"192.168.1.77", "2, 4"}, 2}},
-                     {Message{MessageId::NotFound}, Message{MessageId::IpPlannedForLine, {"192.168.1.77", "2, 3"}, 2}}}},
+        ProblemCase{
+            "one address planned for three rows, one of them not found",
+            {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16")},
+            "00:1A:2B:00:00:05,,192.168.1.77,,,,\n00:1A:2B:00:00:06,,192.168.1.77,,,,\n"
+            "00:1A:2B:00:00:07,STATIC,192.168.1.77,,,,\n",
+            {{Message{MessageId::IpPlannedForLine, {"192.168.1.77", "3, 4"}, 2}},
+             {Message{MessageId::IpPlannedForLine, {"192.168.1.77", "2, 4"}, 2}},
+             {Message{MessageId::NotFound}, Message{MessageId::IpPlannedForLine, {"192.168.1.77", "2, 3"}, 2}}}},
         ProblemCase{"an address a planned device gives up is free",
                     {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16"),
                      Device("00:1A:2B:00:00:07", "192.168.1.17")},
@@ -206,21 +208,21 @@ TEST_P(PlanOrderTest, NoTwoDevicesShareAnAddressOnTheWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, PlanOrderTest,
-    ::testing::Values(
-        OrderCase{"independent rows keep plan order",
-                  "00:1A:2B:00:00:02,,192.168.1.52,,,,\n00:1A:2B:00:00:00,,192.168.1.50,,,,\n"
-                  "00:1A:2B:00:00:01,,192.168.1.51,,,,\n",
-                  {0, 1, 2}},
-        OrderCase{"a shift by one runs from its end",
-                  "00:1A:2B:00:00:00,,192.168.1.11,,,,\n00:1A:2B:00:00:01,,192.168.1.12,,,,\n"
-                  "00:1A:2B:00:00:02,,192.168.1.13,,,,\n00:1A:2B:00:00:03,,192.168.1.14,,,,\n",
-                  {3, 2, 1, 0}},
-        OrderCase{"a device going to DHCP frees its address first",
-                  "00:1A:2B:00:00:00,,192.168.1.13,,,,\n00:1A:2B:00:00:03,DHCP,,,,,\n", {1, 0}},
-        OrderCase{"a swap keeps plan order after the rest",
-                  "00:1A:2B:00:00:00,,192.168.1.11,,,,\n00:1A:2B:00:00:01,,192.168.1.10,,,,\n"
-                  "00:1A:2B:00:00:02,,192.168.1.52,,,,\n",
-                  {2, 0, 1}}),
+    ::testing::Values(OrderCase{"independent rows keep plan order",
+                                "00:1A:2B:00:00:02,,192.168.1.52,,,,\n00:1A:2B:00:00:00,,192.168.1.50,,,,\n"
+                                "00:1A:2B:00:00:01,,192.168.1.51,,,,\n",
+                                {0, 1, 2}},
+                      OrderCase{"a shift by one runs from its end",
+                                "00:1A:2B:00:00:00,,192.168.1.11,,,,\n00:1A:2B:00:00:01,,192.168.1.12,,,,\n"
+                                "00:1A:2B:00:00:02,,192.168.1.13,,,,\n00:1A:2B:00:00:03,,192.168.1.14,,,,\n",
+                                {3, 2, 1, 0}},
+                      OrderCase{"a device going to DHCP frees its address first",
+                                "00:1A:2B:00:00:00,,192.168.1.13,,,,\n00:1A:2B:00:00:03,DHCP,,,,,\n",
+                                {1, 0}},
+                      OrderCase{"a swap keeps plan order after the rest",
+                                "00:1A:2B:00:00:00,,192.168.1.11,,,,\n00:1A:2B:00:00:01,,192.168.1.10,,,,\n"
+                                "00:1A:2B:00:00:02,,192.168.1.52,,,,\n",
+                                {2, 0, 1}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(PlanCheckTest, ChangedValuesNameWhatTheRequestSetsAnew) {
@@ -232,10 +234,9 @@ TEST(PlanCheckTest, ChangedValuesNameWhatTheRequestSetsAnew) {
                                          "00:1A:2B:00:00:07,STATIC,192.168.1.70,,,,\n"
                                          "00:1A:2B:00:00:08,STATIC,192.168.1.80,,,,\n"),
                                     devices);
-  EXPECT_EQ(ChangedValues(check.changes[0]),
-            (std::vector<ValueChange>{{"IP", "192.168.1.15", "192.168.1.50"},
-                                      {"mask", "255.255.255.0", "255.255.0.0"},
-                                      {"port", "20000", "20100"}}));
+  EXPECT_EQ(ChangedValues(check.changes[0]), (std::vector<ValueChange>{{"IP", "192.168.1.15", "192.168.1.50"},
+                                                                       {"mask", "255.255.255.0", "255.255.0.0"},
+                                                                       {"port", "20000", "20100"}}));
   EXPECT_EQ(ChangedValues(check.changes[1]),
             (std::vector<ValueChange>{{"mode", "static", "DHCP"}, {"server", "192.168.1.250", "10.0.0.9"}}))
       << "under DHCP the greyed address is no change";
@@ -252,9 +253,10 @@ TEST(PlanCheckTest, AStaticAddressOutsideTheSendingCardsIsMarkedForConsent) {
   const std::vector<SurveyedDevice> devices = {Device("00:1A:2B:00:00:05", "192.168.1.15"),
                                                Device("00:1A:2B:00:00:06", "192.168.1.16"),
                                                Device("00:1A:2B:00:00:07", "192.168.1.17")};
-  const std::vector<PlanRow> rows = Rows("00:1A:2B:00:00:05,,10.0.0.5,255.0.0.0,10.0.0.1,,\n"
-                                         "00:1A:2B:00:00:06,,192.168.1.66,,,,\n"
-                                         "00:1A:2B:00:00:07,DHCP,,,,,\n");
+  const std::vector<PlanRow> rows = Rows(
+      "00:1A:2B:00:00:05,,10.0.0.5,255.0.0.0,10.0.0.1,,\n"
+      "00:1A:2B:00:00:06,,192.168.1.66,,,,\n"
+      "00:1A:2B:00:00:07,DHCP,,,,,\n");
   const std::vector<NetworkCard> cards = {{"eth0", 0xC0A80105u, 24, 2}};
   const PlanCheck check = CheckPlan(rows, devices, cards);
   EXPECT_TRUE(check.changes[0].ok());
@@ -279,9 +281,10 @@ TEST(PlanCheckTest, EachStaticAddressIsJudgedByTheNetworkOfItsDevicesCard) {
   // The system did not say: the card whose subnet holds the sender.
   SurveyedDevice onBUnsaid = Device("00:1A:2B:00:00:07", "10.77.2.11");
   const std::vector<SurveyedDevice> devices = {onA, onB, onBUnsaid};
-  const std::vector<PlanRow> rows = Rows("00:1A:2B:00:00:05,,10.77.1.50,,10.77.1.1,,\n"
-                                         "00:1A:2B:00:00:06,,10.77.1.60,,10.77.1.1,,\n"
-                                         "00:1A:2B:00:00:07,,10.77.2.70,,10.77.2.1,,\n");
+  const std::vector<PlanRow> rows = Rows(
+      "00:1A:2B:00:00:05,,10.77.1.50,,10.77.1.1,,\n"
+      "00:1A:2B:00:00:06,,10.77.1.60,,10.77.1.1,,\n"
+      "00:1A:2B:00:00:07,,10.77.2.70,,10.77.2.1,,\n");
   const PlanCheck check = CheckPlan(rows, devices, std::vector<NetworkCard>{twa, twb});
   EXPECT_FALSE(check.changes[0].outside);
   EXPECT_EQ(check.changes[1].outside, OutsideCardsMessage("10.77.1.60", std::vector<NetworkCard>{twb}))
@@ -311,7 +314,8 @@ TEST(PlanCheckTest, ProblemLinesNameTheFirstLinesAndCountTheRest) {
       {{4, 17, 33}, 10, {MessageId::ProblemOnLine, {"4, 17, 33"}, 3}},
       {{4, 17, 33}, 3, {MessageId::ProblemOnLine, {"4, 17, 33"}, 3}},
       {{4, 17, 33, 40}, 3, {MessageId::ProblemLinesMore, {"4, 17, 33", "1"}}},
-      {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 10,
+      {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
+       10,
        {MessageId::ProblemLinesMore, {"2, 3, 4, 5, 6, 7, 8, 9, 10, 11", "3"}}},
       {{8, 9}, 0, {MessageId::ProblemLinesMore, {"8", "1"}}},  // never fewer than one line named
   };

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MessageDescription.h"
 #include <string>
 #include <vector>
-#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {
@@ -66,16 +66,20 @@ TEST_P(PlanSpellingTest, GivesTheSameRows) {
 INSTANTIATE_TEST_SUITE_P(
     Files, PlanSpellingTest,
     ::testing::Values(
-        SpellingCase{"crlf", "mac,ipType,ip,mask,gateway,serverIp,serverPort\r\n"
-                             "00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,\r\n"},
+        SpellingCase{"crlf",
+                     "mac,ipType,ip,mask,gateway,serverIp,serverPort\r\n"
+                     "00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,\r\n"},
         SpellingCase{"bom", "\xEF\xBB\xBF" + kHeader + "00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,\n"},
         SpellingCase{"no final line end", kHeader + "00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,"},
-        SpellingCase{"quoted cells", "\"mac\",\"ipType\",ip,mask,gateway,serverIp,serverPort\n"
-                                     "\"00:1A:2B:00:00:05\",\"static\",\"10.0.0.5\",\"255.0.0.0\",\"\",,\n"},
-        SpellingCase{"columns in another order and letter case",
-                     "IP,MAC,serverport,Mask,GATEWAY,serverIP,iptype\n10.0.0.5,00:1A:2B:00:00:05,,255.0.0.0,,,Static\n"},
-        SpellingCase{"blanks around cells", " mac , ipType,ip,mask,gateway,serverIp,serverPort\n"
-                                            " 00:1A:2B:00:00:05 ,\tSTATIC , 10.0.0.5,255.0.0.0 ,,,\n"},
+        SpellingCase{"quoted cells",
+                     "\"mac\",\"ipType\",ip,mask,gateway,serverIp,serverPort\n"
+                     "\"00:1A:2B:00:00:05\",\"static\",\"10.0.0.5\",\"255.0.0.0\",\"\",,\n"},
+        SpellingCase{
+            "columns in another order and letter case",
+            "IP,MAC,serverport,Mask,GATEWAY,serverIP,iptype\n10.0.0.5,00:1A:2B:00:00:05,,255.0.0.0,,,Static\n"},
+        SpellingCase{"blanks around cells",
+                     " mac , ipType,ip,mask,gateway,serverIp,serverPort\n"
+                     " 00:1A:2B:00:00:05 ,\tSTATIC , 10.0.0.5,255.0.0.0 ,,,\n"},
         SpellingCase{"blank lines and empty spreadsheet rows",
                      "\n" + kHeader + "\n,,,,,,\n00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,\n\n ,, ,,,,\n"},
         SpellingCase{"dashes in lower case", kHeader + "00-1a-2b-00-00-05,STATIC,10.0.0.5,255.0.0.0,,,\n"}),
@@ -132,10 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"empty file", "", {{0, {MessageId::PlanEmpty, {kColumns}}}}},
         ErrorCase{"only blank lines and a mark", "\xEF\xBB\xBF\r\n\n,,,\n", {{0, {MessageId::PlanEmpty, {kColumns}}}}},
         ErrorCase{"header alone", kHeader, {{1, {MessageId::NoRows}}}},
-        ErrorCase{"missing column", "mac,ipType,ip,mask,serverIp,serverPort\n00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,\n",
+        ErrorCase{"missing column",
+                  "mac,ipType,ip,mask,serverIp,serverPort\n00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,\n",
                   {{1, Missing("gateway")}}},
-        ErrorCase{"duplicate column", "mac,ipType,ip,mask,gateway,serverIp,serverPort,IP\n00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,,\n",
-                  {{1, {MessageId::ColumnTwice, {"ip", "3", "8"}}}}},
+        ErrorCase{
+            "duplicate column",
+            "mac,ipType,ip,mask,gateway,serverIp,serverPort,IP\n00:1A:2B:00:00:05,STATIC,10.0.0.5,255.0.0.0,,,,\n",
+            {{1, {MessageId::ColumnTwice, {"ip", "3", "8"}}}}},
         ErrorCase{"a data row where the header belongs: only the missing columns, not a fault per row",
                   kRow5 + "00:1A:2B:00:00:06,DHCP,,,,,\n",
                   {{1, Missing("mac")},
@@ -145,13 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, Missing("gateway")},
                    {1, Missing("serverIp")},
                    {1, Missing("serverPort")}}},
-        ErrorCase{"a missing column and bad rows, all at once",
-                  "mac,ipType,ip,mask,serverIp,serverPort\n00:1A:2B:00:00:05,fixed,,,,\n00:1A:2B:00:00:06,,10.0.0.256,,,\n",
-                  {{1, Missing("gateway")},
-                   {2, InColumn("ipType", MessageId::NotAnAddressingMode, "fixed")},
-                   {3, InColumn("ip", MessageId::NotAnIpv4Address, "10.0.0.256")}}},
+        ErrorCase{
+            "a missing column and bad rows, all at once",
+            "mac,ipType,ip,mask,serverIp,serverPort\n00:1A:2B:00:00:05,fixed,,,,\n00:1A:2B:00:00:06,,10.0.0.256,,,\n",
+            {{1, Missing("gateway")},
+             {2, InColumn("ipType", MessageId::NotAnAddressingMode, "fixed")},
+             {3, InColumn("ip", MessageId::NotAnIpv4Address, "10.0.0.256")}}},
         ErrorCase{"without its mac column no row is read, and none is a fault of its own",
-                  "ipType,ip,mask,gateway,serverIp,serverPort\nDHCP,,,,,\n", {{1, Missing("mac")}}},
+                  "ipType,ip,mask,gateway,serverIp,serverPort\nDHCP,,,,,\n",
+                  {{1, Missing("mac")}}},
         ErrorCase{"mask and subnetMask are one column",
                   "mac,ipType,ip,mask,gateway,serverIp,serverPort,subnetMask\n00:1A:2B:00:00:05,,,,,,,\n",
                   {{1, {MessageId::ColumnTwice, {"mask", "4", "8"}}}}},
@@ -169,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {4, InColumn("mac", MessageId::NotAMac, "00:1A:2B-00:00:05")},
                    {5, InColumn("mac", MessageId::NotAMac, "00:1G:2B:00:00:05")},
                    {6, InColumn("mac", MessageId::NotAMac, "001A2B000005")}}},
-        ErrorCase{"bad addressing mode", kHeader + "00:1A:2B:00:00:05,fixed,,,,,\n00:1A:2B:00:00:06,1,,,,,\n",
+        ErrorCase{"bad addressing mode",
+                  kHeader + "00:1A:2B:00:00:05,fixed,,,,,\n00:1A:2B:00:00:06,1,,,,,\n",
                   {{2, InColumn("ipType", MessageId::NotAnAddressingMode, "fixed")},
                    {3, InColumn("ipType", MessageId::NotAnAddressingMode, "1")}}},
         ErrorCase{"bad addresses, one per column and several in a row",
@@ -178,8 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, InColumn("mask", MessageId::NotAnIpv4Address, "255.255.0")},
                    {2, InColumn("gateway", MessageId::NotAnIpv4Address, "10.0.0.01")},
                    {2, InColumn("serverIp", MessageId::NotAnIpv4Address, "10.0.0.x")}}},
-        ErrorCase{"bad ports", kHeader + "00:1A:2B:00:00:05,,,,,,65536\n00:1A:2B:00:00:06,,,,,,-1\n"
-                                         "00:1A:2B:00:00:07,,,,,,20 000\n",
+        ErrorCase{"bad ports",
+                  kHeader + "00:1A:2B:00:00:05,,,,,,65536\n00:1A:2B:00:00:06,,,,,,-1\n"
+                            "00:1A:2B:00:00:07,,,,,,20 000\n",
                   {{2, InColumn("serverPort", MessageId::NotAPort, "65536")},
                    {3, InColumn("serverPort", MessageId::NotAPort, "-1")},
                    {4, InColumn("serverPort", MessageId::NotAPort, "20 000")}}},
@@ -196,11 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
                   kHeader + "\"00:1A:2B:00:00:05\n\",DHCP,,,,,\n00:1A:2B:00:00:06,x,,,,,\n",
                   {{2, InColumn("mac", MessageId::NotAMac, "00:1A:2B:00:00:05\\x0A")},
                    {4, InColumn("ipType", MessageId::NotAnAddressingMode, "x")}}},
-        ErrorCase{"control bytes and long cells are quoted safely",
-                  kHeader + "00:1A:2B:00:00:05,\x1B[2J\xC3\xA9,,,,,\n00:1A:2B:00:00:06," + std::string(50, 'S') +
-                      ",,,,,\n",
-                  {{2, InColumn("ipType", MessageId::NotAnAddressingMode, "\\x1B[2J\\xC3\\xA9")},
-                   {3, InColumn("ipType", MessageId::NotAnAddressingMode, std::string(40, 'S') + "...")}}}),
+        ErrorCase{
+            "control bytes and long cells are quoted safely",
+            kHeader + "00:1A:2B:00:00:05,\x1B[2J\xC3\xA9,,,,,\n00:1A:2B:00:00:06," + std::string(50, 'S') + ",,,,,\n",
+            {{2, InColumn("ipType", MessageId::NotAnAddressingMode, "\\x1B[2J\\xC3\\xA9")},
+             {3, InColumn("ipType", MessageId::NotAnAddressingMode, std::string(40, 'S') + "...")}}}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return "case" + std::to_string(info.index); });
 
 // Columns beside the plan's are left out and named once, so a saved
@@ -222,9 +233,9 @@ TEST(PlanParserTest, ColumnsBesideThePlansAreLeftOutAndNamed) {
 // A spreadsheet where the comma is the decimal sign writes semicolons.
 TEST(PlanParserTest, ASemicolonFileIsReadLikeACommaFile) {
   const PlanParse commas = ParsePlan(kHeader + kRow5 + "\"00:1A:2B:00:00:06\",DHCP,,,,,\n");
-  const PlanParse semicolons =
-      ParsePlan("\r\nmac;ipType;ip;mask;gateway;serverIp;serverPort\r\n"
-                "00:1A:2B:00:00:05;STATIC;10.0.0.5;255.0.0.0;;;\r\n\"00:1A:2B:00:00:06\";DHCP;;;;;\r\n");
+  const PlanParse semicolons = ParsePlan(
+      "\r\nmac;ipType;ip;mask;gateway;serverIp;serverPort\r\n"
+      "00:1A:2B:00:00:05;STATIC;10.0.0.5;255.0.0.0;;;\r\n\"00:1A:2B:00:00:06\";DHCP;;;;;\r\n");
   ASSERT_TRUE(semicolons.ok()) << ::testing::PrintToString(Shown(semicolons.errors));
   EXPECT_EQ(semicolons.separator, ';');
   EXPECT_EQ(commas.separator, ',');

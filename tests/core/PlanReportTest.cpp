@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
 #include "core/RowOutcomeCases.h"
 #include "support/MessageDescription.h"
+#include <string>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -50,15 +50,15 @@ std::string Words(const Message& message) { return Describe(message); }
 TEST(PlanReportTest, OneLinePerRowInPlanOrderOneValuePerCell) {
   SurveyedDevice model1 = Device("00:1A:2B:00:00:0A", "192.168.1.20");
   model1.record.model = 1;
-  const PlanCheck check = Check("00:1A:2B:00:00:05,,192.168.1.50,,,,\n"
-                                "00:1a:2b:00:00:06,,192.168.1.51,,,,\n"
-                                "00:1A:2B:00:00:07,STATIC,10.0.0.7,,,,\n"
-                                "00:1A:2B:00:00:08,,192.168.1.52,,,,\n"
-                                "00:1A:2B:00:00:09,,,,,,\n"
-                                "00:1A:2B:00:00:0A,DHCP,,,,,\n",
-                                {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16"),
-                                 Device("00:1A:2B:00:00:08", "192.168.1.18"), Device("00:1A:2B:00:00:09", "192.168.1.19"),
-                                 model1});
+  const PlanCheck check = Check(
+      "00:1A:2B:00:00:05,,192.168.1.50,,,,\n"
+      "00:1a:2b:00:00:06,,192.168.1.51,,,,\n"
+      "00:1A:2B:00:00:07,STATIC,10.0.0.7,,,,\n"
+      "00:1A:2B:00:00:08,,192.168.1.52,,,,\n"
+      "00:1A:2B:00:00:09,,,,,,\n"
+      "00:1A:2B:00:00:0A,DHCP,,,,,\n",
+      {Device("00:1A:2B:00:00:05", "192.168.1.15"), Device("00:1A:2B:00:00:06", "192.168.1.16"),
+       Device("00:1A:2B:00:00:08", "192.168.1.18"), Device("00:1A:2B:00:00:09", "192.168.1.19"), model1});
   std::vector<RowOutcome> outcomes(6);
   outcomes[0].state = RowState::Confirmed;
   outcomes[0].answer = REPLY_SET_OK;
@@ -84,17 +84,14 @@ TEST(PlanReportTest, OneLinePerRowInPlanOrderOneValuePerCell) {
   const std::string yes = Describe(Message{MessageId::RowYes});
   const std::string no = Describe(Message{MessageId::RowNo});
   EXPECT_EQ(PlanReportCsv(check, outcomes, Words),
-            std::string(kHeaderLine) +
-                "2,00:1A:2B:00:00:05,applied,,192.168.1.50,,,,," + Values("192.168.1.15") + "," +
+            std::string(kHeaderLine) + "2,00:1A:2B:00:00:05,applied,,192.168.1.50,,,,," + Values("192.168.1.15") + "," +
                 Values("192.168.1.50") + "," + applied + "," + yes + ",\r\n" +
-                "3,00:1a:2b:00:00:06,refused,,192.168.1.51,,,,," + Values("192.168.1.16") + "," + kNoValues +
-                "," + refused + "," + no + "," + refused + "\r\n" +
-                "4,00:1A:2B:00:00:07,skipped,STATIC,10.0.0.7,,,,," + kNoValues + "," + kNoValues +
-                ",," + no + "," + Describe(*outcomes[2].note) + "\r\n" +
+                "3,00:1a:2b:00:00:06,refused,,192.168.1.51,,,,," + Values("192.168.1.16") + "," + kNoValues + "," +
+                refused + "," + no + "," + refused + "\r\n" + "4,00:1A:2B:00:00:07,skipped,STATIC,10.0.0.7,,,,," +
+                kNoValues + "," + kNoValues + ",," + no + "," + Describe(*outcomes[2].note) + "\r\n" +
                 "5,00:1A:2B:00:00:08,not reached,,192.168.1.52,,,,," + Values("192.168.1.18") + "," + kNoValues +
-                ",,," + Describe(*outcomes[3].note) + "\r\n" +
-                "6,00:1A:2B:00:00:09,applied,,,,,,," + Values("192.168.1.19") + "," + kNoValues +
-                ",," + yes + "," + Describe(*outcomes[4].note) + "\r\n" +
+                ",,," + Describe(*outcomes[3].note) + "\r\n" + "6,00:1A:2B:00:00:09,applied,,,,,,," +
+                Values("192.168.1.19") + "," + kNoValues + ",," + yes + "," + Describe(*outcomes[4].note) + "\r\n" +
                 // A model without server settings: its server cells stay empty.
                 "7,00:1A:2B:00:00:0A,not confirmed,DHCP,,,,,," + Values("192.168.1.20", ",") + "," +
                 Values("192.168.1.20", ",") + "," + applied + "," + no + ",\r\n");
@@ -113,12 +110,13 @@ TEST(PlanReportTest, WithoutARunTheNotesAreTheChecksFindings) {
 
 // The report is a plan again: its rows not applied, with the plan's cells.
 TEST(PlanReportTest, TheRowsNotAppliedAreReadBackAsAPlan) {
-  const std::string planText = "mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
-                               "00:1A:2B:00:00:05,,192.168.1.50,,,,\n"
-                               "00:1A:2B:00:00:06,STATIC,10.0.0.6,255.0.0.0,10.0.0.1,10.0.0.250,20100\n"
-                               "00:1A:2B:00:00:07,DHCP,,,,,\n"
-                               "00:1A:2B:00:00:08,,,,,,\n"
-                               "00:1A:2B:00:00:09,,192.168.1.59,,,,\n";
+  const std::string planText =
+      "mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
+      "00:1A:2B:00:00:05,,192.168.1.50,,,,\n"
+      "00:1A:2B:00:00:06,STATIC,10.0.0.6,255.0.0.0,10.0.0.1,10.0.0.250,20100\n"
+      "00:1A:2B:00:00:07,DHCP,,,,,\n"
+      "00:1A:2B:00:00:08,,,,,,\n"
+      "00:1A:2B:00:00:09,,192.168.1.59,,,,\n";
   const PlanParse plan = ParsePlan(planText);
   ASSERT_TRUE(plan.ok());
   const PlanCheck check = CheckPlan(plan.rows, {});

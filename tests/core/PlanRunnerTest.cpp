@@ -161,8 +161,9 @@ TEST_F(PlanRunnerTest, TheSurveySendsThreeScanRequestsAndChecksThePlanWhenItsTim
   EXPECT_EQ(check.changes[0].sender, "127.0.0.1");
   ASSERT_EQ(check.changes[1].problems.size(), 1u);
   EXPECT_EQ(check.changes[1].problems[0].id, MessageId::MacConflict);
-  EXPECT_EQ(std::vector<std::string>(check.changes[1].problems[0].args.begin() + 1, check.changes[1].problems[0].args.end()),
-            (std::vector<std::string>{"192.168.1.11", "192.168.1.77"}));
+  EXPECT_EQ(
+      std::vector<std::string>(check.changes[1].problems[0].args.begin() + 1, check.changes[1].problems[0].args.end()),
+      (std::vector<std::string>{"192.168.1.11", "192.168.1.77"}));
   EXPECT_EQ(check.changes[2].problems, std::vector<Message>{Message{MessageId::NotFound}});
   EXPECT_FALSE(Apply()) << "rows with problems stop the run";
   EXPECT_EQ(host.sent.size(), 3u);
@@ -251,9 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConsentCase{"an empty password, agreed", kInside, "", {.bEmptyPassword = true}, ApplyStart::Started},
         ConsentCase{"an address outside, not agreed", kOneOutside, "pw", {}, ApplyStart::OutsideNetworks},
         ConsentCase{"an address outside, agreed", kOneOutside, "pw", {.bOutsideNetworks = true}, ApplyStart::Started},
-        ConsentCase{"both, only the password agreed", kOneOutside, "", {.bEmptyPassword = true},
-                    ApplyStart::OutsideNetworks},
-        ConsentCase{"a problem row", kInside + kMacC + ",DHCP,,,,,\n", "pw", {.bOutsideNetworks = true},
+        ConsentCase{
+            "both, only the password agreed", kOneOutside, "", {.bEmptyPassword = true}, ApplyStart::OutsideNetworks},
+        ConsentCase{"a problem row",
+                    kInside + kMacC + ",DHCP,,,,,\n",
+                    "pw",
+                    {.bOutsideNetworks = true},
                     ApplyStart::ProblemRows}),
     [](const ::testing::TestParamInfo<ConsentCase>& info) { return "case" + std::to_string(info.index); });
 
@@ -319,29 +323,29 @@ TEST_P(PlanRunnerRefusedTest, TheRunRestsUntilTheOperatorChooses) {
   EXPECT_EQ(runner->RefusedRow(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, PlanRunnerRefusedTest,
-    ::testing::Values(
-        RefusedCase{"retype: the device again, then the rest, with the new password",
-                    [](PlanRunner& r) {
-                      std::string password = "right";
-                      EXPECT_TRUE(r.RetypePassword(password));
-                      EXPECT_TRUE(password.empty());
-                    },
-                    {{kMacA, "right"}, {kMacB, "right"}},
-                    RowState::Confirmed,
-                    RowState::Confirmed},
-        RefusedCase{"skip this device: the rest with the same password",
-                    [](PlanRunner& r) { r.SkipRefusedRow(); },
-                    {{kMacB, "typo"}},
-                    RowState::Refused,
-                    RowState::Confirmed},
-        RefusedCase{"stop: nothing more goes out",
-                    [](PlanRunner& r) { r.Cancel(); },
-                    {},
-                    RowState::Refused,
-                    RowState::Stopped}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Choices, PlanRunnerRefusedTest,
+                         ::testing::Values(RefusedCase{"retype: the device again, then the rest, with the new password",
+                                                       [](PlanRunner& r) {
+                                                         std::string password = "right";
+                                                         EXPECT_TRUE(r.RetypePassword(password));
+                                                         EXPECT_TRUE(password.empty());
+                                                       },
+                                                       {{kMacA, "right"}, {kMacB, "right"}},
+                                                       RowState::Confirmed,
+                                                       RowState::Confirmed},
+                                           RefusedCase{"skip this device: the rest with the same password",
+                                                       [](PlanRunner& r) { r.SkipRefusedRow(); },
+                                                       {{kMacB, "typo"}},
+                                                       RowState::Refused,
+                                                       RowState::Confirmed},
+                                           RefusedCase{"stop: nothing more goes out",
+                                                       [](PlanRunner& r) { r.Cancel(); },
+                                                       {},
+                                                       RowState::Refused,
+                                                       RowState::Stopped}),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {
   Make(kMacA + ",,192.168.1.50,,,,\n" + kMacB + ",DHCP,,,,10.0.0.9,20100\n");
@@ -394,8 +398,8 @@ TEST_F(PlanRunnerTest, DevicesAreChangedOneAtATimeEachConfirmedByARescan) {
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Confirmed);
   EXPECT_EQ(runner->CurrentPhase(), PlanRunner::Phase::Done);
   EXPECT_TRUE(runner->AllApplied());
-  EXPECT_EQ(host.events, (std::vector<std::string>{"survey done", "start 0", "done 0", "start 1", "done 1",
-                                                   "run done"}));
+  EXPECT_EQ(host.events,
+            (std::vector<std::string>{"survey done", "start 0", "done 0", "start 1", "done 1", "run done"}));
 }
 
 // What one device does with its request, and what the row and its note
@@ -440,9 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    RowState::Confirmed, Describe(Message{MessageId::RowApplied}), std::nullopt},
         DeviceCase{"another failure code",
-                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
-                     t.Deliver(AnswerFor(a, 99));
-                   },
+                   [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) { t.Deliver(AnswerFor(a, 99)); },
                    RowState::Refused, Describe(Message{MessageId::Error}), Message{MessageId::Error}},
         DeviceCase{"silent",
                    [](PlanRunnerTest& t, const DevicePacket&, const DevicePacket&) {
@@ -461,21 +463,24 @@ INSTANTIATE_TEST_SUITE_P(
                      t.Advance(milliseconds(1));
                    },
                    RowState::NotConfirmed, Describe(Message{MessageId::RowApplied}),
-                   Message{MessageId::RescanShows, {"static, IP 192.168.1.10, mask 255.255.255.0, gateway "
-                                                    "192.168.1.1, server 192.168.1.250 port 20000"}}},
+                   Message{MessageId::RescanShows,
+                           {"static, IP 192.168.1.10, mask 255.255.255.0, gateway "
+                            "192.168.1.1, server 192.168.1.250 port 20000"}}},
         DeviceCase{"says applied, and the rescan is silent",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));
                      t.Advance(milliseconds(3000));
                    },
-                   RowState::NotConfirmed, Describe(Message{MessageId::RowApplied}), Message{MessageId::RescanNoAnswer, {}, {}, {SecondsMessage(std::chrono::seconds(3))}}},
+                   RowState::NotConfirmed, Describe(Message{MessageId::RowApplied}),
+                   Message{MessageId::RescanNoAnswer, {}, {}, {SecondsMessage(std::chrono::seconds(3))}}},
         DeviceCase{"the new values come only from other hosts",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket& request) {
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));
                      t.Deliver(Changed(a, request), "127.0.0.9");
                      t.Advance(milliseconds(3000));
                    },
-                   RowState::NotConfirmed, Describe(Message{MessageId::RowApplied}), Message{MessageId::RescanOtherHosts, {"127.0.0.9"}}}),
+                   RowState::NotConfirmed, Describe(Message{MessageId::RowApplied}),
+                   Message{MessageId::RescanOtherHosts, {"127.0.0.9"}}}),
     [](const ::testing::TestParamInfo<DeviceCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(PlanRunnerTest, ContradictingAddressesEndTheRowNotConfirmedWithBothNamed) {
@@ -599,8 +604,8 @@ TEST_F(PlanRunnerTest, TheRowsLeftTakeAHeldRowOnceTheWayIsClear) {
 
   // A took its new address after all (its answer was lost): the way is clear.
   host.sent.clear();
-  runner = std::make_unique<PlanRunner>(left.rows, host, clock,
-                                        PlanRunner::Timing{milliseconds(3000), milliseconds(10000)});
+  runner =
+      std::make_unique<PlanRunner>(left.rows, host, clock, PlanRunner::Timing{milliseconds(3000), milliseconds(10000)});
   a.ipAddress.assign("192.168.1.50");
   Survey({a, b});
   EXPECT_TRUE(runner->Check().changes[0].bUnchanged);
@@ -687,9 +692,9 @@ TEST_F(PlanRunnerTest, SkippingProblemRowsSendsTheOthersAndNothingForUnchangedOn
   ASSERT_EQ(host.sent.size(), 1u) << "only C has something to change";
   EXPECT_EQ(host.sent[0].macAddress.view(), kMacC);
   EXPECT_EQ(runner->Outcomes()[0].state, RowState::Skipped);
-  EXPECT_EQ(runner->Outcomes()[0].note,
-            Message(MessageId::Skipped, {}, {},
-                    {Message{MessageId::IpNetworkAddress, {"192.168.1.0", "192.168.1.0/24"}}}));
+  EXPECT_EQ(
+      runner->Outcomes()[0].note,
+      Message(MessageId::Skipped, {}, {}, {Message{MessageId::IpNetworkAddress, {"192.168.1.0", "192.168.1.0/24"}}}));
   EXPECT_EQ(runner->Outcomes()[1].state, RowState::Unchanged);
   EXPECT_EQ(runner->Outcomes()[3].state, RowState::Skipped);
   Deliver(AnswerFor(c, REPLY_SET_OK));
@@ -901,11 +906,11 @@ TEST(PlanRunMergeTest, ALaterRunReplacesTheRowsItGotTo) {
   earlier.outcomes[1].state = RowState::Refused;
 
   const PlanCheck later = CheckPlan(std::span<const PlanRow>(rows.data() + 1, 2), {});
-  for (const auto& [state, expected] : std::vector<std::pair<RowState, RowState>>{
-           {RowState::Waiting, RowState::Refused},
-           {RowState::Stopped, RowState::Refused},
-           {RowState::NoAnswer, RowState::NoAnswer},
-           {RowState::Confirmed, RowState::Confirmed}}) {
+  for (const auto& [state, expected] :
+       std::vector<std::pair<RowState, RowState>>{{RowState::Waiting, RowState::Refused},
+                                                  {RowState::Stopped, RowState::Refused},
+                                                  {RowState::NoAnswer, RowState::NoAnswer},
+                                                  {RowState::Confirmed, RowState::Confirmed}}) {
     std::vector<RowOutcome> outcomes(2);
     outcomes[0].state = state;
     outcomes[1].state = RowState::Skipped;

@@ -22,10 +22,10 @@ void ExpectPort(std::optional<std::uint16_t> port, const char* text, int expecte
 // The command lines' port rule: plain decimal digits, from the lowest the
 // option allows to 65535.
 TEST(PortOption, WholeNumberFromTheLowestTo65535) {
-  const PortCase cases[] = {{"1", 1, 1},       {"65535", 1, 65535}, {"0", 0, 0},      {"09001", 1, 9001},
-                            {"0", 1, -1},      {"65536", 1, -1},    {"99999", 1, -1}, {"-1", 0, -1},
-                            {"", 1, -1},       {"+80", 1, -1},      {" 80", 1, -1},   {"80 ", 1, -1},
-                            {"8e1", 1, -1},    {"0x50", 1, -1},     {"000080", 1, -1}, {"4294967376", 0, -1}};
+  const PortCase cases[] = {{"1", 1, 1},    {"65535", 1, 65535}, {"0", 0, 0},       {"09001", 1, 9001},
+                            {"0", 1, -1},   {"65536", 1, -1},    {"99999", 1, -1},  {"-1", 0, -1},
+                            {"", 1, -1},    {"+80", 1, -1},      {" 80", 1, -1},    {"80 ", 1, -1},
+                            {"8e1", 1, -1}, {"0x50", 1, -1},     {"000080", 1, -1}, {"4294967376", 0, -1}};
   for (const PortCase& c : cases) ExpectPort(ParsePortOption(c.text, c.lowest), c.text, c.port);
 }
 
@@ -58,9 +58,9 @@ TEST(PortOption, BoxRule) {
   const struct {
     const char* text;
     int port;  // -1: refused
-  } cases[] = {{"0", 0},        {"65535", 65535}, {" 80", 80},  {"80\t", 80}, {"020000", 20000}, {"000000000080", 80},
-               {"65536", -1},   {"", -1},         {"   ", -1},  {"+80", -1},  {"-0", -1},        {"8 0", -1},
-               {"0x50", -1},    {"4294967376", -1}};
+  } cases[] = {{"0", 0},      {"65535", 65535},  {" 80", 80}, {"80\t", 80}, {"020000", 20000}, {"000000000080", 80},
+               {"65536", -1}, {"", -1},          {"   ", -1}, {"+80", -1},  {"-0", -1},        {"8 0", -1},
+               {"0x50", -1},  {"4294967376", -1}};
   for (const auto& c : cases) ExpectPort(ParsePortBox(c.text), c.text, c.port);
 }
 

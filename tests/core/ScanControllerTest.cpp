@@ -40,12 +40,11 @@ class ScanControllerTest : public ::testing::Test {
   // sends it after the operator picked the row.
   void SendChangeRequest(int row = 0, const std::string& password = "pw") {
     rig.c().SelectDevice(MacAt(rig.c(), row));
-    ASSERT_TRUE(c.SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000,
-                                        password}));
+    ASSERT_TRUE(
+        c.SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, password}));
   }
   void FillTwoDevices() {
-    rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.1"),
-                 Announcement("00:11:22:33:44:02", "10.0.0.2")});
+    rig.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.1"), Announcement("00:11:22:33:44:02", "10.0.0.2")});
   }
 };
 
@@ -252,12 +251,12 @@ TEST_F(ScanControllerCardsTest, ARowShowsAndIsJudgedByTheCardItsAnswerCameInBy) 
   } cases[] = {
       {"192.168.0.100", 3, "wlan0", "wlan0 172.16.4.20/22"},  // outside: the card it came in by
       {"192.168.0.101", 2, "eth0", "eth0 10.0.0.5/24, eth0 192.168.7.5/24"},
-      {"192.168.0.102", 0, "", "eth0 10.0.0.5/24, eth0 192.168.7.5/24, wlan0 172.16.4.20/22"},  // not said
+      {"192.168.0.102", 0, "", "eth0 10.0.0.5/24, eth0 192.168.7.5/24, wlan0 172.16.4.20/22"},   // not said
       {"192.168.0.103", 77, "", "eth0 10.0.0.5/24, eth0 192.168.7.5/24, wlan0 172.16.4.20/22"},  // no such card
-      {"10.0.0.100", 2, "eth0", ""},                 // inside the subnet of the card it came by
-      {"192.168.7.100", 2, "eth0", ""},              // the card's second address
+      {"10.0.0.100", 2, "eth0", ""},                       // inside the subnet of the card it came by
+      {"192.168.7.100", 2, "eth0", ""},                    // the card's second address
       {"10.0.0.101", 3, "wlan0", "wlan0 172.16.4.20/22"},  // eth0's subnet, but its cable is on wlan0
-      {"10.0.0.102", 0, "eth0", ""},                 // not said: the card that holds it
+      {"10.0.0.102", 0, "eth0", ""},                       // not said: the card that holds it
   };
   std::vector<ReceivedPacket> batch;
   for (const auto& k : cases) {
@@ -283,8 +282,8 @@ TEST_F(ScanControllerCardsTest, ARowShowsAndIsJudgedByTheCardItsAnswerCameInBy) 
     }
     EXPECT_EQ(c.DeviceCard(mac), nullptr);
     ASSERT_TRUE(outside.has_value());
-    const MessageId where = k.arrivalIndex == 2 || k.arrivalIndex == 3 ? MessageId::OutsideItsCard
-                                                                        : MessageId::OutsideNetworks;
+    const MessageId where =
+        k.arrivalIndex == 2 || k.arrivalIndex == 3 ? MessageId::OutsideItsCard : MessageId::OutsideNetworks;
     EXPECT_EQ(*outside, Message(where, {k.ip, k.outside}));
   }
 }
@@ -344,7 +343,7 @@ TEST_F(ScanControllerCardsTest, ASendFailureOfOneCardIsShownOnceAScan) {
   EXPECT_EQ(rig.transport.sent.size(), 3u) << "the other cards go on sending";
   ASSERT_EQ(rig.view->boxes.size(), 1u);
   EXPECT_EQ(rig.view->boxes[0], SocketErrorMessage(MessageId::SendFailure, 100,
-                                                  Message{MessageId::CardSendFailure, {"wlan0 172.16.4.20/22"}}));
+                                                   Message{MessageId::CardSendFailure, {"wlan0 172.16.4.20/22"}}));
   c.OnMessageBoxClosed();
   c.OnBnClickedScan();
   EXPECT_EQ(rig.view->boxes.size(), 2u) << "the next scan says it again";
@@ -504,8 +503,7 @@ TEST_F(ScanControllerTest, AnnouncementInsertsAndReplacesInPlace) {
   rig.Deliver(Announcement("00:11:22:33:44:02", "10.0.0.2"));
   rig.Deliver(Announcement("00:11:22:33:44:03", "10.0.0.3"));
   rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.99", 4, 2));
-  ASSERT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:01", "00:11:22:33:44:02",
-                                                  "00:11:22:33:44:03"}));
+  ASSERT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:01", "00:11:22:33:44:02", "00:11:22:33:44:03"}));
   EXPECT_EQ(rig.table().Row(0).ipAddress, "10.0.0.99");
   EXPECT_EQ(CellText(rig.table().Row(0), 0, kColumnNo), "  1");
   EXPECT_EQ(CellText(rig.table().Row(0), 0, kColumnModel), "Kestin Client-2");
@@ -515,8 +513,7 @@ TEST_F(ScanControllerTest, AnnouncementInsertsAndReplacesInPlace) {
 }
 
 TEST_F(ScanControllerTest, MacTextsDifferingInCaseAreTwoDevices) {
-  rig.Deliver({Announcement("aa:bb:cc:dd:ee:ff", "10.0.0.1"),
-               Announcement("AA:BB:CC:DD:EE:FF", "10.0.0.2")});
+  rig.Deliver({Announcement("aa:bb:cc:dd:ee:ff", "10.0.0.1"), Announcement("AA:BB:CC:DD:EE:FF", "10.0.0.2")});
   EXPECT_EQ(rig.table().RowCount(), 2);
   EXPECT_EQ(rig.table().FindRow("AA:BB:CC:DD:EE:FF"), 1);
   EXPECT_EQ(rig.table().FindRow("aa:bb:cc:dd:ee:FF"), -1);
@@ -542,8 +539,7 @@ struct FailureCase {
   MessageId text;
 };
 
-class ChangeAnswerTest : public ScanControllerTest,
-                         public ::testing::WithParamInterface<FailureCase> {};
+class ChangeAnswerTest : public ScanControllerTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ChangeAnswerTest, ShownInStatusAndBoxWhileARequestIsOutstanding) {
   FillTwoDevices();
@@ -704,7 +700,8 @@ TEST_F(ScanControllerTest, AnswerBoxesNeverStackEvenForANewRequest) {
   EXPECT_EQ(c.OpenBoxes(), 0);
   SendChangeRequest();
   rig.Deliver(Answer(REPLY_ROUTER_ERROR));
-  EXPECT_EQ(rig.view->boxes, (std::vector<Message>{Message{MessageId::InvalidPassword}, Message{MessageId::RouterConnectError}}));
+  EXPECT_EQ(rig.view->boxes,
+            (std::vector<Message>{Message{MessageId::InvalidPassword}, Message{MessageId::RouterConnectError}}));
 }
 
 // A refused change leaves the device as it was: while its row is still
@@ -717,7 +714,8 @@ TEST_F(ScanControllerTest, RefusedChangeOffersSetNetworkAgainOnlyForASelectedRow
     ControllerRig r;
     r.Deliver({Announcement("00:11:22:33:44:01", "10.0.0.1")});
     r.c().OnClickDeviceList(MacAt(r.c(), 0));
-    ASSERT_TRUE(r.c().SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "pw"}));
+    ASSERT_TRUE(
+        r.c().SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "pw"}));
     r.c().DisableSetNetworkButton();  // as the dialog does when it sends
     if (!stillSelected) r.c().OnClickDeviceList("");
     r.Deliver(Answer(REPLY_BAD_PASSWORD));
@@ -996,11 +994,11 @@ TEST_F(ScanControllerTest, ChangeAnswersCountByTheChangeEnginesRules) {
     const char* mac;
     bool counts;
   } cases[] = {
-      {"192.168.1.10", REPLY_BAD_PASSWORD, "", true},                   // announced the device
-      {"10.0.0.9", REPLY_BAD_PASSWORD, "00:11:22:33:44:01", true},      // the address the request asks for
-      {"192.168.1.66", REPLY_BAD_PASSWORD, "", false},                  // another host
+      {"192.168.1.10", REPLY_BAD_PASSWORD, "", true},               // announced the device
+      {"10.0.0.9", REPLY_BAD_PASSWORD, "00:11:22:33:44:01", true},  // the address the request asks for
+      {"192.168.1.66", REPLY_BAD_PASSWORD, "", false},              // another host
       {"127.0.0.1", REPLY_BAD_PASSWORD, "", false},
-      {"192.168.1.10", CMD_SCAN, "", false},                            // a request is no answer
+      {"192.168.1.10", CMD_SCAN, "", false},  // a request is no answer
       {"192.168.1.10", CMD_SET_NETWORK, "", false},
       {"192.168.1.10", REPLY_BAD_PASSWORD, "00:11:22:33:44:02", false},  // another device's answer
   };
@@ -1010,7 +1008,8 @@ TEST_F(ScanControllerTest, ChangeAnswersCountByTheChangeEnginesRules) {
     std::vector<ReceivedPacket> announcement{{Announcement("00:11:22:33:44:01", "192.168.1.10"), "192.168.1.10", 9000}};
     r.c().OnPackets(announcement);
     r.c().OnClickDeviceList(MacAt(r.c(), 0));
-    ASSERT_TRUE(r.c().SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "pw"}));
+    ASSERT_TRUE(
+        r.c().SendSetNetworkRequest(ChangeRequest{1, "10.0.0.9", "255.0.0.0", "10.0.0.1", "10.0.0.2", 20000, "pw"}));
     DevicePacket answer = Answer(k.code);
     answer.macAddress.assign(k.mac);
     std::vector<ReceivedPacket> batch{{answer, k.sender, 9000}};
@@ -1245,9 +1244,9 @@ TEST_F(ScanControllerTest, DoubleClickRefusesAddressesThatAreNoDevicesPage) {
     const char* ip;
     MessageId why;
   } cases[] = {
-      {"127.0.0.1", MessageId::NotOpenedOwnAddress},       {"127.200.1.1", MessageId::NotOpenedOwnAddress},
-      {"0.0.0.0", MessageId::NotOpenedUnreachable},        {"0.10.0.1", MessageId::NotOpenedUnreachable},
-      {"224.0.0.1", MessageId::NotOpenedMulticast},        {"239.255.255.250", MessageId::NotOpenedMulticast},
+      {"127.0.0.1", MessageId::NotOpenedOwnAddress},      {"127.200.1.1", MessageId::NotOpenedOwnAddress},
+      {"0.0.0.0", MessageId::NotOpenedUnreachable},       {"0.10.0.1", MessageId::NotOpenedUnreachable},
+      {"224.0.0.1", MessageId::NotOpenedMulticast},       {"239.255.255.250", MessageId::NotOpenedMulticast},
       {"255.255.255.255", MessageId::NotOpenedBroadcast},
   };
   for (const auto& k : cases) {
@@ -1277,8 +1276,7 @@ TEST_F(ScanControllerTest, ColumnClickSortsMarksAndKeepsTheSelectedDevice) {
                Announcement("00:11:22:33:44:02", "10.0.0.2")});
   c.SelectDevice(MacAt(c, 0));  // ...:03
   c.OnColumnClickDeviceList(kColumnIp);
-  EXPECT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:01", "00:11:22:33:44:02",
-                                                  "00:11:22:33:44:03"}));
+  EXPECT_EQ(rig.Macs(), (std::vector<std::string>{"00:11:22:33:44:01", "00:11:22:33:44:02", "00:11:22:33:44:03"}));
   EXPECT_EQ(rig.table().FindRow(c.SelectedDeviceMac()), 2);
   EXPECT_EQ(c.SelectedDeviceMac(), "00:11:22:33:44:03");
   EXPECT_EQ(rig.view->arrows, (std::vector<std::pair<int, bool>>{{kColumnIp, true}}));

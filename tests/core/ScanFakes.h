@@ -4,8 +4,8 @@
 // record what the controller did; a box or dialog it opens stays open until
 // the test closes it, as the operator would.
 
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <algorithm>
 #include <chrono>
@@ -21,8 +21,8 @@
 #include "support/FakeCardListing.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"
-#include "support/PacketBuilder.h"
 #include "support/MessageDescription.h"
+#include "support/PacketBuilder.h"
 
 namespace tarnwick::testing {
 
@@ -180,8 +180,8 @@ class FakeScanView : public IScanView, public IDeviceTableObserver {
 
 using test::FakeTransport;
 
-inline DevicePacket Announcement(std::string_view mac, std::string_view ip,
-                                 std::uint16_t model = 0, std::uint16_t suffix = 0) {
+inline DevicePacket Announcement(std::string_view mac, std::string_view ip, std::uint16_t model = 0,
+                                 std::uint16_t suffix = 0) {
   return test::PacketBuilder::Blank(REPLY_DEVICE)
       .Mac(mac)
       .Ip(ip)
@@ -211,8 +211,8 @@ struct ControllerRig {
   ControllerRig() {
     // The view observes the table, which the controller owns: the
     // controller talks to the view through a proxy set up right after.
-    controller = std::make_unique<ScanController>(
-        ScanController::Services{m_viewProxy, timer, clock, debug, transport});
+    controller =
+        std::make_unique<ScanController>(ScanController::Services{m_viewProxy, timer, clock, debug, transport});
     view = std::make_unique<FakeScanView>(controller->Table());
     m_viewProxy.target = view.get();
     controller->Table().SetObserver(view.get());

@@ -63,8 +63,8 @@ TEST(SetNetworkFormTest, ServerBoxesByModel) {
     std::uint16_t model;
     bool enabled;
   };
-  const Case cases[] = {{0, true},  {1, false}, {2, false}, {3, false},  {4, true},
-                        {5, true},  {6, true},  {7, true},  {8, true},   {0xFFFF, true}};
+  const Case cases[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, true},
+                        {5, true}, {6, true},  {7, true},  {8, true},  {0xFFFF, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     DeviceValues values;
@@ -153,10 +153,9 @@ TEST(SetNetworkFormTest, ServerPortRule) {
     std::optional<std::uint16_t> port;  // nullopt: refused
   };
   const Case cases[] = {
-      {"0", 0},         {"80", 80},         {"65535", 65535}, {"020000", 20000},
-      {" 80", 80},      {"80 ", 80},        {"70000", {}},    {"65536", {}},
-      {"4294967376", {}}, {"-1", {}},       {"+80", {}},      {"", {}},
-      {"   ", {}},      {"8o", {}},         {"80.5", {}},     {"1e3", {}},
+      {"0", 0},      {"80", 80},    {"65535", 65535},   {"020000", 20000}, {" 80", 80}, {"80 ", 80},
+      {"70000", {}}, {"65536", {}}, {"4294967376", {}}, {"-1", {}},        {"+80", {}}, {"", {}},
+      {"   ", {}},   {"8o", {}},    {"80.5", {}},       {"1e3", {}},
   };
   DeviceValues values;
   values.model = 4;
@@ -241,8 +240,7 @@ TEST(SetNetworkFormTest, ReachabilityWarnings) {
       {"192.168.1.10", "255.0.255.0", "192.168.1.1", {{kNotContiguous, "255.0.255.0"}}},
       {"192.168.1.10", "255.255.255.1", "192.168.1.1", {{kNotContiguous}}},
       {"192.168.1.10", "255.255.255.0", "192.168.2.1", {{kOutside, "192.168.1.0/24"}}},
-      {"192.168.1.10", "255.255.255.128", "192.168.1.200",
-       {{kOutside, "192.168.1.0/25"}}},
+      {"192.168.1.10", "255.255.255.128", "192.168.1.200", {{kOutside, "192.168.1.0/25"}}},
       {"0.0.0.0", "255.0.255.0", "1.1.1.1", {{kZero}, {kNotContiguous}}},
       {"230.1.1.1", "255.255.0.0", "10.0.0.1", {{kMulticast}, {kOutside}}},
       // The network and broadcast address of the address's own subnet.
@@ -277,9 +275,9 @@ TEST(SetNetworkFormTest, ReasonTextsForTheSubnetsOwnAddressesAndAnotherDevicesAd
   EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.255", "255.255.255.0", "192.168.1.1")),
             std::vector<Message>{Message(MessageId::IpSubnetBroadcast, {"192.168.1.255", "192.168.1.0/24"})});
   const std::vector<AnnouncedDevice> devices = {{"00:1A:2B:00:00:01", "192.168.1.11"}};
-  EXPECT_EQ(ReachabilityWarnings(StaticRequest("192.168.1.11", "255.255.255.0", "192.168.1.1"), "00:1A:2B:00:00:00",
-                                 devices),
-            std::vector<Message>{Message(MessageId::IpAnnouncedByDevice, {"192.168.1.11", "00:1A:2B:00:00:01"}, 1)});
+  EXPECT_EQ(
+      ReachabilityWarnings(StaticRequest("192.168.1.11", "255.255.255.0", "192.168.1.1"), "00:1A:2B:00:00:00", devices),
+      std::vector<Message>{Message(MessageId::IpAnnouncedByDevice, {"192.168.1.11", "00:1A:2B:00:00:01"}, 1)});
 }
 
 TEST(SetNetworkFormTest, AnAddressAnotherDeviceAnnouncedIsWarnedAbout) {
@@ -297,15 +295,14 @@ TEST(SetNetworkFormTest, AnAddressAnotherDeviceAnnouncedIsWarnedAbout) {
   struct Case {
     const char* ip;
     const char* gateway;
-    std::string mac;               // the device being changed
+    std::string mac;              // the device being changed
     std::vector<Reason> reasons;  // in order
   };
   constexpr MessageId kBy = MessageId::IpAnnouncedByDevice;
   const Case cases[] = {
       {"192.168.1.10", "192.168.1.1", self, {}},  // its own address
       {"192.168.1.99", "192.168.1.1", self, {}},
-      {"192.168.1.11", "192.168.1.1", self,
-       {{kBy, "00:1A:2B:00:00:01, 00:1A:2B:00:00:05", 2}}},
+      {"192.168.1.11", "192.168.1.1", self, {{kBy, "00:1A:2B:00:00:01, 00:1A:2B:00:00:05", 2}}},
       {"192.168.1.12", "192.168.1.1", self, {{kBy, "00:1A:2B:00:00:02", 1}}},
       {"192.168.1.30", "192.168.1.1", self, {{kBy, "AB\\x01\\x5C", 1}}},
       // The own row is known by its MAC byte for byte: in other letters it

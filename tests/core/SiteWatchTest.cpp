@@ -35,7 +35,8 @@ std::string Describe(int cycle, const WatchEvent& e, const std::vector<WatchEven
     text += " (was " + e.before.ipAddress.str() + (e.before.ipType == 0 ? " dhcp" : "") + ")";
   }
   for (std::size_t i = 0; i < ends.size(); ++i) {
-    if (e.kind == WatchEvent::Kind::Offline && ends[i] == e.lastSeen) text += " (last seen in " + std::to_string(i + 1) + ")";
+    if (e.kind == WatchEvent::Kind::Offline && ends[i] == e.lastSeen)
+      text += " (last seen in " + std::to_string(i + 1) + ")";
   }
   return text;
 }
@@ -63,24 +64,36 @@ const WatchCase kCases[] = {
     {"mask, gateway, server address or port",
      {{kA},
       {With(kA, [](DevicePacket& p) { p.subnetMask.assign("255.255.0.0"); })},
-      {With(kA, [](DevicePacket& p) { p.subnetMask.assign("255.255.0.0"); p.gateway.assign("192.168.1.254"); })},
-      {With(kA, [](DevicePacket& p) {
-        p.subnetMask.assign("255.255.0.0");
-        p.gateway.assign("192.168.1.254");
-        p.serverIp.assign("192.168.1.251");
-      })},
-      {With(kA, [](DevicePacket& p) {
-        p.subnetMask.assign("255.255.0.0");
-        p.gateway.assign("192.168.1.254");
-        p.serverIp.assign("192.168.1.251");
-        p.serverPort = 20001;
-      })}},
+      {With(kA,
+            [](DevicePacket& p) {
+              p.subnetMask.assign("255.255.0.0");
+              p.gateway.assign("192.168.1.254");
+            })},
+      {With(kA,
+            [](DevicePacket& p) {
+              p.subnetMask.assign("255.255.0.0");
+              p.gateway.assign("192.168.1.254");
+              p.serverIp.assign("192.168.1.251");
+            })},
+      {With(kA,
+            [](DevicePacket& p) {
+              p.subnetMask.assign("255.255.0.0");
+              p.gateway.assign("192.168.1.254");
+              p.serverIp.assign("192.168.1.251");
+              p.serverPort = 20001;
+            })}},
      {"1 appeared 00:1A:2B:00:00:01 192.168.1.11", "2 changed 00:1A:2B:00:00:01 192.168.1.11 (was 192.168.1.11)",
       "3 changed 00:1A:2B:00:00:01 192.168.1.11 (was 192.168.1.11)",
       "4 changed 00:1A:2B:00:00:01 192.168.1.11 (was 192.168.1.11)",
       "5 changed 00:1A:2B:00:00:01 192.168.1.11 (was 192.168.1.11)"}},
     {"not addressing: static code 1 or 2, web port, model",
-     {{kA}, {With(kA, [](DevicePacket& p) { p.ipType = 2; p.httpPort = 8080; p.model = 5; })}},
+     {{kA},
+      {With(kA,
+            [](DevicePacket& p) {
+              p.ipType = 2;
+              p.httpPort = 8080;
+              p.model = 5;
+            })}},
      {"1 appeared 00:1A:2B:00:00:01 192.168.1.11"}},
     {"two cycles missed: still online", {{kA}, {}, {}, {kA}}, {"1 appeared 00:1A:2B:00:00:01 192.168.1.11"}},
     {"three cycles missed: offline once, with the cycle last seen in",
@@ -205,8 +218,7 @@ TEST(SiteWatchTest, ASecondHostAnnouncingAMacIsAConflict) {
         {{"192.168.1.11"}, {}},
         {{"192.168.1.11", "10.0.0.66"}, {"conflict 10.0.0.66 / 192.168.1.11"}}}},
       {"its own address, but beside the old host in one cycle",
-       {{{"10.0.0.1"}, {"appeared 10.0.0.1 /"}},
-        {{"10.0.0.1", "192.168.1.11"}, {"conflict 192.168.1.11 / 10.0.0.1"}}}},
+       {{{"10.0.0.1"}, {"appeared 10.0.0.1 /"}}, {{"10.0.0.1", "192.168.1.11"}, {"conflict 192.168.1.11 / 10.0.0.1"}}}},
   };
   static const char* const kinds[] = {"appeared", "changed", "offline", "back", "conflict", "full", "lost"};
   std::vector<const Case*> all;

@@ -256,9 +256,10 @@ class AccessibilityTest : public ::testing::Test {
   CDlgApplyPlan* OpenPlan() {
     QFile file(m_dir.filePath(QStringLiteral("site.csv")));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
-               "00:1A:2B:00:00:04,STATIC,10.20.1.14,255.255.0.0,10.20.0.1,10.20.0.250,20100\n"
-               "00:1A:2B:00:00:05,DHCP,,,,,\n");
+    file.write(
+        "mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
+        "00:1A:2B:00:00:04,STATIC,10.20.1.14,255.255.0.0,10.20.0.1,10.20.0.250,20100\n"
+        "00:1A:2B:00:00:05,DHCP,,,,,\n");
     file.close();
     m_dlg->OpenPlan(file.fileName());
     CDlgApplyPlan* plan = Shown<CDlgApplyPlan>("CDlgApplyPlan");
@@ -329,7 +330,8 @@ TEST_F(AccessibilityTest, ControlsWithoutACaptionAreNamedForWhatTheyAre) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), k.name);
   }
   // What the card choice holds is its value.
-  QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(m_dlg->findChild<QWidget*>(QStringLiteral("cardChoice")));
+  QAccessibleInterface* cards =
+      QAccessible::queryAccessibleInterface(m_dlg->findChild<QWidget*>(QStringLiteral("cardChoice")));
   EXPECT_EQ(cards->role(), QAccessible::ComboBox);
   EXPECT_EQ(cards->text(QAccessible::Value), QStringLiteral("All network cards"));
   // The filter's clear button, which Qt puts into the box.
@@ -394,7 +396,11 @@ TEST_F(AccessibilityTest, StatusLineAndScanStateAnnounceTheirChanges) {
   };
   const Case cases[] = {
       {"status text", [&] { m_dlg->SetStatusText(Message{MessageId::ApplyStart}); }, status},
-      {"scan state", [&] { m_dlg->ShowScanState(ScanState{ScanState::Phase::Running, 1, 3, 5, 0}); }, state},
+      {"scan state",
+       [&] {
+         m_dlg->ShowScanState(ScanState{ScanState::Phase::Running, 1, 3, 5, 0});
+       },
+       state},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.change);

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QDir>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTableWidget>
@@ -54,7 +54,6 @@ using test::WaitFor;
 using namespace std::chrono_literals;
 
 const QString kHeader = QStringLiteral("mac,ipType,ip,mask,gateway,serverIp,serverPort\n");
-
 
 // Picks `path` in the file dialog as a person would, and accepts it.
 void ChooseFile(const char* dialogName, const QString& path) {
@@ -176,13 +175,13 @@ class ApplyPlanFlowTest : public ::testing::Test {
 
 TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) {
   Open(6);
-  const QString plan = WritePlan(kHeader +
-                                 QStringLiteral("00:1A:2B:00:00:00,STATIC,10.20.1.10,255.255.0.0,10.20.0.1,10.20.0.250,20100\n"
-                                                "00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.0.0,10.20.0.1,,\n"
-                                                "00:1A:2B:00:00:02,STATIC,10.20.1.12,255.255.0.0,10.20.0.1,,\n"
-                                                "00:1A:2B:00:00:04,DHCP,,,,,\n"
-                                                "00:1A:2B:FF:FF:FF,STATIC,10.20.1.99,255.255.0.0,10.20.0.1,,\n"
-                                                "00:1A:2B:00:00:05,,192.168.1.13,,,,\n"));
+  const QString plan =
+      WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,STATIC,10.20.1.10,255.255.0.0,10.20.0.1,10.20.0.250,20100\n"
+                                         "00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.0.0,10.20.0.1,,\n"
+                                         "00:1A:2B:00:00:02,STATIC,10.20.1.12,255.255.0.0,10.20.0.1,,\n"
+                                         "00:1A:2B:00:00:04,DHCP,,,,,\n"
+                                         "00:1A:2B:FF:FF:FF,STATIC,10.20.1.99,255.255.0.0,10.20.0.1,,\n"
+                                         "00:1A:2B:00:00:05,,192.168.1.13,,,,\n"));
   const QAction* action = m_window->findChild<QAction*>(QStringLiteral("applyPlanAction"));
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -235,8 +234,9 @@ TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) 
   EXPECT_GE(table->rowHeight(0), 2 * metrics.lineSpacing());
   EXPECT_EQ(Result(*dialog, 0), QStringLiteral("ready"));
   EXPECT_EQ(Result(*dialog, 4), QStringLiteral("not found: no device with this MAC address answered the scan"));
-  EXPECT_EQ(Result(*dialog, 5), QStringLiteral("The IP address 192.168.1.13 is already announced by the device "
-                                               "00:1A:2B:00:00:03; two devices on one address cannot both be reached."));
+  EXPECT_EQ(Result(*dialog, 5),
+            QStringLiteral("The IP address 192.168.1.13 is already announced by the device "
+                           "00:1A:2B:00:00:03; two devices on one address cannot both be reached."));
   EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
             QStringLiteral("Rows: 6. To change: 4, already as planned: 0, with problems: 2. Problems on lines 6, 7. "
                            "Rows with problems stop the run: correct the plan, or skip them."));
@@ -269,7 +269,8 @@ TEST_F(ApplyPlanFlowTest, ThePlanIsCheckedAppliedWithProgressAndItsReportSaved) 
   EXPECT_EQ(Result(*dialog, 1), QStringLiteral("applied, confirmed by a rescan"));
   EXPECT_EQ(Result(*dialog, 2), QStringLiteral("Invalid Password!"));
   EXPECT_EQ(Result(*dialog, 3), QStringLiteral("applied, confirmed by a rescan"));
-  EXPECT_EQ(Result(*dialog, 4), QStringLiteral("skipped: not found: no device with this MAC address answered the scan"));
+  EXPECT_EQ(Result(*dialog, 4),
+            QStringLiteral("skipped: not found: no device with this MAC address answered the scan"));
   EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
             QStringLiteral("Done: 3 of 6 rows have their planned values. Problems on lines 4, 6, 7."));
   // After the run the rows with problems are those that did not go well.
@@ -349,7 +350,8 @@ TEST_F(ApplyPlanFlowTest, CancelStopsAfterTheDeviceUnderWay) {
   // The bar shows how far the run got, not the rows the stop left out.
   EXPECT_EQ(Child<QProgressBar>(*dialog, "planProgress")->value(), 1);
   EXPECT_EQ(Child<QProgressBar>(*dialog, "planProgress")->text(), QStringLiteral("1 of 3 rows"));
-  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Stopped: 1 of 3 rows have their planned values."));
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
+            QStringLiteral("Stopped: 1 of 3 rows have their planned values."));
   EXPECT_EQ(cancel->text(), QStringLiteral("Close"));
   dialog->reject();
   m_sim->Stop();
@@ -533,8 +535,9 @@ TEST_F(ApplyPlanFlowTest, APlanWithFaultsShowsThemAndScansNothing) {
   auto* table = Child<QTableWidget>(*dialog, "planTable");
   ASSERT_EQ(table->rowCount(), 2);
   EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("2"));
-  EXPECT_EQ(table->item(0, kResult)->text(), QStringLiteral("column ipType: 'sometimes' is not an addressing mode (DHCP or "
-                                                      "STATIC, or empty to keep the device's own)"));
+  EXPECT_EQ(table->item(0, kResult)->text(),
+            QStringLiteral("column ipType: 'sometimes' is not an addressing mode (DHCP or "
+                           "STATIC, or empty to keep the device's own)"));
   EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("3"));
   EXPECT_EQ(table->item(1, kResult)->text(), QStringLiteral("3 cells where the header has 7"));
   EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
@@ -576,8 +579,9 @@ TEST_F(ApplyPlanFlowTest, APlanThatIsNotARegularFileIsRefusedAtOnce) {
 // and the main window's menu makes one of the list with a name of its own.
 TEST_F(ApplyPlanFlowTest, TheHandoverReportAsksTheSiteOncePerPlanAndHoldsTheRun) {
   Open(4, {QStringLiteral("--password"), QStringLiteral("1234")});
-  const QString plan = WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,STATIC,10.20.1.10,255.255.0.0,10.20.0.1,,\n"
-                                                          "00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.0.0,10.20.0.1,,\n"));
+  const QString plan =
+      WritePlan(kHeader + QStringLiteral("00:1A:2B:00:00:00,STATIC,10.20.1.10,255.255.0.0,10.20.0.1,,\n"
+                                         "00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.0.0,10.20.0.1,,\n"));
   CDlgApplyPlan* dialog = OpenPlan(plan);
   ASSERT_NE(dialog, nullptr);
   ASSERT_NO_FATAL_FAILURE(ScanEnds(*dialog));
@@ -597,7 +601,8 @@ TEST_F(ApplyPlanFlowTest, TheHandoverReportAsksTheSiteOncePerPlanAndHoldsTheRun)
   const QString first = m_dir.filePath(QStringLiteral("first.pdf"));
   ChooseFile("handoverFileDialog", first);
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(first); }));
-  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(), QStringLiteral("Handover report saved to ") + QDir::toNativeSeparators(first));
+  EXPECT_EQ(Child<QLabel>(*dialog, "planStatus")->text(),
+            QStringLiteral("Handover report saved to ") + QDir::toNativeSeparators(first));
   EXPECT_EQ(HandoverSave::RememberedSite(plan), QStringLiteral("Depot 4"));
 
   // The second report of the same plan goes straight to the file dialog.
@@ -669,8 +674,9 @@ TEST(ApplyPlanResultTest, EveryRowStateReadsAsTheOutcomeTableSays) {
   }
   PlannedChange problem = change;
   problem.problems = {test::SkippedProblem(), Message{MessageId::DhcpToUse}};
-  EXPECT_EQ(CDlgApplyPlan::ResultText(problem, RowOutcome{}),
-            QString::fromStdString(EnglishMessageText(problem.problems[0]) + "; " + EnglishMessageText(problem.problems[1])));
+  EXPECT_EQ(
+      CDlgApplyPlan::ResultText(problem, RowOutcome{}),
+      QString::fromStdString(EnglishMessageText(problem.problems[0]) + "; " + EnglishMessageText(problem.problems[1])));
   PlannedChange unchanged = change;
   unchanged.bUnchanged = true;
   EXPECT_EQ(CDlgApplyPlan::ResultText(unchanged, RowOutcome{}), QStringLiteral("already as planned"));

@@ -46,7 +46,6 @@ using test::OpenDialog;
 using test::SimProcess;
 using test::WaitFor;
 
-
 class AssignAddressesFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -176,9 +175,9 @@ TEST_F(AssignAddressesFlowTest, ARangeIsPreviewedSavedAndApplied) {
   Open(12);
   // Newest MAC first, so that list order and MAC order differ.
   m_window->Controller().SortDeviceList(kColumnMac, false);
-  Click(3);                          // device 8
-  Click(5, Qt::ControlModifier);     // device 6
-  Click(8, Qt::ControlModifier);     // device 3
+  Click(3);                       // device 8
+  Click(5, Qt::ControlModifier);  // device 6
+  Click(8, Qt::ControlModifier);  // device 3
   ASSERT_EQ(SelectedMacs(), (std::vector<std::string>{"00:1A:2B:00:00:08", "00:1A:2B:00:00:06", "00:1A:2B:00:00:03"}));
   EXPECT_FALSE(SetNetworkEnabled());
   Action("assignAddressesAction")->trigger();
@@ -206,8 +205,9 @@ TEST_F(AssignAddressesFlowTest, ARangeIsPreviewedSavedAndApplied) {
   EXPECT_EQ(Cell(*dialog, 0, 0), QStringLiteral("00:1A:2B:00:00:08"));
   EXPECT_EQ(Cell(*dialog, 0, 2), QStringLiteral("192.168.1.18"));
   EXPECT_EQ(Cell(*dialog, 0, 3), QStringLiteral("192.168.1.20"));
-  EXPECT_EQ(Cell(*dialog, 0, 4), QStringLiteral("The IP address 192.168.1.20 is already announced by the device "
-                                                "00:1A:2B:00:00:0A; two devices on one address cannot both be reached."));
+  EXPECT_EQ(Cell(*dialog, 0, 4),
+            QStringLiteral("The IP address 192.168.1.20 is already announced by the device "
+                           "00:1A:2B:00:00:0A; two devices on one address cannot both be reached."));
   EXPECT_EQ(Cell(*dialog, 2, 3), QStringLiteral("192.168.1.22"));
   EXPECT_EQ(Cell(*dialog, 2, 4), QStringLiteral("ready"));
   auto* apply = Child<QPushButton>(*dialog, "assignApplyButton");
@@ -247,10 +247,11 @@ TEST_F(AssignAddressesFlowTest, ARangeIsPreviewedSavedAndApplied) {
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(planPath); }));
   QFile plan(planPath);
   ASSERT_TRUE(plan.open(QIODevice::ReadOnly));
-  EXPECT_EQ(plan.readAll(), QByteArray("mac,ipType,ip,mask,gateway,serverIp,serverPort\r\n"
-                                       "00:1A:2B:00:00:03,STATIC,192.168.1.100,255.255.255.0,,,\r\n"
-                                       "00:1A:2B:00:00:06,STATIC,192.168.1.101,255.255.255.0,,192.168.1.240,20100\r\n"
-                                       "00:1A:2B:00:00:08,STATIC,192.168.1.102,255.255.255.0,,192.168.1.240,20100\r\n"));
+  EXPECT_EQ(plan.readAll(),
+            QByteArray("mac,ipType,ip,mask,gateway,serverIp,serverPort\r\n"
+                       "00:1A:2B:00:00:03,STATIC,192.168.1.100,255.255.255.0,,,\r\n"
+                       "00:1A:2B:00:00:06,STATIC,192.168.1.101,255.255.255.0,,192.168.1.240,20100\r\n"
+                       "00:1A:2B:00:00:08,STATIC,192.168.1.102,255.255.255.0,,192.168.1.240,20100\r\n"));
   EXPECT_TRUE(dialog->isVisible()) << "saving leaves the dialog open";
 
   // Apply: the plan dialog on these rows, its scan, the password, the run.
@@ -291,19 +292,22 @@ TEST_F(AssignAddressesFlowTest, ARangeIsPreviewedSavedAndApplied) {
     const std::optional<QString> text = test::PdfText(pdf);
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(text->contains(QStringLiteral("Assign Addresses (3 devices)"))) << text->toStdString();
-    EXPECT_TRUE(text->contains(QStringLiteral("Plan run: 3 of 3 rows have their planned values"))) << text->toStdString();
+    EXPECT_TRUE(text->contains(QStringLiteral("Plan run: 3 of 3 rows have their planned values")))
+        << text->toStdString();
   }
   QTest::mouseClick(Child<QPushButton>(*run, "cancelButton"), Qt::LeftButton);
   // The window scans anew and shows the new addresses.
-  ASSERT_TRUE(WaitFor([&] {
-    const DeviceTable& list = m_window->Controller().Table();
-    const auto at = [&list](const char* mac) {
-      const int row = list.FindRow(mac);
-      return row >= 0 ? list.Row(row).ipAddress.str() : std::string();
-    };
-    return list.RowCount() == 12 && at("00:1A:2B:00:00:03") == "192.168.1.100" &&
-           at("00:1A:2B:00:00:06") == "192.168.1.101" && at("00:1A:2B:00:00:08") == "192.168.1.102";
-  }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const DeviceTable& list = m_window->Controller().Table();
+        const auto at = [&list](const char* mac) {
+          const int row = list.FindRow(mac);
+          return row >= 0 ? list.Row(row).ipAddress.str() : std::string();
+        };
+        return list.RowCount() == 12 && at("00:1A:2B:00:00:03") == "192.168.1.100" &&
+               at("00:1A:2B:00:00:06") == "192.168.1.101" && at("00:1A:2B:00:00:08") == "192.168.1.102";
+      },
+      15000));
   EXPECT_TRUE(MessageBoxes::Shown().isEmpty()) << MessageBoxes::Shown().join('|').toStdString();
 }
 

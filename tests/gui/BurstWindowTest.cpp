@@ -10,11 +10,11 @@
 #include <QUdpSocket>
 
 #include "core/scan/ScanController.h"
+#include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
-#include "gui/LoopbackWindow.h"
 #include "support/Loopback.h"
 #include "support/SimProcess.h"
 

@@ -25,7 +25,6 @@ constexpr const char* kMac = "00:1A:2B:3C:4D:5E";
 // Records what the dialog asks of the main window.
 class FakeHost : public ISetNetworkHost {
  public:
-
   std::string SelectedDeviceMac() const override { return mac; }
   std::optional<Message> SelectedDeviceConflict() const override { return conflict; }
   std::vector<AnnouncedDevice> AnnouncedDevices() const override { return devices; }
@@ -145,16 +144,15 @@ TEST_F(CDlgAutoSetTest, TabOrderFollowsTheTemplate) {
   Open({.ipType = 1});
   // The radio pair is the first stop, entered on the checked button.
   EXPECT_EQ(QApplication::focusWidget(), Radio("m_radioStatic"));
-  const QWidget* expected[] = {
-      Ip("m_ipAddress")->Field(0),     Ip("m_ipSubnetMask")->Field(0),
-      Ip("m_ipGateway")->Field(0),     Ip("m_ipServer")->Field(0),
-      Edit("m_editPassword"),          Find<QPushButton>("m_btnOk"),
-      Find<QPushButton>("m_btnCancel"), Edit("m_editServerPort"),
-      Radio("m_radioStatic"),          Ip("m_ipAddress")->Field(0)};
+  const QWidget* expected[] = {Ip("m_ipAddress")->Field(0),      Ip("m_ipSubnetMask")->Field(0),
+                               Ip("m_ipGateway")->Field(0),      Ip("m_ipServer")->Field(0),
+                               Edit("m_editPassword"),           Find<QPushButton>("m_btnOk"),
+                               Find<QPushButton>("m_btnCancel"), Edit("m_editServerPort"),
+                               Radio("m_radioStatic"),           Ip("m_ipAddress")->Field(0)};
   for (const QWidget* w : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString() << " of "
-                                              << w->parentWidget()->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), w)
+        << w->objectName().toStdString() << " of " << w->parentWidget()->objectName().toStdString();
   }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   EXPECT_EQ(QApplication::focusWidget(), Radio("m_radioStatic"));
@@ -283,8 +281,8 @@ TEST_F(CDlgAutoSetTest, ServerBoxesByModel) {
     std::uint16_t model;
     bool enabled;
   };
-  for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false},
-                       Case{4, true}, Case{7, true}, Case{42, true}}) {
+  for (const Case c :
+       {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}, Case{7, true}, Case{42, true}}) {
     SCOPED_TRACE(c.model);
     m_host.sent.clear();
     Open({.model = c.model});
@@ -336,8 +334,7 @@ TEST_F(CDlgAutoSetTest, BadServerPortKeepsTheDialogOpenAndSendsNothing) {
     EXPECT_TRUE(m_host.sent.empty());
     EXPECT_EQ(m_host.disableCalls, 0);
     EXPECT_TRUE(m_host.status.empty());
-    EXPECT_EQ(MessageBoxes::Shown(),
-              QStringList{"The server port must be a whole number from 0 to 65535."});
+    EXPECT_EQ(MessageBoxes::Shown(), QStringList{"The server port must be a whole number from 0 to 65535."});
   }
   // Put right, the same dialog sends.
   Edit("m_editServerPort")->setText(QStringLiteral(" 80"));
@@ -394,9 +391,10 @@ TEST_F(CDlgAutoSetTest, SubnetsOwnAddressesAndAnotherDevicesAddressAskFirst) {
       {"192.168.1.0", "The IP address 192.168.1.0 is the network address of its subnet 192.168.1.0/24"},
       {"192.168.1.255", "The IP address 192.168.1.255 is the broadcast address of its subnet 192.168.1.0/24"},
       {"192.168.1.11", "The IP address 192.168.1.11 is already announced by the device 00:1A:2B:3C:4D:01;"},
-      {"10.0.0.5", "The IP address 10.0.0.5 is outside the network of the card the device answered on (eth0 "
-                   "192.168.1.5/24): the request leaves by that card only, and this computer could not reach the "
-                   "device there."},
+      {"10.0.0.5",
+       "The IP address 10.0.0.5 is outside the network of the card the device answered on (eth0 "
+       "192.168.1.5/24): the request leaves by that card only, and this computer could not reach the "
+       "device there."},
       {"192.168.1.10", nullptr},  // the device's own announced address
       {"192.168.1.12", nullptr},
   };
@@ -494,8 +492,7 @@ TEST_F(CDlgAutoSetTest, CancelAndEscapeSendNothing) {
   QTest::mouseClick(Find<QPushButton>("m_btnCancel"), Qt::LeftButton);
   EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
   Open({});
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_dlg.get(),
-                  Qt::Key_Escape);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_dlg.get(), Qt::Key_Escape);
   EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
   EXPECT_FALSE(m_dlg->isVisible());
   EXPECT_TRUE(m_host.sent.empty());

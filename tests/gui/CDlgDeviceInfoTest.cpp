@@ -15,8 +15,8 @@
 namespace tarnwick {
 namespace {
 
-const char* const kPortBoxes[] = {"m_editHttpPort", "m_editDevicePort", "m_editTcpPort",
-                                  "m_editUdpPort", "m_editUploadPort"};
+const char* const kPortBoxes[] = {"m_editHttpPort", "m_editDevicePort", "m_editTcpPort", "m_editUdpPort",
+                                  "m_editUploadPort"};
 
 DevicePacket InfoReply(const char* mac, const char* ip, const char* mask, const char* gateway) {
   DevicePacket p;
@@ -34,8 +34,7 @@ DevicePacket InfoReply(const char* mac, const char* ip, const char* mask, const 
 class CDlgDeviceInfoTest : public ::testing::Test {
  protected:
   CDlgDeviceInfo& Open(const DevicePacket& reply) {
-    m_dlg = std::make_unique<CDlgDeviceInfo>(
-        [this](const QString& text) { m_status.append(text); });
+    m_dlg = std::make_unique<CDlgDeviceInfo>([this](const QString& text) { m_status.append(text); });
     m_dlg->SetPacket(reply);
     m_dlg->show();
     QApplication::setActiveWindow(m_dlg.get());
@@ -72,8 +71,8 @@ TEST_F(CDlgDeviceInfoTest, ShowsTheReplyByTheReadingRule) {
   }
   QStringList labels;
   for (const QLabel* label : m_dlg->findChildren<QLabel*>()) labels << label->text();
-  for (const char* text : {"MAC Address", "IP Address", "Subnet Mask", "Gateway", "HTTP Port",
-                           "Device Port", "TCP Port", "UDP Port", "Upload Port"}) {
+  for (const char* text : {"MAC Address", "IP Address", "Subnet Mask", "Gateway", "HTTP Port", "Device Port",
+                           "TCP Port", "UDP Port", "Upload Port"}) {
     EXPECT_TRUE(labels.contains(QLatin1String(text))) << text;
   }
 }
@@ -125,8 +124,7 @@ TEST_F(CDlgDeviceInfoTest, OkClearsTheStatusEscapeDoesNot) {
 
   m_status.clear();
   Open(InfoReply("AA", "1.2.3.4", "255.0.0.0", "1.0.0.1"));
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_dlg.get(),
-                  Qt::Key_Escape);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_dlg.get(), Qt::Key_Escape);
   EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
   EXPECT_FALSE(m_dlg->isVisible());
   EXPECT_TRUE(m_status.isEmpty());

@@ -39,11 +39,21 @@ class CIpAddressEditTest : public ::testing::Test {
   void Keys(const char* keys) {
     for (const char* c = keys; *c != '\0'; ++c) {
       switch (*c) {
-        case 'B': Press(Qt::Key_Backspace); break;
-        case 'L': Press(Qt::Key_Left); break;
-        case 'R': Press(Qt::Key_Right); break;
-        case 'V': Press(Qt::Key_V, Qt::ControlModifier); break;
-        default: QTest::keyClick(QApplication::focusWidget(), *c); break;
+        case 'B':
+          Press(Qt::Key_Backspace);
+          break;
+        case 'L':
+          Press(Qt::Key_Left);
+          break;
+        case 'R':
+          Press(Qt::Key_Right);
+          break;
+        case 'V':
+          Press(Qt::Key_V, Qt::ControlModifier);
+          break;
+        default:
+          QTest::keyClick(QApplication::focusWidget(), *c);
+          break;
       }
     }
   }
@@ -130,36 +140,29 @@ TEST_F(CIpAddressEditTest, TypingOverAShownAddressGivesWhatWasTyped) {
   };
   const Octets shown{192, 168, 1, 14};
   const Case cases[] = {
-      {"double click on the first field", shown, Start::kDoubleClickIn, 0, 0, "192.168.5.20",
-       {192, 168, 5, 20}},
-      {"one click into the first field", shown, Start::kClickIn, 0, 0, "192.168.1.50",
-       {192, 168, 1, 50}},
+      {"double click on the first field", shown, Start::kDoubleClickIn, 0, 0, "192.168.5.20", {192, 168, 5, 20}},
+      {"one click into the first field", shown, Start::kClickIn, 0, 0, "192.168.1.50", {192, 168, 1, 50}},
       {"one click into the third field", shown, Start::kClickIn, 2, 0, "7.8", {192, 168, 7, 8}},
       // A full field takes no fourth digit; the dot then moves on as usual.
-      {"cursor at the end of the first field", shown, Start::kCursorAt, 0, 3, "192.168.1.50",
-       {192, 168, 1, 50}},
-      {"cursor after a short first field", Octets{10, 1, 1, 1}, Start::kCursorAt, 0, 2,
-       "0.0.0.1", {100, 0, 0, 1}},
-      {"tab in, three-digit octets", shown, Start::kTabIn, 0, 0, "192.168.100.200",
-       {192, 168, 100, 200}},
+      {"cursor at the end of the first field", shown, Start::kCursorAt, 0, 3, "192.168.1.50", {192, 168, 1, 50}},
+      {"cursor after a short first field", Octets{10, 1, 1, 1}, Start::kCursorAt, 0, 2, "0.0.0.1", {100, 0, 0, 1}},
+      {"tab in, three-digit octets", shown, Start::kTabIn, 0, 0, "192.168.100.200", {192, 168, 100, 200}},
       {"tab in, mixed lengths", shown, Start::kTabIn, 0, 0, "10.200.3.44", {10, 200, 3, 44}},
       {"tab in, blank box", std::nullopt, Start::kTabIn, 0, 0, "172.16.0.1", {172, 16, 0, 1}},
-      {"tab in, third digits without dots", shown, Start::kTabIn, 0, 0, "010020030040",
-       {10, 20, 30, 40}},
-      {"value cut back to 255, then a dot", shown, Start::kTabIn, 0, 0, "300.1.2.3",
-       {255, 1, 2, 3}},
-      {"dot after a third digit, then one in an empty field", std::nullopt, Start::kTabIn, 0,
-       0, "192..5", {192, 5, 0, 0}},
-      {"backspace from a field start into a full field", shown, Start::kCursorAt, 1, 0,
-       "BB9.2", {199, 2, 1, 14}},
-      {"backspace back into the first field, then on", shown, Start::kTabIn, 0, 0,
-       "10.2BBB72.16.0.1", {172, 16, 0, 1}},
-      {"right arrow into the next field", Octets{1, 2, 3, 4}, Start::kCursorAt, 0, 1, "R5",
-       {1, 52, 3, 4}},
-      {"typing after a paste", shown, Start::kTabIn, 0, 0, "VBB7", {10, 20, 30, 7},
-       "10.20.30.40"},
-      {"left arrows back after a paste", shown, Start::kTabIn, 0, 0, "VLLLB5",
-       {10, 20, 35, 40}, "10.20.30.40"},
+      {"tab in, third digits without dots", shown, Start::kTabIn, 0, 0, "010020030040", {10, 20, 30, 40}},
+      {"value cut back to 255, then a dot", shown, Start::kTabIn, 0, 0, "300.1.2.3", {255, 1, 2, 3}},
+      {"dot after a third digit, then one in an empty field",
+       std::nullopt,
+       Start::kTabIn,
+       0,
+       0,
+       "192..5",
+       {192, 5, 0, 0}},
+      {"backspace from a field start into a full field", shown, Start::kCursorAt, 1, 0, "BB9.2", {199, 2, 1, 14}},
+      {"backspace back into the first field, then on", shown, Start::kTabIn, 0, 0, "10.2BBB72.16.0.1", {172, 16, 0, 1}},
+      {"right arrow into the next field", Octets{1, 2, 3, 4}, Start::kCursorAt, 0, 1, "R5", {1, 52, 3, 4}},
+      {"typing after a paste", shown, Start::kTabIn, 0, 0, "VBB7", {10, 20, 30, 7}, "10.20.30.40"},
+      {"left arrows back after a paste", shown, Start::kTabIn, 0, 0, "VLLLB5", {10, 20, 35, 40}, "10.20.30.40"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

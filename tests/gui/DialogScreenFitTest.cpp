@@ -87,8 +87,7 @@ class DialogScreenFitTest : public ::testing::TestWithParam<int> {
     SCOPED_TRACE(name);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QCoreApplication::processEvents();  // the fit after the dialog's own show handling
-    EXPECT_TRUE(m_room.contains(dialog.frameGeometry()))
-        << Text(dialog.frameGeometry()) << " outside " << Text(m_room);
+    EXPECT_TRUE(m_room.contains(dialog.frameGeometry())) << Text(dialog.frameGeometry()) << " outside " << Text(m_room);
     for (const char* child : reachable) {
       auto* widget = dialog.findChild<QWidget*>(QLatin1String(child));
       ASSERT_NE(widget, nullptr) << child;
@@ -190,7 +189,8 @@ TEST_P(DialogScreenFitTest, TheWindowsOtherDialogs) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, DialogScreenFitTest, ::testing::Values(0, 40),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 0 ? std::string("UsualFont") : "Font" + std::to_string(info.param) + "px";
+                           return info.param == 0 ? std::string("UsualFont")
+                                                  : "Font" + std::to_string(info.param) + "px";
                          });
 
 // Where a window goes: moved as little as needed and cut to the room.
@@ -202,10 +202,10 @@ TEST(FittedFrameTest, MovesAsLittleAsNeededAndCutsToTheRoom) {
     QSize size;
     QRect fitted;
   } cases[] = {
-      {{100, 50}, {600, 400}, {100, 50, 608, 432}},     // fits where it is
-      {{-200, -10}, {1120, 560}, {0, 0, 1024, 592}},    // too wide: cut, and moved in
-      {{600, 400}, {600, 400}, {416, 308, 608, 432}},   // pushed back from the right and the bottom
-      {{0, 0}, {2240, 1120}, {0, 0, 1024, 740}},        // a 200 % scale: the whole room
+      {{100, 50}, {600, 400}, {100, 50, 608, 432}},    // fits where it is
+      {{-200, -10}, {1120, 560}, {0, 0, 1024, 592}},   // too wide: cut, and moved in
+      {{600, 400}, {600, 400}, {416, 308, 608, 432}},  // pushed back from the right and the bottom
+      {{0, 0}, {2240, 1120}, {0, 0, 1024, 740}},       // a 200 % scale: the whole room
       {{500, 300}, {200, 100}, {500, 300, 208, 132}},
   };
   for (const auto& c : cases) {

@@ -13,11 +13,11 @@
 
 #include "core/protocol/PacketCodec.h"
 #include "core/scan/ScanController.h"
+#include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
-#include "gui/LoopbackWindow.h"
 #include "support/Loopback.h"
 
 namespace tarnwick {
@@ -51,9 +51,7 @@ class FloodWindowTest : public ::testing::Test {
   }
   void TearDown() override { MessageBoxes::ClearShown(); }
 
-  QString StatusText() const {
-    return m_window->findChild<QLabel*>(QStringLiteral("statusLabel"))->text();
-  }
+  QString StatusText() const { return m_window->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(); }
 
   // Pumps events until `done` or the safety deadline.
   template <typename Done>

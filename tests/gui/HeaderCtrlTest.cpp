@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "gui/listview/HeaderGeometry.h"
 #include "core/scan/DeviceTable.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "gui/listview/HeaderGeometry.h"
 
 namespace tarnwick {
 namespace {

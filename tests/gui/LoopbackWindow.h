@@ -67,7 +67,6 @@ inline void TakeChange(DevicePacket& record, const DevicePacket& request) {
   record.serverPort = request.serverPort;
 }
 
-
 // A window on a fake transport; `fake` is set to the transport it owns.
 // The devices answer every scan with `answers`, the window's first scan
 // (made as it opens) included.

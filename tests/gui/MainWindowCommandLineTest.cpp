@@ -42,8 +42,7 @@ TEST(MainWindowCommandLine, DefaultsAreTheProtocols) {
 }
 
 TEST(MainWindowCommandLine, LoopbackEndpoints) {
-  const StartOptions options =
-      Parse({"--broadcast", "127.255.255.255", "--port", "19000", "--listen-port=19001"});
+  const StartOptions options = Parse({"--broadcast", "127.255.255.255", "--port", "19000", "--listen-port=19001"});
   ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();
   EXPECT_EQ(options.endpoints.destination.toString(), QStringLiteral("127.255.255.255"));
   EXPECT_EQ(options.endpoints.devicePort, 19000);
@@ -89,8 +88,8 @@ TEST(MainWindowCommandLine, RefusedValuesNameTheOption) {
   };
   for (const RefusedCase& c : cases) {
     const StartOptions options = Parse(c.args);
-    EXPECT_TRUE(options.error.contains(QLatin1String(c.mentions))) << c.args.join(' ').toStdString() << " -> "
-                                                                   << options.error.toStdString();
+    EXPECT_TRUE(options.error.contains(QLatin1String(c.mentions)))
+        << c.args.join(' ').toStdString() << " -> " << options.error.toStdString();
   }
 }
 
@@ -126,8 +125,8 @@ TEST(MainWindowCommandLine, BroadcastFollowsTheSharedAddressRule) {
       EXPECT_TRUE(options.error.isEmpty()) << c.text << ": " << options.error.toStdString();
       EXPECT_EQ(options.endpoints.destination.toString(), QLatin1String(c.read)) << c.text;
     } else {
-      EXPECT_TRUE(options.error.startsWith(QStringLiteral("--broadcast: '%1' is not an IPv4 address")
-                                               .arg(QLatin1String(c.text))))
+      EXPECT_TRUE(options.error.startsWith(
+          QStringLiteral("--broadcast: '%1' is not an IPv4 address").arg(QLatin1String(c.text))))
           << c.text << " -> " << options.error.toStdString() << " sending to "
           << options.endpoints.destination.toString().toStdString();
     }

@@ -3,10 +3,10 @@
 // browser start, the model's consistency and the about box.
 #include <QDialog>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -16,10 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QProcess>
 #include <QUdpSocket>
 #include <algorithm>
 #include <cerrno>
@@ -27,22 +27,22 @@
 #include <functional>
 #include <memory>
 
-#include "gui/listview/HeaderGeometry.h"
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
+#include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
-#include "gui/LoopbackWindow.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
+#include "gui/listview/HeaderGeometry.h"
 #include "net/MessageText.h"
+#include "sim/SimDevices.h"
 #include "support/AccessKeys.h"
 #include "support/EventLoop.h"
 #include "support/Loopback.h"
 #include "support/ProcessText.h"
-#include "sim/SimDevices.h"
 #include "tarnwick/Version.h"
 
 namespace tarnwick {
@@ -173,8 +173,8 @@ TEST_F(MainWindowTest, StartsEmptyScanningWithSetNetworkDisabled) {
   // The described widths at least, wider where the list's font needs it so
   // that a whole MAC address or dotted quad stays readable.
   const int widths[] = {30, 120, 100, 80, 130, 100};
-  const QString widest[] = {"  99", "00:1A:2B:00:00:0A", "192.168.100.200", "Static", "Morvath Elevator-3",
-                            "192.168.100.200"};
+  const QString widest[] = {"  99",   "00:1A:2B:00:00:0A",  "192.168.100.200",
+                            "Static", "Morvath Elevator-3", "192.168.100.200"};
   const QFontMetrics metrics(m_dlg->findChild<QTableView*>()->font());
   for (int c = 0; c < kDefaultColumnCount; ++c) {
     EXPECT_EQ(Model().headerData(c, Qt::Horizontal).toString(), titles[c]);
@@ -196,9 +196,10 @@ TEST_F(MainWindowTest, BusyListenPortIsReportedOnceAndScanTriesAgain) {
   QUdpSocket device;
   ASSERT_TRUE(device.bind(test::LoopbackAddress(), 0));
   OpenWindow(device.localPort(), port);
-  EXPECT_EQ(MessageBoxes::Shown(), QStringList{QStringLiteral("bind() Failure! : %1\n%2")
-                                                   .arg(test::PortHeldCode())
-                                                   .arg(test::HeldByThisProgram(port))});
+  EXPECT_EQ(
+      MessageBoxes::Shown(),
+      QStringList{
+          QStringLiteral("bind() Failure! : %1\n%2").arg(test::PortHeldCode()).arg(test::HeldByThisProgram(port))});
   EXPECT_EQ(Status(), QStringLiteral("    No answers can be received. Press Scan to try again."));
   EXPECT_EQ(StateLine(), QStringLiteral("Not scanning: ") + test::HeldByThisProgram(port));
   EXPECT_TRUE(StateLineLabel().isVisibleTo(m_dlg.get()));
@@ -429,11 +430,8 @@ TEST_F(MainWindowTest, HeaderClicksSortRenumberAndMoveTheArrow) {
     QStringList macs;
   };
   const Step steps[] = {
-      {kColumnMac, true, macs},
-      {kColumnMac, false, reversed},
-      {kColumnMac, true, macs},
-      {kColumnIp, true, macs},
-      {kColumnIp, false, reversed},
+      {kColumnMac, true, macs}, {kColumnMac, false, reversed}, {kColumnMac, true, macs},
+      {kColumnIp, true, macs},  {kColumnIp, false, reversed},
   };
   for (const Step& step : steps) {
     ClickHeader(step.section);
@@ -458,8 +456,7 @@ TEST_F(MainWindowTest, HeaderClicksSortRenumberAndMoveTheArrow) {
   // Dovrel-1, Fennick2, Kestin Client-1, Kestin-1, Morvath-1), with Qt's
   // own sort indicator and the rows renumbered.
   ClickHeader(kColumnModel);
-  EXPECT_EQ(Column(kColumnModel),
-            (QStringList{"Dovrel-1", "Fennick2", "Kestin Client-1", "Kestin-1", "Morvath-1"}));
+  EXPECT_EQ(Column(kColumnModel), (QStringList{"Dovrel-1", "Fennick2", "Kestin Client-1", "Kestin-1", "Morvath-1"}));
   EXPECT_EQ(Column(kColumnNo), numbers);
   EXPECT_EQ(Header().SortColumn(), kColumnModel);
   EXPECT_TRUE(HeaderShowsQtIndicatorOn(kColumnModel, true));
@@ -536,9 +533,10 @@ TEST_F(MainWindowTest, DoubleClickSaysSoWhenTheDesktopCannotStartABrowser) {
       QFile script(bin.filePath(QStringLiteral("xdg-open")));
       ASSERT_TRUE(script.open(QIODevice::WriteOnly));
       // The second line: the device password, should the browser get it.
-      script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\necho \"${TARNWICK_PASSWORD-none}\" >> '%1'\nexit %2\n")
-                       .arg(opened, QLatin1String(k.exit))
-                       .toUtf8());
+      script.write(
+          QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\necho \"${TARNWICK_PASSWORD-none}\" >> '%1'\nexit %2\n")
+              .arg(opened, QLatin1String(k.exit))
+              .toUtf8());
       script.close();
       script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -604,7 +602,8 @@ TEST_F(MainWindowTest, AMacClaimedByTwoHostsIsMarkedAndAskedAbout) {
   QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("m_btnOk")), Qt::LeftButton);
   QCoreApplication::processEvents();
   ASSERT_EQ(MessageBoxes::Shown().size(), 1);
-  EXPECT_TRUE(MessageBoxes::Shown()[0].contains(QStringLiteral("announced by two hosts, 192.168.1.10 and 192.168.1.66")))
+  EXPECT_TRUE(
+      MessageBoxes::Shown()[0].contains(QStringLiteral("announced by two hosts, 192.168.1.10 and 192.168.1.66")))
       << MessageBoxes::Shown()[0].toStdString();
   EXPECT_TRUE(MessageBoxes::Shown()[0].endsWith(QStringLiteral("Send anyway?")));
   EXPECT_EQ(m_fake->sent.size(), sentBefore);
@@ -616,13 +615,12 @@ TEST_F(MainWindowTest, ModelStaysConsistentThroughScanSortAndRescan) {
   QStringList problems;
   static QStringList* sink = nullptr;
   sink = &problems;
-  const QtMessageHandler previous = qInstallMessageHandler(
-      [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (type != QtDebugMsg && context.category != nullptr &&
-            QByteArray(context.category).startsWith("qt.modeltest")) {
-          sink->append(text);
-        }
-      });
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
+                                                              const QString& text) {
+    if (type != QtDebugMsg && context.category != nullptr && QByteArray(context.category).startsWith("qt.modeltest")) {
+      sink->append(text);
+    }
+  });
   {
     m_dlg = test::FakeWindow(m_fake, sim::MakeDevices(12, {0, 1, 2, 3, 4, 5, 6, 7}));
     QAbstractItemModelTester tester(&Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -751,7 +749,8 @@ TEST_F(MainWindowTest, AboutBoxFromTheContextMenuAndF1) {
   EXPECT_TRUE(fromMenu.seen);
   EXPECT_EQ(fromMenu.title, QStringLiteral("Tarnwick Information"));
   EXPECT_TRUE(fromMenu.labels.contains(QStringLiteral("Tarnwick 1.00 for IP Camera")));
-  EXPECT_TRUE(fromMenu.labels.filter(QStringLiteral(TARNWICK_VERSION)).size() == 1) << fromMenu.labels.join('|').toStdString();
+  EXPECT_TRUE(fromMenu.labels.filter(QStringLiteral(TARNWICK_VERSION)).size() == 1)
+      << fromMenu.labels.join('|').toStdString();
 
   m_dlg->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));

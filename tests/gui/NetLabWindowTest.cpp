@@ -32,16 +32,15 @@ TEST(NetLabWindow, FindsEveryDeviceOnBothCardsAndChangesOneOnTheSecond) {
 // A simulator on device network `net` ("a" or "b"), as a lab's panels are.
 std::unique_ptr<test::SimProcess> LabSim(const char* net, int devices, const char* firstIp, int firstIndex) {
   return std::make_unique<test::SimProcess>(
-      test::SimProcess::Through{{QStringLiteral(TARNWICK_NETLAB), QStringLiteral("--device"), QString::fromLatin1(net)}},
+      test::SimProcess::Through{
+          {QStringLiteral(TARNWICK_NETLAB), QStringLiteral("--device"), QString::fromLatin1(net)}},
       QStringList{QStringLiteral("--allow-remote"), QStringLiteral("--listen"), QStringLiteral("0.0.0.0"),
                   QStringLiteral("--port"), QStringLiteral("9000"), QStringLiteral("--devices"),
                   QString::number(devices), QStringLiteral("--first-ip"), QString::fromLatin1(firstIp),
                   QStringLiteral("--first-index"), QString::number(firstIndex)});
 }
 
-QString Status(const CTarnwickDlg& window) {
-  return window.findChild<QLabel*>(QStringLiteral("statusLabel"))->text();
-}
+QString Status(const CTarnwickDlg& window) { return window.findChild<QLabel*>(QStringLiteral("statusLabel"))->text(); }
 
 TEST(NetLabWindowInside, DISABLED_TwoCards) {
   ASSERT_TRUE(test::InsideTwoSubnetLab()) << "refusing to broadcast outside the two-subnet network lab";
@@ -121,7 +120,8 @@ TEST(NetLabWindowInside, DISABLED_TwoCards) {
   QUdpSocket probe;
   ASSERT_TRUE(probe.bind(QHostAddress(QStringLiteral("10.77.1.1")), 0));
   const EncodeResult scan = EncodePacket(BuildScanRequest());
-  const QByteArray scanBytes(reinterpret_cast<const char*>(scan.bytes.data()), static_cast<qsizetype>(scan.bytes.size()));
+  const QByteArray scanBytes(reinterpret_cast<const char*>(scan.bytes.data()),
+                             static_cast<qsizetype>(scan.bytes.size()));
   ASSERT_EQ(probe.writeDatagram(scanBytes, QHostAddress(QStringLiteral("10.77.1.2")), kDevicePort), scanBytes.size());
   const QString mark = QStringLiteral("scan from 10.77.1.1:%1:").arg(probe.localPort());
   QString logA;
@@ -135,8 +135,8 @@ TEST(NetLabWindowInside, DISABLED_TwoCards) {
       },
       5000));
   EXPECT_FALSE(logA.contains(QStringLiteral("change request from"))) << logA.toStdString();
-  std::cout << "lab: window found " << c.Table().RowCount() << " devices by " << cards.count() - 1
-            << " cards; " << mac << " changed to 10.77.2.60 on twb\n";
+  std::cout << "lab: window found " << c.Table().RowCount() << " devices by " << cards.count() - 1 << " cards; " << mac
+            << " changed to 10.77.2.60 on twb\n";
 }
 
 }  // namespace

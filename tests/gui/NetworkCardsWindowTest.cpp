@@ -36,9 +36,7 @@ QStringList Items(const QComboBox& combo) {
   return items;
 }
 
-QString Status(const CTarnwickDlg& window) {
-  return window.findChild<QLabel*>(QStringLiteral("statusLabel"))->text();
-}
+QString Status(const CTarnwickDlg& window) { return window.findChild<QLabel*>(QStringLiteral("statusLabel"))->text(); }
 
 class NetworkCardsWindowTest : public ::testing::Test {
  protected:
@@ -51,9 +49,9 @@ TEST_F(NetworkCardsWindowTest, TheChoiceListsEveryCardAndIsRememberedForTheNextR
   auto window = test::FakeCardsWindow(fake, TwoCards());
   QComboBox& combo = window->CardChoice();
   EXPECT_TRUE(combo.isEnabled());
-  EXPECT_EQ(Items(combo), (QStringList{QStringLiteral("All network cards"),
-                                       QStringLiteral("eth0 \u2014 10.0.0.5/24, 192.168.1.5/24"),
-                                       QStringLiteral("wlan0 \u2014 172.16.4.20/22")}));
+  EXPECT_EQ(Items(combo),
+            (QStringList{QStringLiteral("All network cards"), QStringLiteral("eth0 \u2014 10.0.0.5/24, 192.168.1.5/24"),
+                         QStringLiteral("wlan0 \u2014 172.16.4.20/22")}));
   EXPECT_EQ(combo.currentIndex(), 0);
   EXPECT_TRUE(fake->choice.empty());
 

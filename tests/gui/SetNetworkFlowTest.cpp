@@ -21,6 +21,7 @@
 
 #include "core/protocol/PacketCodec.h"
 #include "core/scan/ScanController.h"
+#include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/config/CDlgAutoSet.h"
@@ -30,7 +31,6 @@
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
-#include "gui/LoopbackWindow.h"
 #include "net/MessageText.h"
 #include "support/EventLoop.h"
 #include "support/FakeClock.h"
@@ -90,9 +90,7 @@ class ModalDriver {
   bool m_bBusy = false;
 };
 
-QString Address(const QWidget& dialog, const char* name) {
-  return Child<CIpAddressEdit>(dialog, name)->AddressText();
-}
+QString Address(const QWidget& dialog, const char* name) { return Child<CIpAddressEdit>(dialog, name)->AddressText(); }
 
 void Click(const QWidget& dialog, const char* name) {
   QTest::mouseClick(Child<QAbstractButton>(dialog, name), Qt::LeftButton);
@@ -105,7 +103,11 @@ void TypePassword(const CDlgAutoSet& dialog, const QString& password) {
 }
 
 DevicePacket MakeDevice(const char* mac, const char* ip, std::uint8_t command = REPLY_DEVICE) {
-  return test::PacketBuilder::Panel(mac, ip).Command(command).Gateway("10.0.0.1").ServerIp("10.0.0.250").ServerPort(7000);
+  return test::PacketBuilder::Panel(mac, ip)
+      .Command(command)
+      .Gateway("10.0.0.1")
+      .ServerIp("10.0.0.250")
+      .ServerPort(7000);
 }
 
 QByteArray Bytes(const DevicePacket& packet) {
@@ -118,8 +120,8 @@ QByteArray Bytes(const DevicePacket& packet) {
 std::vector<DevicePacket> WithCommand(const std::vector<test::Datagram>& datagrams, std::uint8_t command) {
   std::vector<DevicePacket> found;
   for (const test::Datagram& d : datagrams) {
-    const DecodeResult decoded =
-        DecodePacket({reinterpret_cast<const std::uint8_t*>(d.data.constData()), static_cast<std::size_t>(d.data.size())});
+    const DecodeResult decoded = DecodePacket(
+        {reinterpret_cast<const std::uint8_t*>(d.data.constData()), static_cast<std::size_t>(d.data.size())});
     if (decoded.ok() && decoded.packet.command == command) found.push_back(decoded.packet);
   }
   return found;
@@ -333,7 +335,8 @@ TEST_F(SetNetworkFlowTest, StaticAddressIsAppliedAndShownAfterTheRescan) {
   ASSERT_TRUE(WaitFor([&] {
     const int row = RowOf(mac);
     return row >= 0 && Cell(row, kColumnIp) == QStringLiteral("192.168.1.77") && m_dlg->Model().rowCount() == 8;
-  })) << "status: " << Status().toStdString();
+  })) << "status: "
+      << Status().toStdString();
   EXPECT_EQ(Cell(RowOf(mac), kColumnIpType), QStringLiteral("Static"));
   // The simulator's log of that rescan may come through its pipe after
   // the list has its answers.
@@ -383,10 +386,10 @@ class Panel : public test::FakeTransport {
 // rescan shows, on the status line and in a box, in set's words.
 TEST_F(SetNetworkFlowTest, AppliedIsShownOnlyWhenTheRescanConfirmsIt) {
   const QString mac = QStringLiteral("AA:BB:CC:00:00:07");
-  const QString keptOld =
-      QStringLiteral("the device answered that the change was applied, but the rescan shows otherwise: "
-                     "AA:BB:CC:00:00:07 reports static, IP 10.0.0.5, mask 255.255.255.0, gateway 10.0.0.1, server "
-                     "10.0.0.250 port 7000 (from 192.168.1.10).");
+  const QString keptOld = QStringLiteral(
+      "the device answered that the change was applied, but the rescan shows otherwise: "
+      "AA:BB:CC:00:00:07 reports static, IP 10.0.0.5, mask 255.255.255.0, gateway 10.0.0.1, server "
+      "10.0.0.250 port 7000 (from 192.168.1.10).");
   for (const bool bHonest : {true, false}) {
     SCOPED_TRACE(bHonest ? "honest panel" : "panel that keeps its old values");
     MessageBoxes::ClearShown();
@@ -471,8 +474,8 @@ TEST_F(SetNetworkFlowTest, AnotherDevicesAddressIsAskedAboutNamingThatDevice) {
 }
 
 TEST_F(SetNetworkFlowTest, WrongPasswordShowsOneBoxAndChangesNothing) {
-  OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("8"), QStringLiteral("--password"),
-                     QStringLiteral("s3cret")});
+  OpenWindowWithSim(
+      {QStringLiteral("--devices"), QStringLiteral("8"), QStringLiteral("--password"), QStringLiteral("s3cret")});
   const QString mac = QStringLiteral("00:1A:2B:00:00:02");
   SelectDevice(mac);
 
@@ -573,7 +576,8 @@ TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsOnceAndOkRescans) {
     EXPECT_EQ(Address(info, "m_ipAddress"), QStringLiteral("192.168.1.10"));
     EXPECT_EQ(Address(info, "m_ipSubnetMask"), QStringLiteral("255.255.255.0"));
     EXPECT_EQ(Address(info, "m_ipGateway"), QStringLiteral("192.168.1.1"));
-    for (const char* box : {"m_editHttpPort", "m_editDevicePort", "m_editTcpPort", "m_editUdpPort", "m_editUploadPort"}) {
+    for (const char* box :
+         {"m_editHttpPort", "m_editDevicePort", "m_editTcpPort", "m_editUdpPort", "m_editUploadPort"}) {
       EXPECT_TRUE(Child<QLineEdit>(info, box)->text().isEmpty()) << box;
     }
     Click(info, "m_btnOk");
@@ -590,8 +594,7 @@ TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsOnceAndOkRescans) {
   // The scan that followed OK brings the same details again: they are not
   // shown again (the device would otherwise hold the operator in its
   // dialog for ever), and the devices fill the list.
-  ASSERT_TRUE(WaitFor([&] { return SimLines(QStringLiteral("scan from")) >= 2; }))
-      << m_sim->Stdout().toStdString();
+  ASSERT_TRUE(WaitFor([&] { return SimLines(QStringLiteral("scan from")) >= 2; })) << m_sim->Stdout().toStdString();
   ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("00:1A:2B:00:00:02")) >= 0; }));
   QTest::qWait(200);
   EXPECT_EQ(driver.Runs(), 1);
@@ -727,11 +730,13 @@ TEST_F(SetNetworkFlowTest, DebugLinesShowDeviceTextsVisibly) {
 
   ASSERT_TRUE(seen) << g_debugLines.join(QLatin1Char('\n')).toStdString();
   const QString lines = g_debugLines.join(QLatin1Char('\n'));
-  EXPECT_TRUE(lines.contains(QStringLiteral("Ignored announcement of AA\\x1B[2J\\x07\u00e9:01: a device row is selected")))
+  EXPECT_TRUE(
+      lines.contains(QStringLiteral("Ignored announcement of AA\\x1B[2J\\x07\u00e9:01: a device row is selected")))
       << lines.toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("Ignored reply 44 of AA\\x1B[2J\\x07\u00e9:02 from 127.0.0.1")))
       << lines.toStdString();
-  for (const QChar ch : lines) EXPECT_FALSE(ch == QChar(0x1B) || ch == QChar(0x07) || ch == QChar::ReplacementCharacter);
+  for (const QChar ch : lines)
+    EXPECT_FALSE(ch == QChar(0x1B) || ch == QChar(0x07) || ch == QChar::ReplacementCharacter);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -106,8 +106,7 @@ class SingleInstanceTest : public ::testing::Test {
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // the lock goes to XDG_CACHE_HOME/tarnwick-<uid>
     // Settings of its own, never the user's.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
-    env.insert(QStringLiteral("QT_LOGGING_RULES"),
-               QStringLiteral("tarnwick.app.info=true;tarnwick.app.debug=true"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tarnwick.app.info=true;tarnwick.app.debug=true"));
     process->setProcessEnvironment(env);
     process->setProgram(kProgram);
     process->setArguments({QStringLiteral("--broadcast"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
@@ -139,7 +138,8 @@ class SingleInstanceTest : public ::testing::Test {
     if (second.state() != QProcess::NotRunning) {
       // Generous: under Wine on a busy machine a start alone can take 10 s.
       ASSERT_TRUE(second.waitForFinished(60000))
-          << "the second start did not end: " << ::tarnwick::test::ProcessBytes(second.readAllStandardError()).toStdString();
+          << "the second start did not end: "
+          << ::tarnwick::test::ProcessBytes(second.readAllStandardError()).toStdString();
     }
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
@@ -346,13 +346,12 @@ TEST_P(ProbeTest, TheRunningWindowIsReachedOnlyByItsAnswer) {
 
 // A window that listens late is the one started just before this start (a
 // double-click twice): the lock is taken a moment before the listening.
-INSTANTIATE_TEST_SUITE_P(
-    Probe, ProbeTest,
-    ::testing::Values(ProbeCase{"ListeningWindowAnswers", 0, 0x402, true},
-                      ProbeCase{"WindowThatListensLateIsWaitedFor", 7, 0x402, true},
-                      ProbeCase{"OtherAnswerIsNotTheWindow", 0, 0, false},
-                      ProbeCase{"NobodyListening", -1, 0, false}),
-    [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Probe, ProbeTest,
+                         ::testing::Values(ProbeCase{"ListeningWindowAnswers", 0, 0x402, true},
+                                           ProbeCase{"WindowThatListensLateIsWaitedFor", 7, 0x402, true},
+                                           ProbeCase{"OtherAnswerIsNotTheWindow", 0, 0, false},
+                                           ProbeCase{"NobodyListening", -1, 0, false}),
+                         [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 
 #ifdef Q_OS_UNIX
 // The lock's folder, in process: which one is used and which are refused.

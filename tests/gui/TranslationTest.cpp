@@ -7,17 +7,17 @@
 
 #include <functional>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QAction>
 #include <QFile>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
-#include <QTableView>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -26,6 +26,7 @@
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
 #include "core/scan/ScanController.h"
+#include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickApp.h"
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/app/GuiTexts.h"
@@ -35,7 +36,6 @@
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/plan/AssignTexts.h"
 #include "gui/plan/PlanTexts.h"
-#include "gui/LoopbackWindow.h"
 #include "net/MessageText.h"
 #include "support/AccessKeys.h"
 #include "support/ProcessText.h"
@@ -106,7 +106,8 @@ TEST(TranslationTest, KoreanLocaleShowsTheFilterColumnsAndMenuInKorean) {
   ScanState portTaken{ScanState::Phase::Idle, 0, 3, 0, 0};
   portTaken.cause = Message{MessageId::PortHeldBy, {"9001", "tarnwick-cli", "4242"}};
   EXPECT_EQ(texts::ScanStateText(portTaken),
-            QStringLiteral("검색하지 않음: UDP 포트 9001을(를) 다른 프로그램이 사용하고 있습니다: tarnwick-cli (프로세스 4242)"));
+            QStringLiteral(
+                "검색하지 않음: UDP 포트 9001을(를) 다른 프로그램이 사용하고 있습니다: tarnwick-cli (프로세스 4242)"));
 }
 
 TEST(TranslationTest, UnloadRemovesTheTranslators) {
@@ -177,37 +178,45 @@ TEST(TranslationTest, CardMessagesBoxLinesAndChecksKeepTheirValues) {
       {ScanDoneMessage(240, 2), QStringLiteral("검색 완료: 네트워크 카드 2개에서 장치 240개")},
       {ScanDoneMessage(1, 0), QStringLiteral("검색 완료: 장치 1개")},
       {OutsideNetworksMessage("192.168.0.100", std::vector<NetworkCard>{eth0}),
-       QStringLiteral("192.168.0.100은(는) 이 컴퓨터의 네트워크(eth0 10.0.0.5/24) 밖에 있습니다: 네트워크 설정으로 주소를 "
-                      "바꾸기 전에는 웹 페이지가 열리지 않습니다")},
+       QStringLiteral(
+           "192.168.0.100은(는) 이 컴퓨터의 네트워크(eth0 10.0.0.5/24) 밖에 있습니다: 네트워크 설정으로 주소를 "
+           "바꾸기 전에는 웹 페이지가 열리지 않습니다")},
       {SocketErrorMessage(MessageId::SendFailure, 101, CardSendFailureMessage(twb)),
        QStringLiteral("패킷을 보낼 수 없습니다! 연결이나 네트워크 환경을 확인하십시오. : 101\n"
                       "요청을 네트워크 카드 twb 10.77.2.1/24(으)로 보낼 수 없었습니다.")},
       {SocketErrorMessage(MessageId::BindFailure, 98, Message{MessageId::PortInUse, {"9001"}}),
        QStringLiteral("bind() 실패! : 98\nUDP 포트 9001을(를) 다른 프로그램이 사용하고 있습니다")},
       {SocketErrorMessage(MessageId::BindFailure, 98, Message{MessageId::PortHeldBy, {"9001", "tarnwick", "77"}}),
-       QStringLiteral("bind() 실패! : 98\nUDP 포트 9001을(를) 다른 프로그램이 사용하고 있습니다: tarnwick (프로세스 77)")},
+       QStringLiteral(
+           "bind() 실패! : 98\nUDP 포트 9001을(를) 다른 프로그램이 사용하고 있습니다: tarnwick (프로세스 77)")},
       {{MessageId::GatewayOutsideSubnet, {"10.0.0.1", "192.168.1.0/24", "192.168.1.50"}},
        QStringLiteral("게이트웨이 10.0.0.1이(가) IP 주소 192.168.1.50의 서브넷 192.168.1.0/24 밖에 있습니다.")},
       {{MessageId::IpAnnouncedByDevice, {"192.168.1.15", "00:1A:2B:00:00:05"}},
-       QStringLiteral("IP 주소 192.168.1.15은(는) 이미 장치 00:1A:2B:00:00:05이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 "
-                      "연결할 수는 없습니다.")},
+       QStringLiteral(
+           "IP 주소 192.168.1.15은(는) 이미 장치 00:1A:2B:00:00:05이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 "
+           "연결할 수는 없습니다.")},
       // A MAC of a device's own making with a placeholder in it stays as it came.
       {{MessageId::IpAnnouncedByDevice, {"10.0.0.9", "%2%1"}},
-       QStringLiteral("IP 주소 10.0.0.9은(는) 이미 장치 %2%1이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 연결할 수는 "
-                      "없습니다.")},
+       QStringLiteral(
+           "IP 주소 10.0.0.9은(는) 이미 장치 %2%1이(가) 알리고 있습니다. 한 주소의 두 장치에 모두 연결할 수는 "
+           "없습니다.")},
       // A change request that does not leave: the card the device answered on is gone.
       {CardGoneMessage("twb"),
-       QStringLiteral("장치가 응답한 네트워크 카드(twb)가 없어졌거나 지금 요청을 내보내는 카드 가운데 없습니다. 요청에는 "
-                      "비밀번호가 평문으로 들어 있어 그 카드로만 나갑니다: 아무것도 보내지 않았습니다. 다시 검색하십시오.")},
+       QStringLiteral(
+           "장치가 응답한 네트워크 카드(twb)가 없어졌거나 지금 요청을 내보내는 카드 가운데 없습니다. 요청에는 "
+           "비밀번호가 평문으로 들어 있어 그 카드로만 나갑니다: 아무것도 보내지 않았습니다. 다시 검색하십시오.")},
       {CardGoneMessage(""),
-       QStringLiteral("장치가 어느 네트워크 카드로 응답했는지 알 수 없습니다. 요청에는 비밀번호가 평문으로 들어 있어 그 "
-                      "카드로만 나갑니다: 아무것도 보내지 않았습니다. 다시 검색하십시오.")},
+       QStringLiteral(
+           "장치가 어느 네트워크 카드로 응답했는지 알 수 없습니다. 요청에는 비밀번호가 평문으로 들어 있어 그 "
+           "카드로만 나갑니다: 아무것도 보내지 않았습니다. 다시 검색하십시오.")},
       {OutsideCardsMessage("10.77.1.60", std::vector<NetworkCard>{twb}),
-       QStringLiteral("IP 주소 10.77.1.60은(는) 장치가 응답한 카드의 네트워크(twb 10.77.2.1/24) 밖에 있습니다: 요청은 그 "
-                      "카드로만 나가며, 이 컴퓨터는 그 주소의 장치에 연결할 수 없습니다.")},
+       QStringLiteral(
+           "IP 주소 10.77.1.60은(는) 장치가 응답한 카드의 네트워크(twb 10.77.2.1/24) 밖에 있습니다: 요청은 그 "
+           "카드로만 나가며, 이 컴퓨터는 그 주소의 장치에 연결할 수 없습니다.")},
       // A plan's fault in its column: both parts translated.
       {{MessageId::InColumn, {"ip"}, {}, {Message{MessageId::NotAnIpv4Address, {"10.0.0.256"}}}},
-       QStringLiteral("열 ip: '10.0.0.256'은(는) IPv4 주소가 아닙니다 (점으로 나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)")},
+       QStringLiteral(
+           "열 ip: '10.0.0.256'은(는) IPv4 주소가 아닙니다 (점으로 나눈 0~255의 숫자 네 개, 앞에 0을 붙이지 않음)")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(EnglishMessageText(c.message));
@@ -246,15 +255,17 @@ TEST(TranslationTest, HelpAndCommandLineErrorsFollowTheLocale) {
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(TARNWICK_BIN), args);
     EXPECT_TRUE(program.waitForFinished(30000));
-    return std::make_pair(program.exitCode(), QString::fromUtf8(::tarnwick::test::ProcessBytes(program.readAllStandardOutput()) +
-                                                                ::tarnwick::test::ProcessBytes(program.readAllStandardError())));
+    return std::make_pair(program.exitCode(),
+                          QString::fromUtf8(::tarnwick::test::ProcessBytes(program.readAllStandardOutput()) +
+                                            ::tarnwick::test::ProcessBytes(program.readAllStandardError())));
   };
   const QString help = QStringLiteral("--help");
   const auto [koHelpCode, koHelp] = run(QStringLiteral("ko_KR.UTF-8"), {help});
   EXPECT_EQ(koHelpCode, 0);
   EXPECT_TRUE(koHelp.contains(QStringLiteral("로컬 네트워크의 출입 통제 패널을 찾고 주소 설정을 바꿉니다.")))
       << qPrintable(koHelp);
-  const auto [koErrorCode, koError] = run(QStringLiteral("ko_KR.UTF-8"), {QStringLiteral("--port"), QStringLiteral("0")});
+  const auto [koErrorCode, koError] =
+      run(QStringLiteral("ko_KR.UTF-8"), {QStringLiteral("--port"), QStringLiteral("0")});
   EXPECT_EQ(koErrorCode, 2);
   // The words of tarnwick-cli for the same value.
   EXPECT_TRUE(koError.contains(QStringLiteral("--port: '0'은(는) 포트 번호가 아닙니다 (1에서 65535 사이의 정수)\n")))

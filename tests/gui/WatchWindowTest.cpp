@@ -88,7 +88,9 @@ class WatchWindowTest : public ::testing::Test {
     }
     return true;
   }
-  void Pass(milliseconds time) { Within(time, [] { return false; }); }
+  void Pass(milliseconds time) {
+    Within(time, [] { return false; });
+  }
 
   int Rows() const { return m_dlg->DeviceModel().rowCount(); }
   QPushButton& KeepScanning() const { return *m_dlg->findChild<QPushButton*>(QStringLiteral("keepScanningButton")); }
@@ -139,7 +141,8 @@ TEST_F(WatchWindowTest, SilentDevicesGreyOfflineAndComeBackMarkedUntilTheNextSca
   EXPECT_TRUE(StateLine().startsWith(QStringLiteral("Keeping watch: cycle 1, next in 1 s \u2014 4 devices, 0 offline")))
       << StateLine().toStdString();
   for (const DevicePacket& device : m_devices) {
-    EXPECT_TRUE(Data(device, kColumnLastSeen).toString().contains(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d"))))
+    EXPECT_TRUE(
+        Data(device, kColumnLastSeen).toString().contains(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d"))))
         << Data(device, kColumnLastSeen).toString().toStdString();
   }
 
@@ -205,8 +208,9 @@ TEST_F(WatchWindowTest, ASelectedRowPausesTheWatchUntilItIsLetGo) {
   ClickRow(0);
   const std::string picked = m_dlg->Controller().SelectedDeviceMac();
   ASSERT_FALSE(picked.empty());
-  ASSERT_TRUE(Within(kLong, [&] { return StateLine().startsWith(QStringLiteral("Keeping watch paused (a device is selected)")); }))
-      << StateLine().toStdString();
+  ASSERT_TRUE(Within(kLong, [&] {
+    return StateLine().startsWith(QStringLiteral("Keeping watch paused (a device is selected)"));
+  })) << StateLine().toStdString();
 
   // Nothing goes out and nobody goes offline while the operator reads the row.
   Answering({m_devices[0]});
@@ -279,8 +283,10 @@ TEST_F(WatchWindowTest, AFullListCountsNewMacsAndASecondHostMarksTheRow) {
   Answering(flood);
   m_fake->Deliver({m_devices[1]}, "192.168.1.66");
   const int from = m_dlg->Watching().Watch().State().cycle;
-  ASSERT_TRUE(Within(kLong, [&] { return m_dlg->Watching().Watch().State().cycle >= from + SiteWatch::kOfflineCycles + 1; }));
-  ASSERT_TRUE(Within(kLong, [&] { return StateLine().contains(QStringLiteral("; list full: ")); })) << StateLine().toStdString();
+  ASSERT_TRUE(
+      Within(kLong, [&] { return m_dlg->Watching().Watch().State().cycle >= from + SiteWatch::kOfflineCycles + 1; }));
+  ASSERT_TRUE(Within(kLong, [&] { return StateLine().contains(QStringLiteral("; list full: ")); }))
+      << StateLine().toStdString();
   EXPECT_TRUE(StateLine().contains(QStringLiteral("4 devices, 0 offline; list full: "))) << StateLine().toStdString();
   EXPECT_EQ(Rows(), 4);
   EXPECT_EQ(m_dlg->Watching().Watch().Find("02:00:00:00:01:10"), nullptr);

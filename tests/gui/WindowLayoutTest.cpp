@@ -70,9 +70,7 @@ class WindowLayoutTest : public ::testing::Test {
 
   CTarnwickListCtrl& List() const { return m_window->DeviceList(); }
   DeviceFilterModel& Model() const { return m_window->Model(); }
-  QString TopMac() const {
-    return List().indexAt(QPoint(1, 1)).siblingAtColumn(kColumnMac).data().toString();
-  }
+  QString TopMac() const { return List().indexAt(QPoint(1, 1)).siblingAtColumn(kColumnMac).data().toString(); }
 
   test::FakeTransport* m_fake = nullptr;
   std::unique_ptr<CTarnwickDlg> m_window;
@@ -151,11 +149,10 @@ TEST(FirstWindowSizeTest, FollowsTheScreen) {
     QSize room;
     QSize first;
   } cases[] = {
-      {700, {1920, 1040}, {768, 624}},  // a large screen: more rows
-      {700, {2560, 1400}, {768, 840}},
-      {900, {1920, 1040}, {900, 624}},  // the columns' width
-      {700, {1280, 560}, {768, 376}},   // never below the designed size
-      {900, {800, 560}, {800, 376}},    // never beyond the room: the list scrolls
+      {700, {1920, 1040}, {768, 624}},                                   // a large screen: more rows
+      {700, {2560, 1400}, {768, 840}}, {900, {1920, 1040}, {900, 624}},  // the columns' width
+      {700, {1280, 560}, {768, 376}},                                    // never below the designed size
+      {900, {800, 560}, {800, 376}},                                     // never beyond the room: the list scrolls
       {700, {640, 300}, {640, 300}},
   };
   for (const auto& k : cases) {
@@ -220,12 +217,8 @@ TEST_F(WindowLayoutTest, ColumnsFitTheirLongestExpectedText) {
     int column;
     std::string text;
   } cases[] = {
-      {kColumnNo, RowNumberText(9999)},
-      {kColumnNo, RowNumberText(99998)},
-      {kColumnMac, "00:1A:2B:DD:DD:DD"},
-      {kColumnIp, "255.255.255.255"},
-      {kColumnModel, ModelText(7, 65535)},
-      {kColumnModel, ModelText(6, 12345)},
+      {kColumnNo, RowNumberText(9999)},     {kColumnNo, RowNumberText(99998)},   {kColumnMac, "00:1A:2B:DD:DD:DD"},
+      {kColumnIp, "255.255.255.255"},       {kColumnModel, ModelText(7, 65535)}, {kColumnModel, ModelText(6, 12345)},
       {kColumnServerIp, "255.255.255.255"},
   };
   for (const auto& k : cases) {

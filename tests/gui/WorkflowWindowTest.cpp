@@ -14,16 +14,16 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -80,10 +80,11 @@ class WorkflowWindowTest : public ::testing::Test {
   // A window whose devices answer every scan with `answers`; waits for them.
   void Open(std::vector<DevicePacket> answers, std::vector<NetworkCard> cards = {}) {
     const int rows = static_cast<int>(answers.size());
-    m_dlg = cards.empty() ? test::FakeWindow(m_fake, std::move(answers), [this](const std::string& url) {
-      m_urls.push_back(url);
-      return true;
-    })
+    m_dlg = cards.empty() ? test::FakeWindow(m_fake, std::move(answers),
+                                             [this](const std::string& url) {
+                                               m_urls.push_back(url);
+                                               return true;
+                                             })
                           : test::FakeCardsWindow(m_fake, std::move(cards), std::move(answers));
     if (!m_bKeepSize) m_dlg->resize(900, 600);
     m_dlg->show();
@@ -172,12 +173,12 @@ TEST_F(WorkflowWindowTest, FilterShowsOnlyMatchingRowsAndCountsThem) {
     QStringList macs;  // the shown rows' MACs, last two digits
   };
   const Case cases[] = {
-      {"kestin", {"02", "04", "06", "0A"}},          // model names, any letter case
+      {"kestin", {"02", "04", "06", "0A"}},  // model names, any letter case
       {"00:1a:2b:00:00:0", {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "0A", "0B"}},
-      {"0b", {"0B"}},                                // MAC, case-insensitive
-      {"192.168.1.15", {"05"}},                      // IP address
-      {".250", {"04", "05", "06", "07"}},            // server address (models 4 to 7 show one)
-      {"  morvath elevator ", {"07"}},               // blanks around are not part of it
+      {"0b", {"0B"}},                      // MAC, case-insensitive
+      {"192.168.1.15", {"05"}},            // IP address
+      {".250", {"04", "05", "06", "07"}},  // server address (models 4 to 7 show one)
+      {"  morvath elevator ", {"07"}},     // blanks around are not part of it
       {"nothing like it", {}},
   };
   for (const Case& k : cases) {
@@ -218,8 +219,8 @@ TEST_F(WorkflowWindowTest, FilterFollowsRowsThatArriveAndCtrlFFindsIt) {
   // Sorted, the shown rows follow their devices.
   ClickHeader(kColumnMac);
   ClickHeader(kColumnMac);
-  EXPECT_EQ(ShownMacs(), (QStringList{"00:1A:2B:00:00:06", "00:1A:2B:00:00:04", "00:1A:2B:00:00:02",
-                                      "00:1A:2B:00:00:00"}));
+  EXPECT_EQ(ShownMacs(),
+            (QStringList{"00:1A:2B:00:00:06", "00:1A:2B:00:00:04", "00:1A:2B:00:00:02", "00:1A:2B:00:00:00"}));
   // The filter is cleared with its button's key too; then every row shows.
   Filter().clear();
   EXPECT_EQ(ShownMacs().size(), 7);
@@ -293,7 +294,9 @@ TEST_F(WorkflowWindowTest, ActionsWorkOnTheShownRows) {
   QTest::mouseClick(Button("setNetworkButton"), Qt::LeftButton);
   auto* dialog = OpenDialog<CDlgAutoSet>("CDlgAutoSet");
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("m_staticDevice"))->text().contains(QStringLiteral("00:1A:2B:00:00:03")));
+  EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("m_staticDevice"))
+                  ->text()
+                  .contains(QStringLiteral("00:1A:2B:00:00:03")));
   dialog->reject();
 
   // The selected row goes out of view: nothing stays selected.
@@ -316,10 +319,10 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
   for (QAction* action : menu.actions()) {
     if (!action->isSeparator()) texts << action->text();
   }
-  EXPECT_EQ(texts, (QStringList{"Copy &MAC Address", "Copy &IP Address", "&Copy Row", "Open &Web Page",
-                                "&Set Network\u2026", "Device &Details", "Assi&gn Addresses...", "Save &List As\u2026",
-                                "Save as Pla&n\u2026", "Save &Handover Report\u2026", "Apply &Plan...",
-                                "Tarnwick(&A)..."}));
+  EXPECT_EQ(texts,
+            (QStringList{"Copy &MAC Address", "Copy &IP Address", "&Copy Row", "Open &Web Page", "&Set Network\u2026",
+                         "Device &Details", "Assi&gn Addresses...", "Save &List As\u2026", "Save as Pla&n\u2026",
+                         "Save &Handover Report\u2026", "Apply &Plan...", "Tarnwick(&A)..."}));
   // Everything but what needs several rows.
   for (QAction* action : menu.actions()) {
     EXPECT_EQ(action->isEnabled(), action->objectName() != QLatin1String("assignAddressesAction"))
@@ -349,7 +352,8 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
   List().setFocus();
   clipboard->clear();
   QTest::keyClick(&List(), Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(clipboard->text(), QStringLiteral("5\t00:1A:2B:00:00:04\t192.168.1.14\tKestin Client-1\t192.168.1.250\t192.168.1.1"));
+  EXPECT_EQ(clipboard->text(),
+            QStringLiteral("5\t00:1A:2B:00:00:04\t192.168.1.14\tKestin Client-1\t192.168.1.250\t192.168.1.1"));
   // In the filter, Ctrl+C copies the filter's text as usual.
   Filter().setText(QStringLiteral("kes"));
   Filter().setFocus();
@@ -363,8 +367,10 @@ TEST_F(WorkflowWindowTest, RowMenuCopiesOpensAndShowsTheRow) {
   Action("detailsAction")->trigger();
   auto* details = OpenDialog<CDlgDeviceInfo>("CDlgDeviceInfo");
   ASSERT_NE(details, nullptr);
-  EXPECT_EQ(details->findChild<QLineEdit*>(QStringLiteral("m_editMacAddress"))->text(), QStringLiteral("00:1A:2B:00:00:04"));
-  EXPECT_EQ(details->findChild<CIpAddressEdit*>(QStringLiteral("m_ipAddress"))->AddressText(), QStringLiteral("192.168.1.14"));
+  EXPECT_EQ(details->findChild<QLineEdit*>(QStringLiteral("m_editMacAddress"))->text(),
+            QStringLiteral("00:1A:2B:00:00:04"));
+  EXPECT_EQ(details->findChild<CIpAddressEdit*>(QStringLiteral("m_ipAddress"))->AddressText(),
+            QStringLiteral("192.168.1.14"));
   details->accept();
   // Only looking: no rescan, the row stays selected.
   EXPECT_EQ(m_dlg->Controller().Table().RowCount(), 6);
@@ -471,7 +477,8 @@ TEST_F(WorkflowWindowTest, HeaderMenuShowsAndHidesColumns) {
   QMenu& menu = m_dlg->ColumnMenu();
   QStringList titles;
   for (QAction* action : menu.actions()) {
-    if (action->isCheckable() && action->objectName().startsWith(QStringLiteral("showColumn"))) titles << action->text();
+    if (action->isCheckable() && action->objectName().startsWith(QStringLiteral("showColumn")))
+      titles << action->text();
   }
   EXPECT_EQ(titles, (QStringList{"No", "MAC Address", "IP Address", "IP Type", "Device Model", "Server IP",
                                  "Subnet Mask", "Gateway", "Server Port", "Web Port", "Interface", "Last Seen"}));
@@ -760,12 +767,14 @@ TEST_F(WorkflowWindowTest, SavedListMatchesTheCliScanOfTheSameDevices) {
     EXPECT_EQ(object.value(QStringLiteral("version")).toString(), QStringLiteral(TARNWICK_VERSION));
     // The one time form of every program: to the millisecond, with the offset.
     const QString dateText = object.value(QStringLiteral("date")).toString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"))
-                    .match(dateText)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$"))
+            .match(dateText)
+            .hasMatch())
         << dateText.toStdString();
     const QDateTime date = QDateTime::fromString(dateText, Qt::ISODateWithMs);
-    EXPECT_TRUE(date.isValid() && date >= before && date <= after) << object.value(QStringLiteral("date")).toString().toStdString();
+    EXPECT_TRUE(date.isValid() && date >= before && date <= after)
+        << object.value(QStringLiteral("date")).toString().toStdString();
     EXPECT_TRUE(object.value(QStringLiteral("interfaces")).toArray().isEmpty());  // one fixed address: no card
   }
   const QByteArray cliCsv = CliScan(sim, listenPort, "csv");
@@ -774,7 +783,8 @@ TEST_F(WorkflowWindowTest, SavedListMatchesTheCliScanOfTheSameDevices) {
   EXPECT_EQ(cliCsv.count("\r\n"), 15);
   const QJsonArray cliDevices = QJsonDocument::fromJson(cliJson).array();
   ASSERT_EQ(cliDevices.size(), 14);
-  EXPECT_EQ(QJsonDocument::fromJson(ReadFile(jsonPath)).object().value(QStringLiteral("devices")).toArray(), cliDevices);
+  EXPECT_EQ(QJsonDocument::fromJson(ReadFile(jsonPath)).object().value(QStringLiteral("devices")).toArray(),
+            cliDevices);
   EXPECT_TRUE(ReadFile(jsonPath).contains(cliJson.trimmed()));
 }
 
@@ -875,7 +885,8 @@ TEST_F(WorkflowWindowTest, AListThatCannotBeSavedIsSaidSo) {
   const QString path = QStringLiteral("/nonexistent-folder-of-tarnwick/list.csv");
   EXPECT_FALSE(m_dlg->ExportList(path, CTarnwickDlg::ListFormat::Csv));
   ASSERT_EQ(MessageBoxes::Shown().size(), 1);
-  EXPECT_TRUE(MessageBoxes::Shown()[0].startsWith(QStringLiteral("The list could not be saved to ") + QDir::toNativeSeparators(path)))
+  EXPECT_TRUE(MessageBoxes::Shown()[0].startsWith(QStringLiteral("The list could not be saved to ") +
+                                                  QDir::toNativeSeparators(path)))
       << MessageBoxes::Shown()[0].toStdString();
   EXPECT_EQ(Status(), QStringLiteral("    Scan 2 Items"));
 }

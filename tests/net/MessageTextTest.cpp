@@ -34,8 +34,7 @@ std::size_t ValueCount(MessageId id) {
 TEST(MessageTextTest, EveryMessageHasAnEnglishTextAndShowsItWithoutATranslation) {
   // Values as devices send them: a Latin-1 byte, and a "%2" that must not
   // be filled in turn.
-  const std::vector<std::string> values{"10.0.0.7%2\xE9", "00:1A:2B:00:00:05", "eth0 10.0.0.5/24", "10.0.0.1",
-                                        "20000"};
+  const std::vector<std::string> values{"10.0.0.7%2\xE9", "00:1A:2B:00:00:05", "eth0 10.0.0.5/24", "10.0.0.1", "20000"};
   for (int i = 0; i <= static_cast<int>(kLastId); ++i) {
     const auto id = static_cast<MessageId>(i);
     SCOPED_TRACE(i);
@@ -44,7 +43,8 @@ TEST(MessageTextTest, EveryMessageHasAnEnglishTextAndShowsItWithoutATranslation)
     for (const long long count : {1LL, 3LL}) {
       const Message message{id, {values.begin(), values.begin() + static_cast<long>(ValueCount(id))}, count};
       const QString english = MessageTexts::English(message);
-      EXPECT_FALSE(english.contains(QLatin1String("%n")) || english.contains(QLatin1String("(s)"))) << english.toStdString();
+      EXPECT_FALSE(english.contains(QLatin1String("%n")) || english.contains(QLatin1String("(s)")))
+          << english.toStdString();
       EXPECT_EQ(MessageText(message), english);
     }
   }

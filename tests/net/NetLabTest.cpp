@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "NetTestSupport.h"
@@ -129,9 +129,8 @@ TEST(NetLabInside, DISABLED_EndToEnd) {
   ASSERT_EQ(sink.packets.size(), expected) << "one answer per device and card, no more";
   std::map<std::string, std::size_t> answersPerMac;
   for (const ReceivedPacket& received : sink.packets) {
-    const auto device = std::find_if(devices.begin(), devices.end(), [&](const DevicePacket& d) {
-      return d.macAddress == received.packet.macAddress;
-    });
+    const auto device = std::find_if(devices.begin(), devices.end(),
+                                     [&](const DevicePacket& d) { return d.macAddress == received.packet.macAddress; });
     ASSERT_NE(device, devices.end()) << received.packet.macAddress.str();
     EXPECT_EQ(received.packet, *device);
     ++answersPerMac[received.packet.macAddress.str()];
@@ -139,8 +138,8 @@ TEST(NetLabInside, DISABLED_EndToEnd) {
   EXPECT_EQ(answersPerMac.size(), 50u);
   for (const auto& [mac, count] : answersPerMac) EXPECT_EQ(count, cards.size()) << mac;
   EXPECT_EQ(transport.DroppedDatagrams(), 0u);
-  std::cout << "lab: " << sink.packets.size() << " records by " << cards.size() << " cards, "
-            << answersPerMac.size() << " distinct MACs, all equal to the simulator's records\n";
+  std::cout << "lab: " << sink.packets.size() << " records by " << cards.size() << " cards, " << answersPerMac.size()
+            << " distinct MACs, all equal to the simulator's records\n";
   EXPECT_TRUE(sim.WaitForOutput(QStringLiteral("answering with 50 devices")));
 }
 
@@ -152,9 +151,10 @@ TEST(NetLabInside, DISABLED_SendFailure) {
   ASSERT_TRUE(transport.OpenSockets());
   EXPECT_FALSE(transport.SendBytes(EncodePacket(BuildScanRequest()).bytes));
   ASSERT_EQ(sink.errors.size(), 1u);
-  EXPECT_EQ(sink.errors[0], "Can't send a packet! Check a connection or network environment. : " +
-                                std::to_string(ENETUNREACH));
-  EXPECT_EQ(sink.details[0], "No network card is connected: connect a cable or choose another card.") << "only lo, which cannot carry a broadcast";
+  EXPECT_EQ(sink.errors[0],
+            "Can't send a packet! Check a connection or network environment. : " + std::to_string(ENETUNREACH));
+  EXPECT_EQ(sink.details[0], "No network card is connected: connect a cable or choose another card.")
+      << "only lo, which cannot carry a broadcast";
   std::cout << "lab: " << sink.errors[0] << "\n";
 }
 
@@ -191,13 +191,13 @@ class NetLabTwoSubnetsInside : public ::testing::Test {
     ASSERT_TRUE(InsideTwoSubnetLab()) << "refusing to broadcast outside the two-subnet network lab";
     for (const DeviceNetwork* net : {&kNetworkA, &kNetworkB}) {
       auto sim = std::make_unique<test::SimProcess>(
-          test::SimProcess::Through{{QStringLiteral(TARNWICK_NETLAB), QStringLiteral("--device"),
-                                     QString::fromLatin1(net->name)}},
+          test::SimProcess::Through{
+              {QStringLiteral(TARNWICK_NETLAB), QStringLiteral("--device"), QString::fromLatin1(net->name)}},
           QStringList{QStringLiteral("--allow-remote"), QStringLiteral("--listen"), QStringLiteral("0.0.0.0"),
                       QStringLiteral("--port"), QStringLiteral("9000"), QStringLiteral("--devices"),
                       QString::number(net->devices), QStringLiteral("--first-ip"),
-                      QHostAddress(net->firstIp).toString(),
-                      QStringLiteral("--first-index"), QString::number(net->firstIndex)});
+                      QHostAddress(net->firstIp).toString(), QStringLiteral("--first-index"),
+                      QString::number(net->firstIndex)});
       ASSERT_TRUE(sim->Started()) << net->name << ": " << sim->Error().toStdString();
       ASSERT_EQ(sim->Port(), kDevicePort);
       (net == &kNetworkA ? simA : simB) = std::move(sim);
@@ -362,8 +362,8 @@ TEST_F(NetLabTwoSubnetsInside, DISABLED_FailureOnOneCard) {
   ASSERT_EQ(QProcess::execute(QStringLiteral("ip"), down), 0);
   EXPECT_TRUE(Scan()) << "twa carried it";
   ASSERT_EQ(sink.errors.size(), 1u);
-  EXPECT_EQ(sink.errors[0], "Can't send a packet! Check a connection or network environment. : " +
-                                std::to_string(ENETUNREACH));
+  EXPECT_EQ(sink.errors[0],
+            "Can't send a packet! Check a connection or network environment. : " + std::to_string(ENETUNREACH));
   EXPECT_EQ(sink.codes[0], ENETUNREACH);
   EXPECT_EQ(sink.details[0], EnglishMessageText(CardSendFailureMessage(*twb)));
   EXPECT_EQ(sink.details[0], "The request could not leave by network card twb 10.77.2.1/24.");
@@ -385,8 +385,7 @@ void NetLabTwoSubnetsInside::ExpectOneRequestPerNetwork(CardRoute route) {
   endpoints.cardRoute = route;
   Open(endpoints);
   const std::vector<NetworkCard> cards = transport->ListCards();
-  ASSERT_EQ(CardLabels(cards),
-            (std::set<std::string>{"twa 10.77.1.1/24", "twa 10.77.1.100/24", "twb 10.77.2.1/24"}));
+  ASSERT_EQ(CardLabels(cards), (std::set<std::string>{"twa 10.77.1.1/24", "twa 10.77.1.100/24", "twb 10.77.2.1/24"}));
   ASSERT_EQ(DistinctCardCount(cards), 2);
   ASSERT_TRUE(Scan());
   ASSERT_TRUE(WaitForAnswers(5)) << "received " << sink.packets.size();
@@ -399,9 +398,7 @@ void NetLabTwoSubnetsInside::ExpectOneRequestPerNetwork(CardRoute route) {
             << " card addresses (" << CardsText(cards) << "): network a saw 1 scan, network b 1\n";
 }
 
-TEST_F(NetLabTwoSubnetsInside, DISABLED_TwoAddressesOfOneCardPinned) {
-  ExpectOneRequestPerNetwork(CardRoute::Pinned);
-}
+TEST_F(NetLabTwoSubnetsInside, DISABLED_TwoAddressesOfOneCardPinned) { ExpectOneRequestPerNetwork(CardRoute::Pinned); }
 
 TEST_F(NetLabTwoSubnetsInside, DISABLED_TwoAddressesOfOneCardDirected) {
   ExpectOneRequestPerNetwork(CardRoute::DirectedBroadcast);
@@ -491,8 +488,8 @@ TEST_F(NetLabTwoSubnetsInside, DISABLED_ChangeRequest) {
   EXPECT_EQ(card->name, "twb");
   EXPECT_TRUE(sink.errors.empty());
   std::cout << "lab: change request for " << target.macAddress.str() << " answered " << int{answer.packet.command}
-            << " from " << answer.senderAddress << "; rescan shows " << changed.ipAddress.str() << " on "
-            << card->name << "\n";
+            << " from " << answer.senderAddress << "; rescan shows " << changed.ipAddress.str() << " on " << card->name
+            << "\n";
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
-#include "support/PacketBuilder.h"
 #include "net/MessageText.h"
+#include "support/PacketBuilder.h"
 
 namespace tarnwick::test {
 
@@ -52,8 +52,8 @@ inline QByteArray Encoded(const DevicePacket& packet) {
 }
 
 inline DecodeResult Decoded(const QByteArray& bytes) {
-  return DecodePacket({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                       static_cast<std::size_t>(bytes.size())});
+  return DecodePacket(
+      {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
 }
 
 // A device announcement whose MAC is made from `index`.

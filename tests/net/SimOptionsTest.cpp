@@ -16,8 +16,8 @@
 namespace tarnwick {
 namespace {
 
-using sim::ParseSimOptions;
 using sim::ParsedOptions;
+using sim::ParseSimOptions;
 using sim::SimOptions;
 
 TEST(SimOptionsTest, WithoutArgumentsEveryDefaultHolds) {
@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{{S("--port"), S("65535")}, [](const SimOptions& o) { return o.port == 65535; }},
         GoodCase{{S("--reply-port"), S("1")}, [](const SimOptions& o) { return o.replyPort == 1; }},
         GoodCase{{S("--models"), S("4, 2,65535")},
-                 [](const SimOptions& o) { return o.models == std::vector<std::uint16_t>{4, 2, 65535}; }},
+                 [](const SimOptions& o) {
+                   return o.models == std::vector<std::uint16_t>{4, 2, 65535};
+                 }},
         GoodCase{{S("--password"), S("abcdefghijklmnopqrs")},
                  [](const SimOptions& o) { return o.password == S("abcdefghijklmnopqrs"); }},
         GoodCase{{S("--password="), S("--quiet")}, [](const SimOptions& o) { return o.password.isEmpty() && o.quiet; }},
@@ -79,11 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const SimOptions& o) { return o.setAnswer == REPLY_BAD_PASSWORD; }},
         GoodCase{{S("--set-answer"), S("port-mapping")},
                  [](const SimOptions& o) { return o.setAnswer == REPLY_PORT_MAPPING_ERROR; }},
-        GoodCase{{S("--set-answer"), S("router")}, [](const SimOptions& o) { return o.setAnswer == REPLY_ROUTER_ERROR; }},
+        GoodCase{{S("--set-answer"), S("router")},
+                 [](const SimOptions& o) { return o.setAnswer == REPLY_ROUTER_ERROR; }},
         GoodCase{{S("--set-answer"), S("255")}, [](const SimOptions& o) { return o.setAnswer == 255; }},
         GoodCase{{S("--jitter-ms"), S("60000")}, [](const SimOptions& o) { return o.jitterMs == 60000; }},
         GoodCase{{S("--answer-delay-ms"), S("250")}, [](const SimOptions& o) { return o.answerDelayMs == 250; }},
-        GoodCase{{S("--info"), S("--allow-remote")}, [](const SimOptions& o) { return o.info && o.allowRemote && !o.quiet; }},
+        GoodCase{{S("--info"), S("--allow-remote")},
+                 [](const SimOptions& o) { return o.info && o.allowRemote && !o.quiet; }},
         GoodCase{{S("--first-index"), S("0")}, [](const SimOptions& o) { return o.firstIndex == 0; }},
         GoodCase{{S("--first-index=100")}, [](const SimOptions& o) { return o.firstIndex == 100; }},
         // The last device's number is at most 16777215 (three bytes of its MAC).
@@ -92,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const SimOptions& o) { return o.firstIndex == 16777215; }},
         GoodCase{{S("--first-index"), S("16727216"), S("--devices"), S("50000")},
                  [](const SimOptions& o) { return o.firstIndex == 16727216 && o.devices == 50000; }},
-        GoodCase{{S("--first-ip"), S("10.77.1.10")},
-                 [](const SimOptions& o) { return o.firstAddress == 0x0A4D010Au; }},
+        GoodCase{{S("--first-ip"), S("10.77.1.10")}, [](const SimOptions& o) { return o.firstAddress == 0x0A4D010Au; }},
         GoodCase{{S("--first-ip=0.0.0.0")}, [](const SimOptions& o) { return o.firstAddress == 0u; }},
         // The last device's address is at most 255.255.255.255.
         GoodCase{{S("--first-ip"), S("255.255.255.248")},
@@ -121,8 +124,7 @@ TEST_P(SimOptionsBadTest, IsRefusedWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Values, SimOptionsBadTest,
     ::testing::Values(
-        BadCase{{S("--bogus")}, "Unknown option 'bogus'."},
-        BadCase{{S("stray")}, "unexpected argument 'stray'"},
+        BadCase{{S("--bogus")}, "Unknown option 'bogus'."}, BadCase{{S("stray")}, "unexpected argument 'stray'"},
         BadCase{{S("--devices")}, "Missing value after '--devices'."},
         BadCase{{S("--quiet=yes")}, "Unexpected value after '--quiet'."},
         BadCase{{S("--devices"), S("0")}, "--devices must be a number from 1 to 50000, not '0'"},
@@ -134,8 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{S("--port"), S("-1")}, "--port: '-1' is not a port number (a whole number 0 to 65535)"},
         BadCase{{S("--reply-port"), S("0")}, "--reply-port: '0' is not a port number (a whole number 1 to 65535)"},
         BadCase{{S("--models"), S("1,x")}, "--models must be a comma-separated list of numbers 0 to 65535, not '1,x'"},
-        BadCase{{S("--models"), S("1,,2")}, "--models must be a comma-separated list of numbers 0 to 65535, not '1,,2'"},
-        BadCase{{S("--models"), S("65536")}, "--models must be a comma-separated list of numbers 0 to 65535, not '65536'"},
+        BadCase{{S("--models"), S("1,,2")},
+                "--models must be a comma-separated list of numbers 0 to 65535, not '1,,2'"},
+        BadCase{{S("--models"), S("65536")},
+                "--models must be a comma-separated list of numbers 0 to 65535, not '65536'"},
         BadCase{{S("--set-answer"), S("maybe")},
                 "--set-answer must be ok, bad-password, port-mapping, router or a code 0 to 255, not 'maybe'"},
         BadCase{{S("--set-answer"), S("256")},
@@ -248,8 +252,8 @@ TEST(SimOptionsTest, FirstIndexAndFirstIpChangeTheRecordsAsDescribed) {
 struct PasswordCase {
   QStringList args;
   std::optional<QString> variable;
-  const char* file;  // nullptr: no file written
-  const char* in;    // nullptr: nothing on standard input
+  const char* file;      // nullptr: no file written
+  const char* in;        // nullptr: nothing on standard input
   const char* password;  // nullptr: refused with `message`
   const char* message;
   bool warned;  // the process-list warning
@@ -266,16 +270,43 @@ TEST(SimOptionsTest, PasswordComesFromFileThenOptionThenVariableThenDefault) {
       {{S("--password-file"), S("FILE")}, std::nullopt, "crlf\r\n", nullptr, "crlf", nullptr, false},
       {{S("--password-file"), S("FILE")}, std::nullopt, "no line end", nullptr, "no line end", nullptr, false},
       {{S("--password-file"), S("FILE")}, std::nullopt, "\n", nullptr, "", nullptr, false},
-      {{S("--password-file=FILE"), S("--password"), S("x")}, S("from env"), "in file\n", nullptr, "in file", nullptr, true},
+      {{S("--password-file=FILE"), S("--password"), S("x")},
+       S("from env"),
+       "in file\n",
+       nullptr,
+       "in file",
+       nullptr,
+       true},
       {{S("--password-file"), S("-")}, S("from env"), nullptr, "typed\nmore\n", "typed", nullptr, false},
       // Refused, never echoing the password.
-      {{S("--password-file"), S("FILE")}, std::nullopt, "", nullptr, nullptr, "--password-file: 'FILE' is empty", false},
-      {{S("--password-file"), S("-")}, std::nullopt, nullptr, nullptr, nullptr, "--password-file: standard input is empty",
+      {{S("--password-file"), S("FILE")},
+       std::nullopt,
+       "",
+       nullptr,
+       nullptr,
+       "--password-file: 'FILE' is empty",
        false},
-      {{S("--password-file"), S("FILE")}, std::nullopt, "abcdefghijklmnopqrstu\n", nullptr, nullptr,
-       "the password in --password-file must be at most 19 characters", false},
+      {{S("--password-file"), S("-")},
+       std::nullopt,
+       nullptr,
+       nullptr,
+       nullptr,
+       "--password-file: standard input is empty",
+       false},
+      {{S("--password-file"), S("FILE")},
+       std::nullopt,
+       "abcdefghijklmnopqrstu\n",
+       nullptr,
+       nullptr,
+       "the password in --password-file must be at most 19 characters",
+       false},
       {{}, tooLong, nullptr, nullptr, nullptr, "TARNWICK_SIM_PASSWORD must be at most 19 characters", false},
-      {{S("--password"), tooLong}, std::nullopt, nullptr, nullptr, nullptr, "--password must be at most 19 characters",
+      {{S("--password"), tooLong},
+       std::nullopt,
+       nullptr,
+       nullptr,
+       nullptr,
+       "--password must be at most 19 characters",
        true},
       // Only the source used is checked.
       {{S("--password"), S("ok")}, tooLong, nullptr, nullptr, "ok", nullptr, true},
@@ -317,7 +348,8 @@ TEST(SimOptionsTest, AMissingPasswordFileIsNamed) {
   QTemporaryDir dir;
   const QString missing = dir.filePath(S("nothing-here"));
   const ParsedOptions parsed = ParseSimOptions({S("--password-file"), missing});
-  EXPECT_TRUE(parsed.error.startsWith(S("--password-file: cannot read '%1': ").arg(missing))) << parsed.error.toStdString();
+  EXPECT_TRUE(parsed.error.startsWith(S("--password-file: cannot read '%1': ").arg(missing)))
+      << parsed.error.toStdString();
 }
 
 // --device-passwords: a password of its own for some devices. Every
@@ -331,8 +363,9 @@ TEST(SimOptionsTest, DevicePasswordsAreReadPerMacAndFaultsNameTheirLine) {
     file.write(content);
     return file.fileName();
   };
-  const QString good = write("good", "# panels that were set up elsewhere\r\n\n00:1A:2B:00:00:07=other pw\r\n"
-                                     " 00:1A:2B:00:00:09 =\n");
+  const QString good = write("good",
+                             "# panels that were set up elsewhere\r\n\n00:1A:2B:00:00:07=other pw\r\n"
+                             " 00:1A:2B:00:00:09 =\n");
   const ParsedOptions parsed = ParseSimOptions({S("--device-passwords"), good});
   ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
   EXPECT_EQ(parsed.options.devicePasswords,
@@ -359,11 +392,28 @@ TEST(SimOptionsTest, HelpNamesEveryOption) {
   }
   const QString help = ParseSimOptions({S("--help")}).helpText;
   EXPECT_TRUE(help.startsWith(S("Usage: tarnwick-sim [options]\n")));
-  for (const char* option : {"--devices N", "--first-index N", "--first-ip ADDR", "--listen ADDR", "--port PORT", "--reply-port PORT", "--models LIST",
-                             "--password TEXT", "--password-file FILE", "TARNWICK_SIM_PASSWORD", "--set-answer ANSWER", "--jitter-ms MS", "--info", "--allow-remote",
-                             "--answer-delay-ms MS", "--device-passwords FILE",
-                             "--quiet", "--help", "default 8, at most 50000", "default 0,1,2,3,4,5,6,7",
-                             "default 1234", "0 = any free port"}) {
+  for (const char* option : {"--devices N",
+                             "--first-index N",
+                             "--first-ip ADDR",
+                             "--listen ADDR",
+                             "--port PORT",
+                             "--reply-port PORT",
+                             "--models LIST",
+                             "--password TEXT",
+                             "--password-file FILE",
+                             "TARNWICK_SIM_PASSWORD",
+                             "--set-answer ANSWER",
+                             "--jitter-ms MS",
+                             "--info",
+                             "--allow-remote",
+                             "--answer-delay-ms MS",
+                             "--device-passwords FILE",
+                             "--quiet",
+                             "--help",
+                             "default 8, at most 50000",
+                             "default 0,1,2,3,4,5,6,7",
+                             "default 1234",
+                             "0 = any free port"}) {
     EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
   }
   EXPECT_TRUE(help.contains(S("\"tarnwick-sim: listening on ADDR:PORT (N devices)\"")));

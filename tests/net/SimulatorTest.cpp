@@ -318,8 +318,10 @@ TEST(SimulatorQueue, AFloodOfScansIsAnsweredInPartNotWithoutEnd) {
     }
     ASSERT_EQ(responder.QueuedAnswers(), 0u);
     if (told) {
-      EXPECT_TRUE(errorText.endsWith(
-          QStringLiteral("tarnwick-sim: dropped %1 answers while %2 were waiting (%1 in all)\n").arg(c.dropped).arg(c.cap)))
+      EXPECT_TRUE(
+          errorText.endsWith(QStringLiteral("tarnwick-sim: dropped %1 answers while %2 were waiting (%1 in all)\n")
+                                 .arg(c.dropped)
+                                 .arg(c.cap)))
           << errorText.toStdString();
     } else {
       EXPECT_TRUE(errorText.isEmpty()) << errorText.toStdString();

@@ -65,8 +65,7 @@ class AnswerVia : public OpenTransport, public ::testing::WithParamInterface<con
 TEST_P(AnswerVia, IsDelivered) {
   Open(Loopback(QStringLiteral("127.0.0.1"), test::FreeUdpPort()));
   const DevicePacket answer = test::Announcement(7);
-  ASSERT_EQ(SendRaw(transport->BoundListenPort(), Encoded(answer), QHostAddress(QString::fromLatin1(GetParam()))),
-            120);
+  ASSERT_EQ(SendRaw(transport->BoundListenPort(), Encoded(answer), QHostAddress(QString::fromLatin1(GetParam()))), 120);
   ASSERT_TRUE(sink.WaitForPackets(1));
   ASSERT_EQ(sink.packets.size(), 1u);
   EXPECT_EQ(sink.packets[0].packet, answer);
@@ -89,9 +88,9 @@ TEST_F(OpenTransport, BurstOf2000AnswersArrivesWholeAndInOrder) {
   constexpr int kCount = 2000;
   QUdpSocket device;
   for (int i = 0; i < kCount; ++i) {
-    ASSERT_EQ(device.writeDatagram(Encoded(test::Announcement(i)), QHostAddress::LocalHost,
-                                   transport->BoundListenPort()),
-              120);
+    ASSERT_EQ(
+        device.writeDatagram(Encoded(test::Announcement(i)), QHostAddress::LocalHost, transport->BoundListenPort()),
+        120);
   }
   ASSERT_TRUE(sink.WaitForPackets(kCount)) << "received " << sink.packets.size() << " of " << kCount
                                            << " with a receive buffer of " << transport->ReceiveBufferSize();
@@ -114,9 +113,9 @@ TEST_F(OpenTransport, QueueStopsAtItsLimitAndReadingResumes) {
   QUdpSocket device;
   // All of them wait in the system's buffer before the first read.
   for (int i = 0; i < kCount; ++i) {
-    ASSERT_EQ(device.writeDatagram(Encoded(test::Announcement(i)), QHostAddress::LocalHost,
-                                   transport->BoundListenPort()),
-              120);
+    ASSERT_EQ(
+        device.writeDatagram(Encoded(test::Announcement(i)), QHostAddress::LocalHost, transport->BoundListenPort()),
+        120);
   }
   ASSERT_TRUE(sink.WaitForPackets(kCount)) << "received " << sink.packets.size() << " of " << kCount;
   for (int i = 0; i < kCount; ++i) {
@@ -272,7 +271,8 @@ TEST(UdpTransport, ClosingTwiceIsHarmlessAndLaterSendsReportTheFailure) {
   EXPECT_TRUE(sink.errors.empty());
   EXPECT_FALSE(transport.SendBytes(EncodePacket(BuildScanRequest()).bytes));
   ASSERT_EQ(sink.errors.size(), 1u);
-  EXPECT_EQ(sink.errors[0], "Can't send a packet! Check a connection or network environment. : " + std::to_string(native::NoSocketErrorCode()));
+  EXPECT_EQ(sink.errors[0], "Can't send a packet! Check a connection or network environment. : " +
+                                std::to_string(native::NoSocketErrorCode()));
 }
 
 // A sink that closes the sockets while it handles a batch (as Exit does
@@ -347,9 +347,9 @@ TEST(UdpEndpointsTest, ByCardsOnlyForTheLimitedBroadcastAndWhenAsked) {
     bool byCards;
     bool expected;
   };
-  for (const Case& c : {Case{"255.255.255.255", true, true}, Case{"255.255.255.255", false, false},
-                        Case{"127.255.255.255", true, false}, Case{"192.168.1.255", true, false},
-                        Case{"127.0.0.1", true, false}}) {
+  for (const Case& c :
+       {Case{"255.255.255.255", true, true}, Case{"255.255.255.255", false, false},
+        Case{"127.255.255.255", true, false}, Case{"192.168.1.255", true, false}, Case{"127.0.0.1", true, false}}) {
     UdpEndpoints e;
     e.destination = QHostAddress(QString::fromLatin1(c.destination));
     e.byCards = c.byCards;

@@ -34,9 +34,7 @@ DevicePacket Packet(const char* mac, const char* ip, std::uint16_t model = 4, st
   return p;
 }
 
-SurveyedDevice Surveyed(const DevicePacket& packet) {
-  return {packet, std::string(packet.ipAddress.view()), {}};
-}
+SurveyedDevice Surveyed(const DevicePacket& packet) { return {packet, std::string(packet.ipAddress.view()), {}}; }
 
 PlanCheck Check(const std::string& lines, const std::vector<SurveyedDevice>& devices) {
   const PlanParse plan = ParsePlan("mac,ipType,ip,mask,gateway,serverIp,serverPort\n" + lines);
@@ -54,13 +52,13 @@ struct PlanRun {
 
 PlanRun FourRows() {
   PlanRun run;
-  run.check = Check("00:1A:2B:00:00:05,,192.168.1.50,,,10.0.0.250,20100\n"
-                    "00:1A:2B:00:00:01,DHCP,,,,,\n"
-                    "00:1A:2B:FF:FF:FF,STATIC,10.0.0.9,,,,\n"
-                    "00:1A:2B:00:00:07,,192.168.1.57,,,,\n",
-                    {Surveyed(Packet("00:1A:2B:00:00:05", "192.168.1.15")),
-                     Surveyed(Packet("00:1A:2B:00:00:01", "192.168.1.11", 1)),
-                     Surveyed(Packet("00:1A:2B:00:00:07", "192.168.1.9"))});
+  run.check = Check(
+      "00:1A:2B:00:00:05,,192.168.1.50,,,10.0.0.250,20100\n"
+      "00:1A:2B:00:00:01,DHCP,,,,,\n"
+      "00:1A:2B:FF:FF:FF,STATIC,10.0.0.9,,,,\n"
+      "00:1A:2B:00:00:07,,192.168.1.57,,,,\n",
+      {Surveyed(Packet("00:1A:2B:00:00:05", "192.168.1.15")), Surveyed(Packet("00:1A:2B:00:00:01", "192.168.1.11", 1)),
+       Surveyed(Packet("00:1A:2B:00:00:07", "192.168.1.9"))});
   run.outcomes.resize(4);
   run.outcomes[0].state = RowState::Confirmed;
   run.outcomes[0].answer = REPLY_SET_OK;
@@ -107,10 +105,10 @@ TEST(HandoverReportTest, ARunRowPerPlanRowWithItsValuesBeforeAndAfterAnswerAndCo
   EXPECT_EQ(moved.line, 2);
   EXPECT_EQ(moved.mac, QStringLiteral("00:1A:2B:00:00:05"));
   EXPECT_EQ(moved.status, QStringLiteral("applied"));
-  EXPECT_EQ(Befores(moved), (std::vector<QString>{"static", "192.168.1.15", "255.255.255.0", "192.168.1.1",
-                                                  "192.168.1.250:20000"}));
-  EXPECT_EQ(Afters(moved), (std::vector<QString>{"static", "192.168.1.50", "255.255.255.0", "192.168.1.1",
-                                                 "10.0.0.250:20100"}));
+  EXPECT_EQ(Befores(moved),
+            (std::vector<QString>{"static", "192.168.1.15", "255.255.255.0", "192.168.1.1", "192.168.1.250:20000"}));
+  EXPECT_EQ(Afters(moved),
+            (std::vector<QString>{"static", "192.168.1.50", "255.255.255.0", "192.168.1.1", "10.0.0.250:20100"}));
   EXPECT_EQ(moved.answer, QStringLiteral("applied"));
   EXPECT_EQ(moved.confirmed, QStringLiteral("yes"));
 
@@ -166,7 +164,8 @@ TEST(HandoverReportTest, EachOutcomeHasTheStatusAnswerAndConfirmationOfTheCsvRep
       {RowState::Stopped, std::nullopt, "not reached", "", ""},
       {RowState::Waiting, std::nullopt, "not reached", "", ""},
   };
-  const PlanCheck check = Check("00:1A:2B:00:00:05,,192.168.1.50,,,,\n", {Surveyed(Packet("00:1A:2B:00:00:05", "192.168.1.15"))});
+  const PlanCheck check =
+      Check("00:1A:2B:00:00:05,,192.168.1.50,,,,\n", {Surveyed(Packet("00:1A:2B:00:00:05", "192.168.1.15"))});
   for (const Case& c : cases) {
     RowOutcome outcome;
     outcome.state = c.state;
@@ -265,8 +264,8 @@ TEST_F(HandoverPdfTest, ThePdfReadsBackWithTitleBlockRunRowsAndDevices) {
   EXPECT_TRUE(text.contains(QStringLiteral("00:1A:2B:00:00:05")));
   // The value before the run in the row's line; under it the arrow and
   // the value the rescan showed.
-  EXPECT_TRUE(text.contains(QRegularExpression(
-      QStringLiteral("00:1A:2B:00:00:05 .*192\\.168\\.1\\.15[^\n]*\n[^\n]*→ 192\\.168\\.1\\.50"))))
+  EXPECT_TRUE(text.contains(
+      QRegularExpression(QStringLiteral("00:1A:2B:00:00:05 .*192\\.168\\.1\\.15[^\n]*\n[^\n]*→ 192\\.168\\.1\\.50"))))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Invalid Password!")));
   EXPECT_TRUE(text.contains(QStringLiteral("Plan run: 1 of 4 rows have their planned values")));

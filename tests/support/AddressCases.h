@@ -21,10 +21,10 @@ inline constexpr AddressRuleCase kAddressRuleCases[] = {
     {"10.0.0.0", "10.0.0.0"},
     {"1.22.255.0", "1.22.255.0"},
     // What C's inet_aton (and QHostAddress) would read some other way.
-    {"010.0.0.1", nullptr},  // octal: 8.0.0.1
-    {"10", nullptr},         // 0.0.0.10
-    {"2130706433", nullptr}, // 127.0.0.1
-    {"127.1", nullptr},      // 127.0.0.1
+    {"010.0.0.1", nullptr},   // octal: 8.0.0.1
+    {"10", nullptr},          // 0.0.0.10
+    {"2130706433", nullptr},  // 127.0.0.1
+    {"127.1", nullptr},       // 127.0.0.1
     {"0x7f.0.0.1", nullptr},
     {"1.2.3.04", nullptr},
     {"00.0.0.0", nullptr},

@@ -108,7 +108,7 @@ class FakeTransport : public FakeCardListing<ITransport> {
   mutable std::optional<std::uint64_t> lost;
   bool losing = false;
 
-  std::vector<PacketBytes> sent;         // every request, as it went out
+  std::vector<PacketBytes> sent;          // every request, as it went out
   std::vector<DevicePacket> sentPackets;  // ... and as it decodes
   std::vector<std::chrono::steady_clock::time_point> sentAt;
   std::vector<std::string> sentByCard;  // each request sent by one card: its addresses

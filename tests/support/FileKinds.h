@@ -8,8 +8,8 @@
 #include <QUuid>
 
 #ifdef _WIN32
-#include <aclapi.h>
 #include <windows.h>
+#include <aclapi.h>
 #else
 #include <sys/stat.h>
 #endif

@@ -2,13 +2,13 @@
 // Test helpers for plain UDP on the loopback device. Header-only; include as
 // "support/Loopback.h". Nothing here ever leaves 127.0.0.0/8.
 
-#include <cerrno>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QUdpSocket>
+#include <cerrno>
 #include <vector>
 
 namespace tarnwick::test {
@@ -39,8 +39,7 @@ inline quint16 FreeUdpPort() {
 // Sends raw bytes as one datagram to a loopback address (127.0.0.1 unless
 // told otherwise; 127.255.255.255 works too: Qt's UDP sockets may broadcast).
 // Returns the number of bytes sent, -1 on failure.
-inline qint64 SendRaw(quint16 port, const QByteArray& bytes,
-                      const QHostAddress& to = LoopbackAddress()) {
+inline qint64 SendRaw(quint16 port, const QByteArray& bytes, const QHostAddress& to = LoopbackAddress()) {
   if (!to.isLoopback()) return -1;  // 127.0.0.0/8 only, broadcast included
   QUdpSocket sock;
   return sock.writeDatagram(bytes, to, port);
@@ -64,8 +63,8 @@ inline bool SecondLoopbackHostWorks() {
 // Skips a test that needs a second host on the loopback device where this
 // system cannot play one; on Linux it must, so there it never skips.
 #ifdef _WIN32
-#define TARNWICK_NEEDS_SECOND_LOOPBACK_HOST()                                                     \
-  if (!::tarnwick::test::SecondLoopbackHostWorks())                                               \
+#define TARNWICK_NEEDS_SECOND_LOOPBACK_HOST()                                                    \
+  if (!::tarnwick::test::SecondLoopbackHostWorks())                                              \
   GTEST_SKIP() << "datagrams from 127.0.0.2 arrive as from 127.0.0.1 here (Wine), so no second " \
                   "host can be played on the loopback device"
 #else
@@ -105,8 +104,7 @@ struct Datagram {
 // 127.0.0.1 does not see broadcasts); port 0 gives an ephemeral port.
 class LoopbackReceiver {
  public:
-  explicit LoopbackReceiver(quint16 port = 0,
-                            const QHostAddress& address = QHostAddress(QHostAddress::AnyIPv4)) {
+  explicit LoopbackReceiver(quint16 port = 0, const QHostAddress& address = QHostAddress(QHostAddress::AnyIPv4)) {
     m_bBound = m_socket.bind(address, port);
   }
 

@@ -81,12 +81,12 @@ inline LabRun RunInLab(const QString& testName, LabMode mode) {
 
 // The outer half of a lab test: runs `name` in the lab of `mode`, skips when
 // no lab can be made here, and passes when the inner case ran and passed.
-#define RUN_IN_LAB(name, mode)                                                                             \
-  do {                                                                                                      \
-    TARNWICK_SKIP_ON_WINDOWS_LAB();                                                                         \
-    const ::tarnwick::test::LabRun run = ::tarnwick::test::RunInLab(QStringLiteral(name), mode);            \
-    if (run.exitCode == ::tarnwick::test::kLabSkip) GTEST_SKIP() << run.output.trimmed().toStdString();     \
-    std::cout << run.output.toStdString();                                                                  \
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();                                                 \
+#define RUN_IN_LAB(name, mode)                                                                               \
+  do {                                                                                                       \
+    TARNWICK_SKIP_ON_WINDOWS_LAB();                                                                          \
+    const ::tarnwick::test::LabRun run = ::tarnwick::test::RunInLab(QStringLiteral(name), mode);             \
+    if (run.exitCode == ::tarnwick::test::kLabSkip) GTEST_SKIP() << run.output.trimmed().toStdString();      \
+    std::cout << run.output.toStdString();                                                                   \
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();                                                  \
     EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << "the inner case did not run"; \
   } while (0)

@@ -18,8 +18,8 @@ inline bool HavePdfToText() { return !QStandardPaths::findExecutable(QStringLite
 // The text of every page, or nothing when pdftotext failed.
 inline std::optional<QString> PdfText(const QString& path) {
   QProcess process;
-  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                               QStringLiteral("-")});
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                              QStringLiteral("UTF-8"), path, QStringLiteral("-")});
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     return std::nullopt;
   }

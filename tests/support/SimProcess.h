@@ -111,9 +111,7 @@ class SimProcess {
   QProcess& Process() { return m_process; }
 
  private:
-  int ExitCode() const {
-    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-  }
+  int ExitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
 
   // Starts `program` with `prefix` and then the simulator's `args`, to
   // which the loopback defaults are added.
@@ -148,15 +146,12 @@ class SimProcess {
       }
       if (m_process.state() != QProcess::Running) {
         m_process.waitForFinished(1000);
-        m_error = QStringLiteral("tarnwick-sim ended before listening (exit %1): %2")
-                      .arg(m_process.exitCode())
-                      .arg(Stderr());
+        m_error =
+            QStringLiteral("tarnwick-sim ended before listening (exit %1): %2").arg(m_process.exitCode()).arg(Stderr());
         return;
       }
       if (deadline.hasExpired()) {
-        m_error = QStringLiteral("tarnwick-sim did not report listening within %1 ms: %2")
-                      .arg(timeoutMs)
-                      .arg(Stderr());
+        m_error = QStringLiteral("tarnwick-sim did not report listening within %1 ms: %2").arg(timeoutMs).arg(Stderr());
         return;
       }
       m_process.waitForReadyRead(static_cast<int>(qMin<qint64>(deadline.remainingTime(), 200)));

@@ -27,7 +27,8 @@ Dialog* OpenDialog(const char* name = nullptr) {
   WaitFor([&] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* dialog = qobject_cast<Dialog*>(widget);
-      if (dialog != nullptr && dialog->isVisible() && (name == nullptr || dialog->objectName() == QLatin1String(name))) {
+      if (dialog != nullptr && dialog->isVisible() &&
+          (name == nullptr || dialog->objectName() == QLatin1String(name))) {
         found = dialog;
       }
     }

@@ -20,7 +20,8 @@ Message RescanMessage(const ChangeResult& result) {
   if (result.after) {
     return {MessageId::RescanShowsOtherwise, {result.mac, result.afterSender}, {}, {SettingsMessage(*result.after)}};
   }
-  if (!result.otherHosts.empty()) return {MessageId::RescanOthersOnly, {result.mac, Joined(result.otherHosts, " and ")}};
+  if (!result.otherHosts.empty())
+    return {MessageId::RescanOthersOnly, {result.mac, Joined(result.otherHosts, " and ")}};
   return {MessageId::RescanSilent, {}, {}, {SecondsMessage(result.scanTime)}};
 }
 
@@ -76,22 +77,31 @@ Message ChangeResultMessage(const ChangeResult& result) {
 
 Message ConflictNote(const ChangeConflict& conflict) {
   if (conflict.refusal) {
-    return {MessageId::AnswersContradict, {conflict.appliedBy, conflict.deniedBy}, {},
+    return {MessageId::AnswersContradict,
+            {conflict.appliedBy, conflict.deniedBy},
+            {},
             {ChangeAnswerMessage(*conflict.refusal)}};
   }
   if (!conflict.shows) return {MessageId::RescanContradicts, {conflict.appliedBy, conflict.deniedBy, std::string()}};
-  return {MessageId::RescanContradicts, {conflict.appliedBy, conflict.deniedBy}, {}, {SettingsMessage(*conflict.shows)}};
+  return {
+      MessageId::RescanContradicts, {conflict.appliedBy, conflict.deniedBy}, {}, {SettingsMessage(*conflict.shows)}};
 }
 
 Message SettingsMessage(const DevicePacket& record) {
-  ChangeRequest values{record.ipType, record.ipAddress.str(), record.subnetMask.str(), record.gateway.str(),
-                       record.serverIp.str(), record.serverPort, {}};
+  ChangeRequest values{record.ipType,
+                       record.ipAddress.str(),
+                       record.subnetMask.str(),
+                       record.gateway.str(),
+                       record.serverIp.str(),
+                       record.serverPort,
+                       {}};
   return SettingsMessage(values);
 }
 
 Message SettingsMessage(const ChangeRequest& request) {
-  return {request.ipType == 0 ? MessageId::SettingsDhcp : MessageId::SettingsStatic,
-          {request.ipAddress, request.subnetMask, request.gateway, request.serverIp, std::to_string(request.serverPort)}};
+  return {
+      request.ipType == 0 ? MessageId::SettingsDhcp : MessageId::SettingsStatic,
+      {request.ipAddress, request.subnetMask, request.gateway, request.serverIp, std::to_string(request.serverPort)}};
 }
 
 Message SecondsMessage(std::chrono::milliseconds time) {

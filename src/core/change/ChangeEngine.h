@@ -34,8 +34,8 @@ enum class ChangeOutcome {
 // and the static address it is asked to take) that say different things
 // of one change. At most one of them is the device.
 struct ChangeConflict {
-  std::string appliedBy;  // answered "applied", or announced the values sent
-  std::string deniedBy;   // answered with a failure code, or announced other values
+  std::string appliedBy;                // answered "applied", or announced the values sent
+  std::string deniedBy;                 // answered with a failure code, or announced other values
   std::optional<std::uint8_t> refusal;  // deniedBy's failure code; empty when it announced
   std::optional<DevicePacket> shows;    // deniedBy's announcement
 };

@@ -18,9 +18,9 @@ SettingsRequest RequestForDevice(const DevicePacket& record, const WantedSetting
   // which holds every value, can be used as a plan as it is.
   const auto asks = [](const auto& value, const auto& current) { return value && value != current; };
   // Under DHCP the addresses are the DHCP server's to give.
-  result.bAddressesUnderDhcp = !form.m_bStatic && (asks(wanted.ipAddress, form.ipAddress) ||
-                                                   asks(wanted.subnetMask, form.subnetMask) ||
-                                                   asks(wanted.gateway, form.gateway));
+  result.bAddressesUnderDhcp =
+      !form.m_bStatic && (asks(wanted.ipAddress, form.ipAddress) || asks(wanted.subnetMask, form.subnetMask) ||
+                          asks(wanted.gateway, form.gateway));
   if (wanted.ipAddress) form.ipAddress = wanted.ipAddress;
   if (wanted.subnetMask) form.subnetMask = wanted.subnetMask;
   if (wanted.gateway) form.gateway = wanted.gateway;

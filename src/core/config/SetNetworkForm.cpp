@@ -9,9 +9,7 @@ namespace {
 
 constexpr Octets kZeroOctets{0, 0, 0, 0};
 
-std::string BoxText(const std::optional<Octets>& box) {
-  return FormatDottedQuad(box.value_or(kZeroOctets));
-}
+std::string BoxText(const std::optional<Octets>& box) { return FormatDottedQuad(box.value_or(kZeroOctets)); }
 
 }  // namespace
 
@@ -135,10 +133,8 @@ std::vector<Message> ReachabilityWarnings(const ChangeRequest& request, std::str
   // A gateway of 0.0.0.0 means "no gateway": the device is still reachable
   // on its own subnet, so it is not reported.
   if (contiguous && g != 0 && (g & m) != (a & m)) {
-    reasons.push_back({MessageId::GatewayOutsideSubnet,
-                       {FormatDottedQuad(gateway),
-                        SubnetText(a, m),
-                        FormatDottedQuad(address)}});
+    reasons.push_back(
+        {MessageId::GatewayOutsideSubnet, {FormatDottedQuad(gateway), SubnetText(a, m), FormatDottedQuad(address)}});
   }
   return reasons;
 }

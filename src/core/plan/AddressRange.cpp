@@ -47,8 +47,7 @@ PlanRow RangeRow(const DevicePacket& device, const AddressRange& range, std::uin
 
 }  // namespace
 
-AssignedAddresses AssignAddresses(std::span<const DevicePacket> devices, const AddressRange& range,
-                                  AssignOrder order) {
+AssignedAddresses AssignAddresses(std::span<const DevicePacket> devices, const AddressRange& range, AssignOrder order) {
   AssignedAddresses result;
   const std::uint32_t mask = AddressValue(range.mask);
   if (!IsContiguousMask(mask)) {

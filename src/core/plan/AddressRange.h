@@ -59,7 +59,6 @@ struct AssignedAddresses {
 // values go only to models that have server settings (all but models 1 to
 // 3); the others keep theirs. Whether the addresses are free and
 // reachable is the plan check's to say (CheckPlan with the whole list).
-AssignedAddresses AssignAddresses(std::span<const DevicePacket> devices, const AddressRange& range,
-                                  AssignOrder order);
+AssignedAddresses AssignAddresses(std::span<const DevicePacket> devices, const AddressRange& range, AssignOrder order);
 
 }  // namespace tarnwick

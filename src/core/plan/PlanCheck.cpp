@@ -121,9 +121,7 @@ int PlanCheck::ProblemRows() const {
   return static_cast<int>(std::count_if(changes.begin(), changes.end(), [](const auto& c) { return !c.ok(); }));
 }
 
-int PlanCheck::RowsToSend() const {
-  return static_cast<int>(std::count_if(changes.begin(), changes.end(), ToBeSent));
-}
+int PlanCheck::RowsToSend() const { return static_cast<int>(std::count_if(changes.begin(), changes.end(), ToBeSent)); }
 
 int PlanCheck::OutsideRows() const {
   return static_cast<int>(
@@ -192,8 +190,8 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
   }
   MarkSharedTargets(check.changes);
   for (PlannedChange& change : check.changes) {
-    change.bUnchanged = change.device && change.ok() &&
-                        RecordShowsChange(*change.device, change.request, change.bServerSettings);
+    change.bUnchanged =
+        change.device && change.ok() && RecordShowsChange(*change.device, change.request, change.bServerSettings);
   }
   check.order = ApplyOrder(check.changes);
   return check;

@@ -212,8 +212,7 @@ char SeparatorOf(std::string_view text) {
 
 // Reads one row's cells into `row`; false with the errors added when a
 // cell is not usable.
-bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow& row,
-             std::vector<PlanError>& errors) {
+bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow& row, std::vector<PlanError>& errors) {
   const std::size_t before = errors.size();
   // A column the header lacks reads as empty; the header's error names it.
   const auto cell = [&](std::size_t column) {

@@ -46,9 +46,9 @@ inline constexpr bool PlanFileTooLarge(std::size_t bytes) { return bytes > kMaxP
 
 // What one row asks of its device. An empty value keeps the device's own.
 struct PlanRow : WantedSettings {
-  int line = 0;            // the file line the row starts on, from 1
-  std::string mac;         // as written, blanks around it removed
-  std::string macKey;      // the same MAC as "00:1A:2B:00:00:05" (see MacKey)
+  int line = 0;        // the file line the row starts on, from 1
+  std::string mac;     // as written, blanks around it removed
+  std::string macKey;  // the same MAC as "00:1A:2B:00:00:05" (see MacKey)
 
   friend bool operator==(const PlanRow&, const PlanRow&) = default;
 };

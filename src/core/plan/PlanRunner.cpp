@@ -38,8 +38,8 @@ struct PlanRunner::Impl {
   std::string password;
   ApplyConsent consent;
   bool bCancel = false;
-  std::size_t next = 0;  // position in check.order
-  int current = -1;      // the row whose change is under way, or -1
+  std::size_t next = 0;                                       // position in check.order
+  int current = -1;                                           // the row whose change is under way, or -1
   std::map<std::uint32_t, std::vector<std::size_t>> holders;  // see IndexHolders
 
   PlannedChange& Change() { return check.changes[static_cast<std::size_t>(current)]; }
@@ -97,8 +97,8 @@ struct PlanRunner::Impl {
     const PlannedChange& change = check.changes[row];
     const RowOutcome& outcome = outcomes[row];
     const DevicePacket* record = outcome.state == RowState::Confirmed && outcome.after ? &*outcome.after
-                                 : change.device                                   ? &*change.device
-                                                                                   : nullptr;
+                                 : change.device                                       ? &*change.device
+                                                                                       : nullptr;
     if (record == nullptr) return std::nullopt;
     return AddressValueLeadingZerosAllowed(record->ipAddress.view());
   }
@@ -352,8 +352,8 @@ void PlanRunner::OnPackets(std::span<const ReceivedPacket> packets) {
     if (d.phase == Phase::Surveying) {
       if (received.packet.command != REPLY_DEVICE) continue;
       const std::string sender = received.senderAddress;
-      d.survey.Enter(std::span<const DevicePacket>(&received.packet, 1), std::span<const std::string>(&sender, 1),
-                     {}, std::span<const int>(&received.interfaceIndex, 1));
+      d.survey.Enter(std::span<const DevicePacket>(&received.packet, 1), std::span<const std::string>(&sender, 1), {},
+                     std::span<const int>(&received.interfaceIndex, 1));
     } else if (d.phase == Phase::Applying && d.current >= 0 && d.engine.OnPacket(received)) {
       d.EndRowIfDone();
     }

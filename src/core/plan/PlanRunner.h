@@ -20,7 +20,6 @@
 
 namespace tarnwick {
 
-
 // What the runner needs of the program that drives it (tarnwick-cli's
 // command, the window's plan dialog) and what it tells it.
 // Requests go out by SendToDevices (IChangeHost).

@@ -33,8 +33,7 @@ class ByteReader {
     if (!check(offset, width)) return {};
     const auto* begin = reinterpret_cast<const char*>(m_bytes.data() + offset);
     const void* nul = std::memchr(begin, 0, width);
-    const std::size_t length =
-        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - begin) : width;
+    const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - begin) : width;
     return {begin, length};
   }
 

@@ -6,9 +6,7 @@ namespace tarnwick {
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -76,13 +74,11 @@ std::optional<Octets> ReadDottedQuad(std::string_view text) {
 }
 
 std::string FormatDottedQuad(const Octets& octets) {
-  return std::to_string(octets[0]) + "." + std::to_string(octets[1]) + "." +
-         std::to_string(octets[2]) + "." + std::to_string(octets[3]);
+  return std::to_string(octets[0]) + "." + std::to_string(octets[1]) + "." + std::to_string(octets[2]) + "." +
+         std::to_string(octets[3]);
 }
 
-std::optional<Octets> ParseDottedQuadLeadingZerosAllowed(std::string_view text) {
-  return ParseDigitGroups(text, true);
-}
+std::optional<Octets> ParseDottedQuadLeadingZerosAllowed(std::string_view text) { return ParseDigitGroups(text, true); }
 
 bool IsDottedQuadLeadingZerosAllowed(std::string_view text) {
   return ParseDottedQuadLeadingZerosAllowed(text).has_value();

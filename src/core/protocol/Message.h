@@ -18,23 +18,23 @@ enum class MessageId {
 
   // The scan cycle and the main window.
   ScanStart,
-  ScanEndNoAnswer,   // %1 the port answers arrive on
+  ScanEndNoAnswer,  // %1 the port answers arrive on
   ApplyStart,
   CannotReceive,
   NoDeviceSelected,
-  ScanItems,         // `count` rows
-  ListFull,          // `count` answers dropped
-  ScanDone,          // parts Devices and, with cards chosen, NetworkCards
-  Devices,           // `count`
-  NetworkCards,      // `count`
-  NotOpenedOwnAddress,    // %1 an address: why a row's web page is not opened
+  ScanItems,            // `count` rows
+  ListFull,             // `count` answers dropped
+  ScanDone,             // parts Devices and, with cards chosen, NetworkCards
+  Devices,              // `count`
+  NetworkCards,         // `count`
+  NotOpenedOwnAddress,  // %1 an address: why a row's web page is not opened
   NotOpenedUnreachable,
   NotOpenedMulticast,
   NotOpenedBroadcast,
-  NoBrowser,              // %1 the web address
-  MacConflict,            // %1 MAC, %2 and %3 the two senders
-  OutsideNetworks,        // %1 address, %2 the cards
-  OutsideItsCard,         // %1 address, %2 the addresses of the card it answered on
+  NoBrowser,        // %1 the web address
+  MacConflict,      // %1 MAC, %2 and %3 the two senders
+  OutsideNetworks,  // %1 address, %2 the cards
+  OutsideItsCard,   // %1 address, %2 the addresses of the card it answered on
 
   // A device's answer to a change request.
   InvalidPassword,
@@ -52,27 +52,27 @@ enum class MessageId {
   // Causes under a socket failure.
   CardSendFailure,  // %1 the card ("eth0 10.0.0.5/24")
   NoUsableCard,
-  PortInUse,        // %1 the UDP port
-  PortHeldBy,       // %1 the UDP port, %2 the program that holds it, %3 its process id
+  PortInUse,   // %1 the UDP port
+  PortHeldBy,  // %1 the UDP port, %2 the program that holds it, %3 its process id
   PortNeedsAdmin,
   PortNotOpened,
 
   // Set Network checks.
   ServerPortRange,
-  PasswordTooLong,         // %1 the limit
+  PasswordTooLong,  // %1 the limit
   IpZero,
   IpLimitedBroadcast,
-  IpMulticast,             // %1 address
-  IpNetworkAddress,        // %1 address, %2 subnet
-  IpSubnetBroadcast,       // %1 address, %2 subnet
-  IpAnnouncedByDevice,     // %1 address, %2 the MACs; `count` how many
-  MaskNotContiguous,       // %1 mask
-  GatewayOutsideSubnet,    // %1 gateway, %2 subnet, %3 address
-  IpOutsideSendingCards,   // %1 address, %2 the card the device answered on (its addresses)
+  IpMulticast,            // %1 address
+  IpNetworkAddress,       // %1 address, %2 subnet
+  IpSubnetBroadcast,      // %1 address, %2 subnet
+  IpAnnouncedByDevice,    // %1 address, %2 the MACs; `count` how many
+  MaskNotContiguous,      // %1 mask
+  GatewayOutsideSubnet,   // %1 gateway, %2 subnet, %3 address
+  IpOutsideSendingCards,  // %1 address, %2 the card the device answered on (its addresses)
 
   // A change request that does not leave: it carries the password in clear
   // text and goes out only by the card the device answered on.
-  ChangeCardGone,          // %1 the card's name
+  ChangeCardGone,  // %1 the card's name
   ChangeCardUnknown,
 
   // A request's value that does not fit its field: %1 the field's limit.
@@ -94,20 +94,20 @@ enum class MessageId {
   QuoteAfterClosingQuote,
   QuoteInsideField,
   QuoteNotClosed,
-  ColumnsNotUsed,      // %1 the columns left out, %2 the columns a plan reads
-  ColumnTwice,         // %1 column, %2 and %3 cells
-  ColumnMissing,       // %1 column, %2 the columns
-  InColumn,            // %1 column, part the fault
+  ColumnsNotUsed,  // %1 the columns left out, %2 the columns a plan reads
+  ColumnTwice,     // %1 column, %2 and %3 cells
+  ColumnMissing,   // %1 column, %2 the columns
+  InColumn,        // %1 column, part the fault
   MacMissing,
-  NotAMac,             // %1 cell
-  NotAnAddressingMode, // %1 cell
-  NotAnIpv4Address,    // %1 cell
-  NotAPort,            // %1 cell
-  NotAPortOption,      // %1 option, %2 its value, %3 the lowest port it takes
-  PlanEmpty,           // %1 the columns
-  CellCount,           // %1 cells, %2 the header's
-  MacPlannedTwice,     // %1 MAC, %2 line
-  TooManyRows,         // %1 the limit
+  NotAMac,              // %1 cell
+  NotAnAddressingMode,  // %1 cell
+  NotAnIpv4Address,     // %1 cell
+  NotAPort,             // %1 cell
+  NotAPortOption,       // %1 option, %2 its value, %3 the lowest port it takes
+  PlanEmpty,            // %1 the columns
+  CellCount,            // %1 cells, %2 the header's
+  MacPlannedTwice,      // %1 MAC, %2 line
+  TooManyRows,          // %1 the limit
   NoRows,
   NoRowsLeft,
 
@@ -117,23 +117,23 @@ enum class MessageId {
   ModelWithoutServer,  // %1 model
   IpPlannedForLine,    // %1 address, %2 the other lines; `count` how many
   NotFound,
-  MacSpellings,        // %1 the spellings
+  MacSpellings,  // %1 the spellings
 
   // How a plan's row ended.
   NotSentStopped,
   NotSentAddressHeld,  // %1 the address, %2 the line of the row whose device holds it
   NotSentUnsent,
-  NotSent,             // part why
+  NotSent,  // part why
   RescanNotSent,
-  NoAnswerWithin,      // %1 the time
-  RescanShows,         // %1 the values
-  RescanNoAnswer,      // %1 the time
-  RescanOtherHosts,    // %1 the hosts
-  AnswersContradict,   // %1 answered "applied", %2 refused; part its failure text
-  RescanContradicts,   // %1 announced the values sent, %2 other values: %3
+  NoAnswerWithin,     // %1 the time
+  RescanShows,        // %1 the values
+  RescanNoAnswer,     // %1 the time
+  RescanOtherHosts,   // %1 the hosts
+  AnswersContradict,  // %1 answered "applied", %2 refused; part its failure text
+  RescanContradicts,  // %1 announced the values sent, %2 other values: %3
   AlreadyAsPlanned,
-  Skipped,             // the row's problems (parts), joined by "; "
-  RowReady,            // a row to send, before the run
+  Skipped,   // the row's problems (parts), joined by "; "
+  RowReady,  // a row to send, before the run
   RowSending,
   RowConfirmed,
   // A row in the reports: its status, its answer, whether it is confirmed.
@@ -155,11 +155,11 @@ enum class MessageId {
   // A record's settings in one line: %1 IP, %2 mask, %3 gateway, %4 server, %5 port.
   SettingsDhcp,
   SettingsStatic,
-  Seconds,               // "%1 s"
+  Seconds,  // "%1 s"
 
   // The lines of a plan's rows with problems, as a summary names them.
-  ProblemOnLine,       // %1 the lines ("4, 17, 33"); `count` how many
-  ProblemLinesMore,    // %1 the first lines, %2 how many more
+  ProblemOnLine,     // %1 the lines ("4, 17, 33"); `count` how many
+  ProblemLinesMore,  // %1 the first lines, %2 how many more
 };
 
 // A message and its values. `args` are shown as they are (addresses, MACs,

@@ -92,9 +92,8 @@ bool CardMatches(const NetworkCard& card, std::string_view choice) {
 std::vector<NetworkCard> ChosenCards(std::span<const NetworkCard> cards, std::span<const std::string> choice) {
   std::vector<NetworkCard> chosen;
   for (const NetworkCard& card : cards) {
-    const bool bChosen = choice.empty() || std::any_of(choice.begin(), choice.end(), [&card](const std::string& c) {
-                           return CardMatches(card, c);
-                         });
+    const bool bChosen = choice.empty() || std::any_of(choice.begin(), choice.end(),
+                                                       [&card](const std::string& c) { return CardMatches(card, c); });
     if (bChosen) chosen.push_back(card);
   }
   return chosen;

@@ -8,7 +8,7 @@ namespace {
 
 bool ShowsAsItself(unsigned char c) {
   if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return false;  // C0, DEL, C1
-  return c != 0xA0 && c != 0xAD && c != '\\';  // no-break space, soft hyphen
+  return c != 0xA0 && c != 0xAD && c != '\\';                          // no-break space, soft hyphen
 }
 
 bool ShowsAsItselfInAscii(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }

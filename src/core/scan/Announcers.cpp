@@ -21,7 +21,8 @@ bool AnnouncedBy::Note(const std::string& address, int cardIndex) {
 }
 
 void AnnouncedBy::MovedTo(const std::string& address) {
-  const auto it = std::find_if(m_hosts.begin(), m_hosts.end(), [&](const Host& host) { return host.address == address; });
+  const auto it =
+      std::find_if(m_hosts.begin(), m_hosts.end(), [&](const Host& host) { return host.address == address; });
   const Host moved = it != m_hosts.end() ? *it : Host{address, m_newest.cardIndex};
   m_hosts = {moved};
 }

@@ -193,8 +193,8 @@ int CompareNaturally(std::string_view a, std::string_view b) {
   return CompareText(a, b);
 }
 
-int DeviceTable::CompareDevices(const DevicePacket& a, const DevicePacket& b, int column,
-                                bool ascending, bool numericIp) {
+int DeviceTable::CompareDevices(const DevicePacket& a, const DevicePacket& b, int column, bool ascending,
+                                bool numericIp) {
   if (!IsListColumn(column) || column == kColumnNo || column == kColumnInterface) {
     return 0;
   }
@@ -234,7 +234,7 @@ struct DeviceTable::Impl {
   bool numericIp = false;
   std::unordered_map<std::string_view, int> index;
   std::vector<int> order;
-  std::vector<int> rowOfSlot;  // valid while not sorted on a key column
+  std::vector<int> rowOfSlot;   // valid while not sorted on a key column
   bool orderConsistent = true;  // false only inside Enter, between its steps
   int sortColumn = -1;
   bool ascending = true;
@@ -290,8 +290,7 @@ struct DeviceTable::Impl {
       facts[slot].bOutside = false;
       return;
     }
-    const NetworkCard* card =
-        CardReaching(slots[slot].ipAddress.view(), announcers.At(slot).FirstCard(), cards);
+    const NetworkCard* card = CardReaching(slots[slot].ipAddress.view(), announcers.At(slot).FirstCard(), cards);
     facts[slot].card = card != nullptr ? static_cast<int>(card - cards.data()) : -1;
     facts[slot].bOutside = !cards.empty() && card == nullptr;
   }
@@ -304,8 +303,7 @@ struct DeviceTable::Impl {
     if (!Sorted()) {
       return rowOfSlot[static_cast<std::size_t>(slot)];
     }
-    const auto it = std::lower_bound(order.begin(), order.end(), slot,
-                                     [this](int a, int b) { return Less(a, b); });
+    const auto it = std::lower_bound(order.begin(), order.end(), slot, [this](int a, int b) { return Less(a, b); });
     return static_cast<int>(it - order.begin());
   }
 
@@ -354,8 +352,7 @@ struct DeviceTable::Impl {
   }
 
   void Enter(std::span<const DevicePacket> batch);
-  void ReplaceExisting(const std::vector<std::pair<int, const DevicePacket*>>& updates,
-                       std::vector<int>& movedSlots);
+  void ReplaceExisting(const std::vector<std::pair<int, const DevicePacket*>>& updates, std::vector<int>& movedSlots);
   void AppendNew(const std::vector<const DevicePacket*>& fresh, std::vector<int>& movedSlots);
   void PlaceMoved(std::vector<int>& movedSlots, std::size_t appended);
 };
@@ -400,8 +397,8 @@ void DeviceTable::Impl::Enter(std::span<const DevicePacket> batch) {
   orderConsistent = true;
 }
 
-void DeviceTable::Impl::ReplaceExisting(
-    const std::vector<std::pair<int, const DevicePacket*>>& updates, std::vector<int>& movedSlots) {
+void DeviceTable::Impl::ReplaceExisting(const std::vector<std::pair<int, const DevicePacket*>>& updates,
+                                        std::vector<int>& movedSlots) {
   if (updates.empty()) {
     return;
   }
@@ -434,8 +431,7 @@ void DeviceTable::Impl::ReplaceExisting(
   Changed(change);
 }
 
-void DeviceTable::Impl::AppendNew(const std::vector<const DevicePacket*>& fresh,
-                                  std::vector<int>& movedSlots) {
+void DeviceTable::Impl::AppendNew(const std::vector<const DevicePacket*>& fresh, std::vector<int>& movedSlots) {
   if (fresh.empty()) {
     return;
   }

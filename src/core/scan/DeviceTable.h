@@ -21,8 +21,8 @@ namespace tarnwick {
 // operator can add from the header's menu.
 enum DeviceColumn : int {
   kColumnNo = 0,
-  kColumnMac = 1,       // key column: sorts by macAddress
-  kColumnIp = 2,        // key column: sorts by ipAddress
+  kColumnMac = 1,  // key column: sorts by macAddress
+  kColumnIp = 2,   // key column: sorts by ipAddress
   kColumnIpType = 3,
   kColumnModel = 4,
   kColumnServerIp = 5,
@@ -47,11 +47,11 @@ ColumnOrder OrderOfColumn(int column);
 int CompareNaturally(std::string_view a, std::string_view b);
 
 // Texts of a device row, exactly as the list shows them.
-std::string RowNumberText(int row);                         // "  %d" of row + 1
-std::string ModelName(std::uint16_t model);                 // "Fennick2" ... "Unknown"
+std::string RowNumberText(int row);                                // "  %d" of row + 1
+std::string ModelName(std::uint16_t model);                        // "Fennick2" ... "Unknown"
 std::string ModelText(std::uint16_t model, std::uint16_t suffix);  // "%s-%s" or "%s"
-std::string ServerIpText(const DevicePacket& packet);       // serverIp where ListShowsServer
-std::string ServerPortText(const DevicePacket& packet);     // serverPort where ListShowsServer
+std::string ServerIpText(const DevicePacket& packet);              // serverIp where ListShowsServer
+std::string ServerPortText(const DevicePacket& packet);            // serverPort where ListShowsServer
 // The text of a cell; the interface column is not in the record (empty here).
 std::string CellText(const DevicePacket& packet, int row, int column);
 
@@ -161,8 +161,8 @@ class DeviceTable {
   // by macAddress like strcmp, so two rows of the table (distinct MACs)
   // never compare equal. 0 for No and Interface, which are not in the
   // record: the table orders those by arrival and by card name.
-  static int CompareDevices(const DevicePacket& a, const DevicePacket& b, int column,
-                            bool ascending, bool numericIp = false);
+  static int CompareDevices(const DevicePacket& a, const DevicePacket& b, int column, bool ascending,
+                            bool numericIp = false);
 
  private:
   struct Impl;

@@ -124,7 +124,8 @@ void KeepScanning::EndCycle(bool bWhole) {
   senders.reserve(m_seen.size());
   for (std::size_t i = 0; i < m_seen.size(); ++i) {
     const AnnouncedBy& by = m_seenBy.At(i);
-    if (by.Several() && several.empty()) several.assign(m_seen.begin(), m_seen.begin() + static_cast<std::ptrdiff_t>(i));
+    if (by.Several() && several.empty())
+      several.assign(m_seen.begin(), m_seen.begin() + static_cast<std::ptrdiff_t>(i));
     if (by.Several()) {
       for (const AnnouncedBy::Host& host : by.Hosts()) {
         several.push_back(m_seen[i]);

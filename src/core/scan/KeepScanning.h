@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
+#include "core/protocol/ScanSchedule.h"
 #include "core/scan/Announcers.h"
 #include "core/scan/ScanController.h"
-#include "core/protocol/ScanSchedule.h"
 #include "core/scan/SiteWatch.h"
 #include "core/scan/WindowPorts.h"
 
@@ -40,10 +40,10 @@ struct WatchState {
   };
   bool bOn = false;
   Pause pause = Pause::None;
-  int cycle = 0;         // the cycle under way, from 1
-  int secondsLeft = 0;   // until the next cycle begins
-  int devices = 0;       // rows of the list
-  int offline = 0;       // of those, offline
+  int cycle = 0;            // the cycle under way, from 1
+  int secondsLeft = 0;      // until the next cycle begins
+  int devices = 0;          // rows of the list
+  int offline = 0;          // of those, offline
   std::size_t refused = 0;  // answers for new MACs the full list did not take
   // Answers the system dropped in the last whole cycle (its receive
   // buffer overflowed), which therefore sent nobody offline; 0: none.
@@ -134,7 +134,7 @@ class KeepScanning : public IScanWatch {
   // read at the ticks of the timer (m_nTicksPerCycle / kRequestsPerCycle
   // a spacing).
   ScanSchedule m_schedule;
-  int m_nTick = 0;         // ticks of the cycle under way
+  int m_nTick = 0;          // ticks of the cycle under way
   bool m_bInCycle = false;  // a cycle is under way (not paused between)
   int m_nCycle = 0;         // cycles begun since the watch was last emptied
   WatchState::Pause m_pause = WatchState::Pause::None;

@@ -42,9 +42,7 @@ Message ScanDoneMessage(int devices, int cards) {
 
 struct ScanController::Impl : IChangeHost {
   explicit Impl(const Services& s)
-      : services(s),
-        view(s.view),
-        change(*this, s.clock, {.answerTime = kChangeAnswerWindow}) {}
+      : services(s), view(s.view), change(*this, s.clock, {.answerTime = kChangeAnswerWindow}) {}
 
   bool SendToDevices(const PacketBytes& bytes) override { return services.transport.SendBytes(bytes); }
   std::optional<std::vector<NetworkCard>> RequestCardsNow() override {

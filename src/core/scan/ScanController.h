@@ -14,9 +14,9 @@
 #include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/Message.h"
 #include "core/protocol/PacketConsumer.h"
+#include "core/protocol/ScanSchedule.h"
 #include "core/protocol/Transport.h"
 #include "core/scan/DeviceTable.h"
-#include "core/protocol/ScanSchedule.h"
 #include "core/scan/WindowPorts.h"
 
 namespace tarnwick {

@@ -67,7 +67,9 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
   ++m_nCycle;
   std::vector<WatchEvent> events;
   static const std::string kNoSender;
-  const auto senderAt = [&](std::size_t i) -> const std::string& { return i < senders.size() ? senders[i] : kNoSender; };
+  const auto senderAt = [&](std::size_t i) -> const std::string& {
+    return i < senders.size() ? senders[i] : kNoSender;
+  };
   for (std::size_t i = 0, end = 0; i < seen.size(); i = end) {
     // A run of entries of one MAC, one per host that announced it: every
     // host is known before its events are made, so they name them all.
@@ -90,8 +92,8 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
       it = m_known.try_emplace(device.macAddress.str()).first;
     }
     Known& known = it->second;
-    if (!bNew && Moved(known, seen.subspan(i, end - i), senders.size() >= end ? senders.subspan(i, end - i)
-                                                                              : std::span<const std::string>{})) {
+    if (!bNew && Moved(known, seen.subspan(i, end - i),
+                       senders.size() >= end ? senders.subspan(i, end - i) : std::span<const std::string>{})) {
       // It left its old address for the one it now announces from: the
       // same device, no second host.
       known.hosts.MovedTo(source);
@@ -133,8 +135,7 @@ std::vector<WatchEvent> SiteWatch::EndCycle(std::span<const DevicePacket> seen, 
   for (auto& [mac, known] : m_known) {
     if (known.bOffline || m_nCycle - known.lastSeenCycle - known.silenceExcused < kOfflineCycles) continue;
     known.bOffline = true;
-    events.push_back(DeviceEvent(WatchEvent::Kind::Offline, known.last, {}, known.lastSeen, known.lastSender,
-                                 known));
+    events.push_back(DeviceEvent(WatchEvent::Kind::Offline, known.last, {}, known.lastSeen, known.lastSender, known));
   }
   return events;
 }

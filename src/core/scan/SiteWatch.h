@@ -96,8 +96,8 @@ class SiteWatch {
     int lastSeenCycle = 0;
     int silenceExcused = 0;  // cycles since then with lost answers, which count for no silence
     bool bOffline = false;
-    std::string lastSender;   // who sent `last`
-    AnnouncedBy hosts;        // every host that announced it, first first
+    std::string lastSender;  // who sent `last`
+    AnnouncedBy hosts;       // every host that announced it, first first
   };
 
   static bool Moved(const Known& known, std::span<const DevicePacket> run, std::span<const std::string> senders);

@@ -20,10 +20,10 @@ namespace tarnwick {
 // Where the scan stands, for the window's state line.
 struct ScanState {
   enum class Phase {
-    Idle,      // no scan (the sockets failed)
-    Running,   // requests go out: `request` of `requests` sent
-    Stopped,   // a row was selected before the last request
-    Done,      // every request sent
+    Idle,     // no scan (the sockets failed)
+    Running,  // requests go out: `request` of `requests` sent
+    Stopped,  // a row was selected before the last request
+    Done,     // every request sent
   };
   Phase phase = Phase::Idle;
   int request = 0;

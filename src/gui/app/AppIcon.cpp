@@ -5,9 +5,7 @@
 // The resources are compiled into the static GUI library; registering them
 // here keeps the linker from dropping them. Outside any namespace, as the
 // macro requires.
-static void InitTarnwickResources() {
-  Q_INIT_RESOURCE(tarnwick);
-}
+static void InitTarnwickResources() { Q_INIT_RESOURCE(tarnwick); }
 
 namespace tarnwick {
 

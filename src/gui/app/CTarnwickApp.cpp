@@ -133,8 +133,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
       {QCoreApplication::translate("Tarnwick",
                                    "Address the requests go to (default 255.255.255.255, once by each network card)."),
        QCoreApplication::translate("Tarnwick", "UDP port the devices listen on (default 9000)."),
-       QCoreApplication::translate("Tarnwick",
-                                   "Local UDP port the answers arrive on (default 9001).")}));
+       QCoreApplication::translate("Tarnwick", "Local UDP port the answers arrive on (default 9001).")}));
   options.helpText = parser.helpText();
 
   if (!parser.parse(arguments)) {

@@ -63,18 +63,18 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
   }
   m_debug = std::make_unique<LoggingDebugChannel>();
   m_clock = parts.clock ? std::move(parts.clock) : std::make_unique<SteadyClock>();
-  m_controller = std::make_unique<ScanController>(
-      ScanController::Services{*this, *m_timer, *m_clock, *m_debug, *m_transport});
+  m_controller =
+      std::make_unique<ScanController>(ScanController::Services{*this, *m_timer, *m_clock, *m_debug, *m_transport});
   m_model = std::make_unique<DeviceTableModel>(m_controller->Table());
   m_controller->Table().SetObserver(m_model.get());
   m_shownRows = std::make_unique<DeviceFilterModel>();
   m_shownRows->setSourceModel(m_model.get());
 
-  m_list = new DeviceListMenus({*this, *m_listDevices, *m_editFilter, *m_staticShown, *m_btnSetNetwork, *m_menuSystem,
-                                *m_menuColumns},
-                               *m_controller, *m_model, *m_shownRows);
-  m_scanControls = new ScanControls({*m_comboCards, *m_btnSetNetwork, *m_staticStatus, *m_staticScanState},
-                                    *m_controller, this);
+  m_list = new DeviceListMenus(
+      {*this, *m_listDevices, *m_editFilter, *m_staticShown, *m_btnSetNetwork, *m_menuSystem, *m_menuColumns},
+      *m_controller, *m_model, *m_shownRows);
+  m_scanControls =
+      new ScanControls({*m_comboCards, *m_btnSetNetwork, *m_staticStatus, *m_staticScanState}, *m_controller, this);
   m_dialogs = new WindowDialogs(*this, *m_controller, *m_transport, *m_list, *m_scanControls);
   m_watchControls = new WatchControls({*m_btnKeepScanning, *m_listDevices, *m_model, *m_scanControls,
                                        [this] { m_list->ShowColumn(kColumnLastSeen, true); }},
@@ -109,8 +109,8 @@ CTarnwickDlg::~CTarnwickDlg() {
 // The controls, in the order of the dialog's template, and their layout.
 void CTarnwickDlg::CreateControls() {
   setWindowTitle(texts::MainCaption());
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
   NameSizeGrip(*this);
 
@@ -269,8 +269,8 @@ void CTarnwickDlg::FitFirstSize(int total) {
   // Wide enough at first for every column beside a vertical scroll bar,
   // but never larger than the screen: there the list scrolls sideways.
   const QMargins margins = layout()->contentsMargins();
-  const int needed = total + 2 * m_listDevices->frameWidth() +
-                     m_listDevices->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right();
+  const int needed = total + 2 * m_listDevices->frameWidth() + m_listDevices->verticalScrollBar()->sizeHint().width() +
+                     margins.left() + margins.right();
   QSize first(std::max(width(), needed), height());
   if (const QScreen* screen = this->screen()) {
     // Room for the window manager's frame and title bar around the window.
@@ -408,9 +408,7 @@ void CTarnwickDlg::EnableSetNetwork(bool enabled) {
   m_list->EnableSetNetwork(enabled);
 }
 
-void CTarnwickDlg::SetSortArrow(int column, bool ascending) {
-  m_listDevices->Header().SetSortArrow(column, ascending);
-}
+void CTarnwickDlg::SetSortArrow(int column, bool ascending) { m_listDevices->Header().SetSortArrow(column, ascending); }
 
 void CTarnwickDlg::KeepLastRowInView() { m_listDevices->MakeLastRowVisible(); }
 
@@ -422,8 +420,9 @@ bool CTarnwickDlg::OpenWebPage(const std::string& url) {
   if (m_openWebPage) return m_openWebPage(url);
   // A browser that fails to start after all says so as openUrl's false
   // does, naming the address to copy.
-  return OpenInBrowser(QString::fromStdString(url), *this,
-                       [this, url] { m_controller->SetStatusText({MessageId::NoBrowser, {url}}); });
+  return OpenInBrowser(QString::fromStdString(url), *this, [this, url] {
+    m_controller->SetStatusText({MessageId::NoBrowser, {url}});
+  });
 }
 
 void CTarnwickDlg::ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) {

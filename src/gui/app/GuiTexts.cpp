@@ -52,7 +52,8 @@ QString AboutMenuItem() { return QCoreApplication::translate("Tarnwick", "Tarnwi
 QString AboutCaption() { return QCoreApplication::translate("Tarnwick", "Tarnwick Information"); }
 QString AboutProduct() { return QCoreApplication::translate("Tarnwick", "Tarnwick 1.00 for IP Camera"); }
 QString AboutVersionLine() {
-  return QCoreApplication::translate("Tarnwick", "Version %1, Qt %2").arg(QStringLiteral(TARNWICK_VERSION), QString::fromLatin1(qVersion()));
+  return QCoreApplication::translate("Tarnwick", "Version %1, Qt %2")
+      .arg(QStringLiteral(TARNWICK_VERSION), QString::fromLatin1(qVersion()));
 }
 
 QString AllNetworkCards() { return QCoreApplication::translate("Tarnwick", "All network cards"); }
@@ -62,8 +63,7 @@ QString CardChoiceTip() {
                                      "The list is read again at every Scan.");
 }
 QString FixedDestinationTip() {
-  return QCoreApplication::translate("Tarnwick",
-                                     "Requests go to the address given on the command line (--broadcast).");
+  return QCoreApplication::translate("Tarnwick", "Requests go to the address given on the command line (--broadcast).");
 }
 
 QString CardChoiceName() { return QCoreApplication::translate("Tarnwick", "Network card"); }
@@ -100,13 +100,15 @@ QString ScanStateText(const ScanState& state) {
           .arg(request, requests);
     }
     case ScanState::Phase::Stopped:
-      return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Scan stopped (a device is selected): %n device(s)"), n);
+      return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Scan stopped (a device is selected): %n device(s)"),
+                       n);
     case ScanState::Phase::Done:
       if (n == 0) return QCoreApplication::translate("Tarnwick", "Scan done: no device answered");
       return MessageText(ScanDoneMessage(n, state.cards));
     case ScanState::Phase::Idle:
       // The answer port taken by another program, for one: said at once.
-      if (state.cause) return QCoreApplication::translate("Tarnwick", "Not scanning: %1").arg(MessageText(*state.cause));
+      if (state.cause)
+        return QCoreApplication::translate("Tarnwick", "Not scanning: %1").arg(MessageText(*state.cause));
       break;
   }
   return {};
@@ -144,10 +146,12 @@ QString WatchCycleText(const WatchState& state) {
   const QString offline = QString::number(state.offline);
   switch (state.pause) {
     case WatchState::Pause::Selected:
-      return QCoreApplication::translate("Tarnwick", "Keeping watch paused (a device is selected): cycle %1 \u2014 %2, %3 offline")
+      return QCoreApplication::translate("Tarnwick",
+                                         "Keeping watch paused (a device is selected): cycle %1 \u2014 %2, %3 offline")
           .arg(cycle, devices, offline);
     case WatchState::Pause::Plan:
-      return QCoreApplication::translate("Tarnwick", "Keeping watch paused (a plan is open): cycle %1 \u2014 %2, %3 offline")
+      return QCoreApplication::translate("Tarnwick",
+                                         "Keeping watch paused (a plan is open): cycle %1 \u2014 %2, %3 offline")
           .arg(cycle, devices, offline);
     case WatchState::Pause::None:
       break;
@@ -208,8 +212,7 @@ QString ColumnTitle(int column) {
 
 QString IpTypeText(std::uint8_t ipType) {
   const IpMode mode = IpModeOf(ipType);
-  return mode == IpMode::Dhcp ? FromWireText(IpModeListText(mode))
-                              : QCoreApplication::translate("Tarnwick", "Static");
+  return mode == IpMode::Dhcp ? FromWireText(IpModeListText(mode)) : QCoreApplication::translate("Tarnwick", "Static");
 }
 
 int ColumnWidth(int column) {

@@ -10,21 +10,21 @@ namespace tarnwick::texts {
 
 // The desktop program's own texts, in one place so that they can be found
 // and translated.
-QString MainCaption();        // "Vantor Tarnwick"
-QString ScanButton();         // "&Scan"
-QString SetNetworkButton();   // "Set &Network"
-QString ExitButton();         // "E&xit"
-QString AboutMenuItem();      // "Tarnwick(&A)..."
-QString AboutCaption();       // "Tarnwick Information"
-QString AboutProduct();       // "Tarnwick 1.00 for IP Camera"
-QString AboutVersionLine();   // version of the program and of Qt
+QString MainCaption();       // "Vantor Tarnwick"
+QString ScanButton();        // "&Scan"
+QString SetNetworkButton();  // "Set &Network"
+QString ExitButton();        // "E&xit"
+QString AboutMenuItem();     // "Tarnwick(&A)..."
+QString AboutCaption();      // "Tarnwick Information"
+QString AboutProduct();      // "Tarnwick 1.00 for IP Camera"
+QString AboutVersionLine();  // version of the program and of Qt
 QString ColumnTitle(int column);
 // The IP Type column's text: "DHCP", or "Static" in the operator's
 // language, as the IP Setting dialog names the mode.
 QString IpTypeText(std::uint8_t ipType);
-QString AllNetworkCards();     // "All network cards"
-QString CardChoiceTip();       // the network card choice's tooltip
-QString FixedDestinationTip(); // the same when --broadcast gave one address
+QString AllNetworkCards();      // "All network cards"
+QString CardChoiceTip();        // the network card choice's tooltip
+QString FixedDestinationTip();  // the same when --broadcast gave one address
 
 // What a screen reader calls the window's controls, and what it says of
 // the list and of the two labels that change as the scan goes.
@@ -54,9 +54,9 @@ QString KeepScanningTip(int seconds);
 QString WatchStateText(const WatchState& state);
 QString MarkAppeared();
 QString MarkBack();
-QString MarkChanged(const QString& before);     // the IP address it had
-QString MarkConflict(const QString& source);    // the second host that announced the MAC
-QString MarkOffline(const QString& lastSeen);   // the time it last answered
+QString MarkChanged(const QString& before);    // the IP address it had
+QString MarkConflict(const QString& source);   // the second host that announced the MAC
+QString MarkOffline(const QString& lastSeen);  // the time it last answered
 
 // The list's context menu and the header's.
 QString CopyMac();

@@ -16,15 +16,16 @@ namespace tarnwick {
 namespace {
 
 int RememberedIntervalMs() {
-  const int seconds =
-      OpenWindowSettings()->value(QLatin1String(kSettingWatchInterval), KeepScanning::kDefaultIntervalMs / 1000).toInt();
+  const int seconds = OpenWindowSettings()
+                          ->value(QLatin1String(kSettingWatchInterval), KeepScanning::kDefaultIntervalMs / 1000)
+                          .toInt();
   return std::clamp(seconds, 1, 3600) * 1000;
 }
 
 }  // namespace
 
-WatchControls::WatchControls(const Controls& controls, ScanController& controller, IRefreshTimer& timer,
-                             int intervalMs, QObject* parent)
+WatchControls::WatchControls(const Controls& controls, ScanController& controller, IRefreshTimer& timer, int intervalMs,
+                             QObject* parent)
     : QObject(parent),
       m_controls(controls),
       m_controller(controller),
@@ -38,9 +39,8 @@ WatchControls::WatchControls(const Controls& controls, ScanController& controlle
   button.setAccessibleName(QString(button.text()).remove(QLatin1Char('&')));
   button.setAccessibleDescription(button.toolTip());
   connect(&button, &QPushButton::toggled, this, &WatchControls::OnToggled);
-  m_controls.model.SetWatchInfo([this](int row) {
-    return m_watch.Find(m_controller.Table().Row(row).macAddress.view());
-  });
+  m_controls.model.SetWatchInfo(
+      [this](int row) { return m_watch.Find(m_controller.Table().Row(row).macAddress.view()); });
   m_controller.SetWatch(&m_watch);
 }
 

@@ -33,8 +33,8 @@
 
 namespace tarnwick {
 
-WindowDialogs::WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport,
-                             DeviceListMenus& list, ScanControls& controls)
+WindowDialogs::WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, DeviceListMenus& list,
+                             ScanControls& controls)
     : QObject(&window),
       m_window(window),
       m_controller(controller),
@@ -96,8 +96,7 @@ void WindowDialogs::ChangeAnswered(const std::string& mac, bool applied, const s
 // --- Device Information ------------------------------------------------------------
 
 void WindowDialogs::OpenDeviceInfo(const DevicePacket& packet) {
-  auto* dialog = new CDlgDeviceInfo(
-      [this](const QString& text) { m_controls.ShowStatusLine(text); }, &m_window);
+  auto* dialog = new CDlgDeviceInfo([this](const QString& text) { m_controls.ShowStatusLine(text); }, &m_window);
   dialog->SetPacket(packet);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::finished, this,
@@ -175,11 +174,12 @@ QString WindowDialogs::ListDocument(ListFormat format, const QDateTime& date) co
     interfaces << JsonObject({{QStringLiteral("name"), QString::fromStdString(card.name)},
                               {QStringLiteral("address"), QString::fromStdString(card.AddressText())}});
   }
-  return QStringLiteral("{\n  \"program\": %1,\n  \"version\": %2,\n  \"date\": %3,\n  \"interfaces\": [%4],\n"
-                        "  \"devices\": %5}\n")
+  return QStringLiteral(
+             "{\n  \"program\": %1,\n  \"version\": %2,\n  \"date\": %3,\n  \"interfaces\": [%4],\n"
+             "  \"devices\": %5}\n")
       .arg(JsonString(QStringLiteral("tarnwick")), JsonString(QStringLiteral(TARNWICK_VERSION)),
-           JsonString(TimeText(date)),
-           interfaces.join(QStringLiteral(", ")), FormatDeviceRecords(devices, RecordFormat::Json, cards));
+           JsonString(TimeText(date)), interfaces.join(QStringLiteral(", ")),
+           FormatDeviceRecords(devices, RecordFormat::Json, cards));
 }
 
 bool WindowDialogs::ExportList(const QString& path, ListFormat format) {
@@ -208,8 +208,8 @@ void WindowDialogs::SaveAsPlan() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("csv"));
-  dialog->selectFile(QStringLiteral("tarnwick-plan-%1")
-                         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+  dialog->selectFile(
+      QStringLiteral("tarnwick-plan-%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
   connect(dialog, &QFileDialog::fileSelected, this, &WindowDialogs::ExportPlan);
   dialog->open();
 }
@@ -232,7 +232,8 @@ void WindowDialogs::SaveHandoverReport() {
         report::HandoverReport handover;
         handover.date = QDateTime::currentDateTime();
         handover.program = HandoverSave::ProgramText();
-        handover.cards = report::CardLines(m_controller.SendingCards(), QString::fromStdString(m_controller.FixedDestination()));
+        handover.cards =
+            report::CardLines(m_controller.SendingCards(), QString::fromStdString(m_controller.FixedDestination()));
         handover.devices = report::DeviceLines(ShownDevices());
         return handover;
       },
@@ -286,8 +287,8 @@ bool WindowDialogs::OpenAssignAddresses() {
   for (int row = 0; row < table.RowCount(); ++row) {
     everyone.push_back({table.Row(row), table.Sender(row), table.OtherSender(row), table.SenderCard(row)});
   }
-  auto* dialog = new CDlgAssignAddresses(std::move(selected), std::move(everyone), m_controller.SendingCards(),
-                                         &m_window);
+  auto* dialog =
+      new CDlgAssignAddresses(std::move(selected), std::move(everyone), m_controller.SendingCards(), &m_window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &CDlgAssignAddresses::applyRequested, this, [this](const std::vector<PlanRow>& planned) {
     OpenPlanRows(planned, AssignTexts::AssignedSource(static_cast<int>(planned.size())));

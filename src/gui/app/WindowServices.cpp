@@ -21,8 +21,7 @@ QTimer* QtRefreshTimer::TimerFor(int id) {
   auto it = m_timers.find(id);
   if (it != m_timers.end()) return it->second;
   auto* timer = new QTimer(&m_owner);
-  timer->setObjectName(id == SCAN_TIMER_ID ? QStringLiteral("refreshTimer")
-                                           : QStringLiteral("timer%1").arg(id));
+  timer->setObjectName(id == SCAN_TIMER_ID ? QStringLiteral("refreshTimer") : QStringLiteral("timer%1").arg(id));
   QObject::connect(timer, &QTimer::timeout, &m_owner, [this, id] { m_onTick(id); });
   m_timers.emplace(id, timer);
   return timer;

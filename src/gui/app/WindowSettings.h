@@ -30,7 +30,7 @@ QSize FirstWindowSize(const QSize& designed, int needed, const QSize& room);
 
 // Keys of the remembered choices.
 inline constexpr const char* kSettingNetworkCard = "network/card";  // a card's name; empty: all
-inline constexpr const char* kSettingGeometry = "window/geometry";    // QWidget::saveGeometry()
+inline constexpr const char* kSettingGeometry = "window/geometry";  // QWidget::saveGeometry()
 // The list's header: widths, order and shown columns (QHeaderView::saveState()).
 inline constexpr const char* kSettingHeaderState = "list/headerState";
 // What earlier versions kept in its place: read once, when no header state

@@ -68,8 +68,8 @@ void CDlgAutoSet::BuildControls() {
   m_editPassword->setEchoMode(QLineEdit::Password);
   m_editPassword->setAlignment(Qt::AlignCenter);
   // The packet carries single-byte text: printable ASCII only.
-  m_editPassword->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), m_editPassword));
+  m_editPassword->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), m_editPassword));
 
   m_btnOk = Named(new QPushButton(ConfigTexts::Ok(), this), "m_btnOk");
   m_btnCancel = Named(new QPushButton(ConfigTexts::Cancel(), this), "m_btnCancel");
@@ -161,9 +161,10 @@ void CDlgAutoSet::BuildControls() {
 
 void CDlgAutoSet::OnInitDialog() {
   const SetNetworkForm form = InitSetNetworkForm(m_device);
-  m_staticDevice->setText(ConfigTexts::DeviceLine().arg(VisibleWireText(m_device.macAddress.str()),
-                                                        QString::fromStdString(ModelText(m_device.model, m_device.modelSuffix)),
-                                                        VisibleWireText(m_device.ipAddress.str())));
+  m_staticDevice->setText(
+      ConfigTexts::DeviceLine().arg(VisibleWireText(m_device.macAddress.str()),
+                                    QString::fromStdString(ModelText(m_device.model, m_device.modelSuffix)),
+                                    VisibleWireText(m_device.ipAddress.str())));
   ShowForm(form);
   m_editPassword->setMaxLength(static_cast<int>(kPasswordBoxLimit));
   m_editPassword->clear();

@@ -48,8 +48,7 @@ CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 1, 2, 1);
   layout->setSpacing(0);
-  auto* validator =
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
+  auto* validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
   // Room for the dot painted between two fields (paintEvent).
   const int dotWidth = fontMetrics().horizontalAdvance(QLatin1Char('.')) + 2;
   for (int i = 0; i < kFields; ++i) {
@@ -70,9 +69,7 @@ CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent) {
   }
 }
 
-QLineEdit* CIpAddressEdit::Field(int index) const {
-  return m_fields.at(static_cast<std::size_t>(index));
-}
+QLineEdit* CIpAddressEdit::Field(int index) const { return m_fields.at(static_cast<std::size_t>(index)); }
 
 void CIpAddressEdit::SetLabel(const QString& label) {
   setAccessibleName(label);
@@ -83,8 +80,7 @@ void CIpAddressEdit::SetLabel(const QString& label) {
 
 void CIpAddressEdit::SetAddress(const std::optional<Octets>& octets) {
   for (int i = 0; i < kFields; ++i) {
-    Field(i)->setText(octets ? QString::number((*octets)[static_cast<std::size_t>(i)])
-                             : QString());
+    Field(i)->setText(octets ? QString::number((*octets)[static_cast<std::size_t>(i)]) : QString());
   }
 }
 
@@ -195,8 +191,7 @@ bool CIpAddressEdit::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   QLineEdit* field = Field(index);
   const bool atStart = field->cursorPosition() == 0 && !field->hasSelectedText();
-  const bool atEnd =
-      field->cursorPosition() == field->text().size() && !field->hasSelectedText();
+  const bool atEnd = field->cursorPosition() == field->text().size() && !field->hasSelectedText();
   // Only the very next key may be the dot that follows a third digit.
   const bool dotAfterAdvance = m_dotAfterAdvancePending;
   m_dotAfterAdvancePending = false;
@@ -250,8 +245,10 @@ void CIpAddressEdit::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   for (int i = 1; i < kFields; ++i) {
     const QRect before = Field(i - 1)->geometry();
-    const QRect gap(before.right() + 1, before.top(), Field(i)->geometry().left() - before.right() - 1, before.height());
-    style()->drawItemText(&painter, gap, Qt::AlignCenter, palette(), isEnabled(), QStringLiteral("."), foregroundRole());
+    const QRect gap(before.right() + 1, before.top(), Field(i)->geometry().left() - before.right() - 1,
+                    before.height());
+    style()->drawItemText(&painter, gap, Qt::AlignCenter, palette(), isEnabled(), QStringLiteral("."),
+                          foregroundRole());
   }
 }
 

@@ -29,9 +29,10 @@ inline QString Password() { return QCoreApplication::translate("Tarnwick", "&PAS
 inline QString Ok() { return QCoreApplication::translate("Tarnwick", "OK"); }
 inline QString Cancel() { return QCoreApplication::translate("Tarnwick", "Cancel"); }
 inline QString DeviceChanged() {
-  return QCoreApplication::translate("Tarnwick", "The device list has changed since this dialog was opened, so the device "
-            "can no longer be told apart. Nothing was sent.\n\n"
-            "Please scan and select the device again.");
+  return QCoreApplication::translate("Tarnwick",
+                                     "The device list has changed since this dialog was opened, so the device "
+                                     "can no longer be told apart. Nothing was sent.\n\n"
+                                     "Please scan and select the device again.");
 }
 inline QString SendAnyway() { return QCoreApplication::translate("Tarnwick", "Send anyway?"); }
 // Which device the dialog changes: MAC, model, address now.

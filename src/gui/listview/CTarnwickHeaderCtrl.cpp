@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gui/listview/HeaderGeometry.h"
 #include "core/scan/DeviceTable.h"
+#include "gui/listview/HeaderGeometry.h"
 
 namespace tarnwick {
 
@@ -96,8 +96,7 @@ HeaderTextAlign CTarnwickHeaderCtrl::SectionAlign(int section) const {
   return HeaderTextAlign::Left;
 }
 
-void CTarnwickHeaderCtrl::DrawItem(QPainter& painter, const QRect& rect, int section,
-                                   bool pressed) const {
+void CTarnwickHeaderCtrl::DrawItem(QPainter& painter, const QRect& rect, int section, bool pressed) const {
   painter.save();
   painter.setClipRect(rect, Qt::IntersectClip);
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -113,14 +112,12 @@ void CTarnwickHeaderCtrl::DrawItem(QPainter& painter, const QRect& rect, int sec
 
   if (g.drawText) {
     const QString title =
-        model() != nullptr ? model()->headerData(section, orientation(), Qt::DisplayRole).toString()
-                           : QString();
+        model() != nullptr ? model()->headerData(section, orientation(), Qt::DisplayRole).toString() : QString();
     const QRect textRect = ToQRect(g.textRect);
     const QString shown = painter.fontMetrics().elidedText(title, Qt::ElideRight, textRect.width());
     painter.setPen(palette().color(QPalette::ButtonText));
     // No Qt::TextShowMnemonic: an ampersand is drawn as itself.
-    painter.drawText(textRect, Qt::TextSingleLine | Qt::AlignVCenter | QtTextAlignment(g.align),
-                     shown);
+    painter.drawText(textRect, Qt::TextSingleLine | Qt::AlignVCenter | QtTextAlignment(g.align), shown);
   }
 
   if (g.hasArrow) {

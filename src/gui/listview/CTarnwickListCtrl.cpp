@@ -19,8 +19,7 @@ int RowAt(const QTableView& view, const QPoint& pos) {
 
 }  // namespace
 
-CTarnwickListCtrl::CTarnwickListCtrl(QWidget* parent)
-    : QTableView(parent), m_header(new CTarnwickHeaderCtrl(this)) {
+CTarnwickListCtrl::CTarnwickListCtrl(QWidget* parent) : QTableView(parent), m_header(new CTarnwickHeaderCtrl(this)) {
   setObjectName(QStringLiteral("deviceList"));
   setHorizontalHeader(m_header);
   m_header->setSectionResizeMode(QHeaderView::Interactive);
@@ -43,8 +42,7 @@ CTarnwickListCtrl::CTarnwickListCtrl(QWidget* parent)
   // The selection stays visible when the list has no focus.
   QPalette pal = palette();
   pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-  pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               pal.color(QPalette::Active, QPalette::HighlightedText));
+  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(pal);
 }
 
@@ -55,8 +53,7 @@ void CTarnwickListCtrl::setModel(QAbstractItemModel* model) {
   QTableView::setModel(model);
   m_bPlaceSaved = false;
   if (selectionModel() != nullptr) {
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CTarnwickListCtrl::OnSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CTarnwickListCtrl::OnSelectionChanged);
   }
   if (model == nullptr) return;
   connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, &CTarnwickListCtrl::SavePlace);
@@ -73,7 +70,8 @@ void CTarnwickListCtrl::SavePlace() {
   // A change that no MakeLastRowVisible follows (a click on a column) must
   // not leave its place behind for the next answers: answers are entered
   // and followed within one call, so the event loop's next turn forgets it.
-  QMetaObject::invokeMethod(this, [this] { m_bPlaceSaved = false; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { m_bPlaceSaved = false; }, Qt::QueuedConnection);
   m_bFollowTail = IsLastRowVisible();
   m_topRow = m_bFollowTail ? QPersistentModelIndex() : QPersistentModelIndex(indexAt(QPoint(0, 0)));
 }
@@ -197,7 +195,8 @@ void CTarnwickListCtrl::keyPressEvent(QKeyEvent* event) {
   QTableView::keyPressEvent(event);
   // A move that lands on the row that already has the focus (Home on the
   // first row) changes nothing in Qt; in a report list it selects that row.
-  static constexpr int kMoves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+  static constexpr int kMoves[] = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
+                                   Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
   if (SelectedRow() < 0 && currentIndex().isValid() && std::ranges::find(kMoves, event->key()) != std::end(kMoves)) {
     selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }

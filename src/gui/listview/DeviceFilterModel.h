@@ -72,7 +72,7 @@ class DeviceFilterModel : public QAbstractProxyModel {
   // in the source.
   QModelIndexList m_savedProxy;
   QList<QPersistentModelIndex> m_savedSource;
-  bool m_insertPassed = false;  // the source's insert is announced as ours
+  bool m_insertPassed = false;                         // the source's insert is announced as ours
   LayoutChangeHint m_layoutHint = NoLayoutChangeHint;  // of the layout change under way
 };
 

@@ -87,11 +87,10 @@ void DeviceListMenus::ConnectList() {
   });
   connect(&list, &CTarnwickListCtrl::rowDoubleClicked, this,
           [this](int row) { m_controller.OnDblClickDeviceList(MacOfRow(row)); });
-  connect(&list.Header(), &QHeaderView::sectionClicked, this,
-          [this](int section) {
-            // Last Seen is the list's own and does not sort: the order stays.
-            if (section != kColumnLastSeen) m_controller.OnColumnClickDeviceList(section);
-          });
+  connect(&list.Header(), &QHeaderView::sectionClicked, this, [this](int section) {
+    // Last Seen is the list's own and does not sort: the order stays.
+    if (section != kColumnLastSeen) m_controller.OnColumnClickDeviceList(section);
+  });
   connect(&list, &CTarnwickListCtrl::menuRequested, this, &DeviceListMenus::ShowRowMenu);
   connect(&list.Header(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { ShowColumnMenu(m_controls.list.Header().mapToGlobal(pos)); });

@@ -108,7 +108,7 @@ class DeviceListMenus : public QObject {
   QAction* m_actionWebPage = nullptr;
   QAction* m_actionAssign = nullptr;
   QAction* m_actionNumericIp = nullptr;
-  std::string m_macBeforeLayout;  // the selected device when the shown rows began to change
+  std::string m_macBeforeLayout;        // the selected device when the shown rows began to change
   bool m_bSeveralBeforeLayout = false;  // several rows were selected then
 };
 

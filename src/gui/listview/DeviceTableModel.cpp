@@ -33,13 +33,9 @@ DeviceTableModel::DeviceTableModel(const DeviceTable& table, QObject* parent)
 
 DeviceTableModel::~DeviceTableModel() = default;
 
-int DeviceTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : m_table.RowCount();
-}
+int DeviceTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_table.RowCount(); }
 
-int DeviceTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kListColumnCount;
-}
+int DeviceTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kListColumnCount; }
 
 QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
@@ -57,8 +53,8 @@ QVariant DeviceTableModel::data(const QModelIndex& index, int role) const {
       // Every note that applies, a line each: the conflict, the reason it
       // may not be reached, what the watch saw.
       QStringList notes;
-      for (const QString& note : {ConflictMark(index, role).toString(), OutsideMark(index, role).toString(),
-                                  WatchNote(index.row())}) {
+      for (const QString& note :
+           {ConflictMark(index, role).toString(), OutsideMark(index, role).toString(), WatchNote(index.row())}) {
         if (!note.isEmpty()) notes << note;
       }
       if (notes.isEmpty()) return {};
@@ -121,9 +117,7 @@ void DeviceTableModel::SetWatchInfo(std::function<const WatchedDevice*(int row)>
   m_fnWatchInfo = std::move(watchInfo);
 }
 
-const WatchedDevice* DeviceTableModel::Watched(int row) const {
-  return m_fnWatchInfo ? m_fnWatchInfo(row) : nullptr;
-}
+const WatchedDevice* DeviceTableModel::Watched(int row) const { return m_fnWatchInfo ? m_fnWatchInfo(row) : nullptr; }
 
 // An offline device says since when; a marked one what happened to it.
 QString DeviceTableModel::WatchNote(int row) const {
@@ -195,8 +189,7 @@ void DeviceTableModel::TableChanged(const TableChange& change) {
       break;
     case TableChange::Kind::RowsChanged:
       if (change.first <= change.last) {
-        emit dataChanged(index(change.first, 0), index(change.last, kListColumnCount - 1),
-                         {Qt::DisplayRole});
+        emit dataChanged(index(change.first, 0), index(change.last, kListColumnCount - 1), {Qt::DisplayRole});
       }
       break;
     case TableChange::Kind::Reordered: {

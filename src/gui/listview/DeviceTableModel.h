@@ -6,16 +6,15 @@
 
 #include "core/scan/DeviceTable.h"
 #include "core/scan/KeepScanning.h"
-#include "gui/listview/ListColumns.h"
 #include "core/scan/WindowPorts.h"
+#include "gui/listview/ListColumns.h"
 
 namespace tarnwick {
 
 // The device table as a Qt model: one row per device, every column of the
-// device list (the window hides those the operator has not asked for). The table announces every change; the model passes it on
-// as the matching model signals, so views keep selection and scroll state
-// (a reorder moves persistent indexes with their devices). Every cell is
-// read from the row itself, which carries its card and whether it lies
+// device list (the window hides those the operator has not asked for). The table announces every change; the model
+// passes it on as the matching model signals, so views keep selection and scroll state (a reorder moves persistent
+// indexes with their devices). Every cell is read from the row itself, which carries its card and whether it lies
 // outside this computer's networks from the moment it was entered.
 class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver {
   Q_OBJECT
@@ -27,8 +26,7 @@ class DeviceTableModel : public QAbstractTableModel, public IDeviceTableObserver
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation,
-                      int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // A cell's text exactly as the list shows it.
   QString CellString(int row, int column) const;

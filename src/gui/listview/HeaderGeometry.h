@@ -41,19 +41,19 @@ struct HeaderArrowLine {
 enum class HeaderTextAlign { Left, Center, Right };
 
 struct HeaderItemInput {
-  HeaderRect item;             // the item rectangle, unshifted
-  bool pressed = false;        // the mouse holds the item down
-  bool isSortColumn = false;   // the item carries the arrow
-  bool sortAscending = true;   // arrow up (true) or down (false)
+  HeaderRect item;                                // the item rectangle, unshifted
+  bool pressed = false;                           // the mouse holds the item down
+  bool isSortColumn = false;                      // the item carries the arrow
+  bool sortAscending = true;                      // arrow up (true) or down (false)
   HeaderTextAlign align = HeaderTextAlign::Left;  // the title's alignment
 };
 
 struct HeaderItemGeometry {
-  int inset = 0;                     // o = item height / 4, remainder dropped
-  HeaderRect textRect;               // where the title goes
-  bool drawText = false;             // textRect.left < textRect.right
+  int inset = 0;          // o = item height / 4, remainder dropped
+  HeaderRect textRect;    // where the title goes
+  bool drawText = false;  // textRect.left < textRect.right
   HeaderTextAlign align = HeaderTextAlign::Left;
-  bool hasArrow = false;             // the item is the sort column
+  bool hasArrow = false;                   // the item is the sort column
   std::array<HeaderArrowLine, 3> arrow{};  // in drawing order; valid if hasArrow
 };
 

@@ -43,13 +43,16 @@ inline QString TableName() { return QCoreApplication::translate("Tarnwick", "Add
 
 inline QString Ready() { return QCoreApplication::translate("Tarnwick", "ready"); }
 inline QString AlreadySo() { return QCoreApplication::translate("Tarnwick", "already so"); }
-inline QString NoStart() { return QCoreApplication::translate("Tarnwick", "Type the start address and the subnet mask."); }
+inline QString NoStart() {
+  return QCoreApplication::translate("Tarnwick", "Type the start address and the subnet mask.");
+}
 inline QString BadPort() { return QCoreApplication::translate("Tarnwick", "The server port must be 0 to 65535."); }
 inline QString MaskNotContiguous() {
   return QCoreApplication::translate("Tarnwick", "The subnet mask is no mask: its ones must run from the left.");
 }
 inline QString PastSubnet(int fitting, int count, const QString& subnet) {
-  return QCoreApplication::translate("Tarnwick", "Only %1 of %2 addresses fit between the start address and the end of %3.")
+  return QCoreApplication::translate("Tarnwick",
+                                     "Only %1 of %2 addresses fit between the start address and the end of %3.")
       .arg(fitting)
       .arg(count)
       .arg(subnet);
@@ -66,7 +69,8 @@ inline QString Skipped(const QString& addresses) {
   return QCoreApplication::translate("Tarnwick", "Passed over (the subnet's own): %1.").arg(addresses);
 }
 inline QString Problems(int rows) {
-  return QCoreApplication::translate("Tarnwick", "Rows with problems: %1. Nothing can be applied until they are solved.")
+  return QCoreApplication::translate("Tarnwick",
+                                     "Rows with problems: %1. Nothing can be applied until they are solved.")
       .arg(rows);
 }
 

@@ -382,7 +382,8 @@ void CDlgApplyPlan::FillValues(int row, const PlannedChange& change) {
   } else {
     // Not found: the plan's cells, under "(not found)" for the mode.
     const PlanRow& plan = change.row;
-    cells[kPlanMode] = ValueCell(PlanTexts::NotFound(), plan.bStatic ? PlanTexts::Mode(*plan.bStatic ? 1 : 0) : QString());
+    cells[kPlanMode] =
+        ValueCell(PlanTexts::NotFound(), plan.bStatic ? PlanTexts::Mode(*plan.bStatic ? 1 : 0) : QString());
     const auto planned = [](const QString& value) { return value.isEmpty() ? QString() : ValueCell({}, value); };
     cells[kPlanIp] = planned(Address(plan.ipAddress));
     cells[kPlanMask] = planned(Address(plan.subnetMask));
@@ -405,9 +406,11 @@ void CDlgApplyPlan::FitColumns() {
   for (int row = 0; row < m_table->rowCount(); ++row) {
     qsizetype lines = 1;
     for (int column = kPlanMode; column <= kPlanPort; ++column) {
-      if (const QTableWidgetItem* item = m_table->item(row, column)) lines = std::max(lines, item->text().count(QLatin1Char('\n')) + 1);
+      if (const QTableWidgetItem* item = m_table->item(row, column))
+        lines = std::max(lines, item->text().count(QLatin1Char('\n')) + 1);
     }
-    const int needed = static_cast<int>(lines) * line + 2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, m_table) + 2;
+    const int needed = static_cast<int>(lines) * line +
+                       2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, m_table) + 2;
     if (m_table->rowHeight(row) < needed) m_table->setRowHeight(row, needed);
   }
 }
@@ -443,7 +446,8 @@ void CDlgApplyPlan::ShowResult(int index) {
   const bool bBad = WordsOf(outcome.state).bWentWrong;
   item->setForeground(bBad ? QBrush(Qt::red) : m_table->palette().text());
   if (static_cast<std::size_t>(index) < m_problemLines.size()) {
-    m_problemLines[static_cast<std::size_t>(index)] = bBad ? m_run->Check().changes[static_cast<std::size_t>(index)].row.line : kNoProblem;
+    m_problemLines[static_cast<std::size_t>(index)] =
+        bBad ? m_run->Check().changes[static_cast<std::size_t>(index)].row.line : kNoProblem;
   }
   m_table->resizeRowToContents(index);
   ShowRow(index);
@@ -484,7 +488,8 @@ void CDlgApplyPlan::Start(std::string& password, bool bEmptyPassword) {
 }
 
 void CDlgApplyPlan::OnRowStarted(int index) {
-  if (QTableWidgetItem* item = m_table->item(index, kPlanResult)) item->setText(MessageText(Message{*WordsOf(RowState::Sending).result}));
+  if (QTableWidgetItem* item = m_table->item(index, kPlanResult))
+    item->setText(MessageText(Message{*WordsOf(RowState::Sending).result}));
   m_table->selectRow(index);
   m_table->scrollToItem(m_table->item(index, kPlanLine));
 }
@@ -540,7 +545,7 @@ void CDlgApplyPlan::OnPasswordRefused(int index) {
                                  : choice == kSkip ? RefusalChoice::Skip
                                                    : RefusalChoice::Stop;
     const RefusalAnswer answer = m_run->Choose(chosen, password);  // wipes `password`
-    if (answer == RefusalAnswer::NotResting) return;  // the run was stopped meanwhile
+    if (answer == RefusalAnswer::NotResting) return;               // the run was stopped meanwhile
     if (answer == RefusalAnswer::EmptyPassword) {
       // An empty password for the rest is asked for as at the start.
       MessageBoxes::Ask(this, PlanTexts::EmptyPassword(m_run->Check().RowsToSend()), [this](bool yes) {
@@ -581,9 +586,9 @@ void CDlgApplyPlan::OnRunDone() {
 void CDlgApplyPlan::OnSaveReport() {
   // Beside the plan file; rows made in the program have none to go beside.
   const QFileInfo plan(m_planPath);
-  const QString suggested = m_planPath.isEmpty() ? QStringLiteral("tarnwick-addresses-report.csv")
-                                                 : plan.absoluteDir().filePath(plan.completeBaseName() +
-                                                                               QStringLiteral("-report.csv"));
+  const QString suggested = m_planPath.isEmpty()
+                                ? QStringLiteral("tarnwick-addresses-report.csv")
+                                : plan.absoluteDir().filePath(plan.completeBaseName() + QStringLiteral("-report.csv"));
   auto* files = new QFileDialog(this, PlanTexts::SaveCaption(), suggested, PlanTexts::CsvFilter());
   files->setObjectName(QStringLiteral("reportFileDialog"));
   FitToScreen(*files);
@@ -611,7 +616,8 @@ void CDlgApplyPlan::OnSaveHandover() {
         report::HandoverReport handover;
         handover.date = QDateTime::currentDateTime();
         handover.program = HandoverSave::ProgramText();
-        handover.cards = report::CardLines(m_controller.SendingCards(), QString::fromStdString(m_controller.FixedDestination()));
+        handover.cards =
+            report::CardLines(m_controller.SendingCards(), QString::fromStdString(m_controller.FixedDestination()));
         if (m_run) {
           // Rows made in the program (Assign Addresses) have no file: their
           // source names the run instead.

@@ -54,15 +54,14 @@ class ScanController;
 // this dialog shows what it decides and passes on what the operator
 // chooses. Nothing here waits: the run is driven by the datagrams the
 // window's controller forwards and by a 25 ms timer on the run's clock
-// (UseClock), and the file dialog opens with open(). Widgets are named for tests: planTable, problemsOnly, planStatus, skipProblems,
-// planPassword, planProgress, scanAgainButton, applyButton,
-// saveReportButton, saveHandoverButton, cancelButton, outsideNetworks, rowsLeftButton.
+// (UseClock), and the file dialog opens with open(). Widgets are named for tests: planTable, problemsOnly, planStatus,
+// skipProblems, planPassword, planProgress, scanAgainButton, applyButton, saveReportButton, saveHandoverButton,
+// cancelButton, outsideNetworks, rowsLeftButton.
 class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   Q_OBJECT
 
  public:
-  CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport,
-                QWidget* parent = nullptr);
+  CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport, QWidget* parent = nullptr);
   // The same dialog on rows made in the program (Assign Addresses), not
   // read from a file: `source` stands where the file's name would.
   CDlgApplyPlan(std::vector<PlanRow> rows, const QString& source, ScanController& controller, ITransport& transport,

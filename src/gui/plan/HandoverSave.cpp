@@ -39,8 +39,8 @@ QString SuggestedFile(const QString& planPath) {
 
 void ChooseFile(QWidget& parent, const QString& planPath, const QString& site, const ReportMaker& make,
                 const SavedText& saved) {
-  auto* files = new QFileDialog(&parent, HandoverTexts::SaveCaption(), SuggestedFile(planPath),
-                                HandoverTexts::PdfFilter());
+  auto* files =
+      new QFileDialog(&parent, HandoverTexts::SaveCaption(), SuggestedFile(planPath), HandoverTexts::PdfFilter());
   files->setObjectName(QStringLiteral("handoverFileDialog"));
   FitToScreen(*files);
   files->setAcceptMode(QFileDialog::AcceptSave);
@@ -67,9 +67,7 @@ void ChooseFile(QWidget& parent, const QString& planPath, const QString& site, c
 
 }  // namespace
 
-QString RememberedSite(const QString& planPath) {
-  return OpenWindowSettings()->value(SiteKey(planPath)).toString();
-}
+QString RememberedSite(const QString& planPath) { return OpenWindowSettings()->value(SiteKey(planPath)).toString(); }
 
 void RememberSite(const QString& planPath, const QString& site) {
   OpenWindowSettings()->setValue(SiteKey(planPath), site);

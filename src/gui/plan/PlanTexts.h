@@ -74,7 +74,8 @@ inline QString Progress() { return QCoreApplication::translate("Tarnwick", "%v o
 
 inline QString OutsideNetworks(int rows) {
   return CountText("Tarnwick",
-                   QT_TRANSLATE_N_NOOP("Tarnwick", "Send to addresses outside this computer's networks (%n row(s))"), rows);
+                   QT_TRANSLATE_N_NOOP("Tarnwick", "Send to addresses outside this computer's networks (%n row(s))"),
+                   rows);
 }
 inline QString ApplyRowsLeft() { return QCoreApplication::translate("Tarnwick", "Apply the &Rows Left"); }
 inline QString EmptyPassword(int devices) {
@@ -82,9 +83,10 @@ inline QString EmptyPassword(int devices) {
 }
 inline QString PasswordRefusedCaption() { return QCoreApplication::translate("Tarnwick", "Invalid Password!"); }
 inline QString PasswordRefused(const QString& mac, int line) {
-  return QCoreApplication::translate("Tarnwick", "%1 (line %2) answered \"Invalid Password!\". The run waits before "
-                                                  "the next device: retype the password for this device and the "
-                                                  "rest, skip this device, or stop.")
+  return QCoreApplication::translate("Tarnwick",
+                                     "%1 (line %2) answered \"Invalid Password!\". The run waits before "
+                                     "the next device: retype the password for this device and the "
+                                     "rest, skip this device, or stop.")
       .arg(mac)
       .arg(line);
 }
@@ -98,16 +100,17 @@ inline QString WaitingForChoice() {
 inline QString CannotRead(const QString& why) {
   return QCoreApplication::translate("Tarnwick", "The plan cannot be read: %1").arg(why);
 }
-inline QString TooLarge() { return QCoreApplication::translate("Tarnwick", "The file is larger than 16 MiB: not a plan."); }
+inline QString TooLarge() {
+  return QCoreApplication::translate("Tarnwick", "The file is larger than 16 MiB: not a plan.");
+}
 inline QString Faults(int count) {
-  return QCoreApplication::translate("Tarnwick", "Faults in the plan: %1. Correct the file and open it again; nothing "
-                                                  "was sent.")
+  return QCoreApplication::translate("Tarnwick",
+                                     "Faults in the plan: %1. Correct the file and open it again; nothing "
+                                     "was sent.")
       .arg(count);
 }
 inline QString WholeFile() { return QCoreApplication::translate("Tarnwick", "file"); }
-inline QString Scanning() {
-  return QCoreApplication::translate("Tarnwick", "Scanning for the plan's devices...");
-}
+inline QString Scanning() { return QCoreApplication::translate("Tarnwick", "Scanning for the plan's devices..."); }
 inline QString ScanFailed() {
   return QCoreApplication::translate("Tarnwick", "The scan could not be sent. Check the network card and scan again.");
 }
@@ -123,7 +126,8 @@ inline QString ProblemsStop() {
 }
 inline QString Applying(int done, int rows) {
   return CountText("Tarnwick",
-                   QT_TRANSLATE_N_NOOP("Tarnwick", "Applying: %1 of %n row(s) done. Cancel stops after the device under way."),
+                   QT_TRANSLATE_N_NOOP("Tarnwick",
+                                       "Applying: %1 of %n row(s) done. Cancel stops after the device under way."),
                    rows)
       .arg(done);
 }
@@ -131,11 +135,13 @@ inline QString StoppingAfterDevice() {
   return QCoreApplication::translate("Tarnwick", "Stopping after the device under way...");
 }
 inline QString Done(int applied, int rows) {
-  return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Done: %1 of %n row(s) have their planned values."), rows)
+  return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Done: %1 of %n row(s) have their planned values."),
+                   rows)
       .arg(applied);
 }
 inline QString StoppedSummary(int applied, int rows) {
-  return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Stopped: %1 of %n row(s) have their planned values."), rows)
+  return CountText("Tarnwick", QT_TRANSLATE_N_NOOP("Tarnwick", "Stopped: %1 of %n row(s) have their planned values."),
+                   rows)
       .arg(applied);
 }
 inline QString ReportSaved(const QString& path) {
