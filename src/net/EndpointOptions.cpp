@@ -43,7 +43,11 @@ bool EndpointOptions::Given(const QCommandLineParser& parser) {
 bool ParsePort(const QString& option, const QString& text, int lowest, std::uint16_t& port, QString& error) {
   const PortOptionRead read = ReadPortOption(ToWireText(option), ToWireText(text), static_cast<std::uint16_t>(lowest));
   if (read.error) {
-    error = MessageText(*read.error);
+    // The message's words with the value as typed: a message's values are
+    // Latin-1, and a value outside it would show as '?'.
+    error = QCoreApplication::translate("MessageTexts", MessageTexts::Source(MessageId::NotAPortOption))
+                .arg(option, text)
+                .arg(lowest);
     return false;
   }
   port = *read.port;

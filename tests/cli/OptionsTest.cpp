@@ -148,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"scan", {S("--timeout")}, "Missing value after '--timeout'."},
         RefusedCase{"scan", {S("--format"), S("JSON")}, "--format: 'JSON' is not one of table, json, csv"},
         RefusedCase{"scan", {S("--port"), S("0")}, "--port: '0' is not a port number (a whole number 1 to 65535)"},
+        // The value as typed, also outside Latin-1.
+        RefusedCase{"scan",
+                    {S("--port"), QStringLiteral("\uFF18\uFF10")},
+                    "--port: '\xEF\xBC\x98\xEF\xBC\x90' is not a port number (a whole number 1 to 65535)"},
         RefusedCase{"scan",
                     {S("--broadcast"), S("1.2.3")},
                     "--broadcast: '1.2.3' is not an IPv4 address (four numbers 0 to 255 separated by dots)"},

@@ -58,7 +58,8 @@ Message ChangeResultMessage(const ChangeResult& result) {
     case ChangeOutcome::Refused:
       return ChangeAnswerMessage(result.answer.value_or(0));
     case ChangeOutcome::Conflict:
-      message = result.conflict ? ConflictNote(*result.conflict) : Message{MessageId::RescanSilent};
+      message = result.conflict ? ConflictNote(*result.conflict)
+                                : Message{MessageId::RescanSilent, {}, {}, {SecondsMessage(result.scanTime)}};
       break;
     case ChangeOutcome::NotSent:
       return result.notSentReason.value_or(Message{MessageId::NotSentUnsent});
