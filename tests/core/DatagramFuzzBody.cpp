@@ -555,11 +555,15 @@ bool Rig::Datagrams() {
     Require(!transport.ChangeAwaited(), "an answer to an outstanding request acts on it");
   }
   if (announcementsOnly) {
-    if (selectedBefore.empty()) {
-      for (const ReceivedPacket& r : batch) literal.Enter(r.packet);
-    } else {
+    if (!selectedBefore.empty()) {
       Require(view.shadow == rowsBefore, "announcements never enter while a device is selected", selectedBefore);
+      return true;
     }
+    // While a change runs it takes the device's announcements for its
+    // rescan, and its end scans the list anew: the literal list cannot
+    // follow, the rig takes the table as it is.
+    if (changeRunning || controller->ChangeRunning()) return false;
+    for (const ReceivedPacket& r : batch) literal.Enter(r.packet);
     return true;
   }
   // A new scan empties the list and the selection; otherwise the selection
@@ -610,9 +614,14 @@ void Rig::Step() {
   bool compare = true;
   const std::uint8_t op = input.byte() % kOpCount;
   switch (op) {
-    case kOpAdvance:
+    case kOpAdvance: {
+      // A change that ends on the way rescans the list as its outcome asks
+      // (anew, kept, or left to a plan): the rig takes the table as it is.
+      const bool changeRan = controller->ChangeRunning();
       Advance(input.byte());
+      if (changeRan && !controller->ChangeRunning()) compare = false;
       break;
+    }
     case kOpSelect: {
       const int row = PickRow(input.byte());
       const bool click = input.byte() & 1;
@@ -656,6 +665,8 @@ void Rig::Step() {
         Require(view.boxes.size() == before + 1, "a socket error opens its box");
       } else {
         controller->CloseSockets();
+        Require(!controller->ChangeRunning(), "closing the sockets ends a change under way");
+        transport.changeSentAt.reset();
         Require(table().RowCount() == 0, "closing the sockets empties the list");
         literal.Clear();
         controller->OpenSockets();

@@ -672,6 +672,24 @@ TEST_F(ScanControllerTest, AppliedButTheRescanShowsOtherwiseIsNotASuccess) {
   EXPECT_TRUE(rig.view->confirmedShown.empty());
 }
 
+// Closing the sockets (the window goes) ends a change under way: its
+// rescan sends nothing more and nothing is said of it.
+TEST_F(ScanControllerTest, ClosingTheSocketsEndsAChangeUnderWay) {
+  FillTwoDevices();
+  SendChangeRequest(1);
+  rig.Deliver(Answer(REPLY_SET_OK));
+  ASSERT_TRUE(c.ChangeRunning());
+  const std::size_t boxes = rig.view->boxes.size();
+  c.CloseSockets();
+  const std::size_t sent = rig.transport.sent.size();
+  EXPECT_FALSE(c.ChangeRunning());
+  rig.AdvanceTo(seconds(40));
+  c.OnTimer(CHANGE_TIMER_ID);  // a tick that was due when the timer stopped
+  EXPECT_EQ(rig.transport.sent.size(), sent) << "no rescan request on closed sockets";
+  EXPECT_EQ(rig.view->boxes.size(), boxes);
+  EXPECT_TRUE(rig.view->confirmedShown.empty());
+}
+
 TEST_F(ScanControllerTest, FloodOfErrorAnswersOpensOneBox) {
   FillTwoDevices();
   SendChangeRequest();

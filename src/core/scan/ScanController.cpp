@@ -123,7 +123,16 @@ bool ScanController::OpenSockets() {
 bool ScanController::SocketsFailed() const { return m_pImpl->m_bSocketsFailed; }
 
 void ScanController::CloseSockets() {
-  m_pImpl->services.transport.CloseSockets();
+  Impl& d = *m_pImpl;
+  // A change under way ends with the sockets: its rescan would send on
+  // closed sockets, and nothing it could still hear would arrive.
+  if (d.bChangeUnderWay) {
+    d.bChangeUnderWay = false;
+    d.services.timer.Stop(CHANGE_TIMER_ID);
+    d.change.Stop();
+    d.changeToShow.reset();
+  }
+  d.services.transport.CloseSockets();
   ClearDeviceList();
 }
 
