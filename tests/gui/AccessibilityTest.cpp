@@ -35,6 +35,7 @@
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/app/ScanViewAdapter.h"
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/config/CDlgAutoSet.h"
@@ -395,10 +396,10 @@ TEST_F(AccessibilityTest, StatusLineAndScanStateAnnounceTheirChanges) {
     QObject* announcer;
   };
   const Case cases[] = {
-      {"status text", [&] { m_dlg->SetStatusText(Message{MessageId::ApplyStart}); }, status},
+      {"status text", [&] { m_dlg->View().SetStatusText(Message{MessageId::ApplyStart}); }, status},
       {"scan state",
        [&] {
-         m_dlg->ShowScanState(ScanState{ScanState::Phase::Running, 1, 3, 5, 0});
+         m_dlg->View().ShowScanState(ScanState{ScanState::Phase::Running, 1, 3, 5, 0});
        },
        state},
   };

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,24 +26,34 @@ class ScanControls;
 // The boxes and dialogs the main window opens, all window-modal with
 // open(): Set Network (remembering the values sent to each device and
 // offering refused ones again), the Device Information dialog, the about
-// box, Save List As and the plan dialog. A dialog's end comes back in a slot.
+// box, Save List As and the plan dialog, and the browser. A dialog's end
+// comes back in a slot.
 class WindowDialogs : public QObject {
   Q_OBJECT
 
  public:
   enum class ListFormat { Csv, Json };
 
+  // `openWebPage` opens a web address instead of the desktop's browser
+  // (empty: OpenInBrowser).
   WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, DeviceListMenus& list,
-                ScanControls& controls);
+                ScanControls& controls, std::function<bool(const std::string& url)> openWebPage = {});
   ~WindowDialogs() override;
 
   void OpenAbout();
+  // A box with the warning icon; the controller is told when it closes.
   void ShowMessageBox(const Message& text);
+  // Opens a web address; false when no browser could be started. One that
+  // fails to start later says so on the status line, naming the address.
+  bool OpenWebPage(const std::string& url);
 
   // Set Network on the selected device; false when nothing opened.
   bool OpenSetNetwork();
   // The change of the device `mac` ended confirmed or refused (see IScanView).
   void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error);
+  // The scan after a confirmed change of the device `mac` is done: its row
+  // is selected (as a click would) and the status line says so.
+  void ShowChangeConfirmed(const std::string& mac);
 
   // The Device Information dialog: for an answer (the controller is told
   // when it closes), or on the selected row's record, only looking.
@@ -84,6 +95,7 @@ class WindowDialogs : public QObject {
   ITransport& m_transport;
   DeviceListMenus& m_list;
   ScanControls& m_controls;
+  std::function<bool(const std::string&)> m_openWebPage;
   // Set Network: the values last sent to each device, and those to offer
   // again because the device refused them (with its answer). Never the
   // password.
