@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/scan/WindowPorts.h"
+#include "core/protocol/Clock.h"
+#include "core/scan/RefreshTimer.h"
 #include "gui/app/WindowDialogs.h"
 
 class QDateTime;

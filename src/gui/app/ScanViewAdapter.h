@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scan/WindowPorts.h"
+#include "core/scan/ScanView.h"
 
 namespace tarnwick {
 
