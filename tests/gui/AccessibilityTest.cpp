@@ -212,7 +212,9 @@ class AccessibilityTest : public ::testing::Test {
 
   // Twelve devices, the list filled and row kRow selected by a click.
   void Open() {
-    m_dlg = test::FakeWindow(m_fake, sim::MakeDevices(12, {0, 1, 2, 3, 4, 5, 6, 7}));
+    auto clock = std::make_unique<test::FakeClock>();
+    m_clock = clock.get();
+    m_dlg = test::FakeWindow(m_fake, sim::MakeDevices(12, {0, 1, 2, 3, 4, 5, 6, 7}), {}, std::move(clock));
     m_dlg->resize(900, 600);
     m_dlg->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
@@ -265,13 +267,16 @@ class AccessibilityTest : public ::testing::Test {
     m_dlg->OpenPlan(file.fileName());
     CDlgApplyPlan* plan = Shown<CDlgApplyPlan>("CDlgApplyPlan");
     if (plan != nullptr) {
-      EXPECT_TRUE(WaitFor([&] { return plan->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+      EXPECT_TRUE(WaitFor([&] { return plan->Runner()->DevicesAnswered() == 12; }));
+      test::EndPlanScan(*plan, *m_clock);
+      EXPECT_EQ(plan->Runner()->CurrentPhase(), PlanRunner::Phase::Checked);
     }
     return plan;
   }
 
   QTemporaryDir m_dir;
   test::FakeTransport* m_fake = nullptr;
+  test::FakeClock* m_clock = nullptr;  // the window's
   std::unique_ptr<CTarnwickDlg> m_dlg;
 };
 

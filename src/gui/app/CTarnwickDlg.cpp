@@ -77,8 +77,8 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent) : QDialog(parent), m_tr
       *m_controller, *m_model, *m_shownRows);
   m_scanControls =
       new ScanControls({*m_comboCards, *m_btnSetNetwork, *m_staticStatus, *m_staticScanState}, *m_controller, this);
-  m_dialogs =
-      new WindowDialogs(*this, *m_controller, *m_transport, *m_list, *m_scanControls, std::move(parts.openWebPage));
+  m_dialogs = new WindowDialogs(*this, *m_controller, *m_transport, *m_clock, *m_list, *m_scanControls,
+                                std::move(parts.openWebPage));
   m_watchControls = new WatchControls({*m_btnKeepScanning, *m_listDevices, *m_model, *m_scanControls,
                                        [this] { m_list->ShowColumn(kColumnLastSeen, true); }},
                                       *m_controller, *m_timer, parts.watchIntervalMs, this);

@@ -34,12 +34,14 @@
 
 namespace tarnwick {
 
-WindowDialogs::WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, DeviceListMenus& list,
-                             ScanControls& controls, std::function<bool(const std::string& url)> openWebPage)
+WindowDialogs::WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, IClock& clock,
+                             DeviceListMenus& list, ScanControls& controls,
+                             std::function<bool(const std::string& url)> openWebPage)
     : QObject(&window),
       m_window(window),
       m_controller(controller),
       m_transport(transport),
+      m_clock(clock),
       m_list(list),
       m_controls(controls),
       m_openWebPage(std::move(openWebPage)) {}
@@ -274,7 +276,7 @@ void WindowDialogs::OnApplyPlan() {
 }
 
 void WindowDialogs::OpenPlan(const QString& path) {
-  auto* dialog = new CDlgApplyPlan(path, m_controller, m_transport, &m_window);
+  auto* dialog = new CDlgApplyPlan(path, m_controller, m_transport, m_clock, &m_window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   if (dialog->Runner() != nullptr) {
     // The plan's run changed devices, or its scan took the answers: the
@@ -285,7 +287,7 @@ void WindowDialogs::OpenPlan(const QString& path) {
 }
 
 void WindowDialogs::OpenPlanRows(std::vector<PlanRow> rows, const QString& source) {
-  auto* dialog = new CDlgApplyPlan(std::move(rows), source, m_controller, m_transport, &m_window);
+  auto* dialog = new CDlgApplyPlan(std::move(rows), source, m_controller, m_transport, m_clock, &m_window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::finished, this, [this] { m_controller.OnScan(); });
   dialog->open();

@@ -19,6 +19,7 @@ class QWidget;
 namespace tarnwick {
 
 class DeviceListMenus;
+class IClock;
 class ITransport;
 class ScanController;
 class ScanControls;
@@ -36,8 +37,10 @@ class WindowDialogs : public QObject {
 
   // `openWebPage` opens a web address instead of the desktop's browser
   // (empty: OpenInBrowser).
-  WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, DeviceListMenus& list,
-                ScanControls& controls, std::function<bool(const std::string& url)> openWebPage = {});
+  // The plan dialogs run on `clock`, the window's.
+  WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, IClock& clock,
+                DeviceListMenus& list, ScanControls& controls,
+                std::function<bool(const std::string& url)> openWebPage = {});
   ~WindowDialogs() override;
 
   void OpenAbout();
@@ -93,6 +96,7 @@ class WindowDialogs : public QObject {
   QWidget& m_window;
   ScanController& m_controller;
   ITransport& m_transport;
+  IClock& m_clock;
   DeviceListMenus& m_list;
   ScanControls& m_controls;
   std::function<bool(const std::string&)> m_openWebPage;
