@@ -34,13 +34,14 @@ class WatchControls;
 // The main window: the filter, the device list, Scan, Set Network, Exit and
 // the status row (status line, shown count, scan state). The scan cycle,
 // reply handling, sorting and selection rules live in the ScanController;
-// this window builds the controls and its parts and wires them: the
+// this window builds the controls and its parts and wires them. The
 // controller's view is a ScanViewAdapter whose signals go straight to the
 // parts that show them: the list and its menus (DeviceListMenus), the scan
 // controls (ScanControls), Keep Scanning (WatchControls) and the dialogs it
 // opens (WindowDialogs); the remembered settings are WindowSettings. Its
-// public operations are the entry points for all of them. Boxes and dialogs open window-modal with open();
-// nothing here runs an event loop of its own.
+// public operations are the entry points for all of them. Boxes and
+// dialogs open window-modal with open(); nothing here runs an event loop
+// of its own.
 //
 // The list shows the device model through the filter's proxy; the window
 // tells the controller which device the operator acts on by its MAC, never
@@ -63,9 +64,9 @@ class CTarnwickDlg : public QDialog {
     // Keep Scanning's interval in milliseconds; 0: the remembered one
     // (15 s unless set). Tests make it short.
     int watchIntervalMs = 0;
-    // The time the scan and Keep Scanning run on. Empty: the steady clock
-    // and QTimers. A test passes its own and moves time on itself; its
-    // timer's ticks go to OnTimer.
+    // The time the scan, Keep Scanning and the plan dialogs run on. Empty:
+    // the steady clock and QTimers. A test passes its own and moves time on
+    // itself; its timer's ticks go to OnTimer.
     std::unique_ptr<IClock> clock = nullptr;
     std::unique_ptr<IRefreshTimer> timer = nullptr;
   };
