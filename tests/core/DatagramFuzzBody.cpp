@@ -17,11 +17,14 @@
 #include "core/LiteralDeviceList.h"
 #include "core/change/Change.h"
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/Clock.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
+#include "core/scan/DebugChannel.h"
 #include "core/scan/DeviceTable.h"
+#include "core/scan/RefreshTimer.h"
 #include "core/scan/ScanController.h"
-#include "core/scan/WindowPorts.h"
+#include "core/scan/ScanView.h"
 #include "support/MessageDescription.h"
 
 namespace tarnwick::fuzz {

@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "core/protocol/Clock.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
+#include "core/scan/DebugChannel.h"
 #include "core/scan/DeviceTable.h"
+#include "core/scan/RefreshTimer.h"
 #include "core/scan/ScanController.h"
-#include "core/scan/WindowPorts.h"
+#include "core/scan/ScanView.h"
 #include "support/FakeCardListing.h"
 #include "support/FakeClock.h"
 #include "support/FakeTransport.h"

@@ -35,6 +35,7 @@
 #include "core/scan/ScanController.h"
 #include "gui/LoopbackWindow.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/app/ScanViewAdapter.h"
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/config/CDlgAutoSet.h"
@@ -211,7 +212,9 @@ class AccessibilityTest : public ::testing::Test {
 
   // Twelve devices, the list filled and row kRow selected by a click.
   void Open() {
-    m_dlg = test::FakeWindow(m_fake, sim::MakeDevices(12, {0, 1, 2, 3, 4, 5, 6, 7}));
+    auto clock = std::make_unique<test::FakeClock>();
+    m_clock = clock.get();
+    m_dlg = test::FakeWindow(m_fake, sim::MakeDevices(12, {0, 1, 2, 3, 4, 5, 6, 7}), {}, std::move(clock));
     m_dlg->resize(900, 600);
     m_dlg->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
@@ -264,13 +267,16 @@ class AccessibilityTest : public ::testing::Test {
     m_dlg->OpenPlan(file.fileName());
     CDlgApplyPlan* plan = Shown<CDlgApplyPlan>("CDlgApplyPlan");
     if (plan != nullptr) {
-      EXPECT_TRUE(WaitFor([&] { return plan->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+      EXPECT_TRUE(WaitFor([&] { return plan->Runner()->DevicesAnswered() == 12; }));
+      test::EndPlanScan(*plan, *m_clock);
+      EXPECT_EQ(plan->Runner()->CurrentPhase(), PlanRunner::Phase::Checked);
     }
     return plan;
   }
 
   QTemporaryDir m_dir;
   test::FakeTransport* m_fake = nullptr;
+  test::FakeClock* m_clock = nullptr;  // the window's
   std::unique_ptr<CTarnwickDlg> m_dlg;
 };
 
@@ -395,10 +401,10 @@ TEST_F(AccessibilityTest, StatusLineAndScanStateAnnounceTheirChanges) {
     QObject* announcer;
   };
   const Case cases[] = {
-      {"status text", [&] { m_dlg->SetStatusText(Message{MessageId::ApplyStart}); }, status},
+      {"status text", [&] { m_dlg->View().SetStatusText(Message{MessageId::ApplyStart}); }, status},
       {"scan state",
        [&] {
-         m_dlg->ShowScanState(ScanState{ScanState::Phase::Running, 1, 3, 5, 0});
+         m_dlg->View().ShowScanState(ScanState{ScanState::Phase::Running, 1, 3, 5, 0});
        },
        state},
   };

@@ -66,16 +66,12 @@ void ChooseFile(const char* dialogName, const QString& path) {
 
 class ApplyPlanFlowTest : public ::testing::Test {
  protected:
-  // The plan dialogs run on the test's clock: the scan before a run ends
-  // when the test moves it on, not after three seconds of waiting.
   void SetUp() override {
     MessageBoxes::SetTestMode(true);
-    CDlgApplyPlan::UseClock(&m_clock);
     ASSERT_TRUE(m_dir.isValid());
   }
   void TearDown() override {
     m_window.reset();
-    CDlgApplyPlan::UseClock(nullptr);
     MessageBoxes::SetTestMode(false);
   }
 
@@ -93,7 +89,12 @@ class ApplyPlanFlowTest : public ::testing::Test {
                                                      QStringLiteral("--device-passwords"), passwords.fileName()} +
                                          extra);
     ASSERT_TRUE(m_sim->Started()) << m_sim->Error().toStdString();
-    m_window = test::ShowLoopbackWindow(m_sim->Port(), listenPort);
+    // The window and its plan dialogs run on the test's clock: the scan
+    // before a run ends when the test moves it on, not after three seconds
+    // of waiting.
+    auto clock = std::make_unique<testing::FakeClock>();
+    m_clock = clock.get();
+    m_window = test::ShowLoopbackWindow(m_sim->Port(), listenPort, std::move(clock));
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     ASSERT_TRUE(WaitFor([&] { return m_window->Model().rowCount() == devices; }));
     m_devices = devices;
@@ -105,10 +106,10 @@ class ApplyPlanFlowTest : public ::testing::Test {
     ASSERT_NE(dialog.Runner(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return dialog.Runner()->DevicesAnswered() == m_devices; }));
     // What the dialog's poll timer does on each tick, done here at once.
-    m_clock.Advance(2999ms);
+    m_clock->Advance(2999ms);
     dialog.Run()->Poll();
     ASSERT_EQ(dialog.Runner()->CurrentPhase(), PlanRunner::Phase::Surveying) << "the scan lasts its time";
-    m_clock.Advance(1ms);
+    m_clock->Advance(1ms);
     dialog.Run()->Poll();
     ASSERT_EQ(dialog.Runner()->CurrentPhase(), PlanRunner::Phase::Checked);
   }
@@ -166,7 +167,7 @@ class ApplyPlanFlowTest : public ::testing::Test {
     QTest::keyClicks(password, text);
   }
 
-  testing::FakeClock m_clock;
+  testing::FakeClock* m_clock = nullptr;  // the window's
   int m_devices = 0;
   QTemporaryDir m_dir;
   std::unique_ptr<SimProcess> m_sim;

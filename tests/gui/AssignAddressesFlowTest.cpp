@@ -63,7 +63,9 @@ class AssignAddressesFlowTest : public ::testing::Test {
     m_sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--devices"), QString::number(devices),
                                                      QStringLiteral("--reply-port"), QString::number(listenPort)});
     ASSERT_TRUE(m_sim->Started()) << m_sim->Error().toStdString();
-    m_window = test::ShowLoopbackWindow(m_sim->Port(), listenPort);
+    auto clock = std::make_unique<test::FakeClock>();
+    m_clock = clock.get();
+    m_window = test::ShowLoopbackWindow(m_sim->Port(), listenPort, std::move(clock));
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     ASSERT_TRUE(WaitFor([&] { return m_window->Model().rowCount() == devices; }));
   }
@@ -91,6 +93,7 @@ class AssignAddressesFlowTest : public ::testing::Test {
   QTemporaryDir m_dir;
   std::unique_ptr<SimProcess> m_sim;
   std::unique_ptr<CTarnwickDlg> m_window;
+  test::FakeClock* m_clock = nullptr;  // the window's
 };
 
 // Ctrl/Shift-click, Shift+arrows and Ctrl+A pick several rows; the list
@@ -260,7 +263,10 @@ TEST_F(AssignAddressesFlowTest, ARangeIsPreviewedSavedAndApplied) {
   CDlgApplyPlan* run = OpenDialog<CDlgApplyPlan>();
   ASSERT_NE(run, nullptr);
   EXPECT_TRUE(assign.isNull() || !assign->isVisible());
-  ASSERT_TRUE(WaitFor([&] { return run->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }));
+  // Its scan ends on the window's clock, once the twelve have answered.
+  ASSERT_TRUE(WaitFor([&] { return run->Runner()->DevicesAnswered() == 12; }));
+  test::EndPlanScan(*run, *m_clock);
+  ASSERT_EQ(run->Runner()->CurrentPhase(), PlanRunner::Phase::Checked);
   auto* planTable = Child<QTableWidget>(*run, "planTable");
   ASSERT_EQ(planTable->rowCount(), 3);
   EXPECT_EQ(planTable->item(0, 1)->text(), QStringLiteral("00:1A:2B:00:00:03"));

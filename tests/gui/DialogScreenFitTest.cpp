@@ -70,7 +70,9 @@ class DialogScreenFitTest : public ::testing::TestWithParam<int> {
       large.setPixelSize(GetParam());
       QApplication::setFont(large);
     }
-    m_window = test::FakeWindow(m_fake);
+    auto clock = std::make_unique<test::FakeClock>();
+    m_clock = clock.get();
+    m_window = test::FakeWindow(m_fake, {}, {}, std::move(clock));
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     m_room = m_window->screen()->availableGeometry();
@@ -99,6 +101,7 @@ class DialogScreenFitTest : public ::testing::TestWithParam<int> {
 
   QFont m_previousFont;
   test::FakeTransport* m_fake = nullptr;
+  test::FakeClock* m_clock = nullptr;  // the window's
   std::unique_ptr<CTarnwickDlg> m_window;
   QRect m_room;
 };
@@ -118,12 +121,14 @@ TEST_P(DialogScreenFitTest, ThePlanDialogWithASitesRows) {
                    .toLatin1());
   }
   plan.close();
-  auto* dialog = new CDlgApplyPlan(plan.fileName(), m_window->Controller(), *m_fake, m_window.get());
+  auto* dialog = new CDlgApplyPlan(plan.fileName(), m_window->Controller(), *m_fake, *m_clock, m_window.get());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->open();
   ExpectOnScreen(*dialog, "plan dialog, scanning", {"planPassword", "cancelButton", "applyButton"});
   ASSERT_NE(dialog->Runner(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return dialog->Runner()->CurrentPhase() == PlanRunner::Phase::Checked; }, 10000));
+  // No device answers: the scan ends when its time has passed.
+  test::EndPlanScan(*dialog, *m_clock);
+  ASSERT_EQ(dialog->Runner()->CurrentPhase(), PlanRunner::Phase::Checked);
   ASSERT_EQ(dialog->findChild<QTableWidget*>(QStringLiteral("planTable"))->rowCount(), 300);
   ExpectOnScreen(*dialog, "plan dialog, 300 rows", {"planPassword", "cancelButton", "applyButton"});
   dialog->reject();

@@ -14,6 +14,7 @@
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
 #include "gui/app/CTarnwickDlg.h"
+#include "gui/plan/CDlgApplyPlan.h"
 #include "net/UdpTransport.h"
 #include "support/FakeCardListing.h"
 #include "support/FakeClock.h"
@@ -30,9 +31,13 @@ inline UdpEndpoints LoopbackEndpoints(quint16 devicePort, quint16 listenPort) {
   return endpoints;
 }
 
-inline std::unique_ptr<CTarnwickDlg> LoopbackWindow(quint16 devicePort, quint16 listenPort) {
-  return std::make_unique<CTarnwickDlg>(
-      CTarnwickDlg::Parts{std::make_unique<UdpTransport>(LoopbackEndpoints(devicePort, listenPort)), {}});
+// `clock`: the time the window and its dialogs run on (empty: the steady
+// clock); its timers stay QTimers.
+inline std::unique_ptr<CTarnwickDlg> LoopbackWindow(quint16 devicePort, quint16 listenPort,
+                                                    std::unique_ptr<IClock> clock = nullptr) {
+  CTarnwickDlg::Parts parts{std::make_unique<UdpTransport>(LoopbackEndpoints(devicePort, listenPort)), {}};
+  parts.clock = std::move(clock);
+  return std::make_unique<CTarnwickDlg>(std::move(parts));
 }
 
 // The window's UDP transport (a window made by LoopbackWindow has one).
@@ -40,8 +45,9 @@ inline UdpTransport& Udp(const CTarnwickDlg& window) { return dynamic_cast<UdpTr
 
 // Opens the sockets, scans and shows the window at a size that fits every
 // column; the caller waits for it to be exposed.
-inline std::unique_ptr<CTarnwickDlg> ShowLoopbackWindow(quint16 devicePort, quint16 listenPort) {
-  auto window = LoopbackWindow(devicePort, listenPort);
+inline std::unique_ptr<CTarnwickDlg> ShowLoopbackWindow(quint16 devicePort, quint16 listenPort,
+                                                        std::unique_ptr<IClock> clock = nullptr) {
+  auto window = LoopbackWindow(devicePort, listenPort, std::move(clock));
   window->resize(900, 600);
   window->show();
   return window;
@@ -69,12 +75,23 @@ inline void TakeChange(DevicePacket& record, const DevicePacket& request) {
 
 // A window on a fake transport; `fake` is set to the transport it owns.
 // The devices answer every scan with `answers`, the window's first scan
-// (made as it opens) included.
+// (made as it opens) included. `clock` as for LoopbackWindow.
 inline std::unique_ptr<CTarnwickDlg> FakeWindow(FakeTransport*& fake, std::vector<DevicePacket> answers = {},
-                                                std::function<bool(const std::string&)> openWebPage = {}) {
+                                                std::function<bool(const std::string&)> openWebPage = {},
+                                                std::unique_ptr<IClock> clock = nullptr) {
   auto transport = EventLoopFakeTransport(std::move(answers));
   fake = transport.get();
-  return std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{std::move(transport), std::move(openWebPage)});
+  CTarnwickDlg::Parts parts{std::move(transport), std::move(openWebPage)};
+  parts.clock = std::move(clock);
+  return std::make_unique<CTarnwickDlg>(std::move(parts));
+}
+
+// The plan dialog's scan before a run, on a window's fake clock: once the
+// devices have answered, its time passes at once and the dialog's next poll
+// (done here) ends it.
+inline void EndPlanScan(CDlgApplyPlan& dialog, FakeClock& clock) {
+  clock.Advance(PlanRunner::Timing{}.scanTime);
+  dialog.Run()->Poll();
 }
 
 // A window on a fake transport and on the test's time: `timers` is set to

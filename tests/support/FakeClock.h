@@ -8,7 +8,8 @@
 #include <functional>
 #include <map>
 
-#include "core/scan/WindowPorts.h"
+#include "core/protocol/Clock.h"
+#include "core/scan/RefreshTimer.h"
 
 namespace tarnwick::test {
 

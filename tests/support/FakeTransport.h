@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "core/protocol/Clock.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/Transport.h"
-#include "core/scan/WindowPorts.h"
 #include "support/FakeCardListing.h"
 
 namespace tarnwick::test {

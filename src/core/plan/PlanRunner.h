@@ -14,9 +14,9 @@
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanParser.h"
 #include "core/plan/RowOutcome.h"
+#include "core/protocol/Clock.h"
 #include "core/protocol/PacketCodec.h"
 #include "core/protocol/PacketConsumer.h"
-#include "core/scan/WindowPorts.h"
 
 namespace tarnwick {
 

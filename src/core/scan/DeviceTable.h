@@ -13,9 +13,30 @@
 #include "core/protocol/Message.h"
 #include "core/protocol/NetworkCard.h"
 #include "core/scan/Announcers.h"
-#include "core/scan/WindowPorts.h"
 
 namespace tarnwick {
+
+// How the device table changed, for the model that shows it. Each change is
+// announced before (so a view can save selection and scroll state) and after.
+struct TableChange {
+  enum class Kind {
+    Cleared,       // every row removed
+    RowsAppended,  // rows [first, last] added at the end
+    RowsChanged,   // rows [first, last] have new values, same place
+    Reordered,     // same rows, new order: newRowOfOld[i] is where old row i went
+  };
+  Kind kind = Kind::Cleared;
+  int first = 0;
+  int last = -1;
+  std::span<const int> newRowOfOld;  // Reordered only, valid during TableChanged
+};
+
+class IDeviceTableObserver {
+ public:
+  virtual ~IDeviceTableObserver() = default;
+  virtual void TableAboutToChange(const TableChange& change) = 0;
+  virtual void TableChanged(const TableChange& change) = 0;
+};
 
 // Columns of the device list: the six shown by default, then those the
 // operator can add from the header's menu.

@@ -13,9 +13,9 @@
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/ScanSchedule.h"
 #include "core/scan/Announcers.h"
+#include "core/scan/RefreshTimer.h"
 #include "core/scan/ScanController.h"
 #include "core/scan/SiteWatch.h"
-#include "core/scan/WindowPorts.h"
 
 namespace tarnwick {
 

@@ -12,12 +12,15 @@
 
 #include "core/config/ISetNetworkHost.h"
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/Clock.h"
 #include "core/protocol/Message.h"
 #include "core/protocol/PacketConsumer.h"
 #include "core/protocol/ScanSchedule.h"
 #include "core/protocol/Transport.h"
+#include "core/scan/DebugChannel.h"
 #include "core/scan/DeviceTable.h"
-#include "core/scan/WindowPorts.h"
+#include "core/scan/RefreshTimer.h"
+#include "core/scan/ScanView.h"
 
 namespace tarnwick {
 

@@ -24,6 +24,7 @@
 #include "gui/app/AppIcon.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/app/ScanControls.h"
+#include "gui/app/ScanViewAdapter.h"
 #include "gui/app/WatchControls.h"
 #include "gui/app/WindowServices.h"
 #include "gui/app/WindowSettings.h"
@@ -49,8 +50,7 @@ QSize DialogUnits(const QWidget& widget, int x, int y) {
 
 }  // namespace
 
-CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
-    : QDialog(parent), m_transport(std::move(parts.transport)), m_openWebPage(std::move(parts.openWebPage)) {
+CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent) : QDialog(parent), m_transport(std::move(parts.transport)) {
   setObjectName(QStringLiteral("mainWindow"));
   CreateControls();
 
@@ -63,8 +63,10 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
   }
   m_debug = std::make_unique<LoggingDebugChannel>();
   m_clock = parts.clock ? std::move(parts.clock) : std::make_unique<SteadyClock>();
+  // The browser is asked through the dialogs, made once the controller is.
+  m_view = std::make_unique<ScanViewAdapter>([this](const std::string& url) { return m_dialogs->OpenWebPage(url); });
   m_controller =
-      std::make_unique<ScanController>(ScanController::Services{*this, *m_timer, *m_clock, *m_debug, *m_transport});
+      std::make_unique<ScanController>(ScanController::Services{*m_view, *m_timer, *m_clock, *m_debug, *m_transport});
   m_model = std::make_unique<DeviceTableModel>(m_controller->Table());
   m_controller->Table().SetObserver(m_model.get());
   m_shownRows = std::make_unique<DeviceFilterModel>();
@@ -75,12 +77,30 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent)
       *m_controller, *m_model, *m_shownRows);
   m_scanControls =
       new ScanControls({*m_comboCards, *m_btnSetNetwork, *m_staticStatus, *m_staticScanState}, *m_controller, this);
-  m_dialogs = new WindowDialogs(*this, *m_controller, *m_transport, *m_list, *m_scanControls);
+  m_dialogs = new WindowDialogs(*this, *m_controller, *m_transport, *m_clock, *m_list, *m_scanControls,
+                                std::move(parts.openWebPage));
   m_watchControls = new WatchControls({*m_btnKeepScanning, *m_listDevices, *m_model, *m_scanControls,
                                        [this] { m_list->ShowColumn(kColumnLastSeen, true); }},
                                       *m_controller, *m_timer, parts.watchIntervalMs, this);
+  ConnectView();
 
   OnInitDialog();
+}
+
+void CTarnwickDlg::ConnectView() {
+  const ScanViewAdapter* view = m_view.get();
+  connect(view, &ScanViewAdapter::statusTextChanged, m_scanControls, &ScanControls::SetStatusText);
+  connect(view, &ScanViewAdapter::setNetworkEnabled, m_scanControls, &ScanControls::EnableSetNetwork);
+  connect(view, &ScanViewAdapter::setNetworkEnabled, m_list, &DeviceListMenus::EnableSetNetwork);
+  connect(view, &ScanViewAdapter::networkCardsRead, m_scanControls, &ScanControls::ShowNetworkCards);
+  // Keep Scanning shows the scan's state while it is off, its own while on.
+  connect(view, &ScanViewAdapter::scanStateChanged, m_watchControls, &WatchControls::ShowScanState);
+  connect(view, &ScanViewAdapter::sortArrowChanged, &m_listDevices->Header(), &CTarnwickHeaderCtrl::SetSortArrow);
+  connect(view, &ScanViewAdapter::lastRowKeptInView, m_listDevices, &CTarnwickListCtrl::MakeLastRowVisible);
+  connect(view, &ScanViewAdapter::messageBoxRequested, m_dialogs, &WindowDialogs::ShowMessageBox);
+  connect(view, &ScanViewAdapter::deviceInfoRequested, m_dialogs, &WindowDialogs::OpenDeviceInfo);
+  connect(view, &ScanViewAdapter::changeAnswered, m_dialogs, &WindowDialogs::ChangeAnswered);
+  connect(view, &ScanViewAdapter::changeConfirmed, m_dialogs, &WindowDialogs::ShowChangeConfirmed);
 }
 
 CTarnwickDlg::~CTarnwickDlg() {
@@ -101,6 +121,8 @@ CTarnwickDlg::~CTarnwickDlg() {
   OnDestroy();
   delete m_watchControls;
   m_watchControls = nullptr;
+  // What is left of the scan's state goes to the scan controls.
+  connect(m_view.get(), &ScanViewAdapter::scanStateChanged, m_scanControls, &ScanControls::ShowScanState);
   m_listDevices->setModel(nullptr);
   m_shownRows->setSourceModel(nullptr);
   m_controller->Table().SetObserver(nullptr);
@@ -379,6 +401,8 @@ QMenu& CTarnwickDlg::ColumnMenu() const { return *m_menuColumns; }
 
 ScanController& CTarnwickDlg::Controller() const { return *m_controller; }
 
+ScanViewAdapter& CTarnwickDlg::View() const { return *m_view; }
+
 ITransport& CTarnwickDlg::Transport() const { return *m_transport; }
 
 CTarnwickListCtrl& CTarnwickDlg::DeviceList() const { return *m_listDevices; }
@@ -398,57 +422,5 @@ void CTarnwickDlg::OnTimer(int id) {
 }
 
 WatchControls& CTarnwickDlg::Watching() const { return *m_watchControls; }
-
-// --- The controller's view ---------------------------------------------------
-
-void CTarnwickDlg::SetStatusText(const Message& text) { m_scanControls->SetStatusText(text); }
-
-void CTarnwickDlg::EnableSetNetwork(bool enabled) {
-  m_scanControls->EnableSetNetwork(enabled);
-  m_list->EnableSetNetwork(enabled);
-}
-
-void CTarnwickDlg::SetSortArrow(int column, bool ascending) { m_listDevices->Header().SetSortArrow(column, ascending); }
-
-void CTarnwickDlg::KeepLastRowInView() { m_listDevices->MakeLastRowVisible(); }
-
-void CTarnwickDlg::ShowMessageBox(const Message& text) { m_dialogs->ShowMessageBox(text); }
-
-void CTarnwickDlg::OpenDeviceInfo(const DevicePacket& packet) { m_dialogs->OpenDeviceInfo(packet); }
-
-bool CTarnwickDlg::OpenWebPage(const std::string& url) {
-  if (m_openWebPage) return m_openWebPage(url);
-  // A browser that fails to start after all says so as openUrl's false
-  // does, naming the address to copy.
-  return OpenInBrowser(QString::fromStdString(url), *this, [this, url] {
-    m_controller->SetStatusText({MessageId::NoBrowser, {url}});
-  });
-}
-
-void CTarnwickDlg::ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) {
-  m_scanControls->ShowNetworkCards(cards, byCards);
-}
-
-void CTarnwickDlg::ShowScanState(const ScanState& state) {
-  if (m_watchControls != nullptr) {
-    m_watchControls->ShowScanState(state);
-  } else {
-    m_scanControls->ShowScanState(state);
-  }
-}
-
-void CTarnwickDlg::ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) {
-  m_dialogs->ChangeAnswered(mac, applied, error);
-}
-
-// The scan after a confirmed change has ended with the device in the list:
-// its row is selected (as a click would) and the status line says so.
-// Waiting for the end lets every other device answer first: a selected row
-// stops the list from taking announcements.
-void CTarnwickDlg::ShowChangeConfirmed(const std::string& mac) {
-  const int row = m_controller->Table().FindRow(mac);
-  if (row < 0 || !m_list->SelectDevice(mac)) return;
-  m_scanControls->ShowStatus(texts::SettingsApplied(m_model->CellString(row, kColumnMac)));
-}
 
 }  // namespace tarnwick

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/scan/WindowPorts.h"
+#include "core/protocol/Clock.h"
+#include "core/scan/RefreshTimer.h"
 #include "gui/app/WindowDialogs.h"
 
 class QDateTime;
@@ -26,23 +27,26 @@ class ITransport;
 class LoggingDebugChannel;
 class QtRefreshTimer;
 class ScanControls;
-class WatchControls;
 class ScanController;
+class ScanViewAdapter;
+class WatchControls;
 
 // The main window: the filter, the device list, Scan, Set Network, Exit and
 // the status row (status line, shown count, scan state). The scan cycle,
 // reply handling, sorting and selection rules live in the ScanController;
-// this window builds the controls, is the controller's view and hands the
-// work to its parts: the list and its menus (DeviceListMenus), the scan
-// controls (ScanControls), the dialogs it opens (WindowDialogs) and the
-// remembered settings (WindowSettings). Its public operations are the entry
-// points for all of them. Boxes and dialogs open window-modal with open();
-// nothing here runs an event loop of its own.
+// this window builds the controls and its parts and wires them. The
+// controller's view is a ScanViewAdapter whose signals go straight to the
+// parts that show them: the list and its menus (DeviceListMenus), the scan
+// controls (ScanControls), Keep Scanning (WatchControls) and the dialogs it
+// opens (WindowDialogs); the remembered settings are WindowSettings. Its
+// public operations are the entry points for all of them. Boxes and
+// dialogs open window-modal with open(); nothing here runs an event loop
+// of its own.
 //
 // The list shows the device model through the filter's proxy; the window
 // tells the controller which device the operator acts on by its MAC, never
 // by a row number. A row that the filter hides is never the selected one.
-class CTarnwickDlg : public QDialog, public IScanView {
+class CTarnwickDlg : public QDialog {
   Q_OBJECT
 
  public:
@@ -60,9 +64,9 @@ class CTarnwickDlg : public QDialog, public IScanView {
     // Keep Scanning's interval in milliseconds; 0: the remembered one
     // (15 s unless set). Tests make it short.
     int watchIntervalMs = 0;
-    // The time the scan and Keep Scanning run on. Empty: the steady clock
-    // and QTimers. A test passes its own and moves time on itself; its
-    // timer's ticks go to OnTimer.
+    // The time the scan, Keep Scanning and the plan dialogs run on. Empty:
+    // the steady clock and QTimers. A test passes its own and moves time on
+    // itself; its timer's ticks go to OnTimer.
     std::unique_ptr<IClock> clock = nullptr;
     std::unique_ptr<IRefreshTimer> timer = nullptr;
   };
@@ -90,6 +94,8 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void OnAssignAddresses();
 
   ScanController& Controller() const;
+  // The controller's view: its calls reach the parts as this adapter's signals.
+  ScanViewAdapter& View() const;
   ITransport& Transport() const;
   CTarnwickListCtrl& DeviceList() const;
   // The list's model: the rows it shows, as it shows them.
@@ -102,20 +108,6 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void OnTimer(int id);
   // Keep Scanning (the button beside Scan).
   WatchControls& Watching() const;
-
-  // IScanView
-  void SetStatusText(const Message& text) override;
-  void EnableSetNetwork(bool enabled) override;
-  void SetSortArrow(int column, bool ascending) override;
-  void KeepLastRowInView() override;
-  void ShowMessageBox(const Message& text) override;
-  void OpenDeviceInfo(const DevicePacket& packet) override;
-  bool OpenWebPage(const std::string& url) override;
-  void ShowNetworkCards(const std::vector<NetworkCard>& cards, bool byCards) override;
-
-  void ShowScanState(const ScanState& state) override;
-  void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error) override;
-  void ShowChangeConfirmed(const std::string& mac) override;
 
   // The network card choice beside Scan: "All network cards" or one card.
   QComboBox& CardChoice() const;
@@ -167,6 +159,8 @@ class CTarnwickDlg : public QDialog, public IScanView {
   void OnInitDialog();
   void FitFirstSize(int columnsWidth);
   void OnDestroy();
+  // The view's signals to the parts that show them.
+  void ConnectView();
 
   // Controls, in the order of the dialog's template.
   QComboBox* m_comboCards = nullptr;
@@ -189,7 +183,8 @@ class CTarnwickDlg : public QDialog, public IScanView {
   WindowDialogs* m_dialogs = nullptr;
 
   std::unique_ptr<ITransport> m_transport;
-  std::function<bool(const std::string&)> m_openWebPage;
+  // The controller's view; it outlives the controller.
+  std::unique_ptr<ScanViewAdapter> m_view;
   std::unique_ptr<IRefreshTimer> m_timer;
   QtRefreshTimer* m_pQtTimer = nullptr;  // m_timer, where it is the window's own
   std::unique_ptr<LoggingDebugChannel> m_debug;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/scan/KeepScanning.h"
-#include "core/scan/WindowPorts.h"
+#include "core/scan/ScanView.h"
 
 namespace tarnwick::texts {
 

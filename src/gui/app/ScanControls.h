@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scan/WindowPorts.h"
+#include "core/scan/ScanView.h"
 
 class QComboBox;
 class QLabel;

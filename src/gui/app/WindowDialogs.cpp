@@ -15,6 +15,7 @@
 #include "gui/app/GuiTexts.h"
 #include "gui/app/ScanControls.h"
 #include "gui/app/Translations.h"
+#include "gui/app/WindowServices.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/ScreenFit.h"
 #include "gui/config/CDlgAutoSet.h"
@@ -33,14 +34,17 @@
 
 namespace tarnwick {
 
-WindowDialogs::WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, DeviceListMenus& list,
-                             ScanControls& controls)
+WindowDialogs::WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, IClock& clock,
+                             DeviceListMenus& list, ScanControls& controls,
+                             std::function<bool(const std::string& url)> openWebPage)
     : QObject(&window),
       m_window(window),
       m_controller(controller),
       m_transport(transport),
+      m_clock(clock),
       m_list(list),
-      m_controls(controls) {}
+      m_controls(controls),
+      m_openWebPage(std::move(openWebPage)) {}
 
 WindowDialogs::~WindowDialogs() = default;
 
@@ -52,6 +56,15 @@ void WindowDialogs::OpenAbout() {
 
 void WindowDialogs::ShowMessageBox(const Message& text) {
   MessageBoxes::Warn(&m_window, MessageText(text), [this] { m_controller.OnMessageBoxClosed(); });
+}
+
+bool WindowDialogs::OpenWebPage(const std::string& url) {
+  if (m_openWebPage) return m_openWebPage(url);
+  // A browser that fails to start after all says so as openUrl's false
+  // does, naming the address to copy.
+  return OpenInBrowser(QString::fromStdString(url), m_window, [this, url] {
+    m_controller.SetStatusText({MessageId::NoBrowser, {url}});
+  });
 }
 
 // --- Set Network -------------------------------------------------------------------
@@ -91,6 +104,15 @@ void WindowDialogs::ChangeAnswered(const std::string& mac, bool applied, const s
   }
   const auto sent = m_sentValues.find(mac);
   if (sent != m_sentValues.end()) m_refusedValues[mac] = TypedValues{sent->second.form, error};
+}
+
+// The scan after a confirmed change has ended with the device in the list.
+// Waiting for the end lets every other device answer first: a selected row
+// stops the list from taking announcements.
+void WindowDialogs::ShowChangeConfirmed(const std::string& mac) {
+  const int row = m_controller.Table().FindRow(mac);
+  if (row < 0 || !m_list.SelectDevice(mac)) return;
+  m_controls.ShowStatus(texts::SettingsApplied(m_list.CellString(row, kColumnMac)));
 }
 
 // --- Device Information ------------------------------------------------------------
@@ -254,7 +276,7 @@ void WindowDialogs::OnApplyPlan() {
 }
 
 void WindowDialogs::OpenPlan(const QString& path) {
-  auto* dialog = new CDlgApplyPlan(path, m_controller, m_transport, &m_window);
+  auto* dialog = new CDlgApplyPlan(path, m_controller, m_transport, m_clock, &m_window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   if (dialog->Runner() != nullptr) {
     // The plan's run changed devices, or its scan took the answers: the
@@ -265,7 +287,7 @@ void WindowDialogs::OpenPlan(const QString& path) {
 }
 
 void WindowDialogs::OpenPlanRows(std::vector<PlanRow> rows, const QString& source) {
-  auto* dialog = new CDlgApplyPlan(std::move(rows), source, m_controller, m_transport, &m_window);
+  auto* dialog = new CDlgApplyPlan(std::move(rows), source, m_controller, m_transport, m_clock, &m_window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::finished, this, [this] { m_controller.OnScan(); });
   dialog->open();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ class QWidget;
 namespace tarnwick {
 
 class DeviceListMenus;
+class IClock;
 class ITransport;
 class ScanController;
 class ScanControls;
@@ -25,24 +27,36 @@ class ScanControls;
 // The boxes and dialogs the main window opens, all window-modal with
 // open(): Set Network (remembering the values sent to each device and
 // offering refused ones again), the Device Information dialog, the about
-// box, Save List As and the plan dialog. A dialog's end comes back in a slot.
+// box, Save List As and the plan dialog, and the browser. A dialog's end
+// comes back in a slot.
 class WindowDialogs : public QObject {
   Q_OBJECT
 
  public:
   enum class ListFormat { Csv, Json };
 
-  WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, DeviceListMenus& list,
-                ScanControls& controls);
+  // `openWebPage` opens a web address instead of the desktop's browser
+  // (empty: OpenInBrowser).
+  // The plan dialogs run on `clock`, the window's.
+  WindowDialogs(QWidget& window, ScanController& controller, ITransport& transport, IClock& clock,
+                DeviceListMenus& list, ScanControls& controls,
+                std::function<bool(const std::string& url)> openWebPage = {});
   ~WindowDialogs() override;
 
   void OpenAbout();
+  // A box with the warning icon; the controller is told when it closes.
   void ShowMessageBox(const Message& text);
+  // Opens a web address; false when no browser could be started. One that
+  // fails to start later says so on the status line, naming the address.
+  bool OpenWebPage(const std::string& url);
 
   // Set Network on the selected device; false when nothing opened.
   bool OpenSetNetwork();
   // The change of the device `mac` ended confirmed or refused (see IScanView).
   void ChangeAnswered(const std::string& mac, bool applied, const std::optional<Message>& error);
+  // The scan after a confirmed change of the device `mac` is done: its row
+  // is selected (as a click would) and the status line says so.
+  void ShowChangeConfirmed(const std::string& mac);
 
   // The Device Information dialog: for an answer (the controller is told
   // when it closes), or on the selected row's record, only looking.
@@ -82,8 +96,10 @@ class WindowDialogs : public QObject {
   QWidget& m_window;
   ScanController& m_controller;
   ITransport& m_transport;
+  IClock& m_clock;
   DeviceListMenus& m_list;
   ScanControls& m_controls;
+  std::function<bool(const std::string&)> m_openWebPage;
   // Set Network: the values last sent to each device, and those to offer
   // again because the device refused them (with its answer). Never the
   // password.

@@ -8,7 +8,8 @@
 #include <functional>
 #include <map>
 
-#include "core/scan/WindowPorts.h"
+#include "core/scan/DebugChannel.h"
+#include "core/scan/RefreshTimer.h"
 
 class QString;
 class QTimer;

@@ -359,6 +359,8 @@ std::string DeviceListMenus::MacOfRow(int row) const {
   return source < 0 ? std::string() : m_controller.Table().Row(source).macAddress.str();
 }
 
+QString DeviceListMenus::CellString(int row, int column) const { return m_devices.CellString(row, column); }
+
 bool DeviceListMenus::SelectDevice(const std::string& mac) {
   const int row = m_controller.Table().FindRow(mac);
   if (row < 0) return false;

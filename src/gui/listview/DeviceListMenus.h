@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ class DeviceListMenus : public QObject {
   int SelectedTableRow() const;
   // The table's rows of every selected row, in the list's order.
   std::vector<int> SelectedTableRows() const;
+  // A cell of the table's row `row` as the list shows it.
+  QString CellString(int row, int column) const;
   // Selects the device's row as a click would, emptying the filter when
   // it hides the row; false when the list does not have the device.
   bool SelectDevice(const std::string& mac);

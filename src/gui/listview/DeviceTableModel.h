@@ -6,7 +6,6 @@
 
 #include "core/scan/DeviceTable.h"
 #include "core/scan/KeepScanning.h"
-#include "core/scan/WindowPorts.h"
 #include "gui/listview/ListColumns.h"
 
 namespace tarnwick {

@@ -66,11 +66,6 @@ constexpr int kWidestResultColumn = 360;
 // A row without problems in m_problemLines (0 is a whole file's fault).
 constexpr int kNoProblem = -1;
 
-// The clock and times of the plan dialogs made from now on (UseClock);
-// no clock: each dialog's steady clock.
-IClock* g_pClock = nullptr;
-PlanRun::Timing g_timing;
-
 // A value cell: the device's value, and under it, after an arrow, the
 // planned one where the row changes it. A device the scan did not find
 // has only what the plan gives.
@@ -112,13 +107,14 @@ QString CDlgApplyPlan::ResultText(const PlannedChange& change, const RowOutcome&
   }
 }
 
-CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport,
+CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport, IClock& clock,
                              QWidget* parent)
     : QDialog(parent),
       m_planPath(planPath),
       m_source(QDir::toNativeSeparators(planPath)),
       m_controller(controller),
-      m_transport(transport) {
+      m_transport(transport),
+      m_clock(clock) {
   Init();
   std::vector<PlanRow> rows;
   if (LoadPlan(rows)) StartRunner(std::move(rows));
@@ -126,8 +122,8 @@ CDlgApplyPlan::CDlgApplyPlan(const QString& planPath, ScanController& controller
 }
 
 CDlgApplyPlan::CDlgApplyPlan(std::vector<PlanRow> rows, const QString& source, ScanController& controller,
-                             ITransport& transport, QWidget* parent)
-    : QDialog(parent), m_source(source), m_controller(controller), m_transport(transport) {
+                             ITransport& transport, IClock& clock, QWidget* parent)
+    : QDialog(parent), m_source(source), m_controller(controller), m_transport(transport), m_clock(clock) {
   Init();
   StartRunner(std::move(rows));
   UpdateButtons();
@@ -143,14 +139,9 @@ void CDlgApplyPlan::Init() {
   BuildControls();
 }
 
-void CDlgApplyPlan::UseClock(IClock* clock, PlanRun::Timing timing) {
-  g_pClock = clock;
-  g_timing = timing;
-}
-
 void CDlgApplyPlan::StartRunner(std::vector<PlanRow> rows) {
   m_poll->stop();
-  m_run = std::make_unique<PlanRun>(std::move(rows), *this, g_pClock != nullptr ? *g_pClock : m_steadyClock, g_timing);
+  m_run = std::make_unique<PlanRun>(std::move(rows), *this, m_clock, PlanRun::Timing{});
   // From now on the window's datagrams come here, and its refresh rests.
   m_controller.ForwardPacketsTo(m_run.get());
   StartScan();

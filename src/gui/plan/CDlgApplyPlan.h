@@ -54,24 +54,23 @@ class ScanController;
 // this dialog shows what it decides and passes on what the operator
 // chooses. Nothing here waits: the run is driven by the datagrams the
 // window's controller forwards and by a 25 ms timer on the run's clock
-// (UseClock), and the file dialog opens with open(). Widgets are named for tests: planTable, problemsOnly, planStatus,
-// skipProblems, planPassword, planProgress, scanAgainButton, applyButton, saveReportButton, saveHandoverButton,
-// cancelButton, outsideNetworks, rowsLeftButton.
+// (the window's), and the file dialog opens with open(). Widgets are named for tests: planTable, problemsOnly,
+// planStatus, skipProblems, planPassword, planProgress, scanAgainButton, applyButton, saveReportButton,
+// saveHandoverButton, cancelButton, outsideNetworks, rowsLeftButton.
 class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   Q_OBJECT
 
  public:
-  CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport, QWidget* parent = nullptr);
+  // The run's times (3 s for the scan, 10 s for an answer) are measured
+  // on `clock`, the main window's: the steady clock in the program, one
+  // the test moves on in a test.
+  CDlgApplyPlan(const QString& planPath, ScanController& controller, ITransport& transport, IClock& clock,
+                QWidget* parent = nullptr);
   // The same dialog on rows made in the program (Assign Addresses), not
   // read from a file: `source` stands where the file's name would.
   CDlgApplyPlan(std::vector<PlanRow> rows, const QString& source, ScanController& controller, ITransport& transport,
-                QWidget* parent = nullptr);
+                IClock& clock, QWidget* parent = nullptr);
   ~CDlgApplyPlan() override;
-
-  // The clock and times of every plan dialog made from now on: the
-  // program's are the steady clock (nullptr) and PlanRun's times (3 s
-  // for the scan, 10 s for an answer). Tests pass a clock they advance.
-  static void UseClock(IClock* clock, PlanRun::Timing timing = {});
 
   // What the result column says of a row: its problems before a run, else
   // the core's result (RowResult), two of them in the column's short form
@@ -152,7 +151,7 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   std::vector<int> m_problemLines;
   ScanController& m_controller;
   ITransport& m_transport;
-  SteadyClock m_steadyClock;  // the program's, unless UseClock gave another
+  IClock& m_clock;
   // The run; its reports hold the whole plan, the rows of earlier runs
   // (Apply the Rows Left) with theirs.
   std::unique_ptr<PlanRun> m_run;

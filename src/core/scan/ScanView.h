@@ -1,21 +1,14 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "core/protocol/Clock.h"
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/Message.h"
 #include "core/protocol/NetworkCard.h"
 
 namespace tarnwick {
-
-// The services the scan logic is given: the window it drives, a timer, a
-// clock and a debug channel. The Qt layer implements them; the core's tests
-// use fakes that record calls.
 
 // Where the scan stands, for the window's state line.
 struct ScanState {
@@ -36,7 +29,9 @@ struct ScanState {
   friend bool operator==(const ScanState&, const ScanState&) = default;
 };
 
-// What the scan logic needs of the main window, and nothing more.
+// What the scan logic (ScanController) needs of the main window, and
+// nothing more. The Qt layer turns each call into a signal
+// (gui/app/ScanViewAdapter); the core's tests use fakes that record calls.
 class IScanView {
  public:
   virtual ~IScanView() = default;
@@ -77,43 +72,6 @@ class IScanView {
   // The scan after a confirmed change of the device `mac` is done: its row
   // is selected (as a click would) and the status line says so.
   virtual void ShowChangeConfirmed(const std::string& mac) { (void)mac; }
-};
-
-// A repeating timer that delivers ticks with its id to ScanController::OnTimer.
-class IRefreshTimer {
- public:
-  virtual ~IRefreshTimer() = default;
-  virtual void Start(int id, int intervalMs) = 0;
-  virtual void Stop(int id) = 0;
-};
-
-// Diagnostic output the operator never sees (off by default in the program).
-class IDebugChannel {
- public:
-  virtual ~IDebugChannel() = default;
-  virtual void Write(const std::string& text) = 0;
-};
-
-// How the device table changed, for the model that shows it. Each change is
-// announced before (so a view can save selection and scroll state) and after.
-struct TableChange {
-  enum class Kind {
-    Cleared,       // every row removed
-    RowsAppended,  // rows [first, last] added at the end
-    RowsChanged,   // rows [first, last] have new values, same place
-    Reordered,     // same rows, new order: newRowOfOld[i] is where old row i went
-  };
-  Kind kind = Kind::Cleared;
-  int first = 0;
-  int last = -1;
-  std::span<const int> newRowOfOld;  // Reordered only, valid during TableChanged
-};
-
-class IDeviceTableObserver {
- public:
-  virtual ~IDeviceTableObserver() = default;
-  virtual void TableAboutToChange(const TableChange& change) = 0;
-  virtual void TableChanged(const TableChange& change) = 0;
 };
 
 }  // namespace tarnwick
