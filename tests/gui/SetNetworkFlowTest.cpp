@@ -714,8 +714,8 @@ TEST_F(SetNetworkFlowTest, DetailsOfAListedDeviceFromAnotherAddressOpenNothing) 
 }
 
 // The device's details open and close over an open Set Network: its list
-// and selection stay, so OK sends the request (it used to end in "Nothing
-// was sent": the rescan after the details had emptied the list).
+// and selection stay, so OK sends the request (a rescan on the details'
+// closing would empty the list and leave OK with "Nothing was sent").
 TEST_F(SetNetworkFlowTest, DetailsClosingOverSetNetworkLeaveItsSendStanding) {
   OpenWindowWithFakeDevice(Time::Held);
   const QString mac = QStringLiteral("AA:BB:CC:00:00:01");
