@@ -252,12 +252,8 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
     return UsageError(m_console, kName, options.Error());
   }
 
-  PasswordSource::Result password = PasswordSource::Prepare(parser.value(kPasswordFile), m_console);
-  wanted.bAskPassword = password.bAsk;
-  if (password.bAsk) return -1;
-  if (!password.password) return UsageError(m_console, kName, password.error);
-  wanted.password = std::move(*password.password);
-  return -1;
+  return PasswordSource::PrepareOption(parser.value(kPasswordFile), m_console, kName, wanted.password,
+                                       wanted.bAskPassword);
 }
 
 // Returns -1 when the device answered the scan, else the exit status.
