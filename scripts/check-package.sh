@@ -14,6 +14,9 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
+# The source tree's helpers; the programs checked are the installed ones
+# in /usr/bin.
+. "$ROOT/scripts/lib.sh"
 
 say() { printf 'check-package: %s\n' "$*" >&2; }
 fail() { say "FAILED: $*"; exit 1; }
@@ -34,13 +37,9 @@ debs=(build/package/tarnwick_*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "more than one package in build/package/: ${debs[*]}"
 deb=${debs[0]}
 
-SIM_PID=
 SIM_LOG=
 cleanup() {
-  if [ -n "$SIM_PID" ] && kill -0 "$SIM_PID" 2>/dev/null; then
-    kill "$SIM_PID" 2>/dev/null || true
-    wait "$SIM_PID" 2>/dev/null || true
-  fi
+  stop_sim
   [ -z "$SIM_LOG" ] || rm -f "$SIM_LOG"
   if dpkg-query -W -f='${Status}' tarnwick 2>/dev/null | grep -q installed; then
     say "removing the package"
@@ -80,26 +79,15 @@ step "QT_QPA_PLATFORM=offscreen /usr/bin/tarnwick --version"
 QT_QPA_PLATFORM=offscreen /usr/bin/tarnwick --version | grep -q "^tarnwick " || fail "tarnwick --version"
 
 step "tarnwick-cli scan against the installed tarnwick-sim on 127.255.255.255"
-listen_port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+listen_port=$(free_udp_port)
 SIM_LOG=$(mktemp)
-/usr/bin/tarnwick-sim --devices 3 --listen 127.255.255.255 --port 0 --reply-port "$listen_port" --quiet \
-  >"$SIM_LOG" 2>&1 &
-SIM_PID=$!
-device_port=
-for i in $(seq 100); do
-  device_port=$(sed -n 's/^tarnwick-sim: listening on [0-9.]*:\([0-9]*\) .*/\1/p' "$SIM_LOG")
-  [ -n "$device_port" ] && break
-  kill -0 "$SIM_PID" 2>/dev/null || { cat "$SIM_LOG" >&2; fail "tarnwick-sim did not start"; }
-  sleep 0.1
-done
-[ -n "$device_port" ] || fail "tarnwick-sim did not report its port"
-scan_out=$(/usr/bin/tarnwick-cli scan --broadcast 127.255.255.255 --port "$device_port" \
+start_sim /usr/bin/tarnwick-sim "$SIM_LOG" --devices 3 --listen 127.255.255.255 --port 0 \
+  --reply-port "$listen_port" --quiet || fail "tarnwick-sim did not start and report its port"
+scan_out=$(/usr/bin/tarnwick-cli scan --broadcast 127.255.255.255 --port "$SIM_PORT" \
   --listen-port "$listen_port" --timeout 2 --format csv 2>&1) || fail "tarnwick-cli scan: $scan_out"
 printf '%s\n' "$scan_out"
 printf '%s\n' "$scan_out" | grep -q "^3 devices found" || fail "the scan did not find the 3 simulated devices"
-kill "$SIM_PID"
-wait "$SIM_PID" 2>/dev/null || true
-SIM_PID=
+stop_sim
 
 step "desktop-file-validate"
 desktop-file-validate /usr/share/applications/io.github.tarnwick.tarnwick.desktop || fail "desktop-file-validate"

@@ -263,12 +263,8 @@ int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
     return UsageError(m_console, kName, common.Error());
   }
   if (options.bDryRun) return -1;  // nothing is sent: no password
-  PasswordSource::Result password = PasswordSource::Prepare(parser.value(kPasswordFile), m_console);
-  options.bAskPassword = password.bAsk;
-  if (password.bAsk) return -1;
-  if (!password.password) return UsageError(m_console, kName, password.error);
-  options.password = std::move(*password.password);
-  return -1;
+  return PasswordSource::PrepareOption(parser.value(kPasswordFile), m_console, kName, options.password,
+                                       options.bAskPassword);
 }
 
 int ApplyCommand::Run(const QStringList& args) {

@@ -21,6 +21,7 @@
 #endif
 
 #include "cli/Console.h"
+#include "cli/UsageError.h"
 
 namespace tarnwick::cli {
 
@@ -108,6 +109,16 @@ QString KindOf(mode_t mode) {
 PasswordSource::Result PasswordSource::Obtain(const QString& passwordFile, Console& console) {
   Result result = Prepare(passwordFile, console);
   return result.bAsk ? Ask(console) : result;
+}
+
+int PasswordSource::PrepareOption(const QString& passwordFile, Console& console, const QString& command,
+                                  std::string& password, bool& bAsk) {
+  Result prepared = Prepare(passwordFile, console);
+  bAsk = prepared.bAsk;
+  if (bAsk) return -1;
+  if (!prepared.password) return UsageError(console, command, prepared.error);
+  password = std::move(*prepared.password);
+  return -1;
 }
 
 PasswordSource::Result PasswordSource::Prepare(const QString& passwordFile, Console& console) {

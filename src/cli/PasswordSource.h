@@ -39,6 +39,11 @@ class PasswordSource {
   // As Obtain, but a password that is to be typed is not asked for yet
   // (bAsk): the caller first shows what it is for, then calls Ask().
   static Result Prepare(const QString& passwordFile, Console& console);
+  // Prepare for a command's --password-file: -1 with the password in
+  // `password`, or with `bAsk` set when it is to be typed; otherwise the
+  // usage error's status, the reason said for `command`.
+  static int PrepareOption(const QString& passwordFile, Console& console, const QString& command, std::string& password,
+                           bool& bAsk);
   // The prompt without echo.
   static Result Ask(Console& console);
 

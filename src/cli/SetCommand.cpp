@@ -19,6 +19,7 @@
 #include "core/plan/PlanCheck.h"
 #include "core/plan/PlanRunner.h"
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/VisibleText.h"
 #include "core/scan/DeviceTable.h"
 #include "net/MessageText.h"
@@ -28,8 +29,9 @@ namespace tarnwick::cli {
 
 namespace {
 
-const QString kDhcp = QStringLiteral("dhcp");
-const QString kStatic = QStringLiteral("static");
+// The options are named by the mode's value spelling (--dhcp, --static).
+const QString kDhcp = FromWireText(IpModeValueText(IpMode::Dhcp));
+const QString kStatic = FromWireText(IpModeValueText(IpMode::Static));
 const QString kIp = QStringLiteral("ip");
 const QString kMask = QStringLiteral("mask");
 const QString kGateway = QStringLiteral("gateway");
@@ -250,12 +252,8 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
     return UsageError(m_console, kName, options.Error());
   }
 
-  PasswordSource::Result password = PasswordSource::Prepare(parser.value(kPasswordFile), m_console);
-  wanted.bAskPassword = password.bAsk;
-  if (password.bAsk) return -1;
-  if (!password.password) return UsageError(m_console, kName, password.error);
-  wanted.password = std::move(*password.password);
-  return -1;
+  return PasswordSource::PrepareOption(parser.value(kPasswordFile), m_console, kName, wanted.password,
+                                       wanted.bAskPassword);
 }
 
 // Returns -1 when the device answered the scan, else the exit status.
@@ -331,7 +329,7 @@ int SetCommand::BuildRequest(const Wanted& wanted, const FoundDevice& device,
         MessageText(*settings.invalid) + QCoreApplication::translate("tarnwick-cli", " Nothing was sent."));
   }
   const ChangeRequest& request = settings.request;
-  if (request.ipType != 0 && !wanted.bForce) {
+  if (IpModeOf(request.ipType) == IpMode::Static && !wanted.bForce) {
     QStringList reasons;
     for (const Message& reason : ReachabilityWarnings(request, record.macAddress.view(), announced, sendingCards)) {
       reasons << MessageText(reason);

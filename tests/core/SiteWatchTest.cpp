@@ -149,7 +149,7 @@ TEST(SiteWatchTest, ACycleCutShortSendsNoDeviceOffline) {
 }
 
 // Its memory has the list's bound: past it a new MAC is a count, and the
-// watch says once that it is full; the devices it knows go on as before.
+// watch says once that it is full; the devices it knows are still followed.
 TEST(SiteWatchTest, PastItsLimitNewMacsAreOnlyCounted) {
   SiteWatch watch;
   watch.SetLimit(2);

@@ -501,6 +501,18 @@ TEST_F(MainWindowTest, DoubleClickOpensTheDevicesWebPage) {
   EXPECT_EQ(Status(), QStringLiteral("    Cannot open http://192.168.1.13:8080: no web browser could be started."));
 }
 
+// Counts the processes let go (deleteLater) while it lives: the window does
+// that for xdg-open once it has heard how it ended, and not before.
+struct ProcessEndsHeard : QObject {
+  int count = 0;
+  ProcessEndsHeard() { QCoreApplication::instance()->installEventFilter(this); }
+  ~ProcessEndsHeard() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::DeferredDelete && qobject_cast<QProcess*>(watched) != nullptr) ++count;
+    return false;
+  }
+};
+
 // Without a browser of the test's own, the desktop's is started: on Linux
 // by xdg-open, whose exit status tells whether a browser could be started
 // (Debian's exits 3 with "no method available"). The status line says so
@@ -544,6 +556,7 @@ TEST_F(MainWindowTest, DoubleClickSaysSoWhenTheDesktopCannotStartABrowser) {
     OpenWindowWithDevices(5);
     const QRect rect = List().visualRect(Model().index(3, kColumnMac));
     const QString before = Status();
+    const ProcessEndsHeard ends;
     QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, rect.center());
     const QString failed = QStringLiteral("    Cannot open http://192.168.1.13:8080: no web browser could be started.");
     if (k.exit != nullptr) {
@@ -562,7 +575,8 @@ TEST_F(MainWindowTest, DoubleClickSaysSoWhenTheDesktopCannotStartABrowser) {
     if (k.says) {
       EXPECT_TRUE(WaitFor([&] { return Status() == failed; })) << Status().toStdString();
     } else {
-      QTest::qWait(300);  // time for xdg-open's end to be heard
+      // Once xdg-open's end is heard, the window lets its process go.
+      EXPECT_TRUE(WaitFor([&] { return ends.count > 0; }));
       EXPECT_EQ(Status(), before);
     }
     m_dlg.reset();

@@ -127,6 +127,30 @@ std::vector<DevicePacket> WithCommand(const std::vector<test::Datagram>& datagra
   return found;
 }
 
+// The scan's debug lines ("tarnwick.scan.debug=true") while one lives: what
+// the window did with a datagram that changed nothing on the screen.
+QStringList g_debugLines;
+void KeepDebugLine(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtDebugMsg && context.category != nullptr && QByteArray(context.category) == "tarnwick.scan") {
+    g_debugLines << text;
+  }
+}
+struct DebugLinesKept {
+  QtMessageHandler previous;
+  DebugLinesKept() {
+    g_debugLines.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("tarnwick.scan.debug=true"));
+    previous = qInstallMessageHandler(KeepDebugLine);
+  }
+  ~DebugLinesKept() {
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+  }
+  DebugLinesKept(const DebugLinesKept&) = delete;
+  DebugLinesKept& operator=(const DebugLinesKept&) = delete;
+  static bool Seen(const QString& text) { return g_debugLines.join(QLatin1Char('\n')).contains(text); }
+};
+
 class SetNetworkFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -138,9 +162,19 @@ class SetNetworkFlowTest : public ::testing::Test {
     MessageBoxes::SetTestMode(false);
   }
 
-  void OpenWindow(quint16 devicePort, quint16 listenPort) {
+  // With a `clock` the window's scan runs on it (m_clock): no request
+  // goes out on a schedule of its own while the test holds time still.
+  void OpenWindow(quint16 devicePort, quint16 listenPort, std::unique_ptr<test::FakeClock> clock = nullptr) {
     m_nListenPort = listenPort;
-    m_dlg = test::ShowLoopbackWindow(devicePort, listenPort);
+    if (clock) {
+      m_clock = clock.get();
+      m_dlg = std::make_unique<CTarnwickDlg>(CTarnwickDlg::Parts{
+          std::make_unique<UdpTransport>(test::LoopbackEndpoints(devicePort, listenPort)), {}, 0, std::move(clock)});
+      m_dlg->resize(900, 600);
+      m_dlg->show();
+    } else {
+      m_dlg = test::ShowLoopbackWindow(devicePort, listenPort);
+    }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get()));
   }
 
@@ -159,13 +193,16 @@ class SetNetworkFlowTest : public ::testing::Test {
     }
   }
 
-  // A window whose requests arrive at `m_device`, a plain socket.
-  void OpenWindowWithFakeDevice() {
+  // A window whose requests arrive at `m_device`, a plain socket. On
+  // Time::Held its scan runs on m_clock, which stands still: every request
+  // after the first is one the test's actions sent.
+  enum class Time { Steady, Held };
+  void OpenWindowWithFakeDevice(Time time = Time::Steady) {
     m_device = std::make_unique<LoopbackReceiver>(0, test::LoopbackAddress());
     ASSERT_TRUE(m_device->IsBound());
     const quint16 listenPort = FreeUdpPort();
     ASSERT_NE(listenPort, 0);
-    OpenWindow(m_device->Port(), listenPort);
+    OpenWindow(m_device->Port(), listenPort, time == Time::Held ? std::make_unique<test::FakeClock>() : nullptr);
     ASSERT_EQ(WithCommand(m_device->Receive(1), CMD_SCAN).size(), 1U) << "the first scan request";
   }
 
@@ -230,7 +267,7 @@ class SetNetworkFlowTest : public ::testing::Test {
   std::unique_ptr<LoopbackReceiver> m_device;
   std::unique_ptr<CTarnwickDlg> m_dlg;
   quint16 m_nListenPort = 0;
-  test::FakeClock* m_clock = nullptr;  // the window's, set by OpenWindowWithPanel
+  test::FakeClock* m_clock = nullptr;  // the window's, when it runs on one
 };
 
 // What the dialog shows for three of the simulator's panels.
@@ -532,7 +569,7 @@ TEST_F(SetNetworkFlowTest, RequestOnTheWireCarriesTheFormAndTheSelectedMac) {
 }
 
 TEST_F(SetNetworkFlowTest, RescanWhileTheDialogIsOpenBlocksTheSend) {
-  OpenWindowWithFakeDevice();
+  OpenWindowWithFakeDevice(Time::Held);
   const QString mac = QStringLiteral("AA:BB:CC:00:00:02");
   Answer(MakeDevice("AA:BB:CC:00:00:02", "10.0.0.6"));
   ASSERT_TRUE(WaitFor([&] { return RowOf(mac) >= 0; }));
@@ -554,10 +591,12 @@ TEST_F(SetNetworkFlowTest, RescanWhileTheDialogIsOpenBlocksTheSend) {
   EXPECT_EQ(MessageBoxes::Shown(), QStringList{ConfigTexts::DeviceChanged()});
   EXPECT_FALSE(m_dlg->Controller().ChangeRequestOutstanding());
   EXPECT_NE(Status(), kStatusPrefix + QStringLiteral("Apply Start..."));
-  // Only the rescan's request went out.
-  const auto datagrams = m_device->Receive(3, 500);
+  // Only the rescan's request went out: a scan started now sends its
+  // request after anything OK sent, and it is the second to arrive.
+  m_dlg->Controller().OnScan();
+  const auto datagrams = m_device->Receive(2);
   EXPECT_EQ(WithCommand(datagrams, CMD_SET_NETWORK).size(), 0U);
-  EXPECT_EQ(WithCommand(datagrams, CMD_SCAN).size(), datagrams.size());
+  EXPECT_EQ(WithCommand(datagrams, CMD_SCAN).size(), 2U);
 }
 
 TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsOnceAndOkRescans) {
@@ -583,6 +622,7 @@ TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsOnceAndOkRescans) {
     Click(info, "m_btnOk");
     statusAfterOk = Status();
   });
+  const DebugLinesKept debug;
   OpenWindowWithSim({QStringLiteral("--devices"), QStringLiteral("3"), QStringLiteral("--info")}, 0);
 
   ASSERT_TRUE(WaitFor([&] { return statusAfterOk.has_value(); }));
@@ -596,7 +636,8 @@ TEST_F(SetNetworkFlowTest, DeviceInfoFromTheSimulatorShowsOnceAndOkRescans) {
   // dialog for ever), and the devices fill the list.
   ASSERT_TRUE(WaitFor([&] { return SimLines(QStringLiteral("scan from")) >= 2; })) << m_sim->Stdout().toStdString();
   ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("00:1A:2B:00:00:02")) >= 0; }));
-  QTest::qWait(200);
+  ASSERT_TRUE(WaitFor([&] { return DebugLinesKept::Seen(QStringLiteral("its details were shown already")); }))
+      << g_debugLines.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(driver.Runs(), 1);
 
   // The Scan button asks again, and the details show again.
@@ -673,15 +714,14 @@ TEST_F(SetNetworkFlowTest, DetailsOfAListedDeviceFromAnotherAddressOpenNothing) 
 }
 
 // The device's details open and close over an open Set Network: its list
-// and selection stay, so OK sends the request (it used to end in "Nothing
-// was sent": the rescan after the details had emptied the list).
+// and selection stay, so OK sends the request (a rescan on the details'
+// closing would empty the list and leave OK with "Nothing was sent").
 TEST_F(SetNetworkFlowTest, DetailsClosingOverSetNetworkLeaveItsSendStanding) {
-  OpenWindowWithFakeDevice();
+  OpenWindowWithFakeDevice(Time::Held);
   const QString mac = QStringLiteral("AA:BB:CC:00:00:01");
   Answer(MakeDevice("AA:BB:CC:00:00:01", "10.0.0.5"));
   ASSERT_TRUE(WaitFor([&] { return RowOf(mac) >= 0; }));
   SelectDevice(mac);
-  m_device->Receive(3, 300);  // the scan's requests so far
 
   ModalDriver<CDlgDeviceInfo> details([&](CDlgDeviceInfo& info) { Click(info, "m_btnOk"); });
   ASSERT_TRUE(RunSetNetwork([&](CDlgAutoSet& dlg) {
@@ -706,12 +746,6 @@ TEST_F(SetNetworkFlowTest, DetailsClosingOverSetNetworkLeaveItsSendStanding) {
 // With the debug category on ("tarnwick.scan.debug=true"), what a device
 // sent is written as the list shows it: its control bytes as \xNN, never
 // raw on the terminal.
-QStringList g_debugLines;
-void KeepDebugLine(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtDebugMsg && context.category != nullptr && QByteArray(context.category) == "tarnwick.scan") {
-    g_debugLines << text;
-  }
-}
 
 TEST_F(SetNetworkFlowTest, DebugLinesShowDeviceTextsVisibly) {
   OpenWindowWithFakeDevice();
@@ -719,14 +753,13 @@ TEST_F(SetNetworkFlowTest, DebugLinesShowDeviceTextsVisibly) {
   ASSERT_TRUE(WaitFor([&] { return RowOf(QStringLiteral("AA:BB:CC:00:00:01")) >= 0; }));
   SelectDevice(QStringLiteral("AA:BB:CC:00:00:01"));
 
-  g_debugLines.clear();
-  QLoggingCategory::setFilterRules(QStringLiteral("tarnwick.scan.debug=true"));
-  const QtMessageHandler previous = qInstallMessageHandler(KeepDebugLine);
-  Answer(MakeDevice("AA\x1b[2J\x07\xe9:01", "10.0.0.7"));
-  Answer(MakeDevice("AA\x1b[2J\x07\xe9:02", "10.0.0.7", REPLY_DEVICE_INFO));
-  const bool seen = WaitFor([&] { return g_debugLines.join(QLatin1Char('\n')).contains(QStringLiteral("reply 44")); });
-  qInstallMessageHandler(previous);
-  QLoggingCategory::setFilterRules(QString());
+  bool seen = false;
+  {
+    const DebugLinesKept debug;
+    Answer(MakeDevice("AA\x1b[2J\x07\xe9:01", "10.0.0.7"));
+    Answer(MakeDevice("AA\x1b[2J\x07\xe9:02", "10.0.0.7", REPLY_DEVICE_INFO));
+    seen = WaitFor([&] { return DebugLinesKept::Seen(QStringLiteral("reply 44")); });
+  }
 
   ASSERT_TRUE(seen) << g_debugLines.join(QLatin1Char('\n')).toStdString();
   const QString lines = g_debugLines.join(QLatin1Char('\n'));

@@ -521,7 +521,7 @@ TEST_F(WorkflowWindowTest, StateLineFollowsTheScanBesideTheDescribedTexts) {
   // The status line says it already: the state is not repeated beside it.
   EXPECT_EQ(Status(), QStringLiteral("    Scan done: 37 devices"));
   EXPECT_EQ(Label("scanStateLabel"), QString());
-  // Late answers to the last request: the status line counts as before.
+  // Late answers to the last request: the status line counts them as it does during the scan.
   ASSERT_TRUE(WaitFor([&] { return Status() == QStringLiteral("    Scan 37 Items"); }));
   EXPECT_EQ(Label("scanStateLabel"), QStringLiteral("Scan done: 37 devices"));
 

@@ -1,6 +1,7 @@
 #include "core/change/Change.h"
 
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/VisibleText.h"
 
 namespace tarnwick {
@@ -101,7 +102,7 @@ Message SettingsMessage(const DevicePacket& record) {
 
 Message SettingsMessage(const ChangeRequest& request) {
   return {
-      request.ipType == 0 ? MessageId::SettingsDhcp : MessageId::SettingsStatic,
+      IpModeOf(request.ipType) == IpMode::Dhcp ? MessageId::SettingsDhcp : MessageId::SettingsStatic,
       {request.ipAddress, request.subnetMask, request.gateway, request.serverIp, std::to_string(request.serverPort)}};
 }
 

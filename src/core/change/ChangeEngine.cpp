@@ -64,11 +64,11 @@ bool ChangeEngine::SendRequest(const PacketBytes& bytes) {
 }
 
 bool ChangeEngine::Trusted(const std::string& sender) const {
-  return sender == m_target.sender || (m_request.ipType != 0 && sender == m_request.ipAddress);
+  return sender == m_target.sender || (IpModeOf(m_request.ipType) == IpMode::Static && sender == m_request.ipAddress);
 }
 
 bool ChangeEngine::FromNewAddress(const std::string& sender) const {
-  return m_request.ipType != 0 && sender == m_request.ipAddress && sender != m_target.sender;
+  return IpModeOf(m_request.ipType) == IpMode::Static && sender == m_request.ipAddress && sender != m_target.sender;
 }
 
 bool ChangeEngine::AwaitingAnswer() const { return m_step == Step::Answer && m_clock.Now() < m_deadline; }
@@ -180,7 +180,7 @@ void ChangeEngine::EndRescan() {
     Finish(ChangeOutcome::Confirmed);
     return;
   }
-  if (!m_after && m_request.ipType == 0 && m_others.size() == 1) {
+  if (!m_after && IpModeOf(m_request.ipType) == IpMode::Dhcp && m_others.size() == 1) {
     // Under DHCP the device may have a new address: one host alone is it.
     m_after = m_others.front().second;
     m_afterSender = m_others.front().first;

@@ -1,6 +1,7 @@
 #include "core/change/WantedSettings.h"
 
 #include "core/config/SetNetworkForm.h"
+#include "core/protocol/DeviceFacts.h"
 
 namespace tarnwick {
 
@@ -43,8 +44,8 @@ bool AddressesGivenForDhcp(const WantedSettings& wanted) {
 }
 
 bool RecordShowsChange(const DevicePacket& record, const ChangeRequest& request, bool bServerSettings) {
-  if ((record.ipType == 0) != (request.ipType == 0)) return false;
-  if (request.ipType != 0 &&
+  if (IpModeOf(record.ipType) != IpModeOf(request.ipType)) return false;
+  if (IpModeOf(request.ipType) == IpMode::Static &&
       (record.ipAddress.view() != request.ipAddress || record.subnetMask.view() != request.subnetMask ||
        record.gateway.view() != request.gateway)) {
     return false;

@@ -36,7 +36,7 @@ void Merge(const PlanRow& row, const DevicePacket& record, PlannedChange& change
 // The static address the row gives its device, when it gives one.
 std::optional<std::uint32_t> StaticTarget(const PlannedChange& change) {
   if (change.device) {
-    if (change.request.ipType == 0) return std::nullopt;
+    if (IpModeOf(change.request.ipType) == IpMode::Dhcp) return std::nullopt;
     const auto octets = ReadDottedQuad(change.request.ipAddress);
     return octets ? std::optional(AddressValue(*octets)) : std::nullopt;
   }
@@ -173,7 +173,7 @@ PlanCheck CheckPlan(std::span<const PlanRow> rows, std::span<const SurveyedDevic
         change.problems.push_back(ConflictMessage(device.record.macAddress.str(), device.sender, device.otherSender));
       }
       Merge(row, device.record, change);
-      if (change.request.ipType != 0) {
+      if (IpModeOf(change.request.ipType) == IpMode::Static) {
         CollectedRequest collected;
         static_cast<ChangeRequest&>(collected) = change.request;
         for (Message& reason : ReachabilityWarnings(collected, device.record.macAddress.view(), keepers)) {
@@ -206,7 +206,7 @@ std::vector<ValueChange> ChangedValues(const PlannedChange& change) {
     if (from != to) values.push_back({field, std::move(from), std::move(to)});
   };
   add("mode", ModeText(d.ipType), ModeText(r.ipType));
-  if (r.ipType != 0) {
+  if (IpModeOf(r.ipType) == IpMode::Static) {
     add("IP", d.ipAddress.str(), r.ipAddress);
     add("mask", d.subnetMask.str(), r.subnetMask);
     add("gateway", d.gateway.str(), r.gateway);

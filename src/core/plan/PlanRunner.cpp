@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/protocol/ChangeAnswer.h"
+#include "core/protocol/DeviceFacts.h"
 #include "core/protocol/DottedQuad.h"
 #include "core/scan/DeviceTable.h"
 
@@ -107,7 +108,7 @@ struct PlanRunner::Impl {
   // take is still another row's device's; true then.
   bool HoldIfTaken() {
     const PlannedChange& change = Change();
-    if (change.request.ipType == 0) return false;
+    if (IpModeOf(change.request.ipType) == IpMode::Dhcp) return false;
     const std::optional<std::uint32_t> target = AddressValueLeadingZerosAllowed(change.request.ipAddress);
     if (!target) return false;
     const auto held = holders.find(*target);

@@ -35,7 +35,7 @@ std::uint8_t IpTypeOf(IpMode mode);  // 0 or 1, as a request carries it
 // The list's IP Type column and tarnwick-cli's scan table: "DHCP", "Static".
 std::string_view IpModeListText(IpMode mode);
 // A value of tarnwick-cli's records and options (scan and watch, JSON and
-// CSV, `set --mode`): "dhcp", "static".
+// CSV, `set --dhcp` and `--static`): "dhcp", "static".
 std::string_view IpModeValueText(IpMode mode);
 // A plan file's ipType cell and the plan report's: "DHCP", "STATIC".
 std::string_view IpModePlanText(IpMode mode);

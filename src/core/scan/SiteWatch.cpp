@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/protocol/DeviceFacts.h"
+
 namespace tarnwick {
 
 bool SameAddressing(const DevicePacket& a, const DevicePacket& b) {
-  return (a.ipType == 0) == (b.ipType == 0) && a.ipAddress == b.ipAddress && a.subnetMask == b.subnetMask &&
+  return IpModeOf(a.ipType) == IpModeOf(b.ipType) && a.ipAddress == b.ipAddress && a.subnetMask == b.subnetMask &&
          a.gateway == b.gateway && a.serverIp == b.serverIp && a.serverPort == b.serverPort;
 }
 

@@ -34,7 +34,7 @@ bool OnTerminationSignal(QObject& owner, std::function<void()> onSignal) {
     return false;
   }
   auto* notifier = new QSocketNotifier(g_signalPair[1], QSocketNotifier::Read, &owner);
-  // With no one left to hear it, the signal ends the program as before.
+  // With no one left to hear it, the signal takes its default action again: it ends the program.
   QObject::connect(notifier, &QObject::destroyed, [] { std::signal(SIGTERM, SIG_DFL); });
   QObject::connect(notifier, &QSocketNotifier::activated, &owner, [onSignal = std::move(onSignal)] {
     char byte = 0;

@@ -15,7 +15,7 @@ namespace tarnwick::platform {
 // to a socket pair whose other end a QSocketNotifier (a child of `owner`)
 // reads, as Qt's documentation on calling Qt functions from Unix signal
 // handlers advises. False where there is no such signal or the socket pair
-// cannot be made (the signal then ends the program as before).
+// cannot be made (the signal then keeps its default action: it ends the program).
 bool OnTerminationSignal(QObject& owner, std::function<void()> onSignal);
 
 }  // namespace tarnwick::platform

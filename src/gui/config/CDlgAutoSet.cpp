@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/protocol/DeviceFacts.h"
@@ -17,6 +16,7 @@
 #include "gui/app/Translations.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Named.h"
+#include "gui/common/PasswordBox.h"
 #include "gui/common/ScreenFit.h"
 #include "gui/config/CIpAddressEdit.h"
 #include "gui/config/ConfigTexts.h"
@@ -65,11 +65,8 @@ void CDlgAutoSet::BuildControls() {
 
   auto* password = Named(new QGroupBox(ConfigTexts::Password(), this), "groupPassword");
   m_editPassword = Named(new QLineEdit(password), "m_editPassword");
-  m_editPassword->setEchoMode(QLineEdit::Password);
+  MakePasswordBox(*m_editPassword);
   m_editPassword->setAlignment(Qt::AlignCenter);
-  // The packet carries single-byte text: printable ASCII only.
-  m_editPassword->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), m_editPassword));
 
   m_btnOk = Named(new QPushButton(ConfigTexts::Ok(), this), "m_btnOk");
   m_btnCancel = Named(new QPushButton(ConfigTexts::Cancel(), this), "m_btnCancel");
@@ -166,7 +163,6 @@ void CDlgAutoSet::OnInitDialog() {
                                     QString::fromStdString(ModelText(m_device.model, m_device.modelSuffix)),
                                     VisibleWireText(m_device.ipAddress.str())));
   ShowForm(form);
-  m_editPassword->setMaxLength(static_cast<int>(kPasswordBoxLimit));
   m_editPassword->clear();
 }
 
