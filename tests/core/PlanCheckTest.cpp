@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/MessageDescription.h"
 #include <string>
 #include <vector>
+
+#include "core/change/Change.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {
@@ -71,9 +73,8 @@ TEST(PlanCheckTest, EmptyCellsKeepTheDevicesValuesAndTheRequestUsesItsSpelling) 
   EXPECT_EQ(dhcp.ipType, 0);
   EXPECT_EQ(dhcp.ipAddress, "192.168.1.17") << "DHCP sends the greyed values";
   EXPECT_EQ(dhcp.serverIp, "10.1.1.1");
-  EXPECT_EQ(SettingsText(dhcp),
-            "DHCP, IP 192.168.1.17, mask 255.255.255.0, gateway 192.168.1.1, server 10.1.1.1 "
-            "port 20000");
+  EXPECT_EQ(SettingsMessage(dhcp),
+            (Message{MessageId::SettingsDhcp, {"192.168.1.17", "255.255.255.0", "192.168.1.1", "10.1.1.1", "20000"}}));
   EXPECT_EQ(check.ProblemRows(), 0);
   EXPECT_EQ(check.RowsToSend(), 3);
 }

@@ -464,8 +464,10 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    RowState::NotConfirmed, Describe(Message{MessageId::RowApplied}),
                    Message{MessageId::RescanShows,
-                           {"static, IP 192.168.1.10, mask 255.255.255.0, gateway "
-                            "192.168.1.1, server 192.168.1.250 port 20000"}}},
+                           {},
+                           {},
+                           {Message{MessageId::SettingsStatic,
+                                    {"192.168.1.10", "255.255.255.0", "192.168.1.1", "192.168.1.250", "20000"}}}}},
         DeviceCase{"says applied, and the rescan is silent",
                    [](PlanRunnerTest& t, const DevicePacket& a, const DevicePacket&) {
                      t.Deliver(AnswerFor(a, REPLY_SET_OK));

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/change/Change.h"
 #include "core/plan/PlanCheck.h"
 #include "core/protocol/NetworkCard.h"
 #include "core/protocol/Transport.h"
@@ -316,8 +317,8 @@ TEST(TranslationTest, ModesAndPlanValuesFollowTheLocale) {
   EXPECT_EQ(modes(), (QStringList{QStringLiteral("DHCP"), QStringLiteral("Static")}));
   for (const DevicePacket& device : {dhcp, fixed}) {
     // The report's settings text starts with the mode.
-    EXPECT_EQ(SettingsText(device).rfind(PlanTexts::Mode(device.ipType).toStdString() + ",", 0), 0u)
-        << SettingsText(device);
+    const QString settings = MessageText(SettingsMessage(device));
+    EXPECT_TRUE(settings.startsWith(PlanTexts::Mode(device.ipType) + QLatin1Char(','))) << settings.toStdString();
   }
 }
 

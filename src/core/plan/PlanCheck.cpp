@@ -218,17 +218,6 @@ std::vector<ValueChange> ChangedValues(const PlannedChange& change) {
   return values;
 }
 
-std::string SettingsText(const DevicePacket& record) {
-  return ModeText(record.ipType) + ", IP " + record.ipAddress.str() + ", mask " + record.subnetMask.str() +
-         ", gateway " + record.gateway.str() + ", server " + record.serverIp.str() + " port " +
-         std::to_string(record.serverPort);
-}
-
-std::string SettingsText(const ChangeRequest& request) {
-  return ModeText(request.ipType) + ", IP " + request.ipAddress + ", mask " + request.subnetMask + ", gateway " +
-         request.gateway + ", server " + request.serverIp + " port " + std::to_string(request.serverPort);
-}
-
 std::string RowValuesText(const PlanRow& row) {
   std::vector<std::string> parts;
   if (row.bStatic) parts.push_back(std::string(IpModeProseText(*row.bStatic ? IpMode::Static : IpMode::Dhcp)));

@@ -103,11 +103,6 @@ struct ValueChange {
 // has them. Empty for a row without a device or that changes nothing.
 std::vector<ValueChange> ChangedValues(const PlannedChange& change);
 
-// The values of a record or a request as one line of text:
-// "static, IP 192.168.1.10, mask 255.255.255.0, gateway 192.168.1.1,
-// server 192.168.1.250 port 20000" (device bytes as they are).
-std::string SettingsText(const DevicePacket& record);
-std::string SettingsText(const ChangeRequest& request);
 // What a row gives, when there is no device to fill in the rest: only the
 // cells that are not empty ("static, IP 10.0.0.5"); "no values" for none.
 std::string RowValuesText(const PlanRow& row);

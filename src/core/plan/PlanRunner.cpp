@@ -218,7 +218,7 @@ struct PlanRunner::Impl {
 
   Message NotConfirmedNote() const {
     if (engine.RescanNotSent()) return {MessageId::RescanNotSent};
-    if (const auto& after = engine.After()) return {MessageId::RescanShows, {SettingsText(*after)}};
+    if (const auto& after = engine.After()) return {MessageId::RescanShows, {}, {}, {SettingsMessage(*after)}};
     const std::vector<std::string> others = engine.OtherHosts();
     if (!others.empty()) {
       std::string hosts;
