@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/MessageDescription.h"
 #include <string>
 #include <vector>
 
 #include "core/protocol/DottedQuad.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {

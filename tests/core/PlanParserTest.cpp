@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/MessageDescription.h"
 #include <string>
 #include <vector>
+
+#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/RowOutcomeCases.h"
-#include "support/MessageDescription.h"
 #include <string>
 #include <vector>
+
+#include "core/RowOutcomeCases.h"
+#include "support/MessageDescription.h"
 
 namespace tarnwick {
 namespace {
