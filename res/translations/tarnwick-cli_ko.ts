@@ -172,10 +172,6 @@ Examples:
 </translation>
     </message>
     <message>
-        <source>%1 s</source>
-        <translation>%1초</translation>
-    </message>
-    <message>
         <source>DHCP</source>
         <translation>DHCP</translation>
     </message>

@@ -46,8 +46,10 @@ const char* const kTextApplied = "Network settings applied.";
 
 QString DeviceMac(const DevicePacket& packet) { return FromWireText(packet.macAddress.view()); }
 
-QString Seconds(double seconds) {
-  return QCoreApplication::translate("tarnwick-cli", "%1 s").arg(QString::number(seconds, 'g', 6));
+// A time in seconds as every message says one, to the millisecond the
+// engine waits by.
+std::chrono::milliseconds Milliseconds(double seconds) {
+  return std::chrono::milliseconds(std::llround(seconds * 1000.0));
 }
 
 // Sends by the session; tells of "applied" as soon as it comes, before the
@@ -305,7 +307,7 @@ int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, Foun
   m_console.Complain(
       QCoreApplication::translate("tarnwick-cli",
                                   "set: no device with MAC address '%1' answered the scan within %2. Nothing was sent.")
-          .arg(wanted.mac, Seconds(wanted.scanTimeout)));
+          .arg(wanted.mac, MessageText(SecondsMessage(Milliseconds(wanted.scanTimeout)))));
   return kExitNoAnswer;
 }
 
@@ -375,9 +377,7 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
                        const std::string& cardName) {
   SessionChangeHost host(session, m_console);
   SteadyClock clock;
-  // To the millisecond the engine waits by.
-  const auto milliseconds = [](double seconds) { return std::chrono::milliseconds(std::llround(seconds * 1000.0)); };
-  tarnwick::Change change(host, clock, {milliseconds(wanted.answerTimeout), milliseconds(wanted.scanTimeout)});
+  tarnwick::Change change(host, clock, {Milliseconds(wanted.answerTimeout), Milliseconds(wanted.scanTimeout)});
   session.SetHandler([&](const ReceivedPacket& received) { change.OnPacket(received); });
   ChangeRequest request = settings.request;
   request.password = wanted.password;

@@ -145,6 +145,23 @@ class RawPacket {
   QByteArray m_bytes;
 };
 
+// One announcement with every field set, as the listen tests print it.
+inline QByteArray SampleAnnouncement() {
+  return RawPacket()
+      .Code(11)
+      .Mac("00:1A:2B:00:00:07")
+      .IpType(1)
+      .Ip("10.0.0.7")
+      .Mask("255.0.0.0")
+      .Gateway("10.0.0.1")
+      .ServerIp("10.0.0.2")
+      .ServerPort(20000)
+      .HttpPort(80)
+      .Model(6)
+      .Suffix(4)
+      .Bytes();
+}
+
 // A device made by the test: receives the CLI's requests on an ephemeral
 // port and answers through `respond` to 127.0.0.1 at the CLI's listen port.
 class FakeDevice {

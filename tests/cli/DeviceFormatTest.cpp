@@ -422,19 +422,7 @@ TEST(DeviceFormatTest, ListenShowsWrongLengthsInHexUpTo128Bytes) {
 }
 
 TEST(DeviceFormatTest, ListenJsonLineIsOneObjectWithEveryField) {
-  const QByteArray announcement = RawPacket()
-                                      .Code(11)
-                                      .Mac("00:1A:2B:00:00:07")
-                                      .IpType(1)
-                                      .Ip("10.0.0.7")
-                                      .Mask("255.0.0.0")
-                                      .Gateway("10.0.0.1")
-                                      .ServerIp("10.0.0.2")
-                                      .ServerPort(20000)
-                                      .HttpPort(80)
-                                      .Model(6)
-                                      .Suffix(4)
-                                      .Bytes();
+  const QByteArray announcement = SampleAnnouncement();
   EXPECT_TEXT(cli::DatagramLine(announcement, kFrom, kTime, true),
               QStringLiteral("{\"time\": \"2024-05-06T07:08:09.010\", \"sender\": \"127.0.0.1:9000\", \"length\": 120, "
                              "\"code\": 11, \"codeName\": \"REPLY_DEVICE\", \"magic\": \"korvane\", "

@@ -80,19 +80,7 @@ TEST(ListenCommandTest, JsonLinesShowEachDatagramAsItArrivesAndCtrlCEndsCleanly)
   Listener listener(QStringLiteral("jsonl"));
   ASSERT_TRUE(listener.WaitForErr(QStringLiteral("Listening on port"))) << listener.Err().toStdString();
 
-  const QByteArray announcement = RawPacket()
-                                      .Code(11)
-                                      .Mac("00:1A:2B:00:00:07")
-                                      .IpType(1)
-                                      .Ip("10.0.0.7")
-                                      .Mask("255.0.0.0")
-                                      .Gateway("10.0.0.1")
-                                      .ServerIp("10.0.0.2")
-                                      .ServerPort(20000)
-                                      .HttpPort(80)
-                                      .Model(6)
-                                      .Suffix(4)
-                                      .Bytes();
+  const QByteArray announcement = SampleAnnouncement();
   ASSERT_EQ(SendRaw(listener.Port(), announcement), 120);
   // Printed while the program still runs: the line is not held back.
   QStringList lines = listener.WaitForLines(1);
