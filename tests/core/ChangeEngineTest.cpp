@@ -447,17 +447,8 @@ TEST_F(ChangeEngineTest, UnderDhcpAHostAtANewAddressIsTakenOnlyAtTheEndOfTheResc
   EXPECT_EQ(engine->Outcome(), ChangeOutcome::Confirmed);
 }
 
-TEST_F(ChangeEngineTest, WithoutConfirmingAppliedEndsTheChange) {
-  ASSERT_TRUE(Start(StaticRequest(), {.answerTime = milliseconds(30000), .bConfirm = false}));
-  Advance(29000);
-  EXPECT_TRUE(engine->AwaitingAnswer());
-  ASSERT_TRUE(Deliver(Reply(REPLY_SET_OK), kNewAt));
-  EXPECT_EQ(engine->Outcome(), ChangeOutcome::Applied);
-  EXPECT_EQ(host.Scans(), 0) << "the window scans by itself";
-}
-
 TEST_F(ChangeEngineTest, TheAnswerTimeEndsTheWaitWithoutAPoll) {
-  ASSERT_TRUE(Start(StaticRequest(), {.answerTime = milliseconds(30000), .bConfirm = false}));
+  ASSERT_TRUE(Start(StaticRequest(), {.answerTime = milliseconds(30000)}));
   clock.Advance(milliseconds(30000));
   EXPECT_FALSE(engine->AwaitingAnswer());
   EXPECT_FALSE(Deliver(Reply(REPLY_SET_OK), kDeviceAt)) << "too late";

@@ -29,8 +29,7 @@ Message RescanMessage(const ChangeResult& result) {
 }  // namespace
 
 Change::Change(IChangeHost& host, IClock& clock, Timing timing)
-    : m_engine(host, clock, {.answerTime = timing.answerTime, .scanTime = timing.scanTime, .bConfirm = true}),
-      m_timing(timing) {}
+    : m_engine(host, clock, {.answerTime = timing.answerTime, .scanTime = timing.scanTime}), m_timing(timing) {}
 
 bool Change::Start(const ChangeEngine::Target& target, ChangeRequest& request) {
   m_bStarted = true;
@@ -68,7 +67,6 @@ Message ChangeResultMessage(const ChangeResult& result) {
     case ChangeOutcome::NoAnswer:
       message = {MessageId::ChangeNoAnswer, {result.mac}, {}, {SecondsMessage(result.answerTime)}};
       break;
-    case ChangeOutcome::Applied:  // not confirmed: a Change always asks the rescan
     case ChangeOutcome::Confirmed:
     case ChangeOutcome::NotConfirmed:
       message = RescanMessage(result);

@@ -16,8 +16,8 @@ namespace tarnwick {
 
 // How one change of one device ended, as both front ends report it.
 struct ChangeResult {
-  // Confirmed, NotConfirmed, Refused, NoAnswer, Conflict or NotSent; Pending
-  // while the change runs (never Applied: a Change always confirms).
+  // Confirmed, NotConfirmed, Refused, NoAnswer, Conflict or NotSent;
+  // Pending while the change runs.
   ChangeOutcome outcome = ChangeOutcome::Pending;
   std::string mac;  // as the device spells it
   std::optional<std::uint8_t> answer;

@@ -103,7 +103,7 @@ void ChangeEngine::TakeAnswer(std::uint8_t code, const std::string& sender) {
   m_host.OnChangeAnswered(code);
   if (m_step != Step::Answer) return;  // the host stopped the change
   if (code != REPLY_SET_OK) {
-    if (m_timing.bConfirm && FromNewAddress(sender)) {
+    if (FromNewAddress(sender)) {
       // Whoever holds the new address refused: the device's own address
       // may still answer "applied" to the same request.
       m_step = Step::Settle;
@@ -111,10 +111,6 @@ void ChangeEngine::TakeAnswer(std::uint8_t code, const std::string& sender) {
       return;
     }
     Finish(ChangeOutcome::Refused);
-    return;
-  }
-  if (!m_timing.bConfirm) {
-    Finish(ChangeOutcome::Applied);
     return;
   }
   m_step = Step::Rescan;

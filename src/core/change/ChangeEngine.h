@@ -24,7 +24,6 @@ enum class ChangeOutcome {
   NotSent,       // the request could not be built or sent
   NoAnswer,      // the device did not answer within the answer time
   Refused,       // the device answered with a failure code
-  Applied,       // the device answered "applied"; no rescan was asked for
   Confirmed,     // "applied", and the rescan shows the values sent
   NotConfirmed,  // "applied", but the rescan shows other values, other hosts only, or nothing
   Conflict,      // the device's two trusted addresses contradict each other: not confirmed
@@ -97,8 +96,6 @@ class ChangeEngine {
     // The rescan after "applied" (three requests spread over it), and the
     // longest wait for the device to show the values sent.
     std::chrono::milliseconds scanTime{3000};
-    // False: "applied" ends the change (the window scans by itself).
-    bool bConfirm = true;
   };
 
   // The device: its MAC as it spells it, and the address that announced it.

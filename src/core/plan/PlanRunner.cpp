@@ -23,7 +23,7 @@ struct PlanRunner::Impl {
         host(h),
         clock(c),
         timing(t),
-        engine(h, c, {.answerTime = t.answerTime, .scanTime = t.scanTime, .bConfirm = true}),
+        engine(h, c, {.answerTime = t.answerTime, .scanTime = t.scanTime}),
         outcomes(rows.size()) {}
 
   std::vector<PlanRow> rows;
@@ -176,7 +176,6 @@ struct PlanRunner::Impl {
         outcome.state = RowState::Refused;
         outcome.note = ChangeAnswerMessage(*engine.Answer());
         break;
-      case ChangeOutcome::Applied:
       case ChangeOutcome::Confirmed:
         outcome.state = RowState::Confirmed;
         outcome.note.reset();
