@@ -820,9 +820,11 @@ bool SiteFileTesting::SetMaxPageCount(SiteFile& site, int pages) {
          query.value(0).toInt() == pages;
 }
 
-int SiteFileTesting::PageCount(SiteFile& site) {
+int SiteFileTesting::PageCount(SiteFile& site) { return Pragma(site, QStringLiteral("page_count")).toInt(); }
+
+QVariant SiteFileTesting::Pragma(SiteFile& site, const QString& name) {
   QSqlQuery query(site.m_impl->Db());
-  return query.exec(QStringLiteral("PRAGMA page_count")) && query.next() ? query.value(0).toInt() : 0;
+  return query.exec(QStringLiteral("PRAGMA ") + name) && query.next() ? query.value(0) : QVariant();
 }
 
 }  // namespace tarnwick

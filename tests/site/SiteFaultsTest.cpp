@@ -179,6 +179,22 @@ TEST_F(SiteFaultsTest, OpenedReadOnlyItIsReadButNeverWritten) {
   EXPECT_EQ(StateOf(m_path), before);
 }
 
+// One whole file when closed, every commit on the disk, a program's wait
+// for another's lock: how each site file's connection is set up.
+TEST_F(SiteFaultsTest, EachConnectionIsSetUpForAWholeDurableFileAndWaitsForALock) {
+  SiteFileTesting::SetBusyTimeout(5000);
+  auto site = MakeSite(m_path);
+  ASSERT_TRUE(site);
+  EXPECT_EQ(SiteFileTesting::Pragma(*site, QStringLiteral("journal_mode")).toString(), QStringLiteral("delete"));
+  EXPECT_EQ(SiteFileTesting::Pragma(*site, QStringLiteral("synchronous")).toInt(), 2) << "FULL";
+  EXPECT_EQ(SiteFileTesting::Pragma(*site, QStringLiteral("foreign_keys")).toInt(), 1);
+  EXPECT_EQ(SiteFileTesting::Pragma(*site, QStringLiteral("busy_timeout")).toInt(), 5000);
+  SiteFileTesting::SetBusyTimeout(50);
+  auto second = SiteFile::Open(m_path, kWho, nullptr, false, SteppingClock());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(SiteFileTesting::Pragma(*second, QStringLiteral("busy_timeout")).toInt(), 50);
+}
+
 TEST_F(SiteFaultsTest, ALockHeldBeyondTheBusyWaitRefusesOpenAndWritesUntilItGoes) {
   auto site = MakeSite(m_path);
   ASSERT_TRUE(site);
