@@ -1,30 +1,28 @@
 #include "core/site/SiteRecord.h"
 
+#include "core/plan/PlanParser.h"
 #include "core/protocol/DeviceFacts.h"
+#include "core/protocol/VisibleText.h"
 
 namespace tarnwick {
 
 SiteSettings SettingsOf(const DevicePacket& record) {
-  SiteSettings settings;
-  // A record's ipType is any byte; the site keeps the two modes.
-  settings.ipType = IpTypeOf(IpModeOf(record.ipType));
-  settings.ip = record.ipAddress.str();
-  settings.mask = record.subnetMask.str();
-  settings.gateway = record.gateway.str();
-  settings.serverIp = record.serverIp.str();
-  settings.serverPort = record.serverPort;
-  return settings;
+  return {IpTypeOf(IpModeOf(record.ipType)), record.ipAddress.str(), record.subnetMask.str(),
+          record.gateway.str(),              record.serverIp.str(),  record.serverPort};
 }
 
 SiteSettings SettingsOf(const ChangeRequest& request) {
-  SiteSettings settings;
-  settings.ipType = IpTypeOf(IpModeOf(request.ipType));
-  settings.ip = request.ipAddress;
-  settings.mask = request.subnetMask;
-  settings.gateway = request.gateway;
-  settings.serverIp = request.serverIp;
-  settings.serverPort = request.serverPort;
-  return settings;
+  return {IpTypeOf(IpModeOf(request.ipType)), request.ipAddress, request.subnetMask,
+          request.gateway,                    request.serverIp,  request.serverPort};
+}
+
+std::string SiteMac(std::string_view mac) {
+  if (const auto key = MacKey(mac)) return *key;
+  return VisibleAscii(mac);
+}
+
+Message RecordErrorOf(const ISiteRecorder& recorder) {
+  return recorder.LastError().value_or(Message{MessageId::SiteWriteFailed});
 }
 
 const char* OutcomeWord(RecordedOutcome outcome) {
@@ -42,7 +40,7 @@ const char* OutcomeWord(RecordedOutcome outcome) {
     case RecordedOutcome::Conflict:
       return "conflict";
   }
-  return "";
+  return "not sent";
 }
 
 const char* SourceWord(ChangeSource source) {
@@ -54,7 +52,7 @@ const char* SourceWord(ChangeSource source) {
     case ChangeSource::Assign:
       return "assign";
   }
-  return "";
+  return "set";
 }
 
 }  // namespace tarnwick
