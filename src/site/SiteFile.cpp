@@ -126,9 +126,9 @@ struct JournalColumn {
   bool bNumber;
 };
 constexpr JournalColumn kJournalColumns[] = {
-    {"seq", true},     {"time", false},   {"operator", false}, {"computer", false}, {"kind", false},
-    {"mac", false},    {"door", false},   {"before", false},   {"after", false},    {"answer", true},
-    {"outcome", false}, {"confirmed", true}, {"run", true},    {"details", false},
+    {"seq", true},      {"time", false},     {"operator", false}, {"computer", false}, {"kind", false},
+    {"mac", false},     {"door", false},     {"before", false},   {"after", false},    {"answer", true},
+    {"outcome", false}, {"confirmed", true}, {"run", true},       {"details", false},
 };
 constexpr std::size_t kJournalColumnCount = std::size(kJournalColumns);
 using JournalValues = std::array<QVariant, kJournalColumnCount>;
@@ -553,8 +553,8 @@ std::unique_ptr<SiteFile> SiteFile::Create(const QString& path, const QString& n
   return std::unique_ptr<SiteFile>(new SiteFile(std::move(impl)));
 }
 
-std::unique_ptr<SiteFile> SiteFile::Open(const QString& path, const SiteIdentity& who, Message* error,
-                                         bool bReadOnly, Now now) {
+std::unique_ptr<SiteFile> SiteFile::Open(const QString& path, const SiteIdentity& who, Message* error, bool bReadOnly,
+                                         Now now) {
   const auto fail = [error](Message message) {
     if (error) *error = std::move(message);
     return nullptr;
@@ -792,12 +792,12 @@ bool SiteFile::ChangeEnded(const ChangeRecord& change) {
     // A confirmed change is what the rescan saw: the panel's last values.
     if (change.bConfirmed) {
       const SiteSettings& after = change.after;
-      if (auto fault = m_impl->Run(db,
-                                   QStringLiteral("UPDATE panels SET ipType = ?, ip = ?, mask = ?, gateway = ?, "
-                                                  "serverIp = ?, serverPort = ?, lastSeen = ? WHERE mac = ?"),
-                                   {after.ipType, FromDeviceText(after.ip), FromDeviceText(after.mask),
-                                    FromDeviceText(after.gateway), FromDeviceText(after.serverIp), after.serverPort,
-                                    m_impl->Time(), *key})) {
+      if (auto fault = m_impl->Run(
+              db,
+              QStringLiteral("UPDATE panels SET ipType = ?, ip = ?, mask = ?, gateway = ?, "
+                             "serverIp = ?, serverPort = ?, lastSeen = ? WHERE mac = ?"),
+              {after.ipType, FromDeviceText(after.ip), FromDeviceText(after.mask), FromDeviceText(after.gateway),
+               FromDeviceText(after.serverIp), after.serverPort, m_impl->Time(), *key})) {
         return fault;
       }
     }
@@ -813,6 +813,35 @@ bool SiteFile::ChangeEnded(const ChangeRecord& change) {
     entry.run = change.run;
     entry.details = DetailsJson({{QStringLiteral("source"), QLatin1String(SourceWord(change.source))}});
     return m_impl->Append(db, entry);
+  });
+}
+
+bool SiteFile::PlaceGiven(const std::string& mac, const std::optional<std::string>& door,
+                          const std::optional<std::string>& location, std::optional<std::int64_t> run) {
+  if (!door && !location) return true;
+  return m_impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
+    const auto key = SiteMac(mac);
+    if (!key) return NotAMacMessage(mac);
+    if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
+    const std::pair<PanelField, const std::optional<std::string>*> texts[] = {{PanelField::Door, &door},
+                                                                              {PanelField::Location, &location}};
+    for (const auto& [field, text] : texts) {
+      if (!*text) continue;
+      const QString value = FromUtf8(**text);
+      const QString old = m_impl->TextOf(db, *key, field);
+      if (old == value) continue;
+      if (auto fault = m_impl->SetText(db, *key, field, value)) return fault;
+      JournalEntry entry;
+      entry.kind = JournalKind::Edit;
+      entry.mac = *key;
+      entry.door = m_impl->TextOf(db, *key, PanelField::Door);
+      entry.run = run;
+      entry.details = DetailsJson({{QStringLiteral("field"), QLatin1String(FieldWord(field))},
+                                   {QStringLiteral("old"), old},
+                                   {QStringLiteral("new"), value}});
+      if (auto fault = m_impl->Append(db, entry)) return fault;
+    }
+    return std::nullopt;
   });
 }
 

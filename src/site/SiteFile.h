@@ -64,8 +64,8 @@ struct JournalEntry {
   QString door;  // the panel's door when the entry was written
   std::optional<SiteSettings> before;
   std::optional<SiteSettings> after;
-  std::optional<int> answer;   // the device's answer code
-  QString outcome;             // change: OutcomeWord; run: its outcome
+  std::optional<int> answer;  // the device's answer code
+  QString outcome;            // change: OutcomeWord; run: its outcome
   std::optional<bool> confirmed;
   std::optional<std::int64_t> run;
   // What else the kind says, as a compact JSON object (a run: source,
@@ -138,6 +138,10 @@ class SiteFile : public ISiteRecorder {
   bool PanelsSeen(std::span<const SeenPanel> panels) override;
   std::optional<std::int64_t> RunStarted(const RunRecord& run) override;
   bool ChangeEnded(const ChangeRecord& change) override;
+  // A plan row that needed no change gave the panel's door or location:
+  // each text that differs is written, journalled as an edit of that run.
+  bool PlaceGiven(const std::string& mac, const std::optional<std::string>& door,
+                  const std::optional<std::string>& location, std::optional<std::int64_t> run) override;
   bool RunEnded(std::int64_t run, const RunRecord& result) override;
 
   // The schema version this program writes.

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSqlRecord>
 
@@ -30,9 +30,7 @@ SeenPanel Seen(const std::string& mac, const SiteSettings& settings, const std::
   return SeenPanel{mac, 5, 2, settings, "10.0.0.5", card};
 }
 
-QJsonObject DetailsOf(const JournalEntry& entry) {
-  return QJsonDocument::fromJson(entry.details.toUtf8()).object();
-}
+QJsonObject DetailsOf(const JournalEntry& entry) { return QJsonDocument::fromJson(entry.details.toUtf8()).object(); }
 
 class SiteFileTest : public ::testing::Test {
  protected:
@@ -113,10 +111,9 @@ struct TimeCase {
 };
 
 TEST(SiteTimeTest, EveryOffsetIsWrittenAsHoursAndMinutes) {
-  for (const TimeCase& c : {TimeCase{3600, "2027-01-04T15:02:11.250+01:00"},
-                            TimeCase{0, "2027-01-04T15:02:11.250+00:00"},
-                            TimeCase{-19800, "2027-01-04T15:02:11.250-05:30"},
-                            TimeCase{34200, "2027-01-04T15:02:11.250+09:30"}}) {
+  for (const TimeCase& c :
+       {TimeCase{3600, "2027-01-04T15:02:11.250+01:00"}, TimeCase{0, "2027-01-04T15:02:11.250+00:00"},
+        TimeCase{-19800, "2027-01-04T15:02:11.250-05:30"}, TimeCase{34200, "2027-01-04T15:02:11.250+09:30"}}) {
     const QDateTime time(QDate(2027, 1, 4), QTime(15, 2, 11, 250), QTimeZone(c.offsetSeconds));
     EXPECT_EQ(SiteTimeText(time), QString::fromLatin1(c.text));
     EXPECT_EQ(ParseSiteTime(QString::fromLatin1(c.text)), time);
@@ -230,10 +227,9 @@ TEST_F(SiteFileTest, AnEditIsJournalledWithTheFieldItsOldAndNewText) {
   EXPECT_EQ(edits[1].kind, JournalKind::Edit);
   EXPECT_EQ(edits[1].mac, QStringLiteral("00:1A:2B:00:00:05"));
   EXPECT_EQ(edits[1].door, QStringLiteral("214A")) << "the door as it is once the entry is written";
-  EXPECT_EQ(DetailsOf(edits[1]),
-            (QJsonObject{{QStringLiteral("field"), QStringLiteral("door")},
-                         {QStringLiteral("old"), QStringLiteral("214")},
-                         {QStringLiteral("new"), QStringLiteral("214A")}}));
+  EXPECT_EQ(DetailsOf(edits[1]), (QJsonObject{{QStringLiteral("field"), QStringLiteral("door")},
+                                              {QStringLiteral("old"), QStringLiteral("214")},
+                                              {QStringLiteral("new"), QStringLiteral("214A")}}));
   EXPECT_EQ(DetailsOf(edits[2]).value(QStringLiteral("field")).toString(), QStringLiteral("location"));
   EXPECT_FALSE(site->EditPanel(QStringLiteral("nonsense"), PanelField::Door, QStringLiteral("1")));
   EXPECT_EQ(site->LastError()->id, MessageId::NotAMac);
@@ -249,11 +245,27 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
   const auto run = site->RunStarted({ChangeSource::Plan, "plan.csv", 2});
   ASSERT_TRUE(run);
   EXPECT_EQ(*run, 3) << "a run is numbered by its first entry";
-  ChangeRecord applied{ChangeSource::Plan, run, "00:1a:2b:00:00:05", kOld, kNew, std::uint8_t{0x22},
-                       RecordedOutcome::Confirmed, true, std::string("214"), std::string("North")};
+  ChangeRecord applied{ChangeSource::Plan,
+                       run,
+                       "00:1a:2b:00:00:05",
+                       kOld,
+                       kNew,
+                       std::uint8_t{0x22},
+                       RecordedOutcome::Confirmed,
+                       true,
+                       std::string("214"),
+                       std::string("North")};
   ASSERT_TRUE(site->ChangeEnded(applied));
-  ChangeRecord refused{ChangeSource::Plan, run, "00:1A:2B:00:00:06", kOld, kNew, std::uint8_t{0x33},
-                       RecordedOutcome::Refused, false, {}, {}};
+  ChangeRecord refused{ChangeSource::Plan,
+                       run,
+                       "00:1A:2B:00:00:06",
+                       kOld,
+                       kNew,
+                       std::uint8_t{0x33},
+                       RecordedOutcome::Refused,
+                       false,
+                       {},
+                       {}};
   ASSERT_TRUE(site->ChangeEnded(refused));
   ASSERT_TRUE(site->RunEnded(*run, {ChangeSource::Plan, "plan.csv", 2, 1, 0, false}));
 
@@ -263,10 +275,9 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
   EXPECT_EQ(start.kind, JournalKind::Run);
   EXPECT_EQ(start.run, 3);
   EXPECT_EQ(start.outcome, QStringLiteral("started"));
-  EXPECT_EQ(DetailsOf(start),
-            (QJsonObject{{QStringLiteral("source"), QStringLiteral("plan")},
-                         {QStringLiteral("file"), QStringLiteral("plan.csv")},
-                         {QStringLiteral("rows"), 2}}));
+  EXPECT_EQ(DetailsOf(start), (QJsonObject{{QStringLiteral("source"), QStringLiteral("plan")},
+                                           {QStringLiteral("file"), QStringLiteral("plan.csv")},
+                                           {QStringLiteral("rows"), 2}}));
   const JournalEntry& change = journal[3];
   EXPECT_EQ(change.kind, JournalKind::Change);
   EXPECT_EQ(change.mac, QStringLiteral("00:1A:2B:00:00:05"));
@@ -300,11 +311,36 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
   EXPECT_TRUE(site->Verify().ok());
 }
 
+TEST_F(SiteFileTest, ARowAsPlannedGivesItsDoorAsAnEditOfItsRunAndTheSameTextAgainIsNoEntry) {
+  auto site = MakeSite();
+  ASSERT_TRUE(site);
+  ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:07"), PanelField::Location, QStringLiteral("East")));
+  const auto run = site->RunStarted({ChangeSource::Plan, "plan.csv", 1});
+  ASSERT_TRUE(run);
+  ASSERT_TRUE(site->PlaceGiven("00-1a-2b-00-00-07", std::string("301"), std::string("East"), run));
+  ASSERT_TRUE(site->PlaceGiven("00:1A:2B:00:00:07", std::string("301"), {}, run));
+
+  const auto panel = site->Panel(QStringLiteral("00:1A:2B:00:00:07"));
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->door, QStringLiteral("301"));
+  EXPECT_EQ(panel->location, QStringLiteral("East"));
+  const std::vector<JournalEntry> entries = site->Journal(QStringLiteral("00:1A:2B:00:00:07"));
+  ASSERT_EQ(entries.size(), 2u) << "the location edit, then the door: an unchanged text is no entry";
+  EXPECT_EQ(entries[1].kind, JournalKind::Edit);
+  EXPECT_EQ(entries[1].run, run);
+  EXPECT_EQ(entries[1].door, QStringLiteral("301"));
+  EXPECT_EQ(DetailsOf(entries[1]), (QJsonObject{{QStringLiteral("field"), QStringLiteral("door")},
+                                                {QStringLiteral("old"), QString()},
+                                                {QStringLiteral("new"), QStringLiteral("301")}}));
+  EXPECT_FALSE(site->PlaceGiven("nonsense", std::string("1"), {}, run));
+  EXPECT_TRUE(site->Verify().ok());
+}
+
 TEST_F(SiteFileTest, ASingleChangeHasNoRunAndACutShortRunSaysSo) {
   auto site = MakeSite();
   ASSERT_TRUE(site);
-  ASSERT_TRUE(site->ChangeEnded({ChangeSource::Set, {}, "00:1A:2B:00:00:05", {}, kNew, {},
-                                 RecordedOutcome::NoAnswer, false, {}, {}}));
+  ASSERT_TRUE(site->ChangeEnded(
+      {ChangeSource::Set, {}, "00:1A:2B:00:00:05", {}, kNew, {}, RecordedOutcome::NoAnswer, false, {}, {}}));
   const auto run = site->RunStarted({ChangeSource::Assign, "", 4});
   ASSERT_TRUE(run);
   ASSERT_TRUE(site->RunEnded(*run, {ChangeSource::Assign, "", 4, 1, 3, true}));
@@ -371,8 +407,16 @@ TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
       auto site = MakeSite();
       ASSERT_TRUE(site);
       ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("214")));
-      ASSERT_TRUE(site->ChangeEnded({ChangeSource::Set, {}, "00:1A:2B:00:00:05", kOld, kNew, std::uint8_t{0x22},
-                                     RecordedOutcome::Confirmed, true, {}, {}}));
+      ASSERT_TRUE(site->ChangeEnded({ChangeSource::Set,
+                                     {},
+                                     "00:1A:2B:00:00:05",
+                                     kOld,
+                                     kNew,
+                                     std::uint8_t{0x22},
+                                     RecordedOutcome::Confirmed,
+                                     true,
+                                     {},
+                                     {}}));
       ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Notes, QStringLiteral("x")));
       const JournalCheck before = site->Verify();
       ASSERT_TRUE(before.ok());
@@ -397,15 +441,17 @@ void Rehash(RawSqlite& raw, std::int64_t seq, std::int64_t last) {
     QSqlQuery query(raw.Db());
     ASSERT_TRUE(query.exec(QStringLiteral("SELECT seq, time, operator, computer, kind, mac, door, \"before\", "
                                           "\"after\", answer, outcome, confirmed, run, details FROM journal "
-                                          "WHERE seq = %1").arg(seq)));
+                                          "WHERE seq = %1")
+                               .arg(seq)));
     ASSERT_TRUE(query.next());
     QJsonObject content;
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) {
       const QVariant value = query.value(i);
       const bool bNumber = QStringList{"seq", "answer", "confirmed", "run"}.contains(record.fieldName(i));
-      content.insert(record.fieldName(i), value.isNull() ? QJsonValue() : bNumber ? QJsonValue(value.toLongLong())
-                                                                                  : QJsonValue(value.toString()));
+      content.insert(record.fieldName(i), value.isNull() ? QJsonValue()
+                                          : bNumber      ? QJsonValue(value.toLongLong())
+                                                         : QJsonValue(value.toString()));
     }
     const QByteArray previous =
         seq == 1 ? QByteArray(64, '0')
@@ -413,9 +459,8 @@ void Rehash(RawSqlite& raw, std::int64_t seq, std::int64_t last) {
     const QByteArray hash = QCryptographicHash::hash(previous + QJsonDocument(content).toJson(QJsonDocument::Compact),
                                                      QCryptographicHash::Sha256)
                                 .toHex();
-    ASSERT_TRUE(raw.Exec(QStringLiteral("UPDATE journal SET hash = '%1' WHERE seq = %2")
-                             .arg(QString::fromLatin1(hash))
-                             .arg(seq)));
+    ASSERT_TRUE(raw.Exec(
+        QStringLiteral("UPDATE journal SET hash = '%1' WHERE seq = %2").arg(QString::fromLatin1(hash)).arg(seq)));
   }
 }
 
@@ -465,8 +510,15 @@ TEST_F(SiteFileTest, APasswordSentNeverReachesTheFile) {
     ASSERT_TRUE(site->PanelsSeen(seen));
     const ChangeRequest request{1, "10.20.0.5", "255.255.0.0", "10.20.0.1", "", 0, secret};
     const auto run = site->RunStarted({ChangeSource::Set, "", 1});
-    ASSERT_TRUE(site->ChangeEnded({ChangeSource::Set, run, "00:1A:2B:00:00:05", SettingsOf(record),
-                                   SettingsOf(request), std::uint8_t{0x22}, RecordedOutcome::Confirmed, true, {},
+    ASSERT_TRUE(site->ChangeEnded({ChangeSource::Set,
+                                   run,
+                                   "00:1A:2B:00:00:05",
+                                   SettingsOf(record),
+                                   SettingsOf(request),
+                                   std::uint8_t{0x22},
+                                   RecordedOutcome::Confirmed,
+                                   true,
+                                   {},
                                    {}}));
     ASSERT_TRUE(site->RunEnded(*run, {ChangeSource::Set, "", 1, 1, 0, false}));
     // The file while it is open, and anything beside it.
@@ -544,7 +596,9 @@ TEST_F(SiteFileTest, MigrationsRunInOrderFromTheFilesVersionAndAllOrNothing) {
       << "the step from version 0 is not run again";
   EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
 
-  const std::vector<SchemaStep> broken = {steps[0], steps[1], steps[2],
+  const std::vector<SchemaStep> broken = {steps[0],
+                                          steps[1],
+                                          steps[2],
                                           {{QStringLiteral("INSERT INTO steps VALUES (4)")}},
                                           {{QStringLiteral("INSERT INTO nowhere VALUES (5)")}}};
   {
