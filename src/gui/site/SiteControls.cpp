@@ -1,0 +1,272 @@
+#include "gui/site/SiteControls.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/plan/PlanParser.h"
+#include "gui/app/GuiTexts.h"
+#include "gui/app/WindowSettings.h"
+#include "gui/common/MessageBoxes.h"
+#include "gui/common/ScreenFit.h"
+#include "gui/listview/DeviceListMenus.h"
+#include "gui/listview/DeviceTableModel.h"
+#include "gui/site/CDlgSiteHistory.h"
+#include "gui/site/SiteSession.h"
+#include "gui/site/SiteTexts.h"
+#include "net/MessageText.h"
+#include "site/SiteFile.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr const char* kSettingRecent = "site/recent";
+
+// A settings key per site file: a hash of its absolute path, since a
+// path's slashes would make groups of their own.
+QString OperatorKey(const QString& path) {
+  const QByteArray absolute = QFileInfo(path).absoluteFilePath().toUtf8();
+  return QStringLiteral("site/operator-") +
+         QString::fromLatin1(QCryptographicHash::hash(absolute, QCryptographicHash::Sha1).toHex());
+}
+
+QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString ReasonText(const Message& error) { return MessageText(error); }
+
+}  // namespace
+
+SiteControls::SiteControls(const Controls& controls, SiteSession& session, QObject* parent)
+    : QObject(parent), m_controls(controls), m_session(session) {
+  CreateMenu();
+  connect(&m_session, &SiteSession::siteChanged, this, &SiteControls::ShowSite);
+  connect(&m_controls.devices, &DeviceTableModel::siteCountsChanged, this, &SiteControls::UpdateFoundCount);
+  m_controls.foundCount.setObjectName(QStringLiteral("siteFoundLabel"));
+  m_controls.foundCount.setAccessibleDescription(SiteTexts::FoundDescription());
+  ShowSite();
+}
+
+SiteControls::~SiteControls() = default;
+
+void SiteControls::CreateMenu() {
+  m_menuSite = m_controls.menuBar.addMenu(SiteTexts::Menu());
+  m_menuSite->setObjectName(QStringLiteral("siteMenu"));
+  QAction* create = m_menuSite->addAction(SiteTexts::NewSite());
+  create->setObjectName(QStringLiteral("newSiteAction"));
+  connect(create, &QAction::triggered, this, &SiteControls::NewSite);
+  QAction* open = m_menuSite->addAction(SiteTexts::OpenSite());
+  open->setObjectName(QStringLiteral("openSiteAction"));
+  connect(open, &QAction::triggered, this, &SiteControls::ChooseSite);
+  m_menuRecent = m_menuSite->addMenu(SiteTexts::RecentSites());
+  m_menuRecent->setObjectName(QStringLiteral("recentSitesMenu"));
+  connect(m_menuRecent, &QMenu::aboutToShow, this, &SiteControls::RebuildRecent);
+  m_menuSite->addSeparator();
+  m_actionClose = m_menuSite->addAction(SiteTexts::CloseSite());
+  m_actionClose->setObjectName(QStringLiteral("closeSiteAction"));
+  connect(m_actionClose, &QAction::triggered, this, &SiteControls::CloseSite);
+  RebuildRecent();
+}
+
+// --- Opening and closing -------------------------------------------------------------
+
+void SiteControls::NewSite() {
+  auto* files = new QFileDialog(&m_controls.window, SiteTexts::NewSiteCaption(), QString(),
+                                SiteTexts::SiteFiles() + QStringLiteral(";;") + SiteTexts::AllFiles());
+  files->setObjectName(QStringLiteral("newSiteDialog"));
+  FitToScreen(*files);
+  files->setAcceptMode(QFileDialog::AcceptSave);
+  files->setDefaultSuffix(QStringLiteral("tarnwick"));
+  files->setAttribute(Qt::WA_DeleteOnClose);
+  connect(files, &QFileDialog::fileSelected, this, [this](const QString& path) {
+    auto* ask = new QInputDialog(&m_controls.window);
+    ask->setObjectName(QStringLiteral("newSiteNameDialog"));
+    FitToScreen(*ask);
+    ask->setWindowTitle(SiteTexts::SiteNameCaption());
+    ask->setLabelText(SiteTexts::SiteNameLabel());
+    ask->setInputMode(QInputDialog::TextInput);
+    ask->setTextValue(QFileInfo(path).completeBaseName());
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    connect(ask, &QInputDialog::textValueSelected, this, [this, path](const QString& typed) {
+      const QString name = typed.trimmed();
+      if (!name.isEmpty()) CreateSite(path, name);
+    });
+    ask->open();
+  });
+  files->open();
+}
+
+void SiteControls::ChooseSite() {
+  auto* files = new QFileDialog(&m_controls.window, SiteTexts::OpenSiteCaption(), QString(),
+                                SiteTexts::SiteFiles() + QStringLiteral(";;") + SiteTexts::AllFiles());
+  files->setObjectName(QStringLiteral("openSiteDialog"));
+  FitToScreen(*files);
+  files->setAcceptMode(QFileDialog::AcceptOpen);
+  files->setFileMode(QFileDialog::ExistingFile);
+  files->setAttribute(Qt::WA_DeleteOnClose);
+  connect(files, &QFileDialog::fileSelected, this, [this](const QString& path) { OpenSite(path); });
+  files->open();
+}
+
+bool SiteControls::OpenSite(const QString& path) {
+  // The site open so far goes first: one file at a time is the window's.
+  m_session.Close();
+  Message error{};
+  std::unique_ptr<SiteFile> file = SiteFile::Open(path, DefaultSiteIdentity(), &error);
+  if (!file) {
+    MessageBoxes::Warn(&m_controls.window, SiteTexts::CannotOpen(Shown(path), ReasonText(error)));
+    return false;
+  }
+  if (file->ReadOnly()) {
+    const std::optional<Message> why = file->ReadOnlyReason();
+    MessageBoxes::Warn(&m_controls.window, SiteTexts::OpenedReadOnly(Shown(path), why ? ReasonText(*why) : QString()));
+  }
+  Adopt(std::move(file));
+  return true;
+}
+
+bool SiteControls::CreateSite(const QString& path, const QString& name) {
+  m_session.Close();
+  Message error{};
+  std::unique_ptr<SiteFile> file = SiteFile::Create(path, name, DefaultSiteIdentity(), &error);
+  if (!file) {
+    MessageBoxes::Warn(&m_controls.window, SiteTexts::CannotCreate(Shown(path), ReasonText(error)));
+    return false;
+  }
+  Adopt(std::move(file));
+  return true;
+}
+
+void SiteControls::Adopt(std::unique_ptr<SiteFile> file) {
+  const QString path = file->Path();
+  const bool writable = !file->ReadOnly();
+  const QString name = RememberedOperator(path);
+  if (!name.isEmpty()) file->SetOperator(name);
+  m_session.Adopt(std::move(file));
+  AddRecent(path);
+  // A file that records nothing needs no operator.
+  if (writable && name.isEmpty()) AskOperator();
+}
+
+void SiteControls::AskOperator() {
+  SiteFile* file = m_session.File();
+  if (file == nullptr) return;
+  auto* ask = new QInputDialog(&m_controls.window);
+  ask->setObjectName(QStringLiteral("operatorDialog"));
+  FitToScreen(*ask);
+  ask->setWindowTitle(SiteTexts::OperatorCaption());
+  ask->setLabelText(SiteTexts::OperatorLabel(m_session.Name()));
+  ask->setInputMode(QInputDialog::TextInput);
+  ask->setTextValue(file->Identity().operatorName);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  const QString path = file->Path();
+  connect(ask, &QInputDialog::textValueSelected, this, [this, path](const QString& typed) {
+    const QString name = typed.trimmed();
+    // The answer belongs to the file it was asked for, if that is still open.
+    if (name.isEmpty() || m_session.File() == nullptr || m_session.Path() != path) return;
+    m_session.File()->SetOperator(name);
+    RememberOperator(path, name);
+  });
+  ask->open();
+}
+
+void SiteControls::CloseSite() { m_session.Close(); }
+
+// --- Recent site files -------------------------------------------------------------
+
+QStringList SiteControls::RecentFiles() {
+  return OpenWindowSettings()->value(QLatin1String(kSettingRecent)).toStringList();
+}
+
+void SiteControls::AddRecent(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QStringList recent = RecentFiles();
+  recent.removeAll(absolute);
+  recent.prepend(absolute);
+  while (recent.size() > kMaxRecent) recent.removeLast();
+  OpenWindowSettings()->setValue(QLatin1String(kSettingRecent), recent);
+  RebuildRecent();
+}
+
+void SiteControls::RebuildRecent() {
+  m_menuRecent->clear();
+  const QStringList recent = RecentFiles();
+  int number = 0;
+  for (const QString& path : recent) {
+    QAction* item = m_menuRecent->addAction(SiteTexts::RecentItem(++number, QFileInfo(path).fileName()));
+    item->setObjectName(QStringLiteral("recentSite%1").arg(number));
+    item->setToolTip(Shown(path));
+    item->setData(path);
+    connect(item, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+  }
+  m_menuRecent->setToolTipsVisible(true);
+  if (recent.isEmpty()) m_menuRecent->addAction(SiteTexts::NoRecentSites())->setEnabled(false);
+}
+
+void SiteControls::OpenRecent(const QString& path) {
+  if (QFileInfo::exists(path)) {
+    OpenSite(path);
+    return;
+  }
+  QStringList recent = RecentFiles();
+  recent.removeAll(path);
+  OpenWindowSettings()->setValue(QLatin1String(kSettingRecent), recent);
+  RebuildRecent();
+  MessageBoxes::Warn(&m_controls.window, SiteTexts::RecentGone(Shown(path)));
+}
+
+QString SiteControls::RememberedOperator(const QString& path) {
+  return OpenWindowSettings()->value(OperatorKey(path)).toString();
+}
+
+void SiteControls::RememberOperator(const QString& path, const QString& name) {
+  OpenWindowSettings()->setValue(OperatorKey(path), name);
+}
+
+// --- What shows the site ---------------------------------------------------------------
+
+void SiteControls::ShowSite() {
+  const bool open = m_session.IsOpen();
+  const QString caption = texts::MainCaption();
+  if (!open) {
+    m_controls.window.setWindowTitle(caption);
+  } else if (m_session.ReadOnly()) {
+    m_controls.window.setWindowTitle(SiteTexts::ReadOnlyTitle(m_session.Name(), caption));
+  } else {
+    m_controls.window.setWindowTitle(SiteTexts::Title(m_session.Name(), caption));
+  }
+  m_actionClose->setEnabled(open);
+  m_controls.list.SetSiteOpen(open, !m_session.ReadOnly());
+  UpdateFoundCount();
+}
+
+void SiteControls::UpdateFoundCount() {
+  QLabel& label = m_controls.foundCount;
+  label.setVisible(m_session.IsOpen());
+  if (!m_session.IsOpen()) return;
+  const RosterCounts counts = m_session.Roster().Counts();
+  label.setText(counts.fresh > 0 ? SiteTexts::FoundAndNew(counts.found, counts.known, counts.fresh)
+                                 : SiteTexts::Found(counts.found, counts.known));
+}
+
+void SiteControls::ShowHistory(const std::string& mac) {
+  SiteFile* file = m_session.File();
+  if (file == nullptr || mac.empty()) return;
+  const SitePanel* panel = m_session.Panel(mac);
+  const QString key = QString::fromStdString(MacKey(mac).value_or(mac));
+  const QString name = panel != nullptr && !panel->door.isEmpty() ? panel->door : key;
+  auto* dialog = new CDlgSiteHistory(name, file->Journal(key), &m_controls.window);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->open();
+}
+
+}  // namespace tarnwick
