@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,7 +170,7 @@ class SiteWindowTest : public ::testing::Test {
 
   QTemporaryDir m_dir;
   QString m_path;
-  FakeTransport* m_fake = nullptr;
+  test::FakeTransport* m_fake = nullptr;
   std::unique_ptr<CTarnwickDlg> m_dlg;
 };
 
@@ -329,8 +331,9 @@ TEST_F(SiteWindowTest, HistoryListsThePanelsEntries) {
   EXPECT_EQ(edit->text(3), QStringLiteral("Door: Door 101"));
   EXPECT_EQ(edit->text(4), QStringLiteral("Door: Lobby"));
   EXPECT_EQ(entries.editTriggers(), QAbstractItemView::NoEditTriggers);
+  const QPointer<CDlgSiteHistory> closing(history);
   QTest::mouseClick(test::Child<QPushButton>(*history, "closeButton"), Qt::LeftButton);
-  EXPECT_TRUE(WaitFor([] { return test::OpenDialog<CDlgSiteHistory>("siteHistoryDialog") == nullptr; }));
+  EXPECT_TRUE(WaitFor([&] { return closing.isNull(); })) << "closed and gone";
 }
 
 // A path that is no site file is refused with the site layer's reason, and
@@ -359,10 +362,12 @@ TEST_F(SiteWindowTest, ABadFileIsRefusedWithItsReason) {
 // the recent files.
 TEST_F(SiteWindowTest, NewSiteAsksTheOperatorOnce) {
   OpenWindow(1);
-  ASSERT_TRUE(m_dlg->Site().CreateSite(m_path, QStringLiteral("East Gate")));
+  ASSERT_TRUE(m_dlg->Site().CreateSite(m_path, QStringLiteral("East Gate")))
+      << MessageBoxes::Shown().join(QLatin1Char('\n')).toStdString();
   auto* ask = test::OpenDialog<QInputDialog>("operatorDialog");
   ASSERT_NE(ask, nullptr);
-  EXPECT_EQ(ask->textValue(), DefaultSiteIdentity().operatorName);
+  const QString login = DefaultSiteIdentity().operatorName;
+  EXPECT_EQ(ask->textValue(), login.isEmpty() ? QDir::home().dirName() : login);
   ask->setTextValue(QStringLiteral("Jin"));
   ask->accept();
   EXPECT_EQ(m_dlg->OpenedSite().File()->Identity().operatorName, QStringLiteral("Jin"));
@@ -373,8 +378,11 @@ TEST_F(SiteWindowTest, NewSiteAsksTheOperatorOnce) {
   // Opened again, it asks nothing and records as Jin.
   m_dlg->Site().CloseSite();
   ASSERT_TRUE(m_dlg->OpenSite(m_path));
+  // The question would open at once, as it did for the new file.
   QApplication::processEvents();
-  EXPECT_EQ(test::OpenDialog<QInputDialog>("operatorDialog"), nullptr);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(widget->objectName() == QStringLiteral("operatorDialog") && widget->isVisible());
+  }
   EXPECT_EQ(m_dlg->OpenedSite().File()->Identity().operatorName, QStringLiteral("Jin"));
 }
 

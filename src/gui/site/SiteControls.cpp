@@ -43,6 +43,16 @@ QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString ReasonText(const Message& error) { return MessageText(error); }
 
+// Who writes: the session's login name, or where the environment names
+// none (a service, a bare container) the home folder's name: every
+// journal entry needs an operator, and the operator's question offers it.
+SiteIdentity WindowIdentity() {
+  SiteIdentity who = DefaultSiteIdentity();
+  if (who.operatorName.isEmpty()) who.operatorName = QDir::home().dirName();
+  if (who.operatorName.isEmpty()) who.operatorName = who.computer;
+  return who;
+}
+
 }  // namespace
 
 SiteControls::SiteControls(const Controls& controls, SiteSession& session, QObject* parent)
@@ -120,7 +130,7 @@ bool SiteControls::OpenSite(const QString& path) {
   // The site open so far goes first: one file at a time is the window's.
   m_session.Close();
   Message error{};
-  std::unique_ptr<SiteFile> file = SiteFile::Open(path, DefaultSiteIdentity(), &error);
+  std::unique_ptr<SiteFile> file = SiteFile::Open(path, WindowIdentity(), &error);
   if (!file) {
     MessageBoxes::Warn(&m_controls.window, SiteTexts::CannotOpen(Shown(path), ReasonText(error)));
     return false;
@@ -136,7 +146,7 @@ bool SiteControls::OpenSite(const QString& path) {
 bool SiteControls::CreateSite(const QString& path, const QString& name) {
   m_session.Close();
   Message error{};
-  std::unique_ptr<SiteFile> file = SiteFile::Create(path, name, DefaultSiteIdentity(), &error);
+  std::unique_ptr<SiteFile> file = SiteFile::Create(path, name, WindowIdentity(), &error);
   if (!file) {
     MessageBoxes::Warn(&m_controls.window, SiteTexts::CannotCreate(Shown(path), ReasonText(error)));
     return false;
