@@ -526,10 +526,6 @@
         <translation>%1초</translation>
     </message>
     <message>
-        <source>The site file could not be written.</source>
-        <translation>사이트 파일에 기록할 수 없습니다.</translation>
-    </message>
-    <message>
         <source>%1 (not recorded in the site file: %2)</source>
         <translation>%1 (사이트 파일에 기록되지 않음: %2)</translation>
     </message>

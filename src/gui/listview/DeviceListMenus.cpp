@@ -127,17 +127,26 @@ void DeviceListMenus::CreateMenus(const Commands& commands) {
   m_actionSetNetwork = add(texts::SetNetworkItem(), "setNetworkAction", commands.setNetwork);
   m_actionDetails = add(texts::DeviceDetails(), "detailsAction", commands.showDetails);
   m_actionAssign = add(AssignTexts::MenuItem(), "assignAddressesAction", commands.assignAddresses);
-  // With a site open: the row's door and location, typed in place (F2
-  // while the list has the focus), and its journal.
-  m_actionEditDoor = add(SiteTexts::EditDoor(), "editDoorAction", [this] {
+  // With a site open (the menu holds them only then): the row's door and
+  // location, typed in place (F2 while the list has the focus), and its
+  // journal.
+  const auto siteAction = [this, &menu](const QString& text, const char* name, auto slot) {
+    auto* action = new QAction(text, &menu);
+    action->setObjectName(QLatin1String(name));
+    action->setVisible(false);
+    connect(action, &QAction::triggered, this, slot);
+    m_rowActions.push_back(action);
+    return action;
+  };
+  m_actionEditDoor = siteAction(SiteTexts::EditDoor(), "editDoorAction", [this] {
     EditSelectedCell(m_controls.list.currentIndex().column() == kColumnLocation ? kColumnLocation : kColumnDoor);
   });
   m_actionEditDoor->setShortcut(QKeySequence(Qt::Key_F2));
   m_actionEditDoor->setShortcutContext(Qt::WidgetShortcut);
   m_controls.list.addAction(m_actionEditDoor);
   m_actionEditLocation =
-      add(SiteTexts::EditLocation(), "editLocationAction", [this] { EditSelectedCell(kColumnLocation); });
-  m_actionHistory = add(SiteTexts::History(), "historyAction", commands.history);
+      siteAction(SiteTexts::EditLocation(), "editLocationAction", [this] { EditSelectedCell(kColumnLocation); });
+  m_actionHistory = siteAction(SiteTexts::History(), "historyAction", commands.history);
   // A disabled item says why (a site's panel that did not answer).
   m_controls.rowMenu.setToolTipsVisible(true);
   UpdateRowActions();
@@ -156,16 +165,18 @@ void DeviceListMenus::CreateMenus(const Commands& commands) {
   // The header's menu: which columns the list shows, and how addresses sort.
   QMenu& columns = m_controls.columnMenu;
   for (int column = 0; column < kListColumnCount; ++column) {
-    QAction* action = columns.addAction(texts::ColumnTitle(column));
+    auto* action = new QAction(texts::ColumnTitle(column), &columns);
     action->setObjectName(QStringLiteral("showColumn%1").arg(column));
     action->setCheckable(true);
     action->setChecked(column < kDefaultColumnCount);
     // The MAC address names the device: it is always shown. Door and
-    // Location are there with a site file.
-    action->setEnabled(column != kColumnMac && !IsSiteColumn(column));
+    // Location are offered with a site file (SetSiteOpen).
+    action->setEnabled(column != kColumnMac);
+    if (!IsSiteColumn(column)) columns.addAction(action);
     connect(action, &QAction::toggled, this, [this, column](bool shown) { ShowColumn(column, shown); });
+    m_columnActions.push_back(action);
   }
-  columns.addSeparator();
+  m_columnsEnd = columns.addSeparator();
   QAction* defaults = columns.addAction(texts::DefaultColumns());
   defaults->setObjectName(QStringLiteral("defaultColumnsAction"));
   connect(defaults, &QAction::triggered, this, [this] {
@@ -299,10 +310,22 @@ bool DeviceListMenus::IsNotSeenRow(int row) const { return m_devices.IsNotSeen(m
 void DeviceListMenus::SetSiteOpen(bool open, bool writable) {
   m_bSiteOpen = open;
   m_bSiteWritable = open && writable;
-  const QList<QAction*> actions = m_controls.columnMenu.actions();
+  QMenu& columns = m_controls.columnMenu;
+  QMenu& rows = m_controls.rowMenu;
+  const std::vector<QAction*> siteRows = {m_actionEditDoor, m_actionEditLocation, m_actionHistory};
   for (const int column : {kColumnDoor, kColumnLocation}) {
-    if (column < actions.size()) actions[column]->setEnabled(open);
+    QAction* action = m_columnActions[static_cast<std::size_t>(column)];
+    columns.removeAction(action);
+    if (open) columns.insertAction(m_columnsEnd, action);
     ShowColumn(column, open);
+  }
+  // The row's site items go after Assign Addresses, before the window's own.
+  for (QAction* action : siteRows) rows.removeAction(action);
+  if (open) {
+    const QList<QAction*> items = rows.actions();
+    const qsizetype assign = items.indexOf(m_actionAssign);
+    QAction* before = assign >= 0 && assign + 1 < items.size() ? items[assign + 1] : nullptr;
+    for (QAction* action : siteRows) rows.insertAction(before, action);
   }
   UpdateRowActions();
 }
@@ -340,10 +363,10 @@ void DeviceListMenus::ReportSelection() {
 }
 
 void DeviceListMenus::ShowColumnMenu(const QPoint& globalPos) {
-  const QList<QAction*> actions = m_controls.columnMenu.actions();
   for (int column = 0; column < kListColumnCount; ++column) {
-    const QSignalBlocker blocker(actions[column]);
-    actions[column]->setChecked(!m_controls.list.isColumnHidden(column));
+    QAction* action = m_columnActions[static_cast<std::size_t>(column)];
+    const QSignalBlocker blocker(action);
+    action->setChecked(!m_controls.list.isColumnHidden(column));
   }
   const QSignalBlocker blocker(m_actionNumericIp);
   m_actionNumericIp->setChecked(m_controller.Table().NumericIpOrder());

@@ -129,6 +129,10 @@ class DeviceListMenus : public QObject {
   QAction* m_actionEditDoor = nullptr;
   QAction* m_actionEditLocation = nullptr;
   QAction* m_actionHistory = nullptr;
+  // The header menu's item of every column, by column (Door and Location
+  // are in the menu only with a site open).
+  std::vector<QAction*> m_columnActions;
+  QAction* m_columnsEnd = nullptr;  // the separator after the column items
   bool m_bSiteOpen = false;
   bool m_bSiteWritable = false;
   std::string m_macBeforeLayout;        // the selected device when the shown rows began to change
