@@ -98,6 +98,13 @@ QString DetailsJson(const QJsonObject& details) {
   return QString::fromUtf8(QJsonDocument(details).toJson(QJsonDocument::Compact));
 }
 
+// A value as it is bound: a text is never NULL, even an empty one that
+// was never set (NULL is what the file says of a value it never had).
+QVariant Bindable(const QVariant& value) {
+  if (value.typeId() == QMetaType::QString && value.toString().isNull()) return QVariant(QStringLiteral(""));
+  return value;
+}
+
 template <typename T>
 QVariant Nullable(const std::optional<T>& value) {
   return value ? QVariant::fromValue(*value) : QVariant();
@@ -142,7 +149,7 @@ QString ChainHash(const QString& previous, const JournalValues& values) {
 }
 
 JournalValues ValuesOf(const JournalEntry& entry) {
-  return {
+  JournalValues values = {
       QVariant::fromValue(static_cast<qlonglong>(entry.seq)),
       entry.time,
       entry.operatorName,
@@ -158,6 +165,8 @@ JournalValues ValuesOf(const JournalEntry& entry) {
       entry.run ? QVariant::fromValue(static_cast<qlonglong>(*entry.run)) : QVariant(),
       entry.details,
   };
+  for (QVariant& value : values) value = Bindable(value);
+  return values;
 }
 
 std::optional<JournalKind> KindOfWord(const QString& word) {
@@ -397,7 +406,7 @@ struct SiteFile::Impl {
   std::optional<Message> Run(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) const {
     QSqlQuery query(db);
     query.prepare(sql);
-    for (const QVariant& value : values) query.addBindValue(value);
+    for (const QVariant& value : values) query.addBindValue(Bindable(value));
     if (!query.exec()) return ErrorOf(query.lastError());
     return std::nullopt;
   }
@@ -729,7 +738,7 @@ bool SiteFile::PanelsSeen(std::span<const SeenPanel> panels) {
                                    FromUtf8(panel.sender),
                                    time,
                                    time};
-      for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
+      for (int i = 0; i < values.size(); ++i) query.bindValue(i, Bindable(values[i]));
       if (!query.exec()) return m_impl->ErrorOf(query.lastError());
     }
     return std::nullopt;

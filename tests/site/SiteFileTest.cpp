@@ -438,6 +438,20 @@ TEST_F(SiteFileTest, AnEntryRewrittenWithAFittingHashBreaksTheNextAndAWholeNewCh
   EXPECT_NE(check.headHash, head) << "...but its head is not the one handed over";
 }
 
+TEST_F(SiteFileTest, NoOperatorNameAndEmptyTextsAreWrittenAsEmptyAndStillFitTheChain) {
+  Message error;
+  // A session whose login name is not known, a door cleared.
+  auto site = SiteFile::Create(m_path, QString(), SiteIdentity{}, &error, SteppingClock());
+  ASSERT_TRUE(site) << Describe(error);
+  ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QString()))
+      << Describe(site->LastError());
+  const std::vector<JournalEntry> journal = site->Journal();
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[1].operatorName, QString());
+  EXPECT_EQ(site->Panel(QStringLiteral("00:1A:2B:00:00:05"))->door, QString());
+  EXPECT_TRUE(site->Verify().ok());
+}
+
 TEST_F(SiteFileTest, APasswordSentNeverReachesTheFile) {
   const std::string secret = "Sesame-0815-opens";
   {
