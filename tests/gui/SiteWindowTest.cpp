@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -384,6 +385,36 @@ TEST_F(SiteWindowTest, NewSiteAsksTheOperatorOnce) {
     EXPECT_FALSE(widget->objectName() == QStringLiteral("operatorDialog") && widget->isVisible());
   }
   EXPECT_EQ(m_dlg->OpenedSite().File()->Identity().operatorName, QStringLiteral("Jin"));
+}
+
+// New Site… from the menu: the file, the site's name, then who makes it,
+// whose name the journal carries from its first entry on.
+TEST_F(SiteWindowTest, NewSiteFromTheMenu) {
+  OpenWindow(1);
+  m_dlg->Site().Menu().findChild<QAction*>(QStringLiteral("newSiteAction"))->trigger();
+  auto* files = test::OpenDialog<QFileDialog>("newSiteDialog");
+  ASSERT_NE(files, nullptr);
+  files->selectFile(m_dir.filePath(QStringLiteral("east-gate")));
+  static_cast<QDialog*>(files)->accept();
+  auto* name = test::OpenDialog<QInputDialog>("newSiteNameDialog");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->textValue(), QStringLiteral("east-gate")) << "the file's name is offered";
+  name->setTextValue(QStringLiteral("East Gate"));
+  name->accept();
+  auto* who = test::OpenDialog<QInputDialog>("operatorDialog");
+  ASSERT_NE(who, nullptr);
+  who->setTextValue(QStringLiteral("Jin"));
+  who->accept();
+  ASSERT_TRUE(WaitFor([&] { return m_dlg->OpenedSite().IsOpen(); }));
+  const QString made = m_dir.filePath(QStringLiteral("east-gate.tarnwick"));
+  EXPECT_EQ(QFileInfo(m_dlg->OpenedSite().Path()).absoluteFilePath(), QFileInfo(made).absoluteFilePath());
+  EXPECT_EQ(m_dlg->OpenedSite().Name(), QStringLiteral("East Gate"));
+  EXPECT_EQ(SiteControls::RememberedOperator(made), QStringLiteral("Jin"));
+  Message error{};
+  const std::vector<JournalEntry> journal = SiteFile::Open(made, kMaker, &error, true)->Journal();
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(journal.front().kind, JournalKind::Create);
+  EXPECT_EQ(journal.front().operatorName, QStringLiteral("Jin"));
 }
 
 // A recent site file that is gone is taken off the menu with a message.

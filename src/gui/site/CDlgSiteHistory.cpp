@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/change/Change.h"
 #include "core/protocol/ChangeAnswer.h"
@@ -103,8 +104,11 @@ CDlgSiteHistory::CDlgSiteHistory(const QString& panel, const std::vector<Journal
                                   SiteTexts::ColumnConfirmed()});
   m_listEntries->setAccessibleName(windowTitle());
   for (const JournalEntry& entry : entries) {
-    auto* item = new QTreeWidgetItem(m_listEntries, EntryTexts(entry));
+    const QStringList texts = EntryTexts(entry);
+    auto* item = new QTreeWidgetItem(m_listEntries, texts);
+    // The time as written (with its offset); long values whole.
     item->setToolTip(0, entry.time);
+    for (int column = 1; column < texts.size(); ++column) item->setToolTip(column, texts[column]);
   }
   for (int column = 0; column < m_listEntries->columnCount(); ++column) m_listEntries->resizeColumnToContents(column);
 
@@ -122,7 +126,10 @@ CDlgSiteHistory::CDlgSiteHistory(const QString& panel, const std::vector<Journal
   layout->addWidget(m_listEntries, 1);
   layout->addWidget(empty);
   layout->addWidget(buttons);
-  resize(760, 320);
+  // As wide as the entries need, within the screen (FitToScreen cuts it).
+  const int wanted = m_listEntries->header()->length() + 2 * m_listEntries->frameWidth() +
+                     layout->contentsMargins().left() + layout->contentsMargins().right() + 24;
+  resize(std::max(760, wanted), 360);
   FitToScreen(*this);
 }
 

@@ -107,7 +107,10 @@ void SiteControls::NewSite() {
     ask->setAttribute(Qt::WA_DeleteOnClose);
     connect(ask, &QInputDialog::textValueSelected, this, [this, path](const QString& typed) {
       const QString name = typed.trimmed();
-      if (!name.isEmpty()) CreateSite(path, name);
+      if (name.isEmpty()) return;
+      // Who makes the site is its first entry's operator: asked first.
+      AskOperator(name, WindowIdentity().operatorName,
+                  [this, path, name](const QString& who) { CreateSite(path, name, who); });
     });
     ask->open();
   });
@@ -143,14 +146,17 @@ bool SiteControls::OpenSite(const QString& path) {
   return true;
 }
 
-bool SiteControls::CreateSite(const QString& path, const QString& name) {
+bool SiteControls::CreateSite(const QString& path, const QString& name, const QString& operatorName) {
   m_session.Close();
   Message error{};
-  std::unique_ptr<SiteFile> file = SiteFile::Create(path, name, WindowIdentity(), &error);
+  SiteIdentity who = WindowIdentity();
+  if (!operatorName.isEmpty()) who.operatorName = operatorName;
+  std::unique_ptr<SiteFile> file = SiteFile::Create(path, name, who, &error);
   if (!file) {
     MessageBoxes::Warn(&m_controls.window, SiteTexts::CannotCreate(Shown(path), ReasonText(error)));
     return false;
   }
+  if (!operatorName.isEmpty()) RememberOperator(file->Path(), operatorName);
   Adopt(std::move(file));
   return true;
 }
@@ -163,29 +169,36 @@ void SiteControls::Adopt(std::unique_ptr<SiteFile> file) {
   m_session.Adopt(std::move(file));
   AddRecent(path);
   // A file that records nothing needs no operator.
-  if (writable && name.isEmpty()) AskOperator();
+  if (writable && name.isEmpty()) AskOperatorOfOpenFile();
 }
 
-void SiteControls::AskOperator() {
-  SiteFile* file = m_session.File();
-  if (file == nullptr) return;
+void SiteControls::AskOperator(const QString& site, const QString& offered,
+                               std::function<void(const QString&)> answered) {
   auto* ask = new QInputDialog(&m_controls.window);
   ask->setObjectName(QStringLiteral("operatorDialog"));
   FitToScreen(*ask);
   ask->setWindowTitle(SiteTexts::OperatorCaption());
-  ask->setLabelText(SiteTexts::OperatorLabel(m_session.Name()));
+  ask->setLabelText(SiteTexts::OperatorLabel(site));
   ask->setInputMode(QInputDialog::TextInput);
-  ask->setTextValue(file->Identity().operatorName);
+  ask->setTextValue(offered);
   ask->setAttribute(Qt::WA_DeleteOnClose);
-  const QString path = file->Path();
-  connect(ask, &QInputDialog::textValueSelected, this, [this, path](const QString& typed) {
+  connect(ask, &QInputDialog::textValueSelected, this, [answered = std::move(answered)](const QString& typed) {
     const QString name = typed.trimmed();
+    if (!name.isEmpty()) answered(name);
+  });
+  ask->open();
+}
+
+void SiteControls::AskOperatorOfOpenFile() {
+  SiteFile* file = m_session.File();
+  if (file == nullptr) return;
+  const QString path = file->Path();
+  AskOperator(m_session.Name(), file->Identity().operatorName, [this, path](const QString& name) {
     // The answer belongs to the file it was asked for, if that is still open.
-    if (name.isEmpty() || m_session.File() == nullptr || m_session.Path() != path) return;
+    if (m_session.File() == nullptr || m_session.Path() != path) return;
     m_session.File()->SetOperator(name);
     RememberOperator(path, name);
   });
-  ask->open();
 }
 
 void SiteControls::CloseSite() { m_session.Close(); }

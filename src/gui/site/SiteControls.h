@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,7 +53,9 @@ class SiteControls : public QObject {
   // of any open one; false (and a box with the site layer's reason) when
   // it was refused, and then no site is open.
   bool OpenSite(const QString& path);
-  bool CreateSite(const QString& path, const QString& name);
+  // `operatorName` given: the new file's journal has it from its first
+  // entry on, and it is remembered; else it is asked once the file is made.
+  bool CreateSite(const QString& path, const QString& name, const QString& operatorName = QString());
   void CloseSite();
   // The site's panel `mac`: its journal entries in a dialog.
   void ShowHistory(const std::string& mac);
@@ -69,7 +72,9 @@ class SiteControls : public QObject {
   void OpenRecent(const QString& path);
   void AddRecent(const QString& path);
   void Adopt(std::unique_ptr<SiteFile> file);
-  void AskOperator();
+  // Asks the operator's name (the login name offered); `answered` gets it.
+  void AskOperator(const QString& site, const QString& offered, std::function<void(const QString&)> answered);
+  void AskOperatorOfOpenFile();
   void ShowSite();
   void UpdateFoundCount();
 
