@@ -53,6 +53,30 @@ SiteIdentity WindowIdentity() {
   return who;
 }
 
+// A file dialog for site files, window-modal over `parent`, gone when closed.
+QFileDialog* SiteFileDialog(QWidget& parent, const QString& caption, const char* name) {
+  auto* files = new QFileDialog(&parent, caption, QString(),
+                                SiteTexts::SiteFiles() + QStringLiteral(";;") + SiteTexts::AllFiles());
+  files->setObjectName(QLatin1String(name));
+  FitToScreen(*files);
+  files->setAttribute(Qt::WA_DeleteOnClose);
+  return files;
+}
+
+// A one-line question (the site's name, the operator's), `offered` filled in.
+QInputDialog* TextQuestion(QWidget& parent, const char* name, const QString& caption, const QString& label,
+                           const QString& offered) {
+  auto* ask = new QInputDialog(&parent);
+  ask->setObjectName(QLatin1String(name));
+  FitToScreen(*ask);
+  ask->setWindowTitle(caption);
+  ask->setLabelText(label);
+  ask->setInputMode(QInputDialog::TextInput);
+  ask->setTextValue(offered);
+  ask->setAttribute(Qt::WA_DeleteOnClose);
+  return ask;
+}
+
 }  // namespace
 
 SiteControls::SiteControls(const Controls& controls, SiteSession& session, QObject* parent)
@@ -89,22 +113,12 @@ void SiteControls::CreateMenu() {
 // --- Opening and closing -------------------------------------------------------------
 
 void SiteControls::NewSite() {
-  auto* files = new QFileDialog(&m_controls.window, SiteTexts::NewSiteCaption(), QString(),
-                                SiteTexts::SiteFiles() + QStringLiteral(";;") + SiteTexts::AllFiles());
-  files->setObjectName(QStringLiteral("newSiteDialog"));
-  FitToScreen(*files);
+  QFileDialog* files = SiteFileDialog(m_controls.window, SiteTexts::NewSiteCaption(), "newSiteDialog");
   files->setAcceptMode(QFileDialog::AcceptSave);
   files->setDefaultSuffix(QStringLiteral("tarnwick"));
-  files->setAttribute(Qt::WA_DeleteOnClose);
   connect(files, &QFileDialog::fileSelected, this, [this](const QString& path) {
-    auto* ask = new QInputDialog(&m_controls.window);
-    ask->setObjectName(QStringLiteral("newSiteNameDialog"));
-    FitToScreen(*ask);
-    ask->setWindowTitle(SiteTexts::SiteNameCaption());
-    ask->setLabelText(SiteTexts::SiteNameLabel());
-    ask->setInputMode(QInputDialog::TextInput);
-    ask->setTextValue(QFileInfo(path).completeBaseName());
-    ask->setAttribute(Qt::WA_DeleteOnClose);
+    QInputDialog* ask = TextQuestion(m_controls.window, "newSiteNameDialog", SiteTexts::SiteNameCaption(),
+                                     SiteTexts::SiteNameLabel(), QFileInfo(path).completeBaseName());
     connect(ask, &QInputDialog::textValueSelected, this, [this, path](const QString& typed) {
       const QString name = typed.trimmed();
       if (name.isEmpty()) return;
@@ -118,13 +132,9 @@ void SiteControls::NewSite() {
 }
 
 void SiteControls::ChooseSite() {
-  auto* files = new QFileDialog(&m_controls.window, SiteTexts::OpenSiteCaption(), QString(),
-                                SiteTexts::SiteFiles() + QStringLiteral(";;") + SiteTexts::AllFiles());
-  files->setObjectName(QStringLiteral("openSiteDialog"));
-  FitToScreen(*files);
+  QFileDialog* files = SiteFileDialog(m_controls.window, SiteTexts::OpenSiteCaption(), "openSiteDialog");
   files->setAcceptMode(QFileDialog::AcceptOpen);
   files->setFileMode(QFileDialog::ExistingFile);
-  files->setAttribute(Qt::WA_DeleteOnClose);
   connect(files, &QFileDialog::fileSelected, this, [this](const QString& path) { OpenSite(path); });
   files->open();
 }
@@ -174,14 +184,8 @@ void SiteControls::Adopt(std::unique_ptr<SiteFile> file) {
 
 void SiteControls::AskOperator(const QString& site, const QString& offered,
                                std::function<void(const QString&)> answered) {
-  auto* ask = new QInputDialog(&m_controls.window);
-  ask->setObjectName(QStringLiteral("operatorDialog"));
-  FitToScreen(*ask);
-  ask->setWindowTitle(SiteTexts::OperatorCaption());
-  ask->setLabelText(SiteTexts::OperatorLabel(site));
-  ask->setInputMode(QInputDialog::TextInput);
-  ask->setTextValue(offered);
-  ask->setAttribute(Qt::WA_DeleteOnClose);
+  QInputDialog* ask = TextQuestion(m_controls.window, "operatorDialog", SiteTexts::OperatorCaption(),
+                                   SiteTexts::OperatorLabel(site), offered);
   connect(ask, &QInputDialog::textValueSelected, this, [answered = std::move(answered)](const QString& typed) {
     const QString name = typed.trimmed();
     if (!name.isEmpty()) answered(name);
