@@ -3,6 +3,7 @@
 // file read back through a fresh SiteFile.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -31,6 +32,7 @@
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/ListColumns.h"
 #include "gui/plan/CDlgApplyPlan.h"
+#include "gui/plan/CDlgAssignAddresses.h"
 #include "gui/site/SiteControls.h"
 #include "gui/site/SiteSession.h"
 #include "site/SiteFile.h"
@@ -224,6 +226,54 @@ TEST_F(SiteRecordingFlowTest, APlanRunIsRecordedWithItsRows) {
   }
   files->reject();
   dialog->reject();
+}
+
+// Assign Addresses with the site open: its run is recorded as an assigned
+// range (no plan file), with a change entry per row in that run.
+TEST_F(SiteRecordingFlowTest, AnAssignedRangeIsRecordedAsOne) {
+  auto clock = std::make_unique<test::FakeClock>();
+  test::FakeClock* time = clock.get();
+  Open(4, std::move(clock));
+  CTarnwickListCtrl& list = m_window->DeviceList();
+  const auto click = [&](const QString& mac, Qt::KeyboardModifiers modifiers) {
+    const QRect rect = list.visualRect(m_window->Model().index(RowOf(mac), kColumnIp));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
+  };
+  click(QStringLiteral("00:1A:2B:00:00:01"), {});
+  click(QStringLiteral("00:1A:2B:00:00:03"), Qt::ControlModifier);
+  ASSERT_EQ(m_window->Controller().SelectedDeviceMacs().size(), 2U);
+  m_window->findChild<QAction*>(QStringLiteral("assignAddressesAction"))->trigger();
+  auto* assign = test::OpenDialog<CDlgAssignAddresses>();
+  ASSERT_NE(assign, nullptr);
+  ASSERT_TRUE(Child<CIpAddressEdit>(*assign, "startAddress")->SetAddressText(QStringLiteral("192.168.1.100")));
+  ASSERT_TRUE(Child<CIpAddressEdit>(*assign, "subnetMask")->SetAddressText(QStringLiteral("255.255.255.0")));
+  auto* apply = Child<QPushButton>(*assign, "assignApplyButton");
+  ASSERT_TRUE(apply->isEnabled());
+  QTest::mouseClick(apply, Qt::LeftButton);
+  auto* run = test::OpenDialog<CDlgApplyPlan>();
+  ASSERT_NE(run, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return run->Runner()->DevicesAnswered() == 4; }));
+  test::EndPlanScan(*run, *time);
+  ASSERT_EQ(run->Runner()->CurrentPhase(), PlanRunner::Phase::Checked);
+  auto* password = Child<QLineEdit>(*run, "planPassword");
+  password->setFocus();
+  QTest::keyClicks(password, QStringLiteral("1234"));
+  QTest::mouseClick(Child<QPushButton>(*run, "applyButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] {
+    time->Advance(100ms);
+    return run->Runner()->CurrentPhase() == PlanRunner::Phase::Done;
+  }));
+
+  const std::vector<JournalEntry> runs = Entries(JournalKind::Run);
+  ASSERT_EQ(runs.size(), 2U) << "its start and its end";
+  EXPECT_TRUE(runs.front().details.contains(QStringLiteral("assign"))) << runs.front().details.toStdString();
+  const std::vector<JournalEntry> changes = Entries(JournalKind::Change);
+  ASSERT_EQ(changes.size(), 2U);
+  for (const JournalEntry& change : changes) {
+    EXPECT_EQ(change.run, runs.front().run);
+    EXPECT_EQ(change.confirmed, true);
+  }
+  run->reject();
 }
 
 }  // namespace
