@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +45,7 @@
 #include "sim/SimDevices.h"
 #include "site/SiteFile.h"
 #include "support/EventLoop.h"
+#include "support/FakeClock.h"
 #include "support/Widgets.h"
 
 namespace tarnwick {
@@ -335,6 +339,43 @@ TEST_F(SiteWindowTest, HistoryListsThePanelsEntries) {
   const QPointer<CDlgSiteHistory> closing(history);
   QTest::mouseClick(test::Child<QPushButton>(*history, "closeButton"), Qt::LeftButton);
   EXPECT_TRUE(WaitFor([&] { return closing.isNull(); })) << "closed and gone";
+}
+
+// Keep Scanning records what each cycle saw: a panel that turns up while
+// the watch goes on is in the site file once its cycle is over, and the
+// list marks it new.
+TEST_F(SiteWindowTest, KeepScanningRecordsEachCycle) {
+  MakeSite();
+  constexpr int kIntervalMs = 300;
+  auto transport = std::make_unique<test::FakeTransport>();
+  transport->answersToScans = sim::MakeDevices(4, {0, 1, 2, 3});
+  m_fake = transport.get();
+  auto clock = std::make_unique<test::FakeClock>();
+  auto owned = std::make_unique<test::FakeTimers>(*clock, [](int) {});
+  test::FakeTimers* timers = owned.get();
+  CTarnwickDlg::Parts parts{std::move(transport), {}, kIntervalMs};
+  parts.clock = std::move(clock);
+  parts.timer = std::move(owned);
+  m_dlg = std::make_unique<CTarnwickDlg>(std::move(parts));
+  timers->SetOnTick([w = m_dlg.get()](int id) { w->OnTimer(id); });
+  m_dlg->show();
+  OpenSite(4);
+  // The test's time, a tick at a time, until `done` or a minute of it.
+  const auto within = [&](const std::function<bool()>& done) {
+    for (int tick = 0; tick < 600 && !done(); ++tick) {
+      timers->AdvanceBy(std::chrono::milliseconds(100));
+      QCoreApplication::processEvents();
+    }
+    return done();
+  };
+  ASSERT_TRUE(within([&] { return m_dlg->Controller().State().phase != ScanState::Phase::Running; }));
+  m_fake->answersToScans = sim::MakeDevices(5, {0, 1, 2, 3});
+  QTest::mouseClick(m_dlg->findChild<QPushButton*>(QStringLiteral("keepScanningButton")), Qt::LeftButton);
+  ASSERT_TRUE(within([&] {
+    const auto site = SiteFile::Open(m_path, kMaker, nullptr, true);
+    return site && site->Panel(SimMac(4)).has_value();
+  })) << "the fifth panel was not recorded";
+  EXPECT_EQ(Found(), QStringLiteral("4 of 4 found, 1 new"));
 }
 
 // A path that is no site file is refused with the site layer's reason, and
