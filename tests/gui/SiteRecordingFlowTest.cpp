@@ -10,11 +10,13 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -33,6 +35,7 @@
 #include "gui/listview/ListColumns.h"
 #include "gui/plan/CDlgApplyPlan.h"
 #include "gui/plan/CDlgAssignAddresses.h"
+#include "gui/site/CDlgSiteHistory.h"
 #include "gui/site/SiteControls.h"
 #include "gui/site/SiteSession.h"
 #include "site/SiteFile.h"
@@ -168,6 +171,23 @@ TEST_F(SiteRecordingFlowTest, SetNetworkLandsInTheJournal) {
     return panel && panel->settings && panel->settings->ip == "192.168.1.77";
   }));
   EXPECT_EQ(Stored()->Panels().size(), 4U);
+
+  // History… of that panel shows the change as the journal has it.
+  const QRect rect = list.visualRect(m_window->Model().index(RowOf(mac), kColumnIp));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+  m_window->ContextMenu().findChild<QAction*>(QStringLiteral("historyAction"))->trigger();
+  auto* history = test::OpenDialog<CDlgSiteHistory>("siteHistoryDialog");
+  ASSERT_NE(history, nullptr);
+  const QTreeWidget& entries = history->Entries();
+  ASSERT_GE(entries.topLevelItemCount(), 1);
+  const QTreeWidgetItem* shown = entries.topLevelItem(entries.topLevelItemCount() - 1);
+  EXPECT_EQ(shown->text(1), kOperator);
+  EXPECT_EQ(shown->text(2), QStringLiteral("Change"));
+  EXPECT_EQ(shown->text(3), QStringLiteral("22"));
+  EXPECT_EQ(shown->text(4), QStringLiteral("Yes"));
+  EXPECT_TRUE(shown->text(5).contains(QStringLiteral("192.168.1.10"))) << shown->text(5).toStdString();
+  EXPECT_TRUE(shown->text(6).contains(QStringLiteral("192.168.1.77"))) << shown->text(6).toStdString();
+  history->reject();
 }
 
 // A plan applied with the site open is one run (its start and end) with a

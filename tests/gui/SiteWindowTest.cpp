@@ -333,8 +333,9 @@ TEST_F(SiteWindowTest, HistoryListsThePanelsEntries) {
   ASSERT_EQ(entries.topLevelItemCount(), static_cast<int>(journal.size()));
   const QTreeWidgetItem* edit = entries.topLevelItem(entries.topLevelItemCount() - 1);
   EXPECT_EQ(edit->text(1), kOperator);
-  EXPECT_EQ(edit->text(3), QStringLiteral("Door: Door 101"));
-  EXPECT_EQ(edit->text(4), QStringLiteral("Door: Lobby"));
+  EXPECT_EQ(edit->text(2), QStringLiteral("Edit"));
+  EXPECT_EQ(edit->text(5), QStringLiteral("Door: Door 101"));
+  EXPECT_EQ(edit->text(6), QStringLiteral("Door: Lobby"));
   EXPECT_EQ(entries.editTriggers(), QAbstractItemView::NoEditTriggers);
   const QPointer<CDlgSiteHistory> closing(history);
   QTest::mouseClick(test::Child<QPushButton>(*history, "closeButton"), Qt::LeftButton);

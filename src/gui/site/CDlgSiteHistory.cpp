@@ -85,8 +85,14 @@ QStringList CDlgSiteHistory::EntryTexts(const JournalEntry& entry) {
   }
   QString confirmed;
   if (entry.confirmed) confirmed = *entry.confirmed ? SiteTexts::Yes() : SiteTexts::No();
-  return {TimeText(entry.time),     entry.operatorName, KindText(entry.kind), before, after,
-          AnswerText(entry.answer), confirmed};
+  // The short columns first, so the long values never push them out of view.
+  return {TimeText(entry.time),
+          entry.operatorName,
+          KindText(entry.kind),
+          AnswerText(entry.answer),
+          confirmed,
+          before,
+          after};
 }
 
 CDlgSiteHistory::CDlgSiteHistory(const QString& panel, const std::vector<JournalEntry>& entries, QWidget* parent)
@@ -100,8 +106,8 @@ CDlgSiteHistory::CDlgSiteHistory(const QString& panel, const std::vector<Journal
   m_listEntries->setSelectionMode(QAbstractItemView::SingleSelection);
   m_listEntries->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_listEntries->setHeaderLabels({SiteTexts::ColumnTime(), SiteTexts::ColumnOperator(), SiteTexts::ColumnKind(),
-                                  SiteTexts::ColumnBefore(), SiteTexts::ColumnAfter(), SiteTexts::ColumnAnswer(),
-                                  SiteTexts::ColumnConfirmed()});
+                                  SiteTexts::ColumnAnswer(), SiteTexts::ColumnConfirmed(), SiteTexts::ColumnBefore(),
+                                  SiteTexts::ColumnAfter()});
   m_listEntries->setAccessibleName(windowTitle());
   for (const JournalEntry& entry : entries) {
     const QStringList texts = EntryTexts(entry);

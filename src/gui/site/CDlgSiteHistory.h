@@ -10,8 +10,8 @@ class QTreeWidget;
 namespace tarnwick {
 
 // A panel's history: its journal entries from the site file, oldest first
-// (time, operator, kind, the values before and after, the panel's answer,
-// whether the rescan confirmed it). Only looking; Close ends it.
+// (time, operator, kind, the panel's answer, whether the rescan confirmed
+// it, the values before and after). Only looking; Close ends it.
 class CDlgSiteHistory : public QDialog {
   Q_OBJECT
 
