@@ -821,5 +821,231 @@ Please scan and select the device again.</source>
         <source>Local UDP port the answers arrive on (default 9001).</source>
         <translation>응답을 받을 로컬 UDP 포트 (기본값 9001).</translation>
     </message>
+    <message>
+        <source>FILE</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Door</source>
+        <translation>출입문</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>S&amp;ite</source>
+        <translation>현장(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Recent Site Files</source>
+        <translation>최근 현장 파일(&amp;R)</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(없음)</translation>
+    </message>
+    <message>
+        <source>&amp;Close Site</source>
+        <translation>현장 닫기(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;%1 %2</source>
+        <translation>&amp;%1 %2</translation>
+    </message>
+    <message>
+        <source>New Site File</source>
+        <translation>새 현장 파일</translation>
+    </message>
+    <message>
+        <source>Open Site File</source>
+        <translation>현장 파일 열기</translation>
+    </message>
+    <message>
+        <source>Site files (*.tarnwick)</source>
+        <translation>현장 파일 (*.tarnwick)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>모든 파일 (*)</translation>
+    </message>
+    <message>
+        <source>New Site</source>
+        <translation>새 현장</translation>
+    </message>
+    <message>
+        <source>The site&apos;s &amp;name:</source>
+        <translation>현장 이름(&amp;N):</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>작업자</translation>
+    </message>
+    <message>
+        <source>Who works on the site &quot;%1&quot;? The name goes into its journal with every change.</source>
+        <translation>현장 &quot;%1&quot;에서 누가 작업합니까? 이 이름은 모든 변경과 함께 현장 기록에 남습니다.</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>%1 (read-only) – %2</source>
+        <translation>%1 (읽기 전용) – %2</translation>
+    </message>
+    <message>
+        <source>The site file %1 could not be opened.
+%2</source>
+        <translation>현장 파일 %1을(를) 열 수 없습니다.
+%2</translation>
+    </message>
+    <message>
+        <source>The site file %1 could not be made.
+%2</source>
+        <translation>현장 파일 %1을(를) 만들 수 없습니다.
+%2</translation>
+    </message>
+    <message>
+        <source>The site file %1 is open read-only: nothing is recorded in it.
+%2</source>
+        <translation>현장 파일 %1이(가) 읽기 전용으로 열렸습니다: 아무것도 기록되지 않습니다.
+%2</translation>
+    </message>
+    <message>
+        <source>The site file %1 is no longer there; it was taken off the recent site files.</source>
+        <translation>현장 파일 %1이(가) 더 이상 없어 최근 현장 파일 목록에서 뺐습니다.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 found</source>
+        <translation>%2개 중 %1개 찾음</translation>
+    </message>
+    <message>
+        <source>%1 of %2 found, %3 new</source>
+        <translation>%2개 중 %1개 찾음, 새 장치 %3개</translation>
+    </message>
+    <message>
+        <source>Site panels found</source>
+        <translation>찾은 현장 장치</translation>
+    </message>
+    <message>
+        <source>New: the site file did not know this panel.</source>
+        <translation>새 장치: 현장 파일에 없던 장치입니다.</translation>
+    </message>
+    <message>
+        <source>Not seen in this scan; last seen %1.</source>
+        <translation>이번 검색에서 응답 없음; 마지막 응답 %1.</translation>
+    </message>
+    <message>
+        <source>Not seen in this scan, nor ever before.</source>
+        <translation>이번 검색에서 응답 없음, 이전에도 응답한 적 없음.</translation>
+    </message>
+    <message>
+        <source>This panel did not answer the scan: there is nothing to talk to.</source>
+        <translation>이 장치는 검색에 응답하지 않았습니다: 통신할 대상이 없습니다.</translation>
+    </message>
+    <message>
+        <source>The site file did not take the edit.
+%1</source>
+        <translation>현장 파일에 수정 내용을 저장하지 못했습니다.
+%1</translation>
+    </message>
+    <message>
+        <source>History of %1</source>
+        <translation>%1 기록</translation>
+    </message>
+    <message>
+        <source>The journal has no entries for this panel.</source>
+        <translation>이 장치에 대한 기록 항목이 없습니다.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>시각</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>종류</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>변경 전</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>변경 후</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>응답</translation>
+    </message>
+    <message>
+        <source>Confirmed</source>
+        <translation>확인됨</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>변경</translation>
+    </message>
+    <message>
+        <source>Plan run</source>
+        <translation>계획 실행</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>수정</translation>
+    </message>
+    <message>
+        <source>Site made</source>
+        <translation>현장 생성</translation>
+    </message>
+    <message>
+        <source>Doors imported</source>
+        <translation>출입문 가져오기</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>메모</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>닫기(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Site file to open as the window starts (made with New Site…).</source>
+        <translation>창이 시작될 때 열 현장 파일 (새 현장…으로 만든 파일).</translation>
+    </message>
+    <message>
+        <source>&amp;New Site…</source>
+        <translation>새 현장(&amp;N)…</translation>
+    </message>
+    <message>
+        <source>&amp;Open Site…</source>
+        <translation>현장 열기(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>Edit D&amp;oor</source>
+        <translation>출입문 수정(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Edit Loca&amp;tion</source>
+        <translation>위치 수정(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Histor&amp;y…</source>
+        <translation>기록(&amp;Y)…</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <comment>confirmed</comment>
+        <translation>예</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <comment>not confirmed</comment>
+        <translation>아니요</translation>
+    </message>
 </context>
 </TS>

@@ -134,6 +134,11 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
                                    "Address the requests go to (default 255.255.255.255, once by each network card)."),
        QCoreApplication::translate("Tarnwick", "UDP port the devices listen on (default 9000)."),
        QCoreApplication::translate("Tarnwick", "Local UDP port the answers arrive on (default 9001).")}));
+  const QCommandLineOption siteOption(
+      QStringLiteral("site-file"),
+      QCoreApplication::translate("Tarnwick", "Site file to open as the window starts (made with New Site\u2026)."),
+      QCoreApplication::translate("Tarnwick", "FILE"));
+  parser.addOption(siteOption);
   options.helpText = parser.helpText();
 
   if (!parser.parse(arguments)) {
@@ -146,6 +151,7 @@ StartOptions CTarnwickApp::ParseCommandLine(const QStringList& arguments) {
   }
   options.showHelp = parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"));
   options.showVersion = parser.isSet(versionOption);
+  options.siteFile = parser.value(siteOption);
   if (!EndpointOptions::Read(parser, options.endpoints, options.error)) return options;
   options.endpointsGiven = EndpointOptions::Given(parser);
   return options;
@@ -301,7 +307,9 @@ int CTarnwickApp::InitInstance(const StartOptions& options) {
                            << options.endpoints.devicePort << "; answers are read on port"
                            << options.endpoints.listenPort;
 
-  CTarnwickDlg dlg(CTarnwickDlg::Parts{std::make_unique<UdpTransport>(options.endpoints), {}});
+  CTarnwickDlg::Parts parts{std::make_unique<UdpTransport>(options.endpoints), {}};
+  parts.siteFile = options.siteFile;
+  CTarnwickDlg dlg(std::move(parts));
   m_pMainWnd = &dlg;
   // The window's end (Exit, Escape, the close box) ends the program.
   QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);

@@ -32,6 +32,7 @@ struct StartOptions {
   bool endpointsGiven = false;  // --broadcast, --port or --listen-port was on the command line
   bool showHelp = false;
   bool showVersion = false;
+  QString siteFile;  // --site-file: opened as the window starts
   QString helpText;
   QString error;  // not empty: the command line was refused
 };

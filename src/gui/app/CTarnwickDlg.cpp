@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "gui/app/WindowServices.h"
 #include "gui/app/WindowSettings.h"
 #include "gui/common/AccessibleNames.h"
+#include "gui/common/MessageBoxes.h"
 #include "gui/listview/CTarnwickHeaderCtrl.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
@@ -36,6 +39,9 @@
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/plan/HandoverTexts.h"
 #include "gui/plan/PlanTexts.h"
+#include "gui/site/SiteControls.h"
+#include "gui/site/SiteSession.h"
+#include "gui/site/SiteTexts.h"
 #include "net/MessageText.h"
 
 namespace tarnwick {
@@ -82,9 +88,30 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent) : QDialog(parent), m_tr
   m_watchControls = new WatchControls({*m_btnKeepScanning, *m_listDevices, *m_model, *m_scanControls,
                                        [this] { m_list->ShowColumn(kColumnLastSeen, true); }},
                                       *m_controller, *m_timer, parts.watchIntervalMs, this);
+  m_site = new SiteSession(this);
+  m_model->SetSite(m_site, [this](const Message& error) {
+    MessageBoxes::Warn(this, SiteTexts::CannotEdit(MessageText(error)));
+  });
+  m_dialogs->SetSite(m_site);
+  // The core's use cases record into the open site file; the window
+  // records nothing itself. What answered since the last record goes into
+  // a file before it closes.
+  connect(m_site, &SiteSession::siteClosing, this, [this] {
+    m_controller->RecordSeen();
+    m_controller->SetRecorder(nullptr);
+  });
+  connect(m_site, &SiteSession::siteChanged, this, [this] {
+    m_controller->SetRecorder(m_site->IsOpen() && !m_site->ReadOnly() ? m_site->File() : nullptr);
+  });
   ConnectView();
 
   OnInitDialog();
+  m_siteControls = new SiteControls({*this, *m_menuBar, *m_staticFound, *m_list, *m_model}, *m_site, this);
+  // The site file of the command line opens once the window is up, so
+  // its boxes and the operator's question stand over the window.
+  if (!parts.siteFile.isEmpty()) {
+    QTimer::singleShot(0, this, [this, path = parts.siteFile] { OpenSite(path); });
+  }
 }
 
 void CTarnwickDlg::ConnectView() {
@@ -170,7 +197,9 @@ void CTarnwickDlg::CreateControls() {
   m_staticShown->setObjectName(QStringLiteral("shownLabel"));
   m_staticScanState = new QLabel(this);
   m_staticScanState->setObjectName(QStringLiteral("scanStateLabel"));
-  for (QLabel* label : {m_staticShown, m_staticScanState}) {
+  // With a site file open: how many of its panels answered.
+  m_staticFound = new QLabel(this);
+  for (QLabel* label : {m_staticShown, m_staticScanState, m_staticFound}) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -205,6 +234,7 @@ void CTarnwickDlg::CreateControls() {
   // The shown count and the scan's state sit above the status line, left
   // of the card choice, so the status line keeps its whole width.
   auto* stateRow = new QHBoxLayout;
+  stateRow->addWidget(m_staticFound);
   stateRow->addWidget(m_staticShown);
   stateRow->addWidget(m_staticScanState);
   stateRow->addStretch(1);
@@ -220,6 +250,10 @@ void CTarnwickDlg::CreateControls() {
   bottom->addWidget(m_btnExit, 1, 3);
   bottom->setColumnStretch(0, 1);
   auto* layout = new QVBoxLayout(this);
+  // The Site menu stands above everything else, as a menu bar does.
+  m_menuBar = new QMenuBar(this);
+  m_menuBar->setObjectName(QStringLiteral("menuBar"));
+  layout->setMenuBar(m_menuBar);
   layout->addWidget(m_editFilter);
   layout->addWidget(m_listDevices, 1);
   layout->addLayout(bottom);
@@ -244,8 +278,9 @@ void CTarnwickDlg::CreateControls() {
 }
 
 void CTarnwickDlg::OnInitDialog() {
-  m_list->CreateMenus(
-      {[this] { OnBnClickedSetNetwork(); }, [this] { ShowSelectedDetails(); }, [this] { OnAssignAddresses(); }});
+  m_list->CreateMenus({[this] { OnBnClickedSetNetwork(); }, [this] { ShowSelectedDetails(); },
+                       [this] { OnAssignAddresses(); },
+                       [this] { m_siteControls->ShowHistory(m_list->SelectedSiteMac()); }});
   // The window's own items in its context menu, after the row's actions.
   m_menuSystem->addSeparator();
   QAction* save = m_menuSystem->addAction(texts::SaveListAs());
@@ -388,6 +423,14 @@ void CTarnwickDlg::OpenSelectedWebPage() { m_list->OpenSelectedWebPage(); }
 void CTarnwickDlg::ShowColumn(int column, bool shown) { m_list->ShowColumn(column, shown); }
 
 int CTarnwickDlg::ShownRowCount() const { return m_list->ShownRowCount(); }
+
+SiteControls& CTarnwickDlg::Site() const { return *m_siteControls; }
+
+SiteSession& CTarnwickDlg::OpenedSite() const { return *m_site; }
+
+bool CTarnwickDlg::OpenSite(const QString& path) { return m_siteControls->OpenSite(path); }
+
+QMenuBar& CTarnwickDlg::MenuBar() const { return *m_menuBar; }
 
 // --- Parts and controls ------------------------------------------------------------
 

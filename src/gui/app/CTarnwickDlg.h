@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 
 namespace tarnwick {
@@ -29,6 +30,8 @@ class QtRefreshTimer;
 class ScanControls;
 class ScanController;
 class ScanViewAdapter;
+class SiteControls;
+class SiteSession;
 class WatchControls;
 
 // The main window: the filter, the device list, Scan, Set Network, Exit and
@@ -69,6 +72,8 @@ class CTarnwickDlg : public QDialog {
     // itself; its timer's ticks go to OnTimer.
     std::unique_ptr<IClock> clock = nullptr;
     std::unique_ptr<IRefreshTimer> timer = nullptr;
+    // A site file to open as the window starts (--site-file); empty: none.
+    QString siteFile = QString();
   };
 
   explicit CTarnwickDlg(Parts parts, QWidget* parent = nullptr);
@@ -146,6 +151,13 @@ class CTarnwickDlg : public QDialog {
   // A column shown or hidden, as the header's menu does it.
   void ShowColumn(int column, bool shown);
 
+  // The Site menu (SiteControls) and the site file open in the window, if
+  // any. OpenSite: as Open Site... does once the file is chosen.
+  SiteControls& Site() const;
+  SiteSession& OpenedSite() const;
+  bool OpenSite(const QString& path);
+  QMenuBar& MenuBar() const;
+
  public slots:
   void done(int result) override;
 
@@ -175,12 +187,16 @@ class CTarnwickDlg : public QDialog {
   QLabel* m_staticShown = nullptr;
   QLabel* m_staticScanState = nullptr;
   QMenu* m_menuColumns = nullptr;
+  QMenuBar* m_menuBar = nullptr;
+  QLabel* m_staticFound = nullptr;
 
   // The window's parts (children of the window, made with the controller).
   DeviceListMenus* m_list = nullptr;
   ScanControls* m_scanControls = nullptr;
   WatchControls* m_watchControls = nullptr;
   WindowDialogs* m_dialogs = nullptr;
+  SiteSession* m_site = nullptr;
+  SiteControls* m_siteControls = nullptr;
 
   std::unique_ptr<ITransport> m_transport;
   // The controller's view; it outlives the controller.

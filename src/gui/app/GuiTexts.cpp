@@ -40,6 +40,8 @@ constexpr std::array<ColumnLayout, kListColumnCount> kColumns{{
     {QT_TRANSLATE_NOOP("Tarnwick", "Web Port"), 70},
     {QT_TRANSLATE_NOOP("Tarnwick", "Interface"), 80},
     {QT_TRANSLATE_NOOP("Tarnwick", "Last Seen"), 80},
+    {QT_TRANSLATE_NOOP("Tarnwick", "Door"), 90},
+    {QT_TRANSLATE_NOOP("Tarnwick", "Location"), 120},
 }};
 
 }  // namespace

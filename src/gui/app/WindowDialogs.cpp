@@ -16,6 +16,7 @@
 #include "gui/app/ScanControls.h"
 #include "gui/app/Translations.h"
 #include "gui/app/WindowServices.h"
+#include "gui/site/SiteSession.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/ScreenFit.h"
 #include "gui/config/CDlgAutoSet.h"
@@ -259,7 +260,15 @@ void WindowDialogs::SaveHandoverReport() {
         handover.devices = report::DeviceLines(ShownDevices());
         return handover;
       },
-      [this](const QString& status) { m_controls.ShowStatus(status); });
+      [this](const QString& status) { m_controls.ShowStatus(status); }, SiteName());
+}
+
+QString WindowDialogs::SiteName() const { return m_site != nullptr ? m_site->Name() : QString(); }
+
+void WindowDialogs::GiveSite(CDlgApplyPlan& dialog, bool assigned) const {
+  // A read-only site file records nothing; its name still heads the report.
+  SiteFile* file = m_site != nullptr && !m_site->ReadOnly() ? m_site->File() : nullptr;
+  dialog.SetSite(file, assigned ? ChangeSource::Assign : ChangeSource::Plan, SiteName());
 }
 
 // --- Apply Plan ---------------------------------------------------------------------
@@ -278,6 +287,7 @@ void WindowDialogs::OnApplyPlan() {
 void WindowDialogs::OpenPlan(const QString& path) {
   auto* dialog = new CDlgApplyPlan(path, m_controller, m_transport, m_clock, &m_window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  GiveSite(*dialog, false);
   if (dialog->Runner() != nullptr) {
     // The plan's run changed devices, or its scan took the answers: the
     // list is made anew.
@@ -289,6 +299,7 @@ void WindowDialogs::OpenPlan(const QString& path) {
 void WindowDialogs::OpenPlanRows(std::vector<PlanRow> rows, const QString& source) {
   auto* dialog = new CDlgApplyPlan(std::move(rows), source, m_controller, m_transport, m_clock, &m_window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  GiveSite(*dialog, true);
   connect(dialog, &QDialog::finished, this, [this] { m_controller.OnScan(); });
   dialog->open();
 }

@@ -18,11 +18,13 @@ class QWidget;
 
 namespace tarnwick {
 
+class CDlgApplyPlan;
 class DeviceListMenus;
 class IClock;
 class ITransport;
 class ScanController;
 class ScanControls;
+class SiteSession;
 
 // The boxes and dialogs the main window opens, all window-modal with
 // open(): Set Network (remembering the values sent to each device and
@@ -42,6 +44,10 @@ class WindowDialogs : public QObject {
                 DeviceListMenus& list, ScanControls& controls,
                 std::function<bool(const std::string& url)> openWebPage = {});
   ~WindowDialogs() override;
+
+  // The window's site file (may be closed): the plan dialogs record into
+  // it and the handover report takes its name.
+  void SetSite(SiteSession* site) { m_site = site; }
 
   void OpenAbout();
   // A box with the warning icon; the controller is told when it closes.
@@ -86,6 +92,10 @@ class WindowDialogs : public QObject {
   bool ExportRows(const QString& path, const std::vector<PlanRow>& rows);
 
  private:
+  // The open site's name; empty without one.
+  QString SiteName() const;
+  // The plan dialog records into the open site and names it.
+  void GiveSite(CDlgApplyPlan& dialog, bool assigned) const;
   // The rows the list shows, as tarnwick-cli orders them (numeric IP).
   std::vector<FoundDevice> ShownDevices() const;
   // Writes `text` whole or not at all; says on the status line how many
@@ -100,6 +110,7 @@ class WindowDialogs : public QObject {
   DeviceListMenus& m_list;
   ScanControls& m_controls;
   std::function<bool(const std::string&)> m_openWebPage;
+  SiteSession* m_site = nullptr;
   // Set Network: the values last sent to each device, and those to offer
   // again because the device refused them (with its answer). Never the
   // password.

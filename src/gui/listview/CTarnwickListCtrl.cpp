@@ -181,6 +181,14 @@ void CTarnwickListCtrl::mouseReleaseEvent(QMouseEvent* event) {
 void CTarnwickListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
   if (event->button() != Qt::LeftButton) return;
+  // A cell the model lets the operator type in (a site's door or location)
+  // opens for typing; everywhere else a double click is the row's.
+  const QModelIndex cell = indexAt(event->position().toPoint());
+  if (cell.isValid() && (cell.flags() & Qt::ItemIsEditable)) {
+    setCurrentIndex(cell);
+    edit(cell);
+    return;
+  }
   emit rowDoubleClicked(RowAt(*this, event->position().toPoint()));
 }
 

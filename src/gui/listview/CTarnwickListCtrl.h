@@ -42,6 +42,8 @@ class CTarnwickListCtrl : public QTableView {
   // elsewhere), in global coordinates, after scrolling the cell into view.
   // nullopt without a selected row.
   std::optional<QPoint> SelectedRowMenuPoint();
+  // A cell is open for typing.
+  bool IsEditing() const { return state() == EditingState; }
 
  signals:
   // A left click: the row under the mouse, or -1 beside the rows or when
@@ -51,7 +53,8 @@ class CTarnwickListCtrl : public QTableView {
   // the (first) selected row reports that row too (its menu acts on it).
   // A key that changes the selected rows reports the first of them.
   void rowClicked(int row);
-  // A left double click: the row under the mouse, or -1.
+  // A left double click: the row under the mouse, or -1; none on a cell
+  // the model lets the operator edit, which opens for typing instead.
   void rowDoubleClicked(int row);
   // The selection changed (mouse, keyboard or program): the selected row
   // now, or -1.

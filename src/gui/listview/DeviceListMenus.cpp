@@ -22,6 +22,7 @@
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
 #include "gui/plan/AssignTexts.h"
+#include "gui/site/SiteTexts.h"
 
 namespace tarnwick {
 
@@ -47,6 +48,10 @@ std::vector<std::string> WidestCellTexts(int column) {
       return {"enp0s31f6"};
     case kColumnLastSeen:
       return {"00:00:00", "2026-12-31 23:59:59"};
+    case kColumnDoor:
+      return {"Door 2-214"};
+    case kColumnLocation:
+      return {"North Wing, 2nd floor"};
     case kColumnIpType:
       return {std::string(IpModeListText(IpMode::Dhcp)), std::string(IpModeListText(IpMode::Static))};
     case kColumnModel: {
@@ -68,7 +73,7 @@ DeviceListMenus::DeviceListMenus(const Controls& controls, ScanController& contr
       m_controller(controller),
       m_devices(devices),
       m_shownRows(shownRows) {
-  m_shownRows.SetFilterColumns({kColumnMac, kColumnIp, kColumnModel, kColumnServerIp});
+  m_shownRows.SetFilterColumns({kColumnMac, kColumnIp, kColumnModel, kColumnServerIp, kColumnDoor, kColumnLocation});
   m_controls.list.Header().setContextMenuPolicy(Qt::CustomContextMenu);
   ConnectList();
 }
@@ -88,8 +93,9 @@ void DeviceListMenus::ConnectList() {
   connect(&list, &CTarnwickListCtrl::rowDoubleClicked, this,
           [this](int row) { m_controller.OnDblClickDeviceList(MacOfRow(row)); });
   connect(&list.Header(), &QHeaderView::sectionClicked, this, [this](int section) {
-    // Last Seen is the list's own and does not sort: the order stays.
-    if (section != kColumnLastSeen) m_controller.OnColumnClickDeviceList(section);
+    // Last Seen, Door and Location are the list's own and do not sort:
+    // the order stays.
+    if (section < kColumnCount) m_controller.OnColumnClickDeviceList(section);
   });
   connect(&list, &CTarnwickListCtrl::menuRequested, this, &DeviceListMenus::ShowRowMenu);
   connect(&list.Header(), &QWidget::customContextMenuRequested, this,
@@ -121,6 +127,28 @@ void DeviceListMenus::CreateMenus(const Commands& commands) {
   m_actionSetNetwork = add(texts::SetNetworkItem(), "setNetworkAction", commands.setNetwork);
   m_actionDetails = add(texts::DeviceDetails(), "detailsAction", commands.showDetails);
   m_actionAssign = add(AssignTexts::MenuItem(), "assignAddressesAction", commands.assignAddresses);
+  // With a site open (the menu holds them only then): the row's door and
+  // location, typed in place (F2 while the list has the focus), and its
+  // journal.
+  const auto siteAction = [this, &menu](const QString& text, const char* name, auto slot) {
+    auto* action = new QAction(text, &menu);
+    action->setObjectName(QLatin1String(name));
+    action->setVisible(false);
+    connect(action, &QAction::triggered, this, slot);
+    m_rowActions.push_back(action);
+    return action;
+  };
+  m_actionEditDoor = siteAction(SiteTexts::EditDoor(), "editDoorAction", [this] {
+    EditSelectedCell(m_controls.list.currentIndex().column() == kColumnLocation ? kColumnLocation : kColumnDoor);
+  });
+  m_actionEditDoor->setShortcut(QKeySequence(Qt::Key_F2));
+  m_actionEditDoor->setShortcutContext(Qt::WidgetShortcut);
+  m_controls.list.addAction(m_actionEditDoor);
+  m_actionEditLocation =
+      siteAction(SiteTexts::EditLocation(), "editLocationAction", [this] { EditSelectedCell(kColumnLocation); });
+  m_actionHistory = siteAction(SiteTexts::History(), "historyAction", commands.history);
+  // A disabled item says why (a site's panel that did not answer).
+  m_controls.rowMenu.setToolTipsVisible(true);
   UpdateRowActions();
 
   // Ctrl+F goes to the filter from anywhere in the window.
@@ -137,19 +165,24 @@ void DeviceListMenus::CreateMenus(const Commands& commands) {
   // The header's menu: which columns the list shows, and how addresses sort.
   QMenu& columns = m_controls.columnMenu;
   for (int column = 0; column < kListColumnCount; ++column) {
-    QAction* action = columns.addAction(texts::ColumnTitle(column));
+    auto* action = new QAction(texts::ColumnTitle(column), &columns);
     action->setObjectName(QStringLiteral("showColumn%1").arg(column));
     action->setCheckable(true);
     action->setChecked(column < kDefaultColumnCount);
-    // The MAC address names the device: it is always shown.
+    // The MAC address names the device: it is always shown. Door and
+    // Location are offered with a site file (SetSiteOpen).
     action->setEnabled(column != kColumnMac);
+    if (!IsSiteColumn(column)) columns.addAction(action);
     connect(action, &QAction::toggled, this, [this, column](bool shown) { ShowColumn(column, shown); });
+    m_columnActions.push_back(action);
   }
-  columns.addSeparator();
+  m_columnsEnd = columns.addSeparator();
   QAction* defaults = columns.addAction(texts::DefaultColumns());
   defaults->setObjectName(QStringLiteral("defaultColumnsAction"));
   connect(defaults, &QAction::triggered, this, [this] {
-    for (int column = 0; column < kListColumnCount; ++column) ShowColumn(column, column < kDefaultColumnCount);
+    for (int column = 0; column < kListColumnCount; ++column) {
+      ShowColumn(column, column < kDefaultColumnCount || (IsSiteColumn(column) && m_bSiteOpen));
+    }
   });
   m_actionNumericIp = columns.addAction(texts::NumericIpOrder());
   m_actionNumericIp->setObjectName(QStringLiteral("numericIpAction"));
@@ -246,16 +279,72 @@ void DeviceListMenus::ShowRowMenu(const QPoint& globalPos, bool byKeyboard) {
 }
 
 void DeviceListMenus::UpdateRowActions() {
-  const std::size_t rows = m_controls.list.SelectedRows().size();
+  const std::vector<int> selected = m_controls.list.SelectedRows();
+  const std::size_t rows = selected.size();
+  // A site's panel that did not answer has nothing to talk to: no web page,
+  // no details, no change; the items say so.
+  const bool notSeen = rows == 1 && IsNotSeenRow(selected.front());
   for (QAction* action : m_rowActions) action->setEnabled(rows > 0);
   // One device's actions with one row; Assign Addresses with several.
   for (QAction* action : {m_actionWebPage, m_actionDetails}) {
-    if (action != nullptr) action->setEnabled(rows == 1);
+    if (action != nullptr) action->setEnabled(rows == 1 && !notSeen);
   }
   if (m_actionAssign != nullptr) m_actionAssign->setEnabled(rows > 1);
   if (m_actionSetNetwork != nullptr) {
-    m_actionSetNetwork->setEnabled(rows == 1 && m_controls.setNetworkButton.isEnabled());
+    m_actionSetNetwork->setEnabled(rows == 1 && !notSeen && m_controls.setNetworkButton.isEnabled());
   }
+  const QString why = notSeen ? SiteTexts::NotSeenNoAction() : QString();
+  for (QAction* action : {m_actionWebPage, m_actionDetails, m_actionSetNetwork}) {
+    if (action != nullptr) action->setToolTip(why.isEmpty() ? action->text().remove(QLatin1Char('&')) : why);
+  }
+  m_controls.setNetworkButton.setToolTip(why);
+  for (QAction* action : {m_actionEditDoor, m_actionEditLocation, m_actionHistory}) {
+    if (action == nullptr) continue;
+    action->setVisible(m_bSiteOpen);
+    action->setEnabled(m_bSiteOpen && rows == 1 && (action == m_actionHistory || m_bSiteWritable));
+  }
+}
+
+bool DeviceListMenus::IsNotSeenRow(int row) const { return m_devices.IsNotSeen(m_shownRows.SourceRow(row)); }
+
+void DeviceListMenus::SetSiteOpen(bool open, bool writable) {
+  m_bSiteOpen = open;
+  m_bSiteWritable = open && writable;
+  QMenu& columns = m_controls.columnMenu;
+  QMenu& rows = m_controls.rowMenu;
+  const std::vector<QAction*> siteRows = {m_actionEditDoor, m_actionEditLocation, m_actionHistory};
+  for (const int column : {kColumnDoor, kColumnLocation}) {
+    QAction* action = m_columnActions[static_cast<std::size_t>(column)];
+    columns.removeAction(action);
+    if (open) columns.insertAction(m_columnsEnd, action);
+    ShowColumn(column, open);
+  }
+  // The row's site items go after Assign Addresses, before the window's own.
+  for (QAction* action : siteRows) rows.removeAction(action);
+  if (open) {
+    const QList<QAction*> items = rows.actions();
+    const qsizetype assign = items.indexOf(m_actionAssign);
+    QAction* before = assign >= 0 && assign + 1 < items.size() ? items[assign + 1] : nullptr;
+    for (QAction* action : siteRows) rows.insertAction(before, action);
+  }
+  UpdateRowActions();
+}
+
+bool DeviceListMenus::EditSelectedCell(int column) {
+  CTarnwickListCtrl& list = m_controls.list;
+  if (!m_bSiteWritable || !IsSiteColumn(column) || list.SelectedRows().size() != 1) return false;
+  ShowColumn(column, true);
+  const QModelIndex cell = m_shownRows.index(list.SelectedRow(), column);
+  list.scrollTo(cell);
+  list.setCurrentIndex(cell);
+  list.edit(cell);
+  return list.IsEditing();
+}
+
+std::string DeviceListMenus::SelectedSiteMac() const {
+  const std::vector<int> rows = m_controls.list.SelectedRows();
+  if (rows.size() != 1) return {};
+  return m_devices.MacOfRow(m_shownRows.SourceRow(rows.front()));
 }
 
 void DeviceListMenus::EnableSetNetwork(bool enabled) {
@@ -266,16 +355,18 @@ void DeviceListMenus::EnableSetNetwork(bool enabled) {
 
 void DeviceListMenus::ReportSelection() {
   std::vector<std::string> macs;
-  for (const int row : m_controls.list.SelectedRows()) macs.push_back(MacOfRow(row));
+  for (const int row : m_controls.list.SelectedRows()) {
+    if (std::string mac = MacOfRow(row); !mac.empty()) macs.push_back(std::move(mac));
+  }
   m_controller.OnSelectDevices(macs);
   UpdateRowActions();
 }
 
 void DeviceListMenus::ShowColumnMenu(const QPoint& globalPos) {
-  const QList<QAction*> actions = m_controls.columnMenu.actions();
   for (int column = 0; column < kListColumnCount; ++column) {
-    const QSignalBlocker blocker(actions[column]);
-    actions[column]->setChecked(!m_controls.list.isColumnHidden(column));
+    QAction* action = m_columnActions[static_cast<std::size_t>(column)];
+    const QSignalBlocker blocker(action);
+    action->setChecked(!m_controls.list.isColumnHidden(column));
   }
   const QSignalBlocker blocker(m_actionNumericIp);
   m_actionNumericIp->setChecked(m_controller.Table().NumericIpOrder());
@@ -336,15 +427,25 @@ int DeviceListMenus::ShownRowCount() const { return m_shownRows.rowCount(); }
 std::vector<int> DeviceListMenus::ShownTableRows() const {
   std::vector<int> rows;
   rows.reserve(static_cast<std::size_t>(m_shownRows.rowCount()));
-  for (int shown = 0; shown < m_shownRows.rowCount(); ++shown) rows.push_back(m_shownRows.SourceRow(shown));
+  // A site's panel not seen is no row of the table: only the survey's rows.
+  for (int shown = 0; shown < m_shownRows.rowCount(); ++shown) {
+    const int row = m_shownRows.SourceRow(shown);
+    if (!m_devices.IsNotSeen(row)) rows.push_back(row);
+  }
   return rows;
 }
 
-int DeviceListMenus::SelectedTableRow() const { return m_shownRows.SourceRow(m_controls.list.SelectedRow()); }
+int DeviceListMenus::SelectedTableRow() const {
+  const int row = m_shownRows.SourceRow(m_controls.list.SelectedRow());
+  return m_devices.IsNotSeen(row) ? -1 : row;
+}
 
 std::vector<int> DeviceListMenus::SelectedTableRows() const {
   std::vector<int> rows;
-  for (const int shown : m_controls.list.SelectedRows()) rows.push_back(m_shownRows.SourceRow(shown));
+  for (const int shown : m_controls.list.SelectedRows()) {
+    const int row = m_shownRows.SourceRow(shown);
+    if (!m_devices.IsNotSeen(row)) rows.push_back(row);
+  }
   return rows;
 }
 
@@ -356,7 +457,8 @@ void DeviceListMenus::UpdateShownCount() {
 
 std::string DeviceListMenus::MacOfRow(int row) const {
   const int source = m_shownRows.SourceRow(row);
-  return source < 0 ? std::string() : m_controller.Table().Row(source).macAddress.str();
+  if (source < 0 || m_devices.IsNotSeen(source)) return {};
+  return m_controller.Table().Row(source).macAddress.str();
 }
 
 QString DeviceListMenus::CellString(int row, int column) const { return m_devices.CellString(row, column); }
@@ -378,7 +480,9 @@ void DeviceListMenus::CopyCells(const std::vector<int>& columns) {
   // A line per selected row, in the list's order; one row gives its line
   // without a line end.
   QStringList lines;
-  for (const int row : SelectedTableRows()) {
+  // A site's panel not seen copies what the list shows of it.
+  for (const int shown : m_controls.list.SelectedRows()) {
+    const int row = m_shownRows.SourceRow(shown);
     if (row < 0) continue;
     QStringList cells;
     // The values alone: the blanks the list pads a cell with (the row

@@ -45,6 +45,7 @@ class DeviceListMenus : public QObject {
     std::function<void()> setNetwork;
     std::function<void()> showDetails;
     std::function<void()> assignAddresses;  // for several selected rows
+    std::function<void()> history;          // the selected row's journal (a site open)
   };
 
   DeviceListMenus(const Controls& controls, ScanController& controller, DeviceTableModel& devices,
@@ -64,6 +65,17 @@ class DeviceListMenus : public QObject {
   void UpdateRowActions();
   // Set Network in the row's menu follows the button, with a selected row.
   void EnableSetNetwork(bool enabled);
+
+  // A site file opened (`open`; `writable`: not read-only) or closed: the
+  // Door and Location columns are shown and offered in the header's menu
+  // only with one open, and edited only in a writable one.
+  void SetSiteOpen(bool open, bool writable);
+  // The selected row's door or location cell opened for typing (F2, the
+  // row's menu); false without one selected row or a writable site.
+  bool EditSelectedCell(int column);
+  // The MAC of the selected row, a site's panel not seen included; empty
+  // without one selected row.
+  std::string SelectedSiteMac() const;
 
   // Escape in the filter empties it; true when the event was that.
   bool FilterEscaped(QObject* watched, QEvent* event);
@@ -98,7 +110,10 @@ class DeviceListMenus : public QObject {
   // Tells the controller of every selected device after a click or key
   // (ScanController::OnSelectDevices); the row actions follow.
   void ReportSelection();
-  // The MAC of a row the list shows, or empty (-1, no such row).
+  // Whether a row the list shows is a site's panel not seen.
+  bool IsNotSeenRow(int row) const;
+  // The MAC of a row the list shows, or empty (-1, no such row, or a site's
+  // panel not seen: the controller has no device for it).
   std::string MacOfRow(int row) const;
 
   Controls m_controls;
@@ -111,6 +126,15 @@ class DeviceListMenus : public QObject {
   QAction* m_actionWebPage = nullptr;
   QAction* m_actionAssign = nullptr;
   QAction* m_actionNumericIp = nullptr;
+  QAction* m_actionEditDoor = nullptr;
+  QAction* m_actionEditLocation = nullptr;
+  QAction* m_actionHistory = nullptr;
+  // The header menu's item of every column, by column (Door and Location
+  // are in the menu only with a site open).
+  std::vector<QAction*> m_columnActions;
+  QAction* m_columnsEnd = nullptr;  // the separator after the column items
+  bool m_bSiteOpen = false;
+  bool m_bSiteWritable = false;
   std::string m_macBeforeLayout;        // the selected device when the shown rows began to change
   bool m_bSeveralBeforeLayout = false;  // several rows were selected then
 };

@@ -142,12 +142,22 @@ void CDlgApplyPlan::Init() {
 void CDlgApplyPlan::StartRunner(std::vector<PlanRow> rows) {
   m_poll->stop();
   m_run = std::make_unique<PlanRun>(std::move(rows), *this, m_clock, PlanRun::Timing{});
+  if (m_pRecorder != nullptr) {
+    m_run->SetRecorder(m_pRecorder, m_siteSource, QFileInfo(m_planPath).fileName().toStdString());
+  }
   // From now on the window's datagrams come here, and its refresh rests.
   m_controller.ForwardPacketsTo(m_run.get());
   StartScan();
 }
 
 CDlgApplyPlan::~CDlgApplyPlan() { GiveBackDatagrams(); }
+
+void CDlgApplyPlan::SetSite(ISiteRecorder* recorder, ChangeSource source, const QString& siteName) {
+  m_pRecorder = recorder;
+  m_siteSource = source;
+  m_siteName = siteName;
+  if (m_run) m_run->SetRecorder(m_pRecorder, m_siteSource, QFileInfo(m_planPath).fileName().toStdString());
+}
 
 void CDlgApplyPlan::BuildControls() {
   m_labelFile = Named(new QLabel(PlanTexts::PlanFile(m_source), this), "planFile");
@@ -468,6 +478,8 @@ void CDlgApplyPlan::OnApply() {
 
 void CDlgApplyPlan::Start(std::string& password, bool bEmptyPassword) {
   if (m_run->Start(password, Consent(bEmptyPassword)) != ApplyStart::Started) {  // wipes `password`
+    // A site file that cannot take the run: nothing was sent, and why.
+    if (m_run->RecordError()) MessageBoxes::Warn(this, MessageText(*m_run->RecordError()));
     UpdateButtons();
     return;
   }
@@ -571,6 +583,8 @@ void CDlgApplyPlan::OnRunDone() {
                                             : PlanTexts::Done(tally.applied, tally.rows)) +
                          ProblemLinesText());
   m_progress->setValue(m_run->Runner().RowsReached());
+  // A run the site file stopped says why; the rows recorded before stay.
+  if (m_run->RecordError()) MessageBoxes::Warn(this, MessageText(*m_run->RecordError()));
   UpdateButtons();
 }
 
@@ -618,7 +632,7 @@ void CDlgApplyPlan::OnSaveHandover() {
         }
         return handover;
       },
-      [this](const QString& status) { m_labelStatus->setText(status); });
+      [this](const QString& status) { m_labelStatus->setText(status); }, m_siteName);
 }
 
 bool CDlgApplyPlan::WriteReport(const QString& path, QString& error) const {

@@ -72,6 +72,11 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
                 IClock& clock, QWidget* parent = nullptr);
   ~CDlgApplyPlan() override;
 
+  // With a site file open: every run is recorded into `recorder` as a run
+  // of `source` (Plan, or Assign for the rows of Assign Addresses), and
+  // the handover report takes the site's name. Set before a run starts.
+  void SetSite(ISiteRecorder* recorder, ChangeSource source, const QString& siteName);
+
   // What the result column says of a row: its problems before a run, else
   // the core's result (RowResult), two of them in the column's short form
   // ("already as planned", "not sent: the run stopped").
@@ -155,6 +160,11 @@ class CDlgApplyPlan : public QDialog, public IPlanRunnerHost {
   // The run; its reports hold the whole plan, the rows of earlier runs
   // (Apply the Rows Left) with theirs.
   std::unique_ptr<PlanRun> m_run;
+  // The open site file the runs are recorded into (nullptr: none), as
+  // runs of m_siteSource; and its name.
+  ISiteRecorder* m_pRecorder = nullptr;
+  ChangeSource m_siteSource = ChangeSource::Plan;
+  QString m_siteName;
 };
 
 }  // namespace tarnwick

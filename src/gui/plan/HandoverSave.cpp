@@ -75,8 +75,8 @@ void RememberSite(const QString& planPath, const QString& site) {
 
 QString ProgramText() { return QStringLiteral("tarnwick " TARNWICK_VERSION); }
 
-void Start(QWidget& parent, const QString& planPath, ReportMaker make, SavedText saved) {
-  const QString site = RememberedSite(planPath);
+void Start(QWidget& parent, const QString& planPath, ReportMaker make, SavedText saved, const QString& siteName) {
+  const QString site = siteName.isEmpty() ? RememberedSite(planPath) : siteName;
   if (!site.isEmpty()) {
     ChooseFile(parent, planPath, site, make, saved);
     return;

@@ -16,10 +16,12 @@ namespace tarnwick::HandoverSave {
 // name of its own. Everything opens window-modal with open(); `make` is
 // called when the file is chosen, so the report shows what is known then.
 // `saved` gets the status text when the file is written; a file that
-// cannot be written is named in a box with the reason.
+// cannot be written is named in a box with the reason. With a site file
+// open, `siteName` is the site's name and nothing is asked.
 using ReportMaker = std::function<report::HandoverReport()>;
 using SavedText = std::function<void(const QString& status)>;
-void Start(QWidget& parent, const QString& planPath, ReportMaker make, SavedText saved);
+void Start(QWidget& parent, const QString& planPath, ReportMaker make, SavedText saved,
+           const QString& siteName = QString());
 
 // The site's name remembered for a plan (empty path: the list); empty
 // when none is.
