@@ -3,8 +3,10 @@
 #
 #   scripts/run.sh            tarnwick on the real network (its defaults)
 #   scripts/run.sh --demo     tarnwick-sim with 12 panels on loopback, and
-#                             tarnwick pointed at 127.255.255.255; the
-#                             simulator ends with the window
+#                             tarnwick pointed at 127.255.255.255 with the
+#                             demo site file open (build/release/demo/
+#                             demo-site.tarnwick: doors for 13 panels, so one
+#                             is not seen); the simulator ends with the window
 #
 # Without a display (no DISPLAY or WAYLAND_DISPLAY) the same scan runs
 # headless through `tarnwick-cli scan` and prints what it found.
@@ -19,7 +21,7 @@ DEMO_DEVICES=12
 
 say() { printf 'tarnwick run: %s\n' "$*" >&2; }
 
-usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; }
 
 demo=0
 for arg in "$@"; do
@@ -65,12 +67,37 @@ start_demo_sim() {
   say "tarnwick-sim: $DEMO_DEVICES panels on 127.255.255.255:$DEVICE_PORT, answers to port $LISTEN_PORT"
 }
 
+# The demo's site file, made once and kept, so its journal grows from one
+# demo to the next: the site, and a door list for the simulator's twelve
+# panels and a thirteenth that no simulator plays (listed as not seen).
+demo_site() {
+  local site=$BUILD/demo/demo-site.tarnwick cli doors i
+  [ -f "$site" ] && { printf '%s' "$site"; return 0; }
+  cli=$(program tarnwick-cli)
+  mkdir -p "$BUILD/demo"
+  doors=$BUILD/demo/doors.csv
+  {
+    echo "mac,door,location,notes"
+    for i in $(seq 1 13); do
+      printf '00:1A:2B:00:00:%02X,%d,%s,\n' "$i" $((100 + i)) "$([ "$i" -le 6 ] && echo "North Wing" || echo "South Wing")"
+    done
+  } >"$doors"
+  "$cli" site create "$site" --name "Demo Site" >&2 && "$cli" site import "$site" "$doors" >&2 ||
+    { say "the demo site file could not be made"; rm -f "$site"; return 1; }
+  printf '%s' "$site"
+}
+
 build
 
 args=()
+site_args=()
 if [ "$demo" = 1 ]; then
   start_demo_sim
   args=(--broadcast 127.255.255.255 --port "$DEVICE_PORT" --listen-port "$LISTEN_PORT")
+  if site=$(demo_site); then
+    say "the demo site file: ${site#"$ROOT"/}"
+    site_args=(--site-file "$site")
+  fi
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -80,10 +107,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     say "tarnwick-cli is not available in this build; nothing to run without a display"
     exit 1
   fi
-  "$cli" scan "${args[@]}"
+  "$cli" scan "${args[@]}" "${site_args[@]}"
   exit $?
 fi
 
 status=0
-"$(program tarnwick)" "${args[@]}" || status=$?
+"$(program tarnwick)" "${args[@]}" "${site_args[@]}" || status=$?
 exit "$status"

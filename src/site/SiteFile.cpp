@@ -306,6 +306,10 @@ SiteIdentity DefaultSiteIdentity() {
     if (!who.operatorName.isEmpty()) break;
   }
   who.computer = QSysInfo::machineHostName();
+  // A session without a login name (a service, a bare container): the
+  // home folder's name, else the computer's; every entry names someone.
+  if (who.operatorName.isEmpty()) who.operatorName = QDir::home().dirName();
+  if (who.operatorName.isEmpty()) who.operatorName = who.computer;
   return who;
 }
 

@@ -20,7 +20,8 @@ struct SiteIdentity {
   QString operatorName;
   QString computer;
 };
-// The login name and the computer's name of this session.
+// The login name and the computer's name of this session; without a login
+// name in the environment, the home folder's name (or the computer's).
 SiteIdentity DefaultSiteIdentity();
 
 // The site as a whole.

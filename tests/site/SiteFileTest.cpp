@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <QSysInfo>
 
 #include "site/SiteSchema.h"
 #include "site/SiteTestSupport.h"
@@ -495,6 +497,27 @@ TEST_F(SiteFileTest, NoOperatorNameAndEmptyTextsAreWrittenAsEmptyAndStillFitTheC
   EXPECT_EQ(journal[1].operatorName, QString());
   EXPECT_EQ(site->Panel(QStringLiteral("00:1A:2B:00:00:05"))->door, QString());
   EXPECT_TRUE(site->Verify().ok());
+}
+
+TEST(SiteIdentityTest, ASessionWithoutALoginNameNamesTheHomeFolder) {
+  const char* const variables[] = {"USER", "USERNAME", "LOGNAME"};
+  std::vector<std::pair<const char*, QByteArray>> saved;
+  for (const char* variable : variables) saved.emplace_back(variable, qgetenv(variable));
+  for (const char* variable : variables) qunsetenv(variable);
+  const SiteIdentity bare = DefaultSiteIdentity();
+  qputenv("LOGNAME", "installer");
+  const SiteIdentity named = DefaultSiteIdentity();
+  for (const auto& [variable, value] : saved) {
+    if (value.isNull())
+      qunsetenv(variable);
+    else
+      qputenv(variable, value);
+  }
+  const QString home = QDir::home().dirName();
+  EXPECT_EQ(bare.operatorName, home.isEmpty() ? bare.computer : home);
+  EXPECT_FALSE(bare.operatorName.isEmpty());
+  EXPECT_EQ(named.operatorName, QStringLiteral("installer"));
+  EXPECT_EQ(named.computer, QSysInfo::machineHostName());
 }
 
 TEST_F(SiteFileTest, APasswordSentNeverReachesTheFile) {

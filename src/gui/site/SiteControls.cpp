@@ -43,16 +43,6 @@ QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString ReasonText(const Message& error) { return MessageText(error); }
 
-// Who writes: the session's login name, or where the environment names
-// none (a service, a bare container) the home folder's name: every
-// journal entry needs an operator, and the operator's question offers it.
-SiteIdentity WindowIdentity() {
-  SiteIdentity who = DefaultSiteIdentity();
-  if (who.operatorName.isEmpty()) who.operatorName = QDir::home().dirName();
-  if (who.operatorName.isEmpty()) who.operatorName = who.computer;
-  return who;
-}
-
 // A file dialog for site files, window-modal over `parent`, gone when closed.
 QFileDialog* SiteFileDialog(QWidget& parent, const QString& caption, const char* name) {
   auto* files = new QFileDialog(&parent, caption, QString(),
@@ -123,7 +113,7 @@ void SiteControls::NewSite() {
       const QString name = typed.trimmed();
       if (name.isEmpty()) return;
       // Who makes the site is its first entry's operator: asked first.
-      AskOperator(name, WindowIdentity().operatorName,
+      AskOperator(name, DefaultSiteIdentity().operatorName,
                   [this, path, name](const QString& who) { CreateSite(path, name, who); });
     });
     ask->open();
@@ -143,7 +133,7 @@ bool SiteControls::OpenSite(const QString& path) {
   // The site open so far goes first: one file at a time is the window's.
   m_session.Close();
   Message error{};
-  std::unique_ptr<SiteFile> file = SiteFile::Open(path, WindowIdentity(), &error);
+  std::unique_ptr<SiteFile> file = SiteFile::Open(path, DefaultSiteIdentity(), &error);
   if (!file) {
     MessageBoxes::Warn(&m_controls.window, SiteTexts::CannotOpen(Shown(path), ReasonText(error)));
     return false;
@@ -159,7 +149,7 @@ bool SiteControls::OpenSite(const QString& path) {
 bool SiteControls::CreateSite(const QString& path, const QString& name, const QString& operatorName) {
   m_session.Close();
   Message error{};
-  SiteIdentity who = WindowIdentity();
+  SiteIdentity who = DefaultSiteIdentity();
   if (!operatorName.isEmpty()) who.operatorName = operatorName;
   std::unique_ptr<SiteFile> file = SiteFile::Create(path, name, who, &error);
   if (!file) {
