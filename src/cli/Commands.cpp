@@ -5,6 +5,7 @@
 #include "cli/ListenCommand.h"
 #include "cli/ScanCommand.h"
 #include "cli/SetCommand.h"
+#include "cli/SiteCommand.h"
 #include "cli/WatchCommand.h"
 
 namespace tarnwick::cli {
@@ -21,6 +22,7 @@ constexpr ListedCommand Listed() {
 constexpr ListedCommand kCommands[] = {
     Listed<ScanCommand>(),  Listed<SetCommand>(),    Listed<ApplyCommand>(),
     Listed<WatchCommand>(), Listed<ListenCommand>(), Listed<InterfacesCommand>(),
+    Listed<SiteCommand>(),
 };
 
 }  // namespace
