@@ -9,6 +9,7 @@
 #include "cli/Command.h"
 #include "cli/DeviceFormat.h"
 #include "cli/NetworkAccess.h"
+#include "cli/SiteFileOption.h"
 #include "core/change/WantedSettings.h"
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/DevicePacket.h"
@@ -44,6 +45,7 @@ class SetCommand : public SessionCommand {
     bool bForce = false;
     std::string password;
     bool bAskPassword = false;  // typed at the terminal once the values are shown
+    SiteFileOption site;        // --site-file: the change is journalled there
   };
 
   explicit SetCommand(Console& console, NetworkAccess access = {}) : SessionCommand(console, std::move(access)) {}
