@@ -33,7 +33,7 @@ QString CommandList() {
   return text;
 }
 
-// "scan, set, apply, watch, listen or interfaces".
+// "scan, set, apply, watch, listen, interfaces or site".
 QString CommandNames() {
   QStringList names;
   for (const ListedCommand& command : Commands()) names.append(command.name);

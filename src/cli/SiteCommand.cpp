@@ -98,20 +98,19 @@ QString SiteCommand::Help(const CommonOptions& common) {
                                      "  tarnwick-cli site SUBCOMMAND --help   the subcommand's options\n"
                                      "\n") +
          common.OptionsHelp() +
-         QCoreApplication::translate(
-             "tarnwick-cli",
-             "\n"
-             "Exit status: 0 success, 2 usage error or a door list with faults (nothing\n"
-             "imported), 14 the site file cannot be created, opened or written (the message\n"
-             "says why), 15 site verify: an entry of the journal does not fit the chain.\n"
-             "\n"
-             "Examples:\n"
-             "  tarnwick-cli site create north-wing.tarnwick --name \"North Wing\"\n"
-             "  tarnwick-cli site import north-wing.tarnwick doors.csv\n"
-             "  tarnwick-cli scan --site-file north-wing.tarnwick\n"
-             "  tarnwick-cli site show north-wing.tarnwick --format json\n"
-             "  tarnwick-cli site journal north-wing.tarnwick --since 2027-01-04\n"
-             "  tarnwick-cli site verify north-wing.tarnwick\n");
+         QCoreApplication::translate("tarnwick-cli",
+                                     "\n"
+                                     "Exit status: 0 success, 2 usage error or a door list with faults (nothing\n"
+                                     "imported), 14 the site file cannot be created, opened or written (the message\n"
+                                     "says why), 15 site verify: an entry of the journal does not fit the chain.\n"
+                                     "\n"
+                                     "Examples:\n"
+                                     "  tarnwick-cli site create north-wing.tarnwick --name \"North Wing\"\n"
+                                     "  tarnwick-cli site import north-wing.tarnwick doors.csv\n"
+                                     "  tarnwick-cli scan --site-file north-wing.tarnwick\n"
+                                     "  tarnwick-cli site show north-wing.tarnwick --format json\n"
+                                     "  tarnwick-cli site journal north-wing.tarnwick --since 2027-01-04\n"
+                                     "  tarnwick-cli site verify north-wing.tarnwick\n");
 }
 
 int SiteCommand::Run(const QStringList& args) {
@@ -126,9 +125,9 @@ int SiteCommand::Run(const QStringList& args) {
       }
     }
     if (!word.startsWith(QLatin1Char('-')) && !IsHelpWord(word)) {
-      return UsageError(m_console, kName,
-                        QCoreApplication::translate("tarnwick-cli", "unknown subcommand '%1' (%2)")
-                            .arg(word, SubcommandNames()));
+      return UsageError(
+          m_console, kName,
+          QCoreApplication::translate("tarnwick-cli", "unknown subcommand '%1' (%2)").arg(word, SubcommandNames()));
     }
   }
   CommonOptions common(kName, m_console, false);
@@ -138,8 +137,9 @@ int SiteCommand::Run(const QStringList& args) {
     return kExitOk;
   }
   if (const int status = common.ParseOrFinish(args, Help(common), 0); status >= 0) return status;
-  return UsageError(m_console, kName,
-                    QCoreApplication::translate("tarnwick-cli", "the subcommand is missing (%1)").arg(SubcommandNames()));
+  return UsageError(
+      m_console, kName,
+      QCoreApplication::translate("tarnwick-cli", "the subcommand is missing (%1)").arg(SubcommandNames()));
 }
 
 }  // namespace tarnwick::cli

@@ -18,10 +18,9 @@ class CommonOptions;
 class SiteCommand : public Command {
  public:
   static constexpr QLatin1String kName{"site"};
-  static constexpr const char* kSummary =
-      QT_TRANSLATE_NOOP("tarnwick-cli",
-                        "keep a site file: its panels by door, and a journal of\n"
-                        "every change (create, import, show, journal, verify)");
+  static constexpr const char* kSummary = QT_TRANSLATE_NOOP("tarnwick-cli",
+                                                            "keep a site file: its panels by door, and a journal of\n"
+                                                            "every change (create, import, show, journal, verify)");
 
   using Command::Command;
 

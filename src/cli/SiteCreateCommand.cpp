@@ -65,8 +65,8 @@ int SiteCreateCommand::Run(const QStringList& args) {
     m_console.Complain(command + QStringLiteral(": ") + MessageText(refused));
     return kExitSiteFile;
   }
-  m_console.Err(QCoreApplication::translate("tarnwick-cli", "Site file %1 created for the site '%2'.\n")
-                    .arg(file->Path(), name));
+  m_console.Err(
+      QCoreApplication::translate("tarnwick-cli", "Site file %1 created for the site '%2'.\n").arg(file->Path(), name));
   return kExitOk;
 }
 

@@ -15,11 +15,10 @@ const QString kSiteFile = QStringLiteral("site-file");
 const QString kOperator = QStringLiteral("operator");
 
 // The site file's own reason; a file that gave none is still named.
-void SayRefused(Console& console, const QString& command, const std::optional<Message>& reason,
-                const QString& after) {
-  QString text = command + QStringLiteral(": ") +
-                 (reason ? MessageText(*reason)
-                         : QCoreApplication::translate("tarnwick-cli", "the site file cannot be written."));
+void SayRefused(Console& console, const QString& command, const std::optional<Message>& reason, const QString& after) {
+  QString text =
+      command + QStringLiteral(": ") +
+      (reason ? MessageText(*reason) : QCoreApplication::translate("tarnwick-cli", "the site file cannot be written."));
   if (!after.isEmpty()) text += QLatin1Char(' ') + after;
   console.Complain(text);
 }
@@ -89,8 +88,9 @@ bool SiteFileOption::Read(const QCommandLineParser& parser, QString& error) {
     return false;
   }
   if (parser.isSet(kOperator) && m_path.isEmpty()) {
-    error = QCoreApplication::translate("tarnwick-cli", "--operator goes with --site-file: it names who the journal "
-                                                        "records, and there is no journal without a site file");
+    error = QCoreApplication::translate("tarnwick-cli",
+                                        "--operator goes with --site-file: it names who the journal "
+                                        "records, and there is no journal without a site file");
     return false;
   }
   return true;

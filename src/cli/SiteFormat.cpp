@@ -171,12 +171,9 @@ QString FormatSitePanels(const std::vector<SitePanel>& panels, ScanFormat format
 
 Record SiteSettingsRecord(const SiteSettings& s) {
   return {
-      {QStringLiteral("ipType"), ModeValue(s.ipType)},
-      {QStringLiteral("ip"), FromWireText(s.ip)},
-      {QStringLiteral("mask"), FromWireText(s.mask)},
-      {QStringLiteral("gateway"), FromWireText(s.gateway)},
-      {QStringLiteral("serverIp"), FromWireText(s.serverIp)},
-      NumberField(QStringLiteral("serverPort"), s.serverPort),
+      {QStringLiteral("ipType"), ModeValue(s.ipType)},        {QStringLiteral("ip"), FromWireText(s.ip)},
+      {QStringLiteral("mask"), FromWireText(s.mask)},         {QStringLiteral("gateway"), FromWireText(s.gateway)},
+      {QStringLiteral("serverIp"), FromWireText(s.serverIp)}, NumberField(QStringLiteral("serverPort"), s.serverPort),
   };
 }
 

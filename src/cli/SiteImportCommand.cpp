@@ -17,18 +17,19 @@
 namespace tarnwick::cli {
 
 QString SiteImportCommand::Help(const CommonOptions& common) {
-  return QCoreApplication::translate("tarnwick-cli",
-                                     "Usage: tarnwick-cli site import FILE DOORS.csv [--operator NAME]\n"
-                                     "\n"
-                                     "Gives the panels of the site file FILE their door, location and notes from\n"
-                                     "a door list: a CSV file with the header mac,door,location,notes (mac is\n"
-                                     "required, the others as needed; any order, any letter case; ',' or ';'\n"
-                                     "between the cells, as a plan is read) and a row per panel. A panel the site does not know yet\n"
-                                     "is added; a column the list lacks leaves that text of the panel as it is.\n"
-                                     "Other columns are named on stderr and left out. Every fault of the list is\n"
-                                     "shown with its line, and then nothing is imported. The import is one entry\n"
-                                     "of the journal.\n"
-                                     "\n") +
+  return QCoreApplication::translate(
+             "tarnwick-cli",
+             "Usage: tarnwick-cli site import FILE DOORS.csv [--operator NAME]\n"
+             "\n"
+             "Gives the panels of the site file FILE their door, location and notes from\n"
+             "a door list: a CSV file with the header mac,door,location,notes (mac is\n"
+             "required, the others as needed; any order, any letter case; ',' or ';'\n"
+             "between the cells, as a plan is read) and a row per panel. A panel the site does not know yet\n"
+             "is added; a column the list lacks leaves that text of the panel as it is.\n"
+             "Other columns are named on stderr and left out. Every fault of the list is\n"
+             "shown with its line, and then nothing is imported. The import is one entry\n"
+             "of the journal.\n"
+             "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli",
                                      "\n"
@@ -102,10 +103,10 @@ int SiteImportCommand::ReadDoors(const QString& command, const QString& path, st
           fault.line > 0 ? QCoreApplication::translate("tarnwick-cli", "%1 line %2").arg(path).arg(fault.line) : path;
       m_console.Complain(QStringLiteral("%1: %2: %3").arg(command, where, MessageText(fault.message)));
     }
-    return UsageError(m_console, command,
-                      QCoreApplication::translate("tarnwick-cli",
-                                                  "faults in the door list: %1 (shown above). Nothing was imported.")
-                          .arg(doors.errors.size()));
+    return UsageError(
+        m_console, command,
+        QCoreApplication::translate("tarnwick-cli", "faults in the door list: %1 (shown above). Nothing was imported.")
+            .arg(doors.errors.size()));
   }
   rows = std::move(doors.rows);
   return -1;

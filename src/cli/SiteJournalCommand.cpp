@@ -38,15 +38,16 @@ QString SiteJournalCommand::Help(const CommonOptions& common) {
                                      "only.\n"
                                      "\n") +
          common.OptionsHelp() +
-         QCoreApplication::translate("tarnwick-cli",
-                                     "\n"
-                                     "Exit status: 0 listed (also none), 2 usage error, 14 the site file cannot be\n"
-                                     "read.\n"
-                                     "\n"
-                                     "Examples:\n"
-                                     "  tarnwick-cli site journal north-wing.tarnwick\n"
-                                     "  tarnwick-cli site journal north-wing.tarnwick --mac 00-1a-2b-00-00-05\n"
-                                     "  tarnwick-cli site journal north-wing.tarnwick --since 2027-01-04 --format json\n");
+         QCoreApplication::translate(
+             "tarnwick-cli",
+             "\n"
+             "Exit status: 0 listed (also none), 2 usage error, 14 the site file cannot be\n"
+             "read.\n"
+             "\n"
+             "Examples:\n"
+             "  tarnwick-cli site journal north-wing.tarnwick\n"
+             "  tarnwick-cli site journal north-wing.tarnwick --mac 00-1a-2b-00-00-05\n"
+             "  tarnwick-cli site journal north-wing.tarnwick --since 2027-01-04 --format json\n");
 }
 
 void SiteJournalCommand::AddOptions(CommonOptions& common) {

@@ -280,10 +280,10 @@ TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
   const CliResult help = RunInProcess({QStringLiteral("--help")});
   EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tarnwick-cli COMMAND [options]\n"))) << help.out.toStdString();
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
-  EXPECT_EQ(
-      unknown.err,
-      QStringLiteral("tarnwick-cli: unknown command 'frobnicate' (scan, set, apply, watch, listen or interfaces)\n"
-                     "Try 'tarnwick-cli --help'.\n"));
+  EXPECT_EQ(unknown.err,
+            QStringLiteral(
+                "tarnwick-cli: unknown command 'frobnicate' (scan, set, apply, watch, listen, interfaces or site)\n"
+                "Try 'tarnwick-cli --help'.\n"));
 
   EXPECT_EQ(cli::DroppedText(1), QStringLiteral("1 further answer ignored: list full\n"));
   EXPECT_EQ(cli::ScanSummary(1, 0), QStringLiteral("1 device found\n"));
