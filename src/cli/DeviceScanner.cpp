@@ -46,6 +46,7 @@ bool DeviceScanner::Run(double timeoutSeconds, const StopWhen& stopWhen, const P
         if (progress) progress(static_cast<double>(clock.elapsed()) / 1000.0, m_survey.Table().RowCount());
       });
   m_session.SetHandler({});
+  m_survey.RecordSeen();  // a failure is kept for TakeRecordError; the scan's result stands
   return ok;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ class DeviceScanner {
   std::vector<FoundDevice> Announcements(const std::string& mac) const;
   // Answers for new MACs that found the table full.
   std::size_t Dropped() const { return m_survey.Table().Dropped(); }
+
+  // Where the panels each Run sees are recorded (a site file), in one
+  // call when it ends; nullptr (the default) for nowhere.
+  void SetRecorder(ISiteRecorder* recorder) { m_survey.SetRecorder(recorder); }
+  // Why they could not be recorded, once (Survey::TakeRecordError).
+  std::optional<Message> TakeRecordError() { return m_survey.TakeRecordError(); }
 
  private:
   TransportSession& m_session;

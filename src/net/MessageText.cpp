@@ -325,6 +325,15 @@ const char* MessageTexts::Source(MessageId id, std::size_t parts) {
       return QT_TR_N_NOOP("Problems on line(s) %1.");
     case MessageId::ProblemLinesMore:
       return QT_TR_NOOP("Problems on lines %1 and %2 more.");
+    // Recording into the site file.
+    case MessageId::SiteNotWritten:
+      return QT_TR_NOOP("The site file could not be written.");
+    case MessageId::NotRecorded:
+      return QT_TR_NOOP("%1 (not recorded in the site file: %2)");
+    case MessageId::NotVisibleText:
+      return QT_TR_NOOP("'%1' holds characters that do not show (control characters, or bytes that are not UTF-8)");
+    case MessageId::TextTooLong:
+      return QT_TR_NOOP("'%1' is longer than %2 characters");
   }
   return "";
 }

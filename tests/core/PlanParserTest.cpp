@@ -227,7 +227,9 @@ TEST(PlanParserTest, ColumnsBesideThePlansAreLeftOutAndNamed) {
   EXPECT_EQ(plan.rows[0].subnetMask, ParseDottedQuadNoLeadingZeros("255.0.0.0"));
   EXPECT_EQ(plan.rows[0].serverPort, 20000);
   ASSERT_TRUE(plan.note.has_value());
-  EXPECT_EQ(*plan.note, Message(MessageId::ColumnsNotUsed, {"'httpPort', 'model', '', 'Site Note'", kColumns}));
+  EXPECT_EQ(*plan.note, Message(MessageId::ColumnsNotUsed,
+                                {"'httpPort', 'model', '', 'Site Note'", std::string(kColumns) + ",door,location"}))
+      << "the columns a plan reads, the optional ones among them";
   EXPECT_FALSE(ParsePlan(kHeader + kRow5).note.has_value());
 }
 

@@ -19,7 +19,7 @@
 namespace tarnwick {
 namespace {
 
-constexpr MessageId kLastId = MessageId::ProblemLinesMore;
+constexpr MessageId kLastId = MessageId::TextTooLong;
 
 // How many values the message's text takes (%1 to %5).
 std::size_t ValueCount(MessageId id) {

@@ -31,9 +31,83 @@ Message RescanMessage(const ChangeResult& result) {
 Change::Change(IChangeHost& host, IClock& clock, Timing timing)
     : m_engine(host, clock, {.answerTime = timing.answerTime, .scanTime = timing.scanTime}), m_timing(timing) {}
 
-bool Change::Start(const ChangeEngine::Target& target, ChangeRequest& request) {
+void Change::SetRecorder(ISiteRecorder* recorder, ChangeSource source, std::optional<std::int64_t> run) {
+  m_pRecorder = recorder;
+  m_source = source;
+  m_run = run;
+}
+
+bool Change::Start(const ChangeEngine::Target& target, ChangeRequest& request, std::optional<DevicePacket> before) {
   m_bStarted = true;
-  return m_engine.Start(target, request);
+  m_bRecorded = false;
+  m_recordError.reset();
+  m_before = std::move(before);
+  const bool sent = m_engine.Start(target, request);
+  m_request = request;  // the engine has wiped its password
+  RecordIfEnded();
+  return sent;
+}
+
+bool Change::OnPacket(const ReceivedPacket& received) {
+  const bool taken = m_engine.OnPacket(received);
+  RecordIfEnded();
+  return taken;
+}
+
+void Change::Poll() {
+  m_engine.Poll();
+  RecordIfEnded();
+}
+
+void Change::Stop() {
+  m_engine.Stop();
+  RecordIfEnded();
+}
+
+// Once per change, as soon as it has ended: the journal holds it even when
+// the program is killed right after.
+void Change::RecordIfEnded() {
+  if (m_pRecorder == nullptr || m_bRecorded || !m_engine.Done()) return;
+  m_bRecorded = true;
+  std::optional<ChangeRecord> record = ChangeRecordOf(m_engine, m_request, m_before);
+  if (!record) return;
+  record->source = m_source;
+  record->run = m_run;
+  if (!m_pRecorder->ChangeEnded(*record)) m_recordError = RecordErrorOf(*m_pRecorder);
+}
+
+RecordedOutcome RecordedOutcomeOf(ChangeOutcome outcome) {
+  switch (outcome) {
+    case ChangeOutcome::Confirmed:
+      return RecordedOutcome::Confirmed;
+    case ChangeOutcome::NotConfirmed:
+      return RecordedOutcome::NotConfirmed;
+    case ChangeOutcome::Refused:
+      return RecordedOutcome::Refused;
+    case ChangeOutcome::NoAnswer:
+      return RecordedOutcome::NoAnswer;
+    case ChangeOutcome::Conflict:
+      return RecordedOutcome::Conflict;
+    case ChangeOutcome::Pending:
+    case ChangeOutcome::NotSent:
+      break;
+  }
+  return RecordedOutcome::NotSent;
+}
+
+std::optional<ChangeRecord> ChangeRecordOf(const ChangeEngine& engine, const ChangeRequest& request,
+                                           const std::optional<DevicePacket>& before) {
+  if (!engine.Done()) return std::nullopt;
+  const ChangeOutcome outcome = engine.Outcome();
+  if (outcome == ChangeOutcome::NotSent && (engine.BuildError() || !before)) return std::nullopt;
+  ChangeRecord record;
+  record.mac = SiteMac(engine.Device().mac);
+  if (before) record.before = SettingsOf(*before);
+  record.after = SettingsOf(request);
+  record.answer = engine.Answer();
+  record.outcome = RecordedOutcomeOf(outcome);
+  record.bConfirmed = outcome == ChangeOutcome::Confirmed;
+  return record;
 }
 
 ChangeResult Change::Result() const {
@@ -49,10 +123,13 @@ ChangeResult Change::Result() const {
   result.notSentReason = m_engine.BuildError() ? m_engine.BuildError() : m_engine.CardError();
   result.answerTime = m_timing.answerTime;
   result.scanTime = m_timing.scanTime;
+  result.recordError = m_recordError;
   return result;
 }
 
-Message ChangeResultMessage(const ChangeResult& result) {
+namespace {
+
+Message OutcomeMessage(const ChangeResult& result) {
   Message message;
   switch (result.outcome) {
     case ChangeOutcome::Refused:
@@ -73,6 +150,14 @@ Message ChangeResultMessage(const ChangeResult& result) {
       break;
   }
   return WithVisibleValues(std::move(message));
+}
+
+}  // namespace
+
+Message ChangeResultMessage(const ChangeResult& result) {
+  Message message = OutcomeMessage(result);
+  if (!result.recordError) return message;
+  return {MessageId::NotRecorded, {}, {}, {std::move(message), *result.recordError}};
 }
 
 Message ConflictNote(const ChangeConflict& conflict) {

@@ -11,6 +11,7 @@
 #include "core/protocol/DevicePacket.h"
 #include "core/protocol/Message.h"
 #include "core/protocol/Transport.h"
+#include "core/site/SiteRecord.h"
 
 namespace tarnwick {
 
@@ -34,6 +35,9 @@ struct ChangeResult {
   std::optional<Message> notSentReason;
   std::chrono::milliseconds answerTime{0};
   std::chrono::milliseconds scanTime{0};
+  // The change's end could not be written into the site file: why (the
+  // recorder's LastError). Nothing when it was, or no site file is open.
+  std::optional<Message> recordError;
 };
 
 // One change of one device, from the request to its one outcome, by the
@@ -51,14 +55,24 @@ class Change {
 
   Change(IChangeHost& host, IClock& clock, Timing timing);
 
+  // Where each change's end is recorded (ChangeEnded, once per Start), as
+  // a change of `source` in the run `run`; nullptr (the default) records
+  // nothing. The recorder must outlive the change or be taken away first.
+  void SetRecorder(ISiteRecorder* recorder, ChangeSource source = ChangeSource::Set,
+                   std::optional<std::int64_t> run = std::nullopt);
+
   // Sends the request (see ChangeEngine::Start; `request.password` is
-  // wiped). False when nothing went out: the result is NotSent.
-  bool Start(const ChangeEngine::Target& target, ChangeRequest& request);
+  // wiped). False when nothing went out: the result is NotSent. `before`
+  // is the device as the list showed it, the values the record keeps as
+  // those before the change; a change without it that never left is not
+  // recorded (see ChangeRecordOf).
+  bool Start(const ChangeEngine::Target& target, ChangeRequest& request,
+             std::optional<DevicePacket> before = std::nullopt);
   // A datagram of the change's (its answer, or the device's announcement
   // in the rescan): true when the change took it.
-  bool OnPacket(const ReceivedPacket& received) { return m_engine.OnPacket(received); }
-  void Poll() { m_engine.Poll(); }
-  void Stop() { m_engine.Stop(); }
+  bool OnPacket(const ReceivedPacket& received);
+  void Poll();
+  void Stop();
 
   // Started and not yet ended.
   bool Running() const { return m_bStarted && !m_engine.Done(); }
@@ -69,17 +83,41 @@ class Change {
   const ChangeEngine& Engine() const { return m_engine; }
 
  private:
+  void RecordIfEnded();
+
   ChangeEngine m_engine;
   Timing m_timing;
   bool m_bStarted = false;
+  ISiteRecorder* m_pRecorder = nullptr;
+  ChangeSource m_source = ChangeSource::Set;
+  std::optional<std::int64_t> m_run;
+  ChangeRequest m_request;  // what was asked for, without the password
+  std::optional<DevicePacket> m_before;
+  bool m_bRecorded = false;  // this change's end has gone to the recorder
+  std::optional<Message> m_recordError;
 };
+
+// How the site file's journal names a change's outcome.
+RecordedOutcome RecordedOutcomeOf(ChangeOutcome outcome);
+
+// The journal's entry for the change `engine` has ended, of the device
+// that showed `before` and was asked for `request` (its password is not
+// read); `source` and `run` stay as the record's defaults. Nothing while
+// the change is under way, and nothing for a change that never left
+// because it was never tried: a value that does not fit its field (the
+// operator corrects it and nothing reached the network), or a device the
+// list no longer had (`before` empty). A request that was built and could
+// not go out (a send failure, the card gone) is recorded as not sent.
+std::optional<ChangeRecord> ChangeRecordOf(const ChangeEngine& engine, const ChangeRequest& request,
+                                           const std::optional<DevicePacket>& before);
 
 // What the operator is told of how a change ended, as tarnwick-cli's set
 // says it and the window shows it: the refusal's text, the rescan that shows
 // other values (and what), the silent rescan, the other hosts, the two
 // addresses that contradict each other, no answer within the answer time,
 // the reason nothing was sent; "Confirmed by a rescan" for a confirmed
-// change. Device texts in it are shown as VisibleText shows them.
+// change. Device texts in it are shown as VisibleText shows them. A change
+// whose end could not be recorded says that too, and why.
 Message ChangeResultMessage(const ChangeResult& result);
 
 // The note of a change whose two trusted addresses contradict each other,

@@ -140,10 +140,23 @@ std::string ColumnList() {
   return list;
 }
 
-// Where each plan column is in the file: kPlanColumnCount positions,
-// kMissing for a column the header lacks.
-using ColumnPositions = std::array<std::size_t, kPlanColumnCount>;
+// Where each plan column is in the file: kPlanColumnCount positions, then
+// the kPlanTextColumnCount text columns; kMissing for a column the header
+// lacks.
+constexpr std::size_t kAllColumnCount = kPlanColumnCount + kPlanTextColumnCount;
+using ColumnPositions = std::array<std::size_t, kAllColumnCount>;
 constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+
+const char* ColumnName(std::size_t column) {
+  return column < kPlanColumnCount ? kPlanColumns[column] : kPlanTextColumns[column - kPlanColumnCount];
+}
+
+// Every column a plan reads, for the note of those it left out.
+std::string ReadColumnList() {
+  std::string list = ColumnList();
+  for (const char* name : kPlanTextColumns) list += std::string(",") + name;
+  return list;
+}
 
 // Another name a column goes by: a device list saved by the programs.
 constexpr struct {
@@ -152,8 +165,8 @@ constexpr struct {
 } kColumnAliases[] = {{"subnetMask", 3}};
 
 std::size_t ColumnOf(std::string_view name) {
-  for (std::size_t column = 0; column < kPlanColumnCount; ++column) {
-    if (SameIgnoringCase(name, kPlanColumns[column])) return column;
+  for (std::size_t column = 0; column < kAllColumnCount; ++column) {
+    if (SameIgnoringCase(name, ColumnName(column))) return column;
   }
   for (const auto& alias : kColumnAliases) {
     if (SameIgnoringCase(name, alias.name)) return alias.column;
@@ -175,7 +188,7 @@ void ReadHeader(const CsvRecord& header, ColumnPositions& positions, std::vector
     } else if (positions[column] != kMissing) {
       errors.push_back({header.line,
                         {MessageId::ColumnTwice,
-                         {kPlanColumns[column], std::to_string(positions[column] + 1), std::to_string(i + 1)}}});
+                         {ColumnName(column), std::to_string(positions[column] + 1), std::to_string(i + 1)}}});
     } else {
       positions[column] = i;
     }
@@ -221,7 +234,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
   const auto fail = [&](std::size_t column, MessageId fault, std::string_view value = {}) {
     Message message{fault};
     if (!value.empty()) message.args.push_back(QuotedCell(value));
-    errors.push_back({record.line, {MessageId::InColumn, {kPlanColumns[column]}, {}, {std::move(message)}}});
+    errors.push_back({record.line, {MessageId::InColumn, {ColumnName(column)}, {}, {std::move(message)}}});
   };
   row.line = record.line;
 
@@ -260,6 +273,18 @@ bool ReadRow(const CsvRecord& record, const ColumnPositions& positions, PlanRow&
     row.serverPort = ParsePortOption(port, 0);
     if (!row.serverPort) fail(6, MessageId::NotAPort, port);
   }
+
+  std::optional<std::string>* texts[] = {&row.door, &row.location};
+  for (std::size_t i = 0; i < kPlanTextColumnCount; ++i) {
+    const std::size_t column = kPlanColumnCount + i;
+    const std::string_view text = cell(column);
+    if (text.empty()) continue;
+    if (std::optional<Message> fault = PlanTextFault(text)) {
+      errors.push_back({record.line, {MessageId::InColumn, {ColumnName(column)}, {}, {std::move(*fault)}}});
+    } else {
+      *texts[i] = std::string(text);
+    }
+  }
   return errors.size() == before;
 }
 
@@ -284,6 +309,55 @@ std::optional<std::string> MacKey(std::string_view text) {
     }
   }
   return key;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at `text[i]` that is a character that
+// shows (no control character: C0, DEL, C1), or 0 for one that does not
+// or is not UTF-8 (cut short, overlong, a surrogate, beyond U+10FFFF).
+std::size_t VisibleCharacterAt(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  if (code <= 0x9F) return 0;  // C1 controls
+  return length;
+}
+
+}  // namespace
+
+std::optional<Message> PlanTextFault(std::string_view text) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++characters) {
+    const std::size_t length = VisibleCharacterAt(text, i);
+    if (length == 0) return Message{MessageId::NotVisibleText, {QuotedCell(text)}};
+    i += length;
+  }
+  if (characters > kMaxPlanTextLength) {
+    return Message{MessageId::TextTooLong, {QuotedCell(text), std::to_string(kMaxPlanTextLength)}};
+  }
+  return std::nullopt;
 }
 
 std::string QuotedCell(std::string_view cell) {
@@ -324,7 +398,7 @@ PlanParse Parse(std::string_view text, bool bReport) {
   if (!unused.empty() && !bReport) {
     std::string names;
     for (const std::string& name : unused) names += (names.empty() ? "" : ", ") + name;
-    plan.note = Message{MessageId::ColumnsNotUsed, {names, ColumnList()}};
+    plan.note = Message{MessageId::ColumnsNotUsed, {names, ReadColumnList()}};
   }
   const std::size_t cells = records.front().fields.size();
 

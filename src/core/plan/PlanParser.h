@@ -21,6 +21,12 @@ namespace tarnwick {
 //
 // Every column must be there, once; mask may be called subnetMask, as a
 // device list saved by the programs calls it, so a saved list is a plan.
+// Two more columns may be there, once each, and are never required: door
+// and location, the panel's place, which the site file takes when the row
+// is applied. Their cells are text (UTF-8), blanks around removed, an
+// empty one gives nothing; a cell with characters that do not show
+// (control characters, bytes that are not UTF-8) or longer than
+// kMaxPlanTextLength characters is an error of its row.
 // Other columns are left out, and named once (PlanParse::note). A row
 // names one device by its MAC
 // address (six pairs of hex digits separated by colons or by dashes, any
@@ -37,6 +43,9 @@ namespace tarnwick {
 inline constexpr std::size_t kPlanColumnCount = 7;
 inline constexpr const char* kPlanColumns[kPlanColumnCount] = {"mac",     "ipType",   "ip",        "mask",
                                                                "gateway", "serverIp", "serverPort"};
+inline constexpr std::size_t kPlanTextColumnCount = 2;
+inline constexpr const char* kPlanTextColumns[kPlanTextColumnCount] = {"door", "location"};
+inline constexpr std::size_t kMaxPlanTextLength = 200;
 // A plan holds at most this many rows, the device list's own bound.
 inline constexpr std::size_t kMaxPlanRows = 100000;
 // A plan for a whole site is a few kilobytes; a file larger than this is
@@ -49,6 +58,10 @@ struct PlanRow : WantedSettings {
   int line = 0;        // the file line the row starts on, from 1
   std::string mac;     // as written, blanks around it removed
   std::string macKey;  // the same MAC as "00:1A:2B:00:00:05" (see MacKey)
+  // The panel's door and location; empty: not given (no such column, or
+  // an empty cell).
+  std::optional<std::string> door;
+  std::optional<std::string> location;
 
   friend bool operator==(const PlanRow&, const PlanRow&) = default;
 };
@@ -89,6 +102,10 @@ PlanParse ParseRowsLeft(std::string_view report);
 // the text is not six pairs of hex digits separated by all colons or all
 // dashes.
 std::optional<std::string> MacKey(std::string_view text);
+
+// Why a text cell (a door, a location) cannot be taken: NotVisibleText or
+// TextTooLong, with the cell quoted; nothing when it can.
+std::optional<Message> PlanTextFault(std::string_view text);
 
 // A cell's text as an error message quotes it: printable ASCII as it is,
 // any other byte as \xNN, at most 40 characters and then "...".

@@ -31,7 +31,7 @@ PlanRun::PlanRun(std::vector<PlanRow> rows, IPlanRunnerHost& host, IClock& clock
     : m_host(host),
       m_clock(clock),
       m_timing(timing),
-      m_runner(std::make_unique<PlanRunner>(std::move(rows), host, clock, timing)) {}
+      m_runner(std::make_unique<PlanRunner>(std::move(rows), static_cast<IPlanRunnerHost&>(*this), clock, timing)) {}
 
 PlanRun::~PlanRun() = default;
 
@@ -92,10 +92,109 @@ bool PlanRun::TakeRowsLeft() {
   std::vector<PlanRow> rows = RowsLeft();
   if (rows.empty()) return false;
   m_earlier = Whole();
-  m_runner = std::make_unique<PlanRunner>(std::move(rows), m_host, m_clock, m_timing);
+  m_runner = std::make_unique<PlanRunner>(std::move(rows), static_cast<IPlanRunnerHost&>(*this), m_clock, m_timing);
   return true;
 }
 
 WholePlan PlanRun::Whole() const { return MergeRun(m_earlier, Check(), m_runner->Outcomes()); }
+
+// --- The site file ---------------------------------------------------------
+
+namespace {
+
+// The row's request was tried: its device has a say in how it ended.
+bool WasTried(RowState state) {
+  switch (state) {
+    case RowState::Confirmed:
+    case RowState::NotConfirmed:
+    case RowState::Refused:
+    case RowState::NoAnswer:
+    case RowState::NotSent:
+      return true;
+    case RowState::Waiting:
+    case RowState::Skipped:
+    case RowState::Unchanged:
+    case RowState::Sending:
+    case RowState::AddressHeld:
+    case RowState::Stopped:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+void PlanRun::SetRecorder(ISiteRecorder* recorder, ChangeSource source, std::string sourceFile) {
+  m_pRecorder = recorder;
+  m_source = source;
+  m_sourceFile = std::move(sourceFile);
+}
+
+ApplyStart PlanRun::Start(std::string& password, ApplyConsent consent) {
+  if (m_pRecorder != nullptr && MissingConsent(consent, password.empty()) == ApplyStart::Started) {
+    m_recordError.reset();
+    m_bRecordFailed = false;
+    // Nothing goes out that the journal would not hold.
+    m_runNumber = m_pRecorder->RunStarted(RunOf());
+    if (!m_runNumber) {
+      m_recordError = RecordErrorOf(*m_pRecorder);
+      WipeSecret(password);
+      return ApplyStart::NotReady;
+    }
+  }
+  return m_runner->StartApply(password, consent);
+}
+
+RunRecord PlanRun::RunOf() const {
+  RunRecord run;
+  run.source = m_source;
+  run.sourceFile = m_sourceFile;
+  run.rows = static_cast<int>(Check().changes.size());
+  return run;
+}
+
+void PlanRun::OnRowDone(int index) {
+  RecordRow(index);
+  m_host.OnRowDone(index);
+}
+
+// The runner's engine still holds the row's change: a row is done before
+// the next one starts.
+void PlanRun::RecordRow(int index) {
+  if (m_pRecorder == nullptr || !m_runNumber || m_bRecordFailed) return;
+  const std::size_t row = static_cast<std::size_t>(index);
+  if (!WasTried(m_runner->Outcomes()[row].state)) return;
+  const PlannedChange& change = Check().changes[row];
+  std::optional<ChangeRecord> record = ChangeRecordOf(m_runner->Engine(), change.request, change.device);
+  if (!record) return;
+  record->source = m_source;
+  record->run = m_runNumber;
+  record->door = change.row.door;
+  record->location = change.row.location;
+  if (!m_pRecorder->ChangeEnded(*record)) Fail();
+}
+
+// A change the journal cannot hold is not followed by another: the run
+// ends after this row, as a stop ends it.
+void PlanRun::Fail() {
+  m_bRecordFailed = true;
+  if (!m_recordError) m_recordError = RecordErrorOf(*m_pRecorder);
+  m_runner->Cancel();
+}
+
+void PlanRun::OnRunDone() {
+  if (m_pRecorder != nullptr && m_runNumber) {
+    RunRecord result = RunOf();
+    const RunTally tally = Tally();
+    result.applied = tally.applied;
+    result.stopped = tally.stopped;
+    result.bCutShort = m_runner->CancelRequested() || m_bRecordFailed;
+    if (!m_pRecorder->RunEnded(*m_runNumber, result) && !m_recordError) {
+      m_recordError = RecordErrorOf(*m_pRecorder);
+    }
+    m_runNumber.reset();
+  }
+  m_host.OnRunDone();
+}
 
 }  // namespace tarnwick

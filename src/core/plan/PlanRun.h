@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "core/plan/PlanRunner.h"
 #include "core/plan/RowOutcome.h"
 #include "core/protocol/PacketConsumer.h"
+#include "core/site/SiteRecord.h"
 
 namespace tarnwick {
 
@@ -60,10 +63,18 @@ enum class RefusalAnswer {
 //    skips the device or stops (Choose).
 //  - The rows left: after a run, a new run of the rows not applied (scanned
 //    anew), its outcomes merged into the whole plan (Whole) for the reports.
+//  - The site file: with a recorder set, each run is recorded as it goes
+//    (RunStarted when the changes start, ChangeEnded for every row whose
+//    request was tried, RunEnded when it is over), so neither program
+//    records a run itself. A run the site file cannot take does not start;
+//    a row it cannot take stops the run as Cancel does (RecordError).
 //
 // Nothing in here waits: the program hands it the datagrams (OnPackets)
 // and calls Poll every few tens of milliseconds from its own event loop.
-class PlanRun : public IPacketConsumer {
+//
+// The runner reports to the run, which passes every report on to the
+// program's host after recording what it tells.
+class PlanRun : public IPacketConsumer, private IPlanRunnerHost {
  public:
   using Timing = PlanRunner::Timing;
 
@@ -93,8 +104,21 @@ class PlanRun : public IPacketConsumer {
   // The check is done, something is to be sent, and `consent` covers the
   // problems and the addresses outside (the password is asked for next).
   bool CanStart(ApplyConsent consent) const;
-  // Starts the changes; `password` is wiped.
-  ApplyStart Start(std::string& password, ApplyConsent consent) { return m_runner->StartApply(password, consent); }
+  // Starts the changes; `password` is wiped. With a recorder set, the run
+  // is recorded first (RunStarted); when the site file cannot take it,
+  // nothing is sent and the start is NotReady, RecordError saying why.
+  ApplyStart Start(std::string& password, ApplyConsent consent);
+
+  // Where the runs are recorded: a site file, or nullptr (the default)
+  // for none. `source` is Plan or Assign, `sourceFile` the plan's file
+  // name (empty for a range). Set before a run starts; the recorder must
+  // outlive the run or be taken away first.
+  void SetRecorder(ISiteRecorder* recorder, ChangeSource source, std::string sourceFile);
+  // Why the site file could not be written during the last start or run
+  // (the recorder's LastError): a start refused, or a run that stopped
+  // there. Every row recorded before stays recorded. Nothing when it
+  // could.
+  const std::optional<Message>& RecordError() const { return m_recordError; }
 
   // The refused row's index while the run rests, else -1.
   int RefusedRow() const { return m_runner->RefusedRow(); }
@@ -118,11 +142,36 @@ class PlanRun : public IPacketConsumer {
   WholePlan Whole() const;
 
  private:
+  // IPlanRunnerHost: passed on to the program's host; a row done and the
+  // run done are recorded before.
+  bool SendToDevices(const PacketBytes& bytes) override { return m_host.SendToDevices(bytes); }
+  std::optional<std::vector<NetworkCard>> RequestCardsNow() override { return m_host.RequestCardsNow(); }
+  bool SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
+    return m_host.SendToCard(bytes, card);
+  }
+  void OnChangeAnswered(std::uint8_t code) override { m_host.OnChangeAnswered(code); }
+  std::vector<NetworkCard> SendingCards() const override { return m_host.SendingCards(); }
+  void OnSurveyDone() override { m_host.OnSurveyDone(); }
+  void OnRowStarted(int index) override { m_host.OnRowStarted(index); }
+  void OnRowDone(int index) override;
+  void OnPasswordRefused(int index) override { m_host.OnPasswordRefused(index); }
+  void OnRunDone() override;
+
+  RunRecord RunOf() const;
+  void RecordRow(int index);
+  void Fail();
+
   IPlanRunnerHost& m_host;
   IClock& m_clock;
   Timing m_timing;
   std::unique_ptr<PlanRunner> m_runner;
   WholePlan m_earlier;  // what the runs before this one came to
+  ISiteRecorder* m_pRecorder = nullptr;
+  ChangeSource m_source = ChangeSource::Plan;
+  std::string m_sourceFile;
+  std::optional<std::int64_t> m_runNumber;  // the run under way, as the site file numbered it
+  bool m_bRecordFailed = false;             // a write of the run under way failed
+  std::optional<Message> m_recordError;
 };
 
 }  // namespace tarnwick

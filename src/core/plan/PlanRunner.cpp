@@ -383,4 +383,6 @@ bool PlanRunner::AllApplied() const {
          std::all_of(outcomes.begin(), outcomes.end(), [](const RowOutcome& o) { return IsApplied(o.state); });
 }
 
+const ChangeEngine& PlanRunner::Engine() const { return m_pImpl->engine; }
+
 }  // namespace tarnwick

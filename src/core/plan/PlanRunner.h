@@ -156,6 +156,9 @@ class PlanRunner : public IPacketConsumer {
   const std::vector<RowOutcome>& Outcomes() const;
   // Every row's device has its planned values.
   bool AllApplied() const;
+  // The change of the row under way, or of the row last done until the
+  // next one starts (its outcome and answer, for the site file's record).
+  const ChangeEngine& Engine() const;
 
  private:
   struct Impl;

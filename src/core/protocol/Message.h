@@ -160,6 +160,13 @@ enum class MessageId {
   // The lines of a plan's rows with problems, as a summary names them.
   ProblemOnLine,     // %1 the lines ("4, 17, 33"); `count` how many
   ProblemLinesMore,  // %1 the first lines, %2 how many more
+
+  // Recording into the site file.
+  SiteNotWritten,  // the site file could not be written, no reason known
+  NotRecorded,     // part what happened, part why the site file does not hold it
+  // A plan's door or location cell (under InColumn).
+  NotVisibleText,  // %1 cell
+  TextTooLong,     // %1 cell, %2 the limit in characters
 };
 
 // A message and its values. `args` are shown as they are (addresses, MACs,

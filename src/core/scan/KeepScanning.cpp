@@ -113,6 +113,7 @@ void KeepScanning::BeginCycle() {
 
 void KeepScanning::EndCycle(bool bWhole) {
   m_bInCycle = false;
+  m_services.controller.RecordSeen();  // the panels that answered this cycle, in one write
   // The first cycle after the watch was emptied shows the site as it is:
   // every device in it "appeared", and none is marked for it.
   const bool bFirst = m_watch.Cycles() == 0;

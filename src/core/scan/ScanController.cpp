@@ -177,7 +177,7 @@ bool ScanController::SendSetNetworkRequest(const ChangeRequest& request) {
     target.bServerSettings = InitSetNetworkForm(d.table.Row(row)).serverBoxesEnabled;
   }
   d.changeToShow.reset();
-  if (d.change.Start(target, sent)) {
+  if (d.change.Start(target, sent, row >= 0 ? std::optional(d.table.Row(row)) : std::nullopt)) {
     d.bChangeUnderWay = true;
     d.services.timer.Start(CHANGE_TIMER_ID, kChangePollMs);
     return true;
@@ -279,6 +279,7 @@ void ScanController::OnTimer(int timerId) {
   } else {
     d.m_nRefreshCount = 0;
     d.services.timer.Stop(SCAN_TIMER_ID);
+    RecordSeen();
     ReportState(ScanState::Phase::Stopped);
     d.Debug("\n\nKill Timer : SelectedItem > -1\n\n");
   }
@@ -290,6 +291,7 @@ void ScanController::OnTimer(int timerId) {
     } else if (d.table.Dropped() == 0) {
       SetStatusText(ScanDoneMessage(d.table.RowCount(), DistinctCardCount(d.sendingCards)));
     }
+    RecordSeen();
     ReportState(ScanState::Phase::Done);
     d.Debug("\n\nKill Timer : m_nRefreshCount == 2\n\n");
   }
@@ -298,8 +300,9 @@ void ScanController::OnTimer(int timerId) {
 void ScanController::SetStatusText(const Message& text) { m_pImpl->view.SetStatusText(text); }
 
 void ScanController::ClearDeviceList() {
+  RecordSeen();  // what answered before a new scan empties the list
   // The list's selection goes with its rows.
-  m_pImpl->table.Clear();
+  m_pImpl->survey.Clear();
   ClearSelectionFields();
 }
 
@@ -394,6 +397,23 @@ void ScanController::ForwardPacketsTo(IPacketConsumer* consumer) {
 IPacketConsumer* ScanController::PacketConsumer() const { return m_pImpl->packetConsumer; }
 
 void ScanController::SetWatch(IScanWatch* watch) { m_pImpl->watch = watch; }
+
+void ScanController::SetRecorder(ISiteRecorder* recorder) {
+  m_pImpl->survey.SetRecorder(recorder);
+  m_pImpl->change.SetRecorder(recorder, ChangeSource::Set);
+}
+
+void ScanController::RecordSeen() {
+  Impl& d = *m_pImpl;
+  d.survey.RecordSeen();
+  const std::optional<Message> error = d.survey.TakeRecordError();
+  if (!error) return;
+  if (d.m_nBoxesOpen > 0) {
+    SetStatusText(*error);
+  } else {
+    ShowBox(*error);
+  }
+}
 
 void ScanController::OnPackets(std::span<const ReceivedPacket> packets) {
   if (m_pImpl->packetConsumer != nullptr) {
@@ -500,7 +520,7 @@ void ScanController::EndChangeIfDone() {
       SetStatusText(text);
     }
   }
-  if (result.outcome != ChangeOutcome::Confirmed) {
+  if (result.outcome != ChangeOutcome::Confirmed || result.recordError) {
     // The operator must act: a box says why (never two at once).
     if (d.m_nBoxesOpen > 0) {
       d.Debug("No box for the change's end: a message box is already open");

@@ -21,6 +21,7 @@
 #include "core/scan/DeviceTable.h"
 #include "core/scan/RefreshTimer.h"
 #include "core/scan/ScanView.h"
+#include "core/site/SiteRecord.h"
 
 namespace tarnwick {
 
@@ -194,6 +195,17 @@ class ScanController : public ITransportSink, public ISetNetworkHost {
 
   // The watch told of announcements and rescans, or nullptr.
   void SetWatch(IScanWatch* watch);
+
+  // Where the list's panels seen and Set Network's changes are recorded (a
+  // site file), or nullptr (the default) for nowhere. The recorder must
+  // outlive the controller or be taken away first.
+  void SetRecorder(ISiteRecorder* recorder);
+  // The rows that answered since the last call go to the recorder in one
+  // call (Survey::RecordSeen): at the end of each scan, when the list is
+  // emptied, and at the end of each Keep Scanning cycle. The list goes on
+  // when it fails; the operator is told once, in a box (on the status line
+  // while another box is open).
+  void RecordSeen();
 
   // Answers the system dropped on the answer socket so far (its receive
   // buffer overflowed), or nothing where the platform does not tell.

@@ -23,6 +23,64 @@ void Survey::Enter(std::span<const ReceivedPacket> received) {
     cardIndices.push_back(each.interfaceIndex);
   }
   m_table.Enter(run, senders, arrivals, cardIndices);
+  if (m_pRecorder == nullptr) return;
+  for (const DevicePacket& packet : run) {
+    std::string mac = packet.macAddress.str();
+    if (m_answeredSet.insert(mac).second) m_answered.push_back(std::move(mac));
+  }
+}
+
+void Survey::Clear() {
+  m_table.Clear();
+  m_answered.clear();
+  m_answeredSet.clear();
+}
+
+void Survey::SetRecorder(ISiteRecorder* recorder) {
+  m_pRecorder = recorder;
+  m_answered.clear();
+  m_answeredSet.clear();
+  m_recordError.reset();
+  m_bErrorTaken = false;
+}
+
+SeenPanel Survey::PanelOf(int row) const {
+  const DevicePacket& record = m_table.Row(row);
+  SeenPanel panel;
+  panel.mac = SiteMac(record.macAddress.view());
+  panel.model = record.model;
+  panel.modelSuffix = record.modelSuffix;
+  panel.settings = SettingsOf(record);
+  const AnnouncedBy* announcers = m_table.AnnouncersOf(row);
+  panel.sender = announcers != nullptr ? announcers->Newest().address : m_table.Sender(row);
+  const int card = announcers != nullptr ? announcers->Newest().cardIndex : m_table.SenderCard(row);
+  panel.card = CardNameOfIndex(card, m_table.Cards());
+  return panel;
+}
+
+bool Survey::RecordSeen() {
+  if (m_pRecorder == nullptr || m_answered.empty()) return true;
+  std::vector<SeenPanel> panels;
+  panels.reserve(m_answered.size());
+  for (const std::string& mac : m_answered) {
+    const int row = m_table.FindRow(mac);
+    if (row >= 0) panels.push_back(PanelOf(row));  // else the full list refused it
+  }
+  if (!panels.empty() && !m_pRecorder->PanelsSeen(panels)) {
+    if (!m_recordError) m_bErrorTaken = false;  // a new failure, to be told
+    m_recordError = RecordErrorOf(*m_pRecorder);
+    return false;
+  }
+  m_answered.clear();
+  m_answeredSet.clear();
+  m_recordError.reset();
+  return true;
+}
+
+std::optional<Message> Survey::TakeRecordError() {
+  if (!m_recordError || m_bErrorTaken) return std::nullopt;
+  m_bErrorTaken = true;
+  return m_recordError;
 }
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/protocol/DevicePacket.h"
@@ -28,6 +29,11 @@ struct SiteSettings {
 // A record's or a request's addressing (the password is not taken).
 SiteSettings SettingsOf(const DevicePacket& record);
 SiteSettings SettingsOf(const ChangeRequest& request);
+
+// A device's MAC as the site keys it: the MacKey spelling
+// ("00:1A:2B:00:00:05"), or for a text that is no MAC the device's bytes
+// as VisibleAscii shows them.
+std::string SiteMac(std::string_view mac);
 
 // A panel as a survey saw it: its MAC (MacKey spelling, "00:1A:2B:00:00:05"),
 // model, values, the address that announced it and the card its
@@ -101,6 +107,10 @@ class ISiteRecorder {
   // Why the last write failed ("The site file could not be written: ...").
   virtual std::optional<Message> LastError() const = 0;
 };
+
+// Why the recorder could not write: its LastError, or a general reason
+// (SiteNotWritten) when it gives none.
+Message RecordErrorOf(const ISiteRecorder& recorder);
 
 // The journal's word for an outcome and a source (file words, never
 // translated): "confirmed", ...; "set", "plan", "assign".

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/protocol/Message.h"
+#include "core/site/SiteRecord.h"
+
+namespace tarnwick::testing {
+
+// A site file for the use cases' tests: keeps every call in the order it
+// came, and fails the call chosen (the Nth of one kind) with a reason, as
+// a full disk would.
+class FakeSiteRecorder : public ISiteRecorder {
+ public:
+  enum class Call { PanelsSeen, RunStarted, ChangeEnded, RunEnded };
+
+  bool PanelsSeen(std::span<const SeenPanel> panels) override {
+    if (Fails(Call::PanelsSeen)) return false;
+    seen.emplace_back(panels.begin(), panels.end());
+    return true;
+  }
+  std::optional<std::int64_t> RunStarted(const RunRecord& run) override {
+    if (Fails(Call::RunStarted)) return std::nullopt;
+    started.push_back(run);
+    return nextRun++;
+  }
+  bool ChangeEnded(const ChangeRecord& change) override {
+    if (Fails(Call::ChangeEnded)) return false;
+    changes.push_back(change);
+    return true;
+  }
+  bool RunEnded(std::int64_t run, const RunRecord& result) override {
+    if (Fails(Call::RunEnded)) return false;
+    ended.emplace_back(run, result);
+    return true;
+  }
+  std::optional<Message> LastError() const override { return lastError; }
+
+  // The `nth` call (from 1) of `call` fails, and every later one of that
+  // kind with it (a disk that is full stays full) unless `bOnce`.
+  void FailOn(Call call, int nth, bool bOnce = false) {
+    failCall = call;
+    failFrom = nth;
+    failOnce = bOnce;
+  }
+
+  // Every call that came, by kind, failed or not.
+  int Calls(Call call) const { return counts[static_cast<int>(call)]; }
+
+  std::vector<std::vector<SeenPanel>> seen;  // one entry per PanelsSeen
+  std::vector<RunRecord> started;
+  std::vector<ChangeRecord> changes;
+  std::vector<std::pair<std::int64_t, RunRecord>> ended;
+  std::int64_t nextRun = 7;
+  // The reason a failed call gives (what a site file says of a full disk).
+  Message failure{MessageId::SiteNotWritten, {"database or disk is full"}};
+  std::optional<Message> lastError;
+
+ private:
+  bool Fails(Call call) {
+    const int nth = ++counts[static_cast<int>(call)];
+    const bool fails = failFrom > 0 && call == failCall && (failOnce ? nth == failFrom : nth >= failFrom);
+    if (fails) lastError = failure;
+    return fails;
+  }
+
+  int counts[4] = {};
+  Call failCall = Call::ChangeEnded;
+  int failFrom = 0;
+  bool failOnce = false;
+};
+
+}  // namespace tarnwick::testing
