@@ -289,6 +289,8 @@ int ApplyCommand::Run(const QStringList& args) {
   m_run = std::make_unique<PlanRun>(
       std::move(rows), *this, *m_clock,
       PlanRun::Timing{Milliseconds(m_options.scanTimeout), Milliseconds(m_options.answerTimeout)});
+  m_run->SetRecorder(m_options.siteFile.File(), ChangeSource::Plan,
+                     QFileInfo(m_options.planPath).fileName().toStdString());
   m_session->SetHandler(
       [this](const ReceivedPacket& received) { m_run->OnPackets(std::span<const ReceivedPacket>(&received, 1)); });
   m_console.CatchInterrupts();
@@ -580,7 +582,12 @@ int ApplyCommand::ChooseAfterRefusal() {
 }
 
 int ApplyCommand::ApplyRows() {
-  m_run->Start(m_options.password, Consent());
+  if (m_run->Start(m_options.password, Consent()) != ApplyStart::Started && m_run->RecordError()) {
+    // The site file cannot take the run: nothing goes out that it would
+    // not hold.
+    return Finish(SiteFileOption::WriteFailed(m_console, kName, *m_run->RecordError(),
+                                              QCoreApplication::translate("tarnwick-cli", "Nothing was sent.")));
+  }
   int refusedStatus = -1;
   while (true) {
     if (!WaitForRun()) {
@@ -605,6 +612,11 @@ int ApplyCommand::ApplyRows() {
         QCoreApplication::translate("tarnwick-cli", "%1 not applied (see above).").arg(RowsText(tally.NotApplied()));
   }
   m_console.Err(summary + QLatin1Char('\n'));
+  if (m_run->RecordError()) {
+    // Stopped after the row the site file could not take; the rows before
+    // it are in the journal.
+    return Finish(SiteFileOption::WriteFailed(m_console, kName, *m_run->RecordError()));
+  }
   if (refusedStatus >= 0) return Finish(refusedStatus);
   if (tally.stopped > 0) return Finish(kExitStopped);
   return Finish(tally.NotApplied() == 0 ? kExitOk : kExitNotAllApplied);

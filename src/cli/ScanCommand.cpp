@@ -125,6 +125,7 @@ int ScanCommand::Run(const QStringList& args) {
   if (const int status = OpenSession(options.endpoints, options.cardChoice, opened); status >= 0) return status;
   TransportSession& session = *opened;
   DeviceScanner scanner(session, m_nRowLimit);
+  scanner.SetRecorder(options.site.File());
   ProgressLine progress(m_console, options.timeout);
   const bool ok =
       scanner.Run(options.timeout, {}, [&](double elapsed, int devices) { progress.Show(elapsed, devices); });
@@ -140,6 +141,10 @@ int ScanCommand::Run(const QStringList& args) {
   m_console.Out(FormatDevices(devices, options.format, cards, m_console.IsTerminal(platform::Stream::Out)));
   m_console.Err(ScanSummary(devices.size(), DistinctCardCount(session.SendingCards())));
   m_console.Err(DroppedText(scanner.Dropped()));
+  // The list stands; the site file does not hold it.
+  if (const std::optional<Message> failed = scanner.TakeRecordError()) {
+    return SiteFileOption::WriteFailed(m_console, kName, *failed);
+  }
   return kExitOk;
 }
 

@@ -386,13 +386,14 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
   SessionChangeHost host(session, m_console);
   SteadyClock clock;
   tarnwick::Change change(host, clock, {Milliseconds(wanted.answerTimeout), Milliseconds(wanted.scanTimeout)});
+  change.SetRecorder(wanted.site.File(), ChangeSource::Set);
   session.SetHandler([&](const ReceivedPacket& received) { change.OnPacket(received); });
   ChangeRequest request = settings.request;
   request.password = wanted.password;
   WipeSecret(wanted.password);
   bool ok = change.Start({device.packet.macAddress.str(), device.source.toStdString(), settings.bServerSettings,
                           device.interfaceIndex, cardName},
-                         request);
+                         request, device.packet);
   if (ok) {
     // The change ends its own waits; the deadline only bounds a clock that
     // stopped.
@@ -403,6 +404,13 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
   }
   session.SetHandler({});
   const ChangeResult result = change.Result();
+  const int status = Report(change, result, ok, session);
+  // The device has changed (or not) as said; the journal does not hold it.
+  return result.recordError ? kExitSiteFile : status;
+}
+
+int SetCommand::Report(const tarnwick::Change& change, const ChangeResult& result, bool ok,
+                       TransportSession& session) {
   if (!ok || result.bRescanNotSent || result.outcome == ChangeOutcome::NotSent) {
     if (change.Engine().BuildError()) {
       return UsageError(m_console, kName,

@@ -16,9 +16,7 @@ const QString kOperator = QStringLiteral("operator");
 
 // The site file's own reason; a file that gave none is still named.
 void SayRefused(Console& console, const QString& command, const std::optional<Message>& reason, const QString& after) {
-  QString text =
-      command + QStringLiteral(": ") +
-      (reason ? MessageText(*reason) : QCoreApplication::translate("tarnwick-cli", "the site file cannot be written."));
+  QString text = command + QStringLiteral(": ") + MessageText(reason.value_or(Message{MessageId::SiteNotWritten}));
   if (!after.isEmpty()) text += QLatin1Char(' ') + after;
   console.Complain(text);
 }
@@ -103,8 +101,8 @@ int SiteFileOption::Open(Console& console, const QString& command) {
   return m_file ? -1 : kExitSiteFile;
 }
 
-int SiteFileOption::WriteFailed(Console& console, const QString& command) const {
-  SayRefused(console, command, m_file ? m_file->LastError() : std::nullopt, {});
+int SiteFileOption::WriteFailed(Console& console, const QString& command, const Message& why, const QString& after) {
+  SayRefused(console, command, why, after);
   return kExitSiteFile;
 }
 

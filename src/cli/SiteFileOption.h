@@ -47,9 +47,10 @@ class SiteFileOption {
   // The open file, or nullptr.
   SiteFile* File() const { return m_file.get(); }
 
-  // What the command recorded could not be written: says why (the file's
-  // own reason) and returns the exit status.
-  int WriteFailed(Console& console, const QString& command) const;
+  // What the command recorded could not be written: says `why` (the
+  // recorder's reason) and `after` (what was not done), and returns the
+  // exit status.
+  static int WriteFailed(Console& console, const QString& command, const Message& why, const QString& after = {});
 
  private:
   QString m_path;

@@ -269,6 +269,7 @@ int WatchCommand::Run(const QStringList& args) {
   for (bool bLast = false; !bLast;) {
     const qint64 cycleMs = end.isForever() ? intervalMs : std::min(intervalMs, end.remainingTime());
     DeviceScanner scanner(session);
+    scanner.SetRecorder(options.site.File());
     const std::optional<std::uint64_t> lostBefore = session.LostAnswers();
     if (!scanner.Run(static_cast<double>(cycleMs) / 1000.0, {}, {}, interrupted)) {
       m_console.Complain(session.ErrorText());
@@ -295,6 +296,10 @@ int WatchCommand::Run(const QStringList& args) {
       if (event.kind == WatchEvent::Kind::Offline) ++offline;
       if (event.kind == WatchEvent::Kind::Back) --offline;
       m_console.Out(EventLine(event, cards, options.bJson));
+    }
+    // A watch that cannot keep the site file ends: its record would have gaps.
+    if (const std::optional<Message> failed = scanner.TakeRecordError()) {
+      return SiteFileOption::WriteFailed(m_console, kName, *failed);
     }
   }
   // Two counts: the devices' words go into the scans' text.
