@@ -49,7 +49,8 @@ TEST(SiteCommandTest, CreatedImportedShownJournalledAndVerified) {
   const QString site = NewSite(folder);
   ASSERT_TRUE(QFileInfo(site).isFile());
 
-  const CliResult imported = Site({S("import"), site, folder.Write(S("doors.csv"), kDoors), S("--operator"), S("ines")});
+  const CliResult imported =
+      Site({S("import"), site, folder.Write(S("doors.csv"), kDoors), S("--operator"), S("ines")});
   ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
   EXPECT_TRUE(imported.err.contains(S("Phone"))) << "the column left out is named: " << imported.err.toStdString();
   EXPECT_TRUE(imported.err.contains(S("Doors of 3 panels imported from "))) << imported.err.toStdString();
@@ -158,8 +159,8 @@ TEST_P(SiteImportFaultTest, EveryFaultWithItsLineAndNothingImported) {
         << line << "\n"
         << r.err.toStdString();
   }
-  EXPECT_TRUE(
-      r.err.contains(S("faults in the door list: %1 (shown above). Nothing was imported.").arg(GetParam().lines.size())))
+  EXPECT_TRUE(r.err.contains(
+      S("faults in the door list: %1 (shown above). Nothing was imported.").arg(GetParam().lines.size())))
       << r.err.toStdString();
   EXPECT_EQ(folder.Read(S("north.tarnwick")), before) << "the file is as it was";
   EXPECT_TRUE(PanelsOf(site).isEmpty());
@@ -245,25 +246,37 @@ TEST(SiteOptionsTest, UsageErrorsNameTheSubcommand) {
     const char* said;
   } cases[] = {
       {{S("site")}, 2, "tarnwick-cli: site: the subcommand is missing (create, import, show, journal or verify)\n"},
-      {{S("site"), S("probe")}, 2, "tarnwick-cli: site: unknown subcommand 'probe' (create, import, show, journal or verify)\n"},
+      {{S("site"), S("probe")},
+       2,
+       "tarnwick-cli: site: unknown subcommand 'probe' (create, import, show, journal or verify)\n"},
       {{S("site"), S("--name"), S("x")}, 2, "tarnwick-cli: site: the subcommand is missing"},
-      {{S("site"), S("create")}, 2, "tarnwick-cli: site create: the site file's path is missing\nTry 'tarnwick-cli site create --help'.\n"},
+      {{S("site"), S("create")},
+       2,
+       "tarnwick-cli: site create: the site file's path is missing\nTry 'tarnwick-cli site create --help'.\n"},
       {{S("site"), S("create"), folder.Path(S("new.tarnwick"))}, 2, "site create: --name: the site's name is missing"},
-      {{S("site"), S("create"), folder.Path(S("new.tarnwick")), S("--name"), S("N"), S("--operator"), S(" ")}, 2,
+      {{S("site"), S("create"), folder.Path(S("new.tarnwick")), S("--name"), S("N"), S("--operator"), S(" ")},
+       2,
        "--operator: the operator's name is empty"},
       {{S("site"), S("import"), site}, 2, "site import: the door list (a CSV file) is missing"},
       {{S("site"), S("import"), site, folder.Path(S("none.csv"))}, 2, "site import: cannot read the door list"},
       {{S("site"), S("show")}, 2, "site show: the site file's path is missing"},
-      {{S("site"), S("show"), site, S("--format"), S("xml")}, 2, "site show: --format: 'xml' is not one of table, json, csv"},
-      {{S("site"), S("journal"), site, S("--format"), S("csv")}, 2, "site journal: --format: 'csv' is not one of table, json"},
-      {{S("site"), S("journal"), site, S("--mac"), S("00:1A:2B")}, 2, "site journal: --mac: '00:1A:2B' is not a MAC address"},
+      {{S("site"), S("show"), site, S("--format"), S("xml")},
+       2,
+       "site show: --format: 'xml' is not one of table, json, csv"},
+      {{S("site"), S("journal"), site, S("--format"), S("csv")},
+       2,
+       "site journal: --format: 'csv' is not one of table, json"},
+      {{S("site"), S("journal"), site, S("--mac"), S("00:1A:2B")},
+       2,
+       "site journal: --mac: '00:1A:2B' is not a MAC address"},
       {{S("site"), S("journal"), site, S("--since"), S("yesterday")}, 2, "site journal: --since: 'yesterday' is not"},
       {{S("site"), S("verify"), site, S("more")}, 2, "site verify: "},
       {{S("site"), S("verify"), csv}, cli::kExitSiteFile, "tarnwick-cli: site verify: "},
       {{S("site"), S("show"), folder.Path(S("none.tarnwick"))}, cli::kExitSiteFile, "tarnwick-cli: site show: "},
       {{S("site"), S("journal"), folder.Path(QString())}, cli::kExitSiteFile, "tarnwick-cli: site journal: "},
       {{S("scan"), S("--operator"), S("ines")}, 2, "scan: --operator goes with --site-file"},
-      {{S("set"), S("00:1A:2B:00:00:01"), S("--dhcp"), S("--site-file="), S("--password-file"), csv}, 2,
+      {{S("set"), S("00:1A:2B:00:00:01"), S("--dhcp"), S("--site-file="), S("--password-file"), csv},
+       2,
        "set: --site-file: the site file's path is empty"},
   };
   for (const auto& c : cases) {
@@ -282,9 +295,9 @@ TEST(SiteOptionsTest, EachSubcommandHasItsHelp) {
   const CliResult site = Site({S("--help")});
   ASSERT_EQ(site.exitCode, 0);
   EXPECT_TRUE(site.out.startsWith(S("Usage: tarnwick-cli site create FILE --name NAME"))) << site.out.toStdString();
-  for (const char* listed : {"\n  create   ", "\n  import   ", "\n  show     ", "\n  journal  ", "\n  verify   ",
-                             "--name NAME", "--operator NAME", "--format table|json|csv", "--mac MAC",
-                             "--since TIME", "Exit status:", "15 site verify"}) {
+  for (const char* listed :
+       {"\n  create   ", "\n  import   ", "\n  show     ", "\n  journal  ", "\n  verify   ", "--name NAME",
+        "--operator NAME", "--format table|json|csv", "--mac MAC", "--since TIME", "Exit status:", "15 site verify"}) {
     EXPECT_TRUE(site.out.contains(S(listed))) << listed;
   }
   for (const char* subcommand : {"create", "import", "show", "journal", "verify"}) {

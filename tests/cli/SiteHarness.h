@@ -119,17 +119,19 @@ class SqlFile {
 
 // The keys of `site show` and `site journal`, in the order they are written.
 inline const QStringList kPanelKeys = {
-    QStringLiteral("mac"),       QStringLiteral("door"),     QStringLiteral("location"),   QStringLiteral("notes"),
-    QStringLiteral("model"),     QStringLiteral("modelName"), QStringLiteral("ipType"),    QStringLiteral("ip"),
-    QStringLiteral("mask"),      QStringLiteral("gateway"),  QStringLiteral("serverIp"),   QStringLiteral("serverPort"),
-    QStringLiteral("interface"), QStringLiteral("lastSeen"), QStringLiteral("lastChange"), QStringLiteral("confirmed")};
+    QStringLiteral("mac"),       QStringLiteral("door"),     QStringLiteral("location"),
+    QStringLiteral("notes"),     QStringLiteral("model"),    QStringLiteral("modelName"),
+    QStringLiteral("ipType"),    QStringLiteral("ip"),       QStringLiteral("mask"),
+    QStringLiteral("gateway"),   QStringLiteral("serverIp"), QStringLiteral("serverPort"),
+    QStringLiteral("interface"), QStringLiteral("lastSeen"), QStringLiteral("lastChange"),
+    QStringLiteral("confirmed")};
 inline const QStringList kEntryKeys = {
-    QStringLiteral("seq"),    QStringLiteral("time"),   QStringLiteral("operator"),  QStringLiteral("computer"),
-    QStringLiteral("kind"),   QStringLiteral("mac"),    QStringLiteral("door"),      QStringLiteral("before"),
-    QStringLiteral("after"),  QStringLiteral("answer"), QStringLiteral("confirmed"), QStringLiteral("run"),
+    QStringLiteral("seq"),   QStringLiteral("time"),   QStringLiteral("operator"),  QStringLiteral("computer"),
+    QStringLiteral("kind"),  QStringLiteral("mac"),    QStringLiteral("door"),      QStringLiteral("before"),
+    QStringLiteral("after"), QStringLiteral("answer"), QStringLiteral("confirmed"), QStringLiteral("run"),
     QStringLiteral("hash")};
-inline const QStringList kSettingsKeys = {QStringLiteral("ipType"),  QStringLiteral("ip"),
-                                          QStringLiteral("mask"),    QStringLiteral("gateway"),
+inline const QStringList kSettingsKeys = {QStringLiteral("ipType"),   QStringLiteral("ip"),
+                                          QStringLiteral("mask"),     QStringLiteral("gateway"),
                                           QStringLiteral("serverIp"), QStringLiteral("serverPort")};
 
 // Every object of a printed array has exactly `keys`, in that order.
@@ -143,10 +145,9 @@ inline void ExpectKeys(const QString& printed, const QStringList& keys) {
 
 // `site journal FILE --format json` read back.
 inline QJsonArray JournalOf(const QString& siteFile, const QStringList& more = {}) {
-  const CliResult r = RunInProcess(
-      QStringList{QStringLiteral("site"), QStringLiteral("journal"), siteFile, QStringLiteral("--format"),
-                  QStringLiteral("json")} +
-      more);
+  const CliResult r = RunInProcess(QStringList{QStringLiteral("site"), QStringLiteral("journal"), siteFile,
+                                               QStringLiteral("--format"), QStringLiteral("json")} +
+                                   more);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   ExpectKeys(r.out, kEntryKeys);
   return JsonArrayOf(r.out);
