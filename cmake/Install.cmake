@@ -110,6 +110,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TARNWICK_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its SQLite driver (the site file's) as a plugin when the first
+# site file is opened, so no library of the programs names it and
+# dpkg-shlibdeps cannot find it: it is named here, beside what it finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # What the window needs to look right and to open a device's page: a
 # browser starter, Qt's own texts in the languages shipped (the buttons of
 # its boxes), and a font with Hangul for the Korean translation.

@@ -38,9 +38,15 @@ install(TARGETS tarnwick tarnwick-cli tarnwick-sim RUNTIME DESTINATION ${TARNWIC
 # window's icon is PNG from the program's resources, so no image plugin.
 install(FILES
   $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> $<TARGET_FILE:Qt6::Network>
+  $<TARGET_FILE:Qt6::Sql>
   DESTINATION ${TARNWICK_WINDOWS_BINDIR})
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+# The site file's database: Qt's SQLite driver, a plugin Qt loads when the
+# first site file is opened, and the SQLite DLL it links, which the Qt for
+# Windows keeps beside its own DLLs.
+install(FILES $<TARGET_FILE:Qt6::QSQLiteDriverPlugin> DESTINATION sqldrivers)
+install(FILES $<TARGET_FILE_DIR:Qt6::Core>/libsqlite3-0.dll DESTINATION ${TARNWICK_WINDOWS_BINDIR})
 
 # The MinGW runtime the compiler links dynamically.
 set(TARNWICK_MINGW_RUNTIME

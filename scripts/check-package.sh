@@ -51,6 +51,9 @@ trap 'exit 130' INT TERM
 
 say "package: $deb"
 dpkg-deb --field "$deb" Package Version Depends Section
+# The SQLite driver is a plugin no library names (cmake/Install.cmake).
+dpkg-deb --field "$deb" Depends | tr ',' '\n' | grep -q '^ *libqt6sql6-sqlite\b' ||
+  fail "the package does not depend on libqt6sql6-sqlite, the site file's database driver"
 dpkg-deb --contents "$deb" | awk '{print $NF}' | grep -E 'tests|bench|fuzz' &&
   fail "the package holds test, benchmark or fuzz files"
 

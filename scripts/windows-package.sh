@@ -42,6 +42,11 @@ cmake --install "$BUILD" --prefix "$FOLDER" --strip >/dev/null
 for program in tarnwick tarnwick-cli tarnwick-sim; do
   [ -f "$FOLDER/$program.exe" ] || die "$program.exe is not in the program folder: build $BUILD first"
 done
+# The site file's database is loaded at run time: nothing fails to start
+# without it, every site file fails to open.
+for part in Qt6Sql.dll sqldrivers/qsqlite.dll libsqlite3-0.dll; do
+  [ -f "$FOLDER/$part" ] || die "$part is not in the program folder: the site files could not be opened"
+done
 # CMake only warns when Qt's translation of a language the programs speak
 # is missing; a folder without it is not handed out.
 for ts in res/translations/tarnwick_*.ts; do

@@ -7,15 +7,21 @@
 #                                    qt6-base source (about an hour on 2 cores)
 #   scripts/windows-qt.sh --from-source   always build it from source
 #
-# The cache is $TARNWICK_CACHE (default ~/.cache/tarnwick); a Qt already
-# there is used as it is. The source build follows the recipe in
-# ../shared/windows/README.md step by step, so both ways give the same Qt.
-# Needs g++-mingw-w64-x86-64-posix, qt6-base-dev-tools, cmake and ninja-build
-# (./tarnwick.sh windows installs them).
+# The cache is $TARNWICK_CACHE (default ~/.cache/tarnwick). A Qt already
+# there is used as it is while it came from the archive now in
+# ../shared/windows/ (its checksum is kept beside it) and has what the
+# programs need (Qt Sql and its SQLite driver); else it is made again. The
+# source build follows the recipe in ../shared/windows/README.md step by
+# step (SQLite from Debian's sqlite3 source first), so both ways give the
+# same Qt. Needs g++-mingw-w64-x86-64-posix, qt6-base-dev-tools, cmake,
+# ninja-build (./tarnwick.sh windows installs them), and for the source
+# build dpkg-dev, tcl and build-essential besides (SQLite's amalgamation).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 VERSION=6.4.2
+SQLITE_VERSION=3.40.1
+SQLITE_DEBIAN=3.40.1-2+deb12u2
 CACHE=${TARNWICK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnwick}
 TARGET=$CACHE/qt6-mingw-$VERSION
 SHARED=${TARNWICK_SHARED:-$ROOT/../shared}/windows
@@ -40,15 +46,35 @@ damaged_dlls() {  # qt6-mingw folder
   echo "${bad[*]}"
 }
 
-# A finished Qt has its CMake package; a half-unpacked one does not get
-# that far, because the folder is only renamed into place when complete.
-if [ -f "$TARGET/qt6-mingw/lib/cmake/Qt6/Qt6Config.cmake" ] && ! $from_source; then
-  bad=$(damaged_dlls "$TARGET/qt6-mingw")
-  if [ -z "$bad" ]; then
-    echo "$TARGET/qt6-mingw"
-    exit 0
+# Where a Qt came from: the checksum line of the shared archive it was
+# unpacked from, or "source" for one built here.
+STAMP=$TARGET/source
+archive_sum() {
+  if [ -f "$SHARED/SHA256SUMS" ]; then grep " qt6-mingw-$VERSION.tar.xz\$" "$SHARED/SHA256SUMS" || true; fi
+}
+
+# What the programs need of a Qt: its CMake package (a half-unpacked one
+# does not get that far, because the folder is only renamed into place when
+# complete), Qt Sql and the SQLite driver with its DLL.
+complete_qt() {  # qt6-mingw folder
+  [ -f "$1/lib/cmake/Qt6/Qt6Config.cmake" ] && [ -f "$1/lib/cmake/Qt6Sql/Qt6SqlConfig.cmake" ] &&
+    [ -f "$1/plugins/sqldrivers/qsqlite.dll" ] && [ -f "$1/bin/libsqlite3-0.dll" ]
+}
+
+if complete_qt "$TARGET/qt6-mingw" && ! $from_source; then
+  sum=$(archive_sum)
+  if [ -n "$sum" ] && [ "$(cat "$STAMP" 2>/dev/null)" != "$sum" ]; then
+    say "the Qt in $TARGET is not the one of $ARCHIVE: unpacking that one"
+  else
+    bad=$(damaged_dlls "$TARGET/qt6-mingw")
+    if [ -z "$bad" ]; then
+      echo "$TARGET/qt6-mingw"
+      exit 0
+    fi
+    say "the Qt in $TARGET has damaged DLLs ($bad): making it again"
   fi
-  say "the Qt in $TARGET has damaged DLLs ($bad): making it again"
+elif [ -d "$TARGET/qt6-mingw" ] && ! $from_source; then
+  say "the Qt in $TARGET lacks Qt Sql or its SQLite driver: making it again"
 fi
 mkdir -p "$CACHE"
 work=$(mktemp -d "$CACHE/.qt6-mingw.XXXXXX")
@@ -62,6 +88,7 @@ unpack_shared() {
   fi
   say "unpacking $ARCHIVE"
   tar -xJf "$ARCHIVE" -C "$work"
+  archive_sum >"$work/source"
   local bad
   bad=$(damaged_dlls "$work/qt6-mingw")
   if [ -n "$bad" ]; then
@@ -71,8 +98,33 @@ unpack_shared() {
   fi
 }
 
-build_from_source() {
-  say "building Qt $VERSION for Windows from Debian's qt6-base source (about an hour on 2 cores)"
+# SQLite for Qt's driver, from Debian's own sqlite3 source with Debian's
+# patches and compile flags (less extension loading), into $1/{bin,lib,include}.
+build_sqlite() {  # prefix
+  local tool
+  for tool in dpkg-source tclsh gcc make; do
+    command -v "$tool" >/dev/null ||
+      { say "building SQLite needs $tool (apt-get install dpkg-dev tcl build-essential)"; exit 1; }
+  done
+  local dir=$work/sqlite
+  mkdir -p "$dir" "$1/bin" "$1/lib" "$1/include"
+  (cd "$dir" && apt-get source --download-only "sqlite3=$SQLITE_DEBIAN" && dpkg-source -x "sqlite3_$SQLITE_DEBIAN.dsc")
+  local src=$dir/sqlite3-$SQLITE_VERSION
+  # The amalgamation, made with the host's tools.
+  mkdir -p "$src/hostbuild"
+  (cd "$src/hostbuild" && ../configure --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
+  local flags
+  flags=$(grep -oE -- '-O2|-fno-strict-aliasing|-DSQLITE_[A-Za-z0-9_]+(=[^ \\]+)?' "$src/debian/rules" |
+    grep -vE 'SQLITE_ENABLE_LOAD_EXTENSION|SQLITE_ENABLE_FTS3_TOKENIZER' | sort -u | tr '\n' ' ')
+  [ -n "$flags" ] || { say "no compile flags found in sqlite3's debian/rules"; exit 1; }
+  # shellcheck disable=SC2086 # the flags are words of their own
+  (cd "$src/hostbuild" && x86_64-w64-mingw32-gcc-posix $flags "-DSQLITE_API=__declspec(dllexport)" -shared sqlite3.c \
+    -o "$1/bin/libsqlite3-0.dll" -Wl,--out-implib,"$1/lib/libsqlite3.dll.a" -static-libgcc)
+  cp "$src/hostbuild/sqlite3.h" "$src/src/sqlite3ext.h" "$1/include/"
+}
+
+# A deb-src entry for Debian's own archive, as the deb lines name it.
+ensure_deb_src() {
   local sources=/etc/apt/sources.list.d/tarnwick-qt6-src.sources
   if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
     # Debian's own archive, as the deb lines name it, for the source too.
@@ -87,6 +139,13 @@ build_from_source() {
     } >"$sources"
     apt-get update -qq
   fi
+}
+
+build_from_source() {
+  say "building Qt $VERSION for Windows from Debian's qt6-base source (about an hour on 2 cores)"
+  ensure_deb_src
+  local sqlite=$work/sqlite-mingw
+  build_sqlite "$sqlite"
   (cd "$work" && apt-get source --download-only "qt6-base=$VERSION+dfsg-10")
   tar -xJf "$work/qt6-base_$VERSION+dfsg.orig.tar.xz" -C "$work"
   local src=$work/qtbase-everywhere-src-$VERSION
@@ -101,7 +160,11 @@ build_from_source() {
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_INSTALL_PREFIX="$work/qt6-mingw" -DBUILD_SHARED_LIBS=ON \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF \
+    -DFEATURE_sql=ON -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON \
+    -DFEATURE_sql_odbc=OFF -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF \
+    -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF \
+    -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.dll.a" \
+    -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF \
     -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
     -DFEATURE_testlib=ON -DINPUT_openssl=no -DFEATURE_tabletevent=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
@@ -110,16 +173,22 @@ build_from_source() {
     -DFEATURE_system_doubleconversion=OFF
   cmake --build "$work/build" --parallel "${JOBS:-2}"
   cmake --install "$work/build"
+  # The driver's SQLite goes with Qt, as in the shared archive.
+  cp "$sqlite/bin/libsqlite3-0.dll" "$work/qt6-mingw/bin/"
+  cp "$sqlite/lib/libsqlite3.dll.a" "$work/qt6-mingw/lib/"
+  cp "$sqlite/include/sqlite3.h" "$sqlite/include/sqlite3ext.h" "$work/qt6-mingw/include/"
+  echo source >"$work/source"
 }
 
 if $from_source || ! unpack_shared; then
   $from_source || say "no usable $ARCHIVE"
   build_from_source
 fi
-[ -f "$work/qt6-mingw/lib/cmake/Qt6/Qt6Config.cmake" ] || { say "no Qt CMake package in what was made"; exit 1; }
+complete_qt "$work/qt6-mingw" || { say "no Qt CMake package, Qt Sql or SQLite driver in what was made"; exit 1; }
 bad=$(damaged_dlls "$work/qt6-mingw")
 [ -z "$bad" ] || { say "the Qt just made has DLLs the MinGW tools cannot read: $bad"; exit 1; }
 rm -rf "$TARGET"
 mkdir -p "$TARGET"
 mv "$work/qt6-mingw" "$TARGET/qt6-mingw"
+mv "$work/source" "$STAMP"
 echo "$TARGET/qt6-mingw"

@@ -541,5 +541,69 @@
         <source>&apos;%1&apos; is longer than %2 characters</source>
         <translation>&apos;%1&apos;이(가) %2자보다 깁니다</translation>
     </message>
+    <message>
+        <source>%1 is not a Tarnwick site file.</source>
+        <translation>%1은(는) Tarnwick 사이트 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The site file %1 was written by a newer Tarnwick (schema version %2; this program knows up to %3): it is left as it is.</source>
+        <translation>사이트 파일 %1은(는) 더 새로운 Tarnwick으로 저장되었습니다(스키마 버전 %2, 이 프로그램은 %3까지 읽습니다): 파일은 그대로 둡니다.</translation>
+    </message>
+    <message>
+        <source>The site file %1 has the older schema version %2 and cannot be brought up to version %3 while it cannot be written.</source>
+        <translation>사이트 파일 %1은(는) 이전 스키마 버전 %2입니다. 파일에 쓸 수 없는 동안에는 버전 %3(으)로 올릴 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The site file %1 is locked by another program; try again when that program is done.</source>
+        <translation>사이트 파일 %1을(를) 다른 프로그램이 잠그고 있습니다. 그 프로그램이 끝나면 다시 시도하십시오.</translation>
+    </message>
+    <message>
+        <source>The site file is open read-only: %1</source>
+        <translation>사이트 파일이 읽기 전용으로 열려 있습니다: %1</translation>
+    </message>
+    <message>
+        <source>it was opened read-only as asked.</source>
+        <translation>요청대로 읽기 전용으로 열었습니다.</translation>
+    </message>
+    <message>
+        <source>the file %1 cannot be written.</source>
+        <translation>파일 %1에 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be written (the file needs its folder for the journal of a write).</source>
+        <translation>폴더 %1에 쓸 수 없습니다(파일에 쓰려면 그 폴더에 저널 파일을 만들어야 합니다).</translation>
+    </message>
+    <message>
+        <source>The site file could not be written: %1</source>
+        <translation>사이트 파일에 쓸 수 없었습니다: %1</translation>
+    </message>
+    <message>
+        <source>%1 exists already: a new site file is never written over another file.</source>
+        <translation>%1이(가) 이미 있습니다: 새 사이트 파일은 다른 파일을 덮어쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>There is no site file at %1.</source>
+        <translation>%1에 사이트 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>The site file %1 could not be opened: %2</source>
+        <translation>사이트 파일 %1을(를) 열 수 없었습니다: %2</translation>
+    </message>
+    <message>
+        <source>the door list is empty: it needs the header row %1 and a row for each panel</source>
+        <translation>출입문 목록이 비어 있습니다: 머리글 행 %1과(와) 패널마다 한 행이 필요합니다</translation>
+    </message>
+    <message>
+        <source>the door list has a header but no rows</source>
+        <translation>출입문 목록에 머리글은 있지만 행이 없습니다</translation>
+    </message>
+    <message>
+        <source>columns not used: %1 (a door list reads %2)</source>
+        <translation>쓰지 않는 열: %1 (출입문 목록은 %2 열을 읽습니다)</translation>
+    </message>
+    <message>
+        <source>the MAC address %1 is listed in line %2 already</source>
+        <translation>MAC 주소 %1은(는) 이미 %2번째 줄에 있습니다</translation>
+    </message>
 </context>
 </TS>

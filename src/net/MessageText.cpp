@@ -33,6 +33,12 @@ QString Fill(const QString& text, const QStringList& values) {
   }
 }
 
+// A site file's messages carry paths and the database's reasons, which are
+// UTF-8 (a folder may have any name); every other value is device bytes.
+bool HoldsUtf8Values(MessageId id) {
+  return id >= MessageId::SiteNotASiteFile && id <= MessageId::SiteNotOpened;
+}
+
 // The translation context of the texts below (MessageTexts' tr()).
 constexpr const char* kContext = "MessageTexts";
 
@@ -229,6 +235,43 @@ const char* MessageTexts::Source(MessageId id, std::size_t parts) {
       return QT_TR_NOOP("the plan has a header but no rows");
     case MessageId::NoRowsLeft:
       return QT_TR_NOOP("every row of the report was applied: no rows left to run");
+    // The site file.
+    case MessageId::SiteNotASiteFile:
+      return QT_TR_NOOP("%1 is not a Tarnwick site file.");
+    case MessageId::SiteNewerSchema:
+      return QT_TR_NOOP(
+          "The site file %1 was written by a newer Tarnwick (schema version %2; this program knows up to %3): "
+          "it is left as it is.");
+    case MessageId::SiteOlderReadOnly:
+      return QT_TR_NOOP(
+          "The site file %1 has the older schema version %2 and cannot be brought up to version %3 while it "
+          "cannot be written.");
+    case MessageId::SiteLocked:
+      return QT_TR_NOOP("The site file %1 is locked by another program; try again when that program is done.");
+    case MessageId::SiteReadOnly:
+      return QT_TR_NOOP("The site file is open read-only: %1");
+    case MessageId::SiteAskedReadOnly:
+      return QT_TR_NOOP("it was opened read-only as asked.");
+    case MessageId::SiteFileReadOnly:
+      return QT_TR_NOOP("the file %1 cannot be written.");
+    case MessageId::SiteFolderReadOnly:
+      return QT_TR_NOOP("the folder %1 cannot be written (the file needs its folder for the journal of a write).");
+    case MessageId::SiteNotWritten:
+      return QT_TR_NOOP("The site file could not be written: %1");
+    case MessageId::SiteExists:
+      return QT_TR_NOOP("%1 exists already: a new site file is never written over another file.");
+    case MessageId::SiteNotFound:
+      return QT_TR_NOOP("There is no site file at %1.");
+    case MessageId::SiteNotOpened:
+      return QT_TR_NOOP("The site file %1 could not be opened: %2");
+    case MessageId::DoorsEmpty:
+      return QT_TR_NOOP("the door list is empty: it needs the header row %1 and a row for each panel");
+    case MessageId::DoorsNoRows:
+      return QT_TR_NOOP("the door list has a header but no rows");
+    case MessageId::DoorsColumnsNotUsed:
+      return QT_TR_NOOP("columns not used: %1 (a door list reads %2)");
+    case MessageId::DoorsMacTwice:
+      return QT_TR_NOOP("the MAC address %1 is listed in line %2 already");
     case MessageId::DhcpToUse:
       return QT_TR_NOOP(
           "the device is to use DHCP, which gives it its address, mask and gateway: leave ip, mask and "
@@ -360,7 +403,10 @@ QString MessageTexts::Words(const Message& message, Language language) {
     return failure;
   }
   QStringList values;
-  for (const std::string& value : message.args) values << FromWireText(value);
+  for (const std::string& value : message.args) {
+    values << (HoldsUtf8Values(message.id) ? QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))
+                                           : FromWireText(value));
+  }
   for (const Message& part : message.parts) values << words(part);
   return Fill(text, values);
 }

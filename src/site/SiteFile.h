@@ -144,6 +144,7 @@ class SiteFile : public ISiteRecorder {
   static int SchemaVersion();
 
  private:
+  friend struct SiteFileTesting;
   struct Impl;
   explicit SiteFile(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> m_impl;

@@ -16,12 +16,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kQuotedCellLimit = 40;
 
-// One CSV record: its fields and the line it starts on.
-struct CsvRecord {
-  int line = 0;
-  std::vector<std::string> fields;
-};
-
 // RFC 4180, strictly: a quote may only open a field or, doubled, stand in
 // a quoted one; after a closing quote only a comma or the line's end may
 // follow. A record with such a fault is reported and left out.
@@ -370,11 +364,10 @@ namespace {
 // A plan, or with `bReport` a report of a run and its rows not applied.
 PlanParse Parse(std::string_view text, bool bReport) {
   PlanParse plan;
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  plan.separator = SeparatorOf(text);
-  std::vector<CsvRecord> records;
-  CsvReader(text, plan.separator).Read(records, plan.errors);
-  std::erase_if(records, IsBlankRecord);
+  CsvFile table = ReadCsvFile(text);
+  plan.separator = table.separator;
+  plan.errors = std::move(table.errors);
+  std::vector<CsvRecord>& records = table.records;
   if (records.empty()) {
     if (plan.errors.empty()) {
       plan.errors.push_back({0, {MessageId::PlanEmpty, {ColumnList()}}});
@@ -437,6 +430,19 @@ PlanParse Parse(std::string_view text, bool bReport) {
 }
 
 }  // namespace
+
+CsvFile ReadCsvFile(std::string_view text) {
+  CsvFile table;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  table.separator = SeparatorOf(text);
+  CsvReader(text, table.separator).Read(table.records, table.errors);
+  std::erase_if(table.records, IsBlankRecord);
+  return table;
+}
+
+std::string_view TrimmedCell(std::string_view cell) { return Trimmed(cell); }
+
+bool SameColumnName(std::string_view a, std::string_view b) { return SameIgnoringCase(a, b); }
 
 PlanParse ParsePlan(std::string_view text) { return Parse(text, false); }
 

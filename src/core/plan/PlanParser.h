@@ -107,6 +107,24 @@ std::optional<std::string> MacKey(std::string_view text);
 // TextTooLong, with the cell quoted; nothing when it can.
 std::optional<Message> PlanTextFault(std::string_view text);
 
+// The CSV rules of every file Tarnwick reads (a plan, a report to run again,
+// a door list), as described above: the byte order mark, the separator the
+// first line shows, RFC 4180 quoting; records without any text are left out.
+struct CsvRecord {
+  int line = 0;  // the file line the record starts on, from 1
+  std::vector<std::string> fields;
+};
+struct CsvFile {
+  std::vector<CsvRecord> records;  // the header first
+  std::vector<PlanError> errors;   // quoting faults; their records are left out
+  char separator = ',';
+};
+CsvFile ReadCsvFile(std::string_view text);
+// A cell without the blanks and tabs around it.
+std::string_view TrimmedCell(std::string_view cell);
+// Column names match in any letter case.
+bool SameColumnName(std::string_view a, std::string_view b);
+
 // A cell's text as an error message quotes it: printable ASCII as it is,
 // any other byte as \xNN, at most 40 characters and then "...".
 std::string QuotedCell(std::string_view cell);

@@ -111,6 +111,25 @@ enum class MessageId {
   NoRows,
   NoRowsLeft,
 
+  // The site file. Its paths and the database's reasons are UTF-8.
+  SiteNotASiteFile,    // %1 the path
+  SiteNewerSchema,     // %1 the path, %2 the file's schema version, %3 this program's
+  SiteOlderReadOnly,   // %1 the path, %2 the file's schema version, %3 this program's
+  SiteLocked,          // %1 the path
+  SiteReadOnly,        // part why (one of the three below)
+  SiteAskedReadOnly,   // opened read-only on purpose
+  SiteFileReadOnly,    // %1 the path
+  SiteFolderReadOnly,  // %1 the folder
+  SiteNotWritten,      // %1 the database's reason
+  SiteExists,          // %1 the path
+  SiteNotFound,        // %1 the path
+  SiteNotOpened,       // %1 the path, %2 the reason
+  // A door list's file (its other faults are a plan file's).
+  DoorsEmpty,           // %1 the columns
+  DoorsNoRows,
+  DoorsColumnsNotUsed,  // %1 the columns left out, %2 the columns a door list reads
+  DoorsMacTwice,        // %1 MAC, %2 line
+
   // A plan's rows beside the devices that answered.
   DhcpToUse,
   DhcpStays,

@@ -1,0 +1,420 @@
+// What goes wrong with a site file: files that are none, a newer schema,
+// a lock held elsewhere, a full disk, files and folders that cannot be
+// written, other processes at the same time. Each leaves the file as it
+// was, or every entry reported written.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "site/SiteFile.h"
+#include "site/SiteFileTesting.h"
+#include "site/SiteSchema.h"
+#include "site/SiteTestSupport.h"
+#include "support/MessageDescription.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace tarnwick {
+namespace {
+
+using test::FileBytes;
+using test::FolderEntries;
+using test::IntegrityOf;
+using test::kWho;
+using test::RawSqlite;
+using test::SteppingClock;
+
+std::string U8(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A file's bytes and its time of last change: what "left as it was" means.
+struct FileState {
+  QByteArray bytes;
+  QDateTime modified;
+  qint64 size = -1;
+  friend bool operator==(const FileState&, const FileState&) = default;
+};
+
+FileState StateOf(const QString& path) {
+  const QFileInfo info(path);
+  return {info.isFile() ? FileBytes(path) : QByteArray(), info.lastModified(), info.isFile() ? info.size() : -1};
+}
+
+class SiteFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    m_path = m_dir.filePath(QStringLiteral("site.tarnwick"));
+    // A lock held by the test is met after a short wait, not the 5 s a
+    // program waits.
+    SiteFileTesting::SetBusyTimeout(50);
+  }
+  void TearDown() override { SiteFileTesting::SetBusyTimeout(5000); }
+
+  std::unique_ptr<SiteFile> MakeSite(const QString& path) {
+    Message error;
+    auto site = SiteFile::Create(path, QStringLiteral("South"), kWho, &error, SteppingClock());
+    EXPECT_TRUE(site) << Describe(error);
+    return site;
+  }
+
+  QTemporaryDir m_dir;
+  QString m_path;
+};
+
+// A path that is no site file, made the way each comes about.
+struct BadFileCase {
+  const char* name;
+  void (*make)(const QString& path);
+  MessageId expected;
+};
+
+void WriteText(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+void OtherDatabase(const QString& path, const QString& setup) {
+  RawSqlite raw(path);
+  ASSERT_TRUE(raw.ok());
+  ASSERT_TRUE(raw.Exec(QStringLiteral("CREATE TABLE contacts (name TEXT, phone TEXT)")));
+  ASSERT_TRUE(raw.Exec(QStringLiteral("INSERT INTO contacts VALUES ('Ines', '0815')")));
+  if (!setup.isEmpty()) {
+    ASSERT_TRUE(raw.Exec(setup));
+  }
+}
+
+const BadFileCase kBadFiles[] = {
+    {"a CSV file", [](const QString& p) { WriteText(p, "mac,door\n00:1A:2B:00:00:05,214\n"); },
+     MessageId::SiteNotASiteFile},
+    {"an empty file", [](const QString& p) { WriteText(p, ""); }, MessageId::SiteNotASiteFile},
+    {"a file shorter than a database's header", [](const QString& p) { WriteText(p, QByteArray("SQLite format 3", 16)); },
+     MessageId::SiteNotASiteFile},
+    {"a directory", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, MessageId::SiteNotASiteFile},
+    {"another program's SQLite database", [](const QString& p) { OtherDatabase(p, {}); },
+     MessageId::SiteNotASiteFile},
+    {"another program's database with its own application id",
+     [](const QString& p) { OtherDatabase(p, QStringLiteral("PRAGMA application_id = 1234")); },
+     MessageId::SiteNotASiteFile},
+    {"another program's database in WAL mode",
+     [](const QString& p) { OtherDatabase(p, QStringLiteral("PRAGMA journal_mode = WAL")); },
+     MessageId::SiteNotASiteFile},
+    {"nothing at all", [](const QString&) {}, MessageId::SiteNotFound},
+};
+
+TEST_F(SiteFaultsTest, APathThatIsNoSiteFileIsRefusedAndLeftByteForByte) {
+  for (const BadFileCase& c : kBadFiles) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.tarnwick"));
+    c.make(path);
+    const FileState before = StateOf(path);
+    const QStringList entries = FolderEntries(dir.path());
+    for (const bool bReadOnly : {false, true}) {
+      Message error;
+      EXPECT_FALSE(SiteFile::Open(path, kWho, &error, bReadOnly, SteppingClock()));
+      EXPECT_EQ(error, (Message{c.expected, {U8(path)}}));
+    }
+    EXPECT_EQ(StateOf(path), before);
+    EXPECT_EQ(FolderEntries(dir.path()), entries) << "nothing made beside it";
+  }
+}
+
+TEST_F(SiteFaultsTest, AFileOfANewerSchemaIsRefusedNamingBothVersionsAndNeverWritten) {
+  MakeSite(m_path).reset();
+  {
+    RawSqlite raw(m_path);
+    ASSERT_TRUE(raw.Exec(QStringLiteral("PRAGMA user_version = %1").arg(SiteFile::SchemaVersion() + 1)));
+  }
+  const FileState before = StateOf(m_path);
+  for (const bool bReadOnly : {false, true}) {
+    Message error;
+    EXPECT_FALSE(SiteFile::Open(m_path, kWho, &error, bReadOnly, SteppingClock()));
+    EXPECT_EQ(error, (Message{MessageId::SiteNewerSchema,
+                              {U8(m_path), std::to_string(SiteFile::SchemaVersion() + 1),
+                               std::to_string(SiteFile::SchemaVersion())}}));
+  }
+  EXPECT_EQ(StateOf(m_path), before);
+  EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{QStringLiteral("site.tarnwick")});
+}
+
+TEST_F(SiteFaultsTest, AnOlderFileThatCannotBeWrittenIsNotReadAsIfItWereCurrent) {
+  {
+    RawSqlite raw(m_path);
+    ASSERT_TRUE(raw.Exec(QStringLiteral("PRAGMA application_id = %1").arg(kSiteApplicationId)));
+  }
+  const FileState before = StateOf(m_path);
+  Message error;
+  EXPECT_FALSE(SiteFile::Open(m_path, kWho, &error, true, SteppingClock()));
+  EXPECT_EQ(error, (Message{MessageId::SiteOlderReadOnly, {U8(m_path), "0", std::to_string(SiteFile::SchemaVersion())}}));
+  EXPECT_EQ(StateOf(m_path), before);
+}
+
+TEST_F(SiteFaultsTest, OpenedReadOnlyItIsReadButNeverWritten) {
+  {
+    auto site = MakeSite(m_path);
+    ASSERT_TRUE(site);
+    ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("214")));
+  }
+  const FileState before = StateOf(m_path);
+  Message error;
+  auto site = SiteFile::Open(m_path, kWho, &error, true, SteppingClock());
+  ASSERT_TRUE(site) << Describe(error);
+  EXPECT_TRUE(site->ReadOnly());
+  EXPECT_EQ(site->ReadOnlyReason(), Message{MessageId::SiteAskedReadOnly});
+  EXPECT_EQ(site->Panels().size(), 1u);
+  EXPECT_TRUE(site->Verify().ok());
+  const Message refused{MessageId::SiteReadOnly, {}, {}, {Message{MessageId::SiteAskedReadOnly}}};
+  EXPECT_FALSE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("215")));
+  EXPECT_EQ(site->LastError(), refused);
+  EXPECT_FALSE(site->RunStarted({ChangeSource::Plan, "plan.csv", 1}));
+  const SeenPanel seen[] = {{"00:1A:2B:00:00:05", 5, 0, {}, "10.0.0.5", "eth0"}};
+  EXPECT_FALSE(site->PanelsSeen(seen));
+  EXPECT_EQ(site->LastError(), refused);
+  site.reset();
+  EXPECT_EQ(StateOf(m_path), before);
+}
+
+TEST_F(SiteFaultsTest, ALockHeldBeyondTheBusyWaitRefusesOpenAndWritesUntilItGoes) {
+  auto site = MakeSite(m_path);
+  ASSERT_TRUE(site);
+  RawSqlite holder(m_path);
+  ASSERT_TRUE(holder.Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+  Message error;
+  EXPECT_FALSE(SiteFile::Open(m_path, kWho, &error, false, SteppingClock()));
+  EXPECT_EQ(error, (Message{MessageId::SiteLocked, {U8(m_path)}}));
+  EXPECT_FALSE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("214")));
+  EXPECT_EQ(site->LastError(), (Message{MessageId::SiteLocked, {U8(m_path)}}));
+
+  ASSERT_TRUE(holder.Exec(QStringLiteral("ROLLBACK")));
+  EXPECT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("214")));
+  EXPECT_FALSE(site->LastError()) << "a write that succeeds clears the last fault";
+  EXPECT_TRUE(SiteFile::Open(m_path, kWho, &error, false, SteppingClock())) << Describe(error);
+}
+
+TEST_F(SiteFaultsTest, AFullDiskStopsTheWriteWithItsReasonAndKeepsEveryEntryBefore) {
+  auto site = MakeSite(m_path);
+  ASSERT_TRUE(site);
+  ASSERT_TRUE(SiteFileTesting::SetMaxPageCount(*site, SiteFileTesting::PageCount(*site)));
+  int written = 0;
+  QString failedMac;
+  for (int i = 0; i < 5000 && failedMac.isEmpty(); ++i) {
+    const QString mac = QStringLiteral("00:1A:2B:00:%1:%2").arg(i / 256, 2, 16, QLatin1Char('0')).arg(i % 256, 2, 16, QLatin1Char('0')).toUpper();
+    ChangeRecord change{ChangeSource::Plan, {}, mac.toStdString(), {}, {1, "10.0.0.9", "255.0.0.0", "", "", 0},
+                        std::uint8_t{0x22}, RecordedOutcome::Confirmed, true, std::string("door ") + std::to_string(i),
+                        {}};
+    if (site->ChangeEnded(change)) {
+      ++written;
+    } else {
+      failedMac = mac;
+    }
+  }
+  ASSERT_FALSE(failedMac.isEmpty()) << "the file never filled up";
+  ASSERT_TRUE(site->LastError());
+  EXPECT_EQ(site->LastError()->id, MessageId::SiteNotWritten);
+  ASSERT_EQ(site->LastError()->args.size(), 1u);
+  EXPECT_NE(site->LastError()->args[0].find("full"), std::string::npos) << Describe(site->LastError());
+
+  EXPECT_EQ(site->Journal().size(), static_cast<std::size_t>(1 + written)) << "every entry before it stays";
+  EXPECT_FALSE(site->Panel(failedMac)) << "the failed change's panel is rolled back with it";
+  EXPECT_EQ(site->Panels().size(), static_cast<std::size_t>(written));
+  EXPECT_TRUE(site->Verify().ok());
+  site.reset();
+  EXPECT_EQ(IntegrityOf(m_path), QStringLiteral("ok"));
+  EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{QStringLiteral("site.tarnwick")});
+}
+
+// The site probe (site_probe) as another process, and as an unprivileged
+// user when this test runs as root (for whom no file is read-only).
+struct ProbeRun {
+  int exitCode = -1;
+  QStringList lines;
+};
+
+#ifndef _WIN32
+bool RunsAsRoot() { return ::geteuid() == 0; }
+#else
+bool RunsAsRoot() { return false; }
+#endif
+
+QProcess* StartProbe(const QStringList& args, bool bUnprivileged, QObject* parent) {
+  auto* process = new QProcess(parent);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  // The sanitizer's leak check stops the process's threads with ptrace,
+  // which another user's process may not do.
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  process->setProcessEnvironment(env);
+  process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (bUnprivileged && RunsAsRoot()) {
+    process->start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                          QStringLiteral("--clear-groups"),
+                                                          QStringLiteral(TARNWICK_SITE_PROBE)} +
+                                                  args);
+  } else {
+    process->start(QStringLiteral(TARNWICK_SITE_PROBE), args);
+  }
+  return process;
+}
+
+ProbeRun Finish(QProcess& process) {
+  ProbeRun run;
+  if (!process.waitForFinished(120000)) return run;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (QString& line : run.lines) line = line.trimmed();
+  return run;
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  QFileDevice::Permissions folder;
+  QFileDevice::Permissions file;
+  bool bFolderCase;
+};
+
+constexpr QFileDevice::Permissions kAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kNoWrite = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther;
+constexpr QFileDevice::Permissions kReadOnly =
+    QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+TEST_F(SiteFaultsTest, AFileOrFolderThatCannotBeWrittenOpensReadOnlySayingWhy) {
+#ifndef _WIN32
+  if (RunsAsRoot() && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+    GTEST_SKIP() << "running as root, for whom no file is read-only, and there is no setpriv to run the check as "
+                    "another user";
+  }
+#endif
+  const ReadOnlyCase cases[] = {
+      {"both writable", kAll, kReadWrite, false},
+      {"the file read-only", kAll, kReadOnly, false},
+      {"the folder read-only", kNoWrite, kReadWrite, true},
+  };
+  // Another user must reach the folder.
+  ASSERT_TRUE(QFile::setPermissions(m_dir.path(), kNoWrite | QFileDevice::WriteOwner));
+  for (const ReadOnlyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+#ifdef _WIN32
+    // A folder's read-only mark does not stop files in it from being written.
+    if (c.bFolderCase) continue;
+#endif
+    const QString folder = m_dir.filePath(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/site.tarnwick");
+    MakeSite(path).reset();
+    ASSERT_TRUE(QFile::setPermissions(path, c.file));
+    ASSERT_TRUE(QFile::setPermissions(folder, c.folder));
+    const FileState before = StateOf(path);
+    const QString nativeFolder = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
+    std::optional<Message> reason;
+    if (c.file == kReadOnly) reason = Message{MessageId::SiteFileReadOnly, {U8(path)}};
+    if (c.bFolderCase) reason = Message{MessageId::SiteFolderReadOnly, {U8(nativeFolder)}};
+#ifdef _WIN32
+    Message error;
+    auto site = SiteFile::Open(path, kWho, &error, false, SteppingClock());
+    ASSERT_TRUE(site) << Describe(error);
+    EXPECT_EQ(site->ReadOnlyReason(), reason);
+    const bool bWritten = site->EditPanel(QStringLiteral("00:1A:2B:00:00:99"), PanelField::Door, QStringLiteral("x"));
+    EXPECT_EQ(bWritten, !reason);
+    if (reason) {
+      EXPECT_EQ(site->LastError(), (Message{MessageId::SiteReadOnly, {}, {}, {*reason}}));
+    }
+    site.reset();
+#else
+    QObject owner;
+    QProcess* probe = StartProbe({QStringLiteral("try"), path}, true, &owner);
+    const ProbeRun run = Finish(*probe);
+    ASSERT_EQ(run.exitCode, 0);
+    const QString written = reason ? QString::fromStdString(
+                                         "write " + Describe(Message{MessageId::SiteReadOnly, {}, {}, {*reason}}))
+                                   : QStringLiteral("write ok");
+    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("open ok"),
+                                      QString::fromStdString("readonly " + (reason ? Describe(*reason) : "no")),
+                                      written}));
+#endif
+    if (reason) {
+      EXPECT_EQ(StateOf(path), before) << "a read-only site is never written";
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, kAll));
+    ASSERT_TRUE(QFile::setPermissions(path, kReadWrite));
+  }
+}
+
+TEST_F(SiteFaultsTest, TwoProcessesWritingAtOnceBothSucceedIntoOneChain) {
+  {
+    auto site = MakeSite(m_path);
+    ASSERT_TRUE(site);
+  }
+  constexpr int kEach = 40;
+  QObject owner;
+  QProcess* first = StartProbe({QStringLiteral("edits"), m_path, QString::number(kEach), QStringLiteral("A")}, false, &owner);
+  QProcess* second = StartProbe({QStringLiteral("edits"), m_path, QString::number(kEach), QStringLiteral("B")}, false, &owner);
+  // And this process, in between.
+  SiteFileTesting::SetBusyTimeout(5000);
+  auto site = SiteFile::Open(m_path, kWho, nullptr, false, SteppingClock());
+  ASSERT_TRUE(site);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Notes, QString::number(i)))
+        << Describe(site->LastError());
+  }
+  const ProbeRun a = Finish(*first);
+  const ProbeRun b = Finish(*second);
+  EXPECT_EQ(a.exitCode, 0) << a.lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(b.exitCode, 0) << b.lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(a.lines.value(kEach - 1), QStringLiteral("wrote %1").arg(kEach));
+  EXPECT_EQ(b.lines.value(kEach - 1), QStringLiteral("wrote %1").arg(kEach));
+  const JournalCheck check = site->Verify();
+  EXPECT_TRUE(check.ok());
+  EXPECT_EQ(check.entries, 1 + 10 + 2 * kEach);
+  site.reset();
+  EXPECT_EQ(IntegrityOf(m_path), QStringLiteral("ok"));
+}
+
+TEST_F(SiteFaultsTest, AProcessKilledMidWriteLeavesEveryEntryItReportedAndNothingHalfWritten) {
+  {
+    auto site = MakeSite(m_path);
+    ASSERT_TRUE(site);
+  }
+  QObject owner;
+  QProcess* probe = StartProbe({QStringLiteral("edits"), m_path, QStringLiteral("1000000"), QStringLiteral("K")}, false, &owner);
+  ASSERT_TRUE(probe->waitForStarted());
+  QByteArray output;
+  // Until it has said it wrote 30 entries (no fixed wait: its own words).
+  while (output.count('\n') < 30 && probe->state() == QProcess::Running) {
+    probe->waitForReadyRead(60000);
+    output += probe->readAllStandardOutput();
+  }
+  probe->kill();
+  probe->waitForFinished();
+  output += probe->readAllStandardOutput();
+  int reported = 0;
+  for (const QByteArray& line : output.split('\n')) {
+    if (line.startsWith("wrote ")) reported = std::max(reported, line.mid(6).trimmed().toInt());
+  }
+  ASSERT_GE(reported, 30);
+
+  auto site = SiteFile::Open(m_path, kWho, nullptr, false, SteppingClock());
+  ASSERT_TRUE(site);
+  const JournalCheck check = site->Verify();
+  EXPECT_TRUE(check.ok());
+  EXPECT_GE(check.entries, 1 + reported) << "every entry reported written is there";
+  EXPECT_LE(check.entries, 1 + reported + 1) << "at most the one being written when it was killed";
+  EXPECT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Notes, QStringLiteral("after")));
+  site.reset();
+  EXPECT_EQ(IntegrityOf(m_path), QStringLiteral("ok"));
+  EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{QStringLiteral("site.tarnwick")})
+      << "the journal of the write it was in is rolled back and gone";
+}
+
+}  // namespace
+}  // namespace tarnwick
