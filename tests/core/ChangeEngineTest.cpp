@@ -10,6 +10,7 @@
 
 #include "ScanFakes.h"
 #include "core/change/Change.h"
+#include "support/FakeSiteRecorder.h"
 #include "support/MessageDescription.h"
 
 namespace tarnwick::testing {
@@ -558,6 +559,167 @@ TEST(ChangeTest, AppliedIsNotTheEndUntilTheRescanShowsTheValues) {
   EXPECT_EQ(change.Result().outcome, ChangeOutcome::NotConfirmed);
   EXPECT_EQ(ChangeResultMessage(change.Result()),
             (Message{MessageId::RescanSilent, {}, {}, {SecondsMessage(milliseconds(600))}}));
+}
+
+// --- Recording into the site file --------------------------------------------------
+
+// How a change ended, as the site file's journal is told it: once, as soon
+// as it ends, with the device's values before, the values asked for (never
+// the password), the answer and the confirmation.
+struct RecordCase {
+  const char* name;
+  // What the device and the clock do once the request is out.
+  std::function<void(Change&, FakeClock&)> after;
+  ChangeOutcome outcome;
+  RecordedOutcome recorded;
+  std::optional<std::uint8_t> answer;
+  bool bConfirmed;
+  friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChangeRecordTest : public ::testing::TestWithParam<RecordCase> {
+ public:
+  FakeClock clock;
+  RecordingHost host;
+  FakeSiteRecorder recorder;
+  Change change{host, clock, {milliseconds(1000), milliseconds(600)}};
+};
+
+void From(Change& change, const DevicePacket& packet, const std::string& sender) {
+  change.OnPacket({packet, sender, kDevicePort});
+}
+
+TEST_P(ChangeRecordTest, TheEndIsRecordedOnceWithBeforeAfterAndAnswer) {
+  const RecordCase& c = GetParam();
+  change.SetRecorder(&recorder, ChangeSource::Plan, 12);
+  ChangeRequest request = StaticRequest();
+  ASSERT_TRUE(change.Start({kMac, kDeviceAt, true, 0, ""}, request, Device()));
+  EXPECT_TRUE(recorder.changes.empty()) << "nothing is recorded while the change is under way";
+  c.after(change, clock);
+  ASSERT_TRUE(change.Done());
+  ASSERT_EQ(change.Result().outcome, c.outcome);
+  // Whatever comes after the end adds nothing.
+  clock.Advance(milliseconds(5000));
+  change.Poll();
+  change.Stop();
+  From(change, Reply(REPLY_SET_OK), kDeviceAt);
+
+  ASSERT_EQ(recorder.changes.size(), 1u);
+  const ChangeRecord& record = recorder.changes.front();
+  EXPECT_EQ(record.source, ChangeSource::Plan);
+  EXPECT_EQ(record.run, 12);
+  EXPECT_EQ(record.mac, kMac);
+  EXPECT_EQ(record.before, SettingsOf(Device()));
+  const SiteSettings asked{1, kNewAt, "255.255.255.0", "192.168.1.1", "192.168.1.250", 20000};
+  EXPECT_EQ(record.after, asked);
+  EXPECT_EQ(record.answer, c.answer);
+  EXPECT_EQ(record.outcome, c.recorded);
+  EXPECT_EQ(record.bConfirmed, c.bConfirmed);
+  EXPECT_FALSE(record.door || record.location) << "one device's change names no door";
+  EXPECT_FALSE(change.Result().recordError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ChangeRecordTest,
+    ::testing::Values(
+        RecordCase{"confirmed",
+                   [](Change& change, FakeClock&) {
+                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                     From(change, Shows(StaticRequest()), kDeviceAt);
+                   },
+                   ChangeOutcome::Confirmed, RecordedOutcome::Confirmed, REPLY_SET_OK, true},
+        RecordCase{"refused",
+                   [](Change& change, FakeClock&) { From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt); },
+                   ChangeOutcome::Refused, RecordedOutcome::Refused, REPLY_BAD_PASSWORD, false},
+        RecordCase{"no answer",
+                   [](Change& change, FakeClock& clock) {
+                     clock.Advance(milliseconds(1000));
+                     change.Poll();
+                   },
+                   ChangeOutcome::NoAnswer, RecordedOutcome::NoAnswer, std::nullopt, false},
+        RecordCase{"not confirmed: the rescan is silent",
+                   [](Change& change, FakeClock& clock) {
+                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                     clock.Advance(milliseconds(700));
+                     change.Poll();
+                   },
+                   ChangeOutcome::NotConfirmed, RecordedOutcome::NotConfirmed, REPLY_SET_OK, false},
+        RecordCase{"stopped while awaiting the answer",
+                   [](Change& change, FakeClock&) { change.Stop(); }, ChangeOutcome::NoAnswer,
+                   RecordedOutcome::NoAnswer, std::nullopt, false},
+        RecordCase{"the two addresses contradict each other",
+                   [](Change& change, FakeClock&) {
+                     From(change, Reply(REPLY_SET_OK), kNewAt);
+                     From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
+                   },
+                   ChangeOutcome::Conflict, RecordedOutcome::Conflict, REPLY_SET_OK, false}),
+    [](const ::testing::TestParamInfo<RecordCase>& info) { return "case" + std::to_string(info.index); });
+
+// A request that was built and could not leave is a change tried and
+// recorded as not sent; one that could not be built (a value too long for
+// its field) never reached the network, and a device the list no longer
+// had is no device to record.
+TEST(ChangeRecordNotSentTest, OnlyARequestTriedForAKnownDeviceIsRecorded) {
+  FakeClock clock;
+  RecordingHost host;
+  FakeSiteRecorder recorder;
+  Change change(host, clock, {milliseconds(1000), milliseconds(600)});
+  change.SetRecorder(&recorder);
+  const ChangeEngine::Target target{kMac, kDeviceAt, true, 0, ""};
+
+  ChangeRequest tooLong = StaticRequest();
+  tooLong.password = std::string(20, 'x');
+  ASSERT_FALSE(change.Start(target, tooLong, Device()));
+  EXPECT_TRUE(recorder.changes.empty());
+
+  host.failSendsFrom = 0;
+  ChangeRequest request = StaticRequest();
+  ASSERT_FALSE(change.Start(target, request));
+  EXPECT_TRUE(recorder.changes.empty()) << "no device record: nothing to record";
+
+  request = StaticRequest();
+  ASSERT_FALSE(change.Start(target, request, Device()));
+  ASSERT_EQ(recorder.changes.size(), 1u);
+  EXPECT_EQ(recorder.changes[0].outcome, RecordedOutcome::NotSent);
+  EXPECT_EQ(recorder.changes[0].source, ChangeSource::Set);
+  EXPECT_EQ(recorder.changes[0].run, std::nullopt);
+  EXPECT_EQ(recorder.changes[0].answer, std::nullopt);
+  EXPECT_FALSE(recorder.changes[0].bConfirmed);
+}
+
+// A change the site file could not take is said with its outcome; the
+// next change is recorded again.
+TEST(ChangeRecordFailureTest, TheRecordersReasonJoinsTheOutcome) {
+  FakeClock clock;
+  RecordingHost host;
+  FakeSiteRecorder recorder;
+  recorder.FailOn(FakeSiteRecorder::Call::ChangeEnded, 1, true);
+  Change change(host, clock, {milliseconds(1000), milliseconds(600)});
+  change.SetRecorder(&recorder);
+  const ChangeEngine::Target target{kMac, kDeviceAt, true, 0, ""};
+  ChangeRequest request = StaticRequest();
+  ASSERT_TRUE(change.Start(target, request, Device()));
+  From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
+  const ChangeResult result = change.Result();
+  EXPECT_EQ(result.outcome, ChangeOutcome::Refused);
+  ASSERT_EQ(result.recordError, recorder.failure);
+  EXPECT_EQ(ChangeResultMessage(result),
+            (Message{MessageId::NotRecorded, {}, {}, {Message{MessageId::InvalidPassword}, *recorder.failure}}));
+  EXPECT_EQ(recorder.Calls(FakeSiteRecorder::Call::ChangeEnded), 1);
+
+  request = StaticRequest();
+  ASSERT_TRUE(change.Start(target, request, Device()));
+  From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
+  EXPECT_EQ(change.Result().recordError, std::nullopt);
+  EXPECT_EQ(ChangeResultMessage(change.Result()), Message{MessageId::InvalidPassword});
+  EXPECT_EQ(recorder.changes.size(), 1u);
+
+  recorder.failure.reset();
+  recorder.FailOn(FakeSiteRecorder::Call::ChangeEnded, 3);
+  request = StaticRequest();
+  ASSERT_TRUE(change.Start(target, request, Device()));
+  From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
+  EXPECT_EQ(change.Result().recordError, Message{MessageId::SiteNotWritten}) << "a recorder that gives no reason";
 }
 
 }  // namespace

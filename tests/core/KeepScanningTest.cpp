@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ScanFakes.h"
+#include "support/FakeSiteRecorder.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -449,6 +450,27 @@ TEST_F(KeepScanningTest, CyclesWithLostAnswersSendNobodyOffline) {
   EXPECT_TRUE(Offline(kMacB));
   EXPECT_EQ(view.states.back().lost, 0u);
   EXPECT_EQ(view.states.back().offline, 1);
+}
+
+// Each cycle's end records the panels that answered in it, in one call;
+// a silent panel is not seen again.
+TEST_F(KeepScanningTest, EachCycleRecordsThePanelsThatAnsweredInIt) {
+  FakeSiteRecorder recorder;
+  rig.c().SetRecorder(&recorder);
+  answering = {Announcement(kMacA, "10.0.0.1"), Announcement(kMacB, "10.0.0.2")};
+  StartWatch();
+  Advance(milliseconds(2500));
+  EXPECT_TRUE(recorder.seen.empty()) << "not while the cycle runs";
+  answering = {Announcement(kMacB, "10.0.0.2")};  // from the next cycle on
+  Advance(milliseconds(500));
+  ASSERT_EQ(recorder.seen.size(), 1u);
+  EXPECT_EQ(recorder.seen[0].size(), 2u);
+  Cycles(1);
+  ASSERT_EQ(recorder.seen.size(), 2u);
+  ASSERT_EQ(recorder.seen[1].size(), 1u);
+  EXPECT_EQ(recorder.seen[1][0].mac, kMacB);
+  watch.Stop();
+  rig.c().SetRecorder(nullptr);
 }
 
 }  // namespace

@@ -212,7 +212,31 @@ INSTANTIATE_TEST_SUITE_P(
             "control bytes and long cells are quoted safely",
             kHeader + "00:1A:2B:00:00:05,\x1B[2J\xC3\xA9,,,,,\n00:1A:2B:00:00:06," + std::string(50, 'S') + ",,,,,\n",
             {{2, InColumn("ipType", MessageId::NotAnAddressingMode, "\\x1B[2J\\xC3\\xA9")},
-             {3, InColumn("ipType", MessageId::NotAnAddressingMode, std::string(40, 'S') + "...")}}}),
+             {3, InColumn("ipType", MessageId::NotAnAddressingMode, std::string(40, 'S') + "...")}}},
+        ErrorCase{"a door or location that does not show, or is too long",
+                  "mac,ipType,ip,mask,gateway,serverIp,serverPort,door,location\n"
+                  "00:1A:2B:00:00:01,,,,,,,\"D-1\r\n\",\n"
+                  "00:1A:2B:00:00:02,,,,,,,D-2,\xC3\n"
+                  "00:1A:2B:00:00:03,,,,,,,D\xC2\x85" "3,\n"
+                  "00:1A:2B:00:00:04,,,,,,,\xE0\x80\xAF,\n"
+                  "00:1A:2B:00:00:05,,,,,,,\xED\xA0\x80,\n"
+                  "00:1A:2B:00:00:06,,,,,,,D\x7F" "6,\n"
+                  "00:1A:2B:00:00:07,,,,,,," +
+                      std::string(201, 'x') + ",\n00:1A:2B:00:00:08,,,,,,," + std::string(200, 'x') + ",\n",
+                  {{2, InColumn("door", MessageId::NotVisibleText, "D-1\\x0D\\x0A")},
+                   {4, InColumn("location", MessageId::NotVisibleText, "\\xC3")},
+                   {5, InColumn("door", MessageId::NotVisibleText, "D\\xC2\\x853")},
+                   {6, InColumn("door", MessageId::NotVisibleText, "\\xE0\\x80\\xAF")},
+                   {7, InColumn("door", MessageId::NotVisibleText, "\\xED\\xA0\\x80")},
+                   {8, InColumn("door", MessageId::NotVisibleText, "D\\x7F6")},
+                   {9,
+                    {MessageId::InColumn,
+                     {"door"},
+                     {},
+                     {Message{MessageId::TextTooLong, {std::string(40, 'x') + "...", "200"}}}}}}},
+        ErrorCase{"a door column twice",
+                  "mac,ipType,ip,mask,gateway,serverIp,serverPort,door,Door\n00:1A:2B:00:00:05,,,,,,,D-1,D-2\n",
+                  {{1, {MessageId::ColumnTwice, {"door", "8", "9"}}}}}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return "case" + std::to_string(info.index); });
 
 // Columns beside the plan's are left out and named once, so a saved
@@ -231,6 +255,33 @@ TEST(PlanParserTest, ColumnsBesideThePlansAreLeftOutAndNamed) {
                                 {"'httpPort', 'model', '', 'Site Note'", std::string(kColumns) + ",door,location"}))
       << "the columns a plan reads, the optional ones among them";
   EXPECT_FALSE(ParsePlan(kHeader + kRow5).note.has_value());
+}
+
+// The panel's place: door and location are read where the plan has them,
+// in any letter case and order, text as written (UTF-8, blanks around
+// removed, quoted with its commas); never required, never "not used".
+TEST(PlanParserTest, DoorAndLocationAreReadWhenThePlanHasThem) {
+  const PlanParse plan = ParsePlan(
+      "Location;MAC;ipType;ip;mask;gateway;serverIp;serverPort;DOOR\n"
+      "\"North Wing; 2nd floor\";00:1A:2B:00:00:05;;;;;;; 214 \n"
+      ";00:1A:2B:00:00:06;;;;;;;\xEB\xB6\x81\xEC\xAA\xBD \xEB\xAC\xB8 3\n"
+      "  ;00:1A:2B:00:00:07;;;;;;;\n");
+  ASSERT_TRUE(plan.ok()) << ::testing::PrintToString(Shown(plan.errors));
+  EXPECT_FALSE(plan.note.has_value()) << "door and location are a plan's columns";
+  ASSERT_EQ(plan.rows.size(), 3u);
+  EXPECT_EQ(plan.rows[0].door, "214");
+  EXPECT_EQ(plan.rows[0].location, "North Wing; 2nd floor");
+  EXPECT_EQ(plan.rows[1].door, "\xEB\xB6\x81\xEC\xAA\xBD \xEB\xAC\xB8 3") << "Korean text as it is";
+  EXPECT_EQ(plan.rows[1].location, std::nullopt) << "an empty cell gives nothing";
+  EXPECT_EQ(plan.rows[2].door, std::nullopt);
+  EXPECT_EQ(plan.rows[2].location, std::nullopt);
+
+  const PlanParse without = ParsePlan(kHeader + kRow5);
+  ASSERT_TRUE(without.ok());
+  EXPECT_EQ(without.rows[0].door, std::nullopt);
+  EXPECT_EQ(without.rows[0].location, std::nullopt);
+  const PlanParse alone = ParsePlan("door,location\nD-1,hall\n");
+  EXPECT_FALSE(alone.ok()) << "the place alone is no plan";
 }
 
 // A spreadsheet where the comma is the decimal sign writes semicolons.

@@ -7,11 +7,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ScanFakes.h"
 #include "core/plan/PlanReport.h"
 #include "core/plan/PlanRun.h"
+#include "support/FakeSiteRecorder.h"
 #include "support/MessageDescription.h"
 
 namespace tarnwick::testing {
@@ -927,6 +929,193 @@ TEST(PlanRunMergeTest, ALaterRunReplacesTheRowsItGotTo) {
   const WholePlan checked = MergeRun(earlier, later, {});
   EXPECT_EQ(checked.outcomes[1].state, RowState::Refused);
   EXPECT_EQ(checked.outcomes[2].state, RowState::Waiting);
+}
+
+// --- PlanRun into a site file ------------------------------------------------------
+
+const std::string kMacD = "00:1A:2B:00:00:0D";
+
+// A plan with the panels' places: A and B have a door, B a location, C
+// neither; D is already as planned.
+const std::string kPlacedPlan =
+    "mac,ipType,ip,mask,gateway,serverIp,serverPort,Door,LOCATION\n" + kMacA + ",,192.168.1.50,,,,,D-101,\n" + kMacB +
+    ",,192.168.1.51,,,,,D-102,North Wing 2nd floor\n" + kMacC + ",,192.168.1.52,,,,,,\n" + kMacD +
+    ",,192.168.1.13,,,,,D-104,\n";
+
+// The run records itself: the run when its changes start, each row whose
+// request was tried as it ends (with the run's number, the values before
+// and after, the answer and the row's door and location), the run's end.
+class PlanRunRecordTest : public PlanRunTest {
+ public:
+  void MakePlaced() {
+    const PlanParse plan = ParsePlan(kPlacedPlan);
+    ASSERT_TRUE(plan.ok()) << ::testing::PrintToString(plan.errors.size());
+    run = std::make_unique<PlanRun>(plan.rows, host, clock, PlanRun::Timing{milliseconds(3000), milliseconds(10000)});
+    run->SetRecorder(&recorder, ChangeSource::Plan, "site-plan.csv");
+  }
+  // The recorded rows: MAC, outcome, answer.
+  std::vector<std::tuple<std::string, RecordedOutcome, std::optional<std::uint8_t>>> Recorded() const {
+    std::vector<std::tuple<std::string, RecordedOutcome, std::optional<std::uint8_t>>> rows;
+    for (const ChangeRecord& change : recorder.changes) rows.emplace_back(change.mac, change.outcome, change.answer);
+    return rows;
+  }
+
+  FakeSiteRecorder recorder;
+  const DevicePacket a = Device(kMacA, "192.168.1.10");
+  const DevicePacket b = Device(kMacB, "192.168.1.11");
+  const DevicePacket c = Device(kMacC, "192.168.1.12");
+  const DevicePacket d = Device(kMacD, "192.168.1.13");
+};
+
+TEST_F(PlanRunRecordTest, EveryRowTriedIsRecordedARefusalAndItsRetypeEachOnce) {
+  MakePlaced();
+  Survey({a, b, c, d});
+  EXPECT_TRUE(recorder.started.empty()) << "the scan and the check record nothing";
+  ASSERT_EQ(Start("typo"), ApplyStart::Started);
+  ASSERT_EQ(recorder.started.size(), 1u);
+  EXPECT_EQ(recorder.started[0].source, ChangeSource::Plan);
+  EXPECT_EQ(recorder.started[0].sourceFile, "site-plan.csv");
+  EXPECT_EQ(recorder.started[0].rows, 4);
+  Agree(a);
+  Deliver(AnswerFor(b, REPLY_BAD_PASSWORD));
+  ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::PasswordRefused);
+  EXPECT_EQ(recorder.changes.size(), 2u) << "the refusal is recorded before the run rests";
+  std::string password = "right";
+  ASSERT_EQ(run->Choose(RefusalChoice::Retype, password), RefusalAnswer::GoesOn);
+  Agree(b);
+  Agree(c);
+  ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
+
+  using Row = std::tuple<std::string, RecordedOutcome, std::optional<std::uint8_t>>;
+  EXPECT_EQ(Recorded(), (std::vector<Row>{{kMacA, RecordedOutcome::Confirmed, REPLY_SET_OK},
+                                          {kMacB, RecordedOutcome::Refused, REPLY_BAD_PASSWORD},
+                                          {kMacB, RecordedOutcome::Confirmed, REPLY_SET_OK},
+                                          {kMacC, RecordedOutcome::Confirmed, REPLY_SET_OK}}))
+      << "D was as planned: nothing sent, nothing recorded";
+  const std::vector<DevicePacket> devices{a, b, b, c};
+  const std::vector<std::optional<std::string>> doors{"D-101", "D-102", "D-102", std::nullopt};
+  const std::vector<std::optional<std::string>> locations{std::nullopt, "North Wing 2nd floor",
+                                                          "North Wing 2nd floor", std::nullopt};
+  for (std::size_t i = 0; i < recorder.changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    const ChangeRecord& change = recorder.changes[i];
+    EXPECT_EQ(change.source, ChangeSource::Plan);
+    EXPECT_EQ(change.run, recorder.nextRun - 1);
+    EXPECT_EQ(change.before, SettingsOf(devices[i]));
+    EXPECT_EQ(change.after.ip, (std::vector<std::string>{"192.168.1.50", "192.168.1.51", "192.168.1.51",
+                                                         "192.168.1.52"})[i]);
+    EXPECT_EQ(change.after.mask, "255.255.255.0") << "the device's own values under the plan's";
+    EXPECT_EQ(change.bConfirmed, change.outcome == RecordedOutcome::Confirmed);
+    EXPECT_EQ(change.door, doors[i]);
+    EXPECT_EQ(change.location, locations[i]);
+  }
+  ASSERT_EQ(recorder.ended.size(), 1u);
+  EXPECT_EQ(recorder.ended[0].first, recorder.nextRun - 1);
+  EXPECT_EQ(recorder.ended[0].second.rows, 4);
+  EXPECT_EQ(recorder.ended[0].second.applied, 4);
+  EXPECT_EQ(recorder.ended[0].second.stopped, 0);
+  EXPECT_FALSE(recorder.ended[0].second.bCutShort);
+  EXPECT_FALSE(run->RecordError());
+}
+
+// A stop: the device under way ends and is recorded, the rows not reached
+// are not changes; the run's end says it was cut short. The rows left are
+// a run of their own.
+TEST_F(PlanRunRecordTest, AStopRecordsTheRowsReachedAndTheRowsLeftAreANewRun) {
+  MakePlaced();
+  Survey({a, b, c, d});
+  ASSERT_EQ(Start("pw"), ApplyStart::Started);
+  Agree(a);
+  run->Cancel();
+  Deliver(AnswerFor(b, REPLY_SET_OK));
+  clock.Advance(milliseconds(3000));
+  run->Poll();
+  ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
+  using Row = std::tuple<std::string, RecordedOutcome, std::optional<std::uint8_t>>;
+  EXPECT_EQ(Recorded(), (std::vector<Row>{{kMacA, RecordedOutcome::Confirmed, REPLY_SET_OK},
+                                          {kMacB, RecordedOutcome::NotConfirmed, REPLY_SET_OK}}));
+  ASSERT_EQ(recorder.ended.size(), 1u);
+  EXPECT_EQ(recorder.ended[0].second.applied, 2) << "A confirmed, D as planned";
+  EXPECT_EQ(recorder.ended[0].second.stopped, 1);
+  EXPECT_TRUE(recorder.ended[0].second.bCutShort);
+
+  ASSERT_TRUE(run->TakeRowsLeft());
+  Survey({Changed(a, host.Sent(CMD_SET_NETWORK)[0]), b, c, d});
+  ASSERT_EQ(Start("pw"), ApplyStart::Started);
+  ASSERT_EQ(recorder.started.size(), 2u);
+  EXPECT_EQ(recorder.started[1].rows, 2) << "B and C";
+  Agree(b);
+  Agree(c);
+  ASSERT_EQ(recorder.changes.size(), 4u);
+  EXPECT_EQ(recorder.changes[2].run, recorder.nextRun - 1);
+  EXPECT_NE(recorder.changes[2].run, recorder.changes[0].run);
+  EXPECT_EQ(recorder.changes[3].door, std::nullopt);
+  ASSERT_EQ(recorder.ended.size(), 2u);
+  EXPECT_EQ(recorder.ended[1].first, recorder.nextRun - 1);
+  EXPECT_FALSE(recorder.ended[1].second.bCutShort);
+}
+
+// A row the site file cannot take ends the run there: nothing further is
+// sent, the run's end is recorded cut short, and the reason is kept.
+TEST_F(PlanRunRecordTest, AFailedWriteStopsTheRunWithItsReason) {
+  MakePlaced();
+  recorder.FailOn(FakeSiteRecorder::Call::ChangeEnded, 3);
+  Survey({a, b, c, Device(kMacD, "192.168.1.14")});
+  ASSERT_EQ(Start("pw"), ApplyStart::Started);
+  Agree(a);
+  Agree(b);
+  Agree(c);
+  ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 3u) << "D is not sent";
+  EXPECT_EQ(run->Runner().Outcomes()[3].state, RowState::Stopped);
+  EXPECT_EQ(recorder.changes.size(), 2u);
+  EXPECT_EQ(recorder.Calls(FakeSiteRecorder::Call::ChangeEnded), 3);
+  EXPECT_EQ(run->RecordError(), recorder.failure);
+  ASSERT_EQ(recorder.ended.size(), 1u) << "the run's end is still tried";
+  EXPECT_TRUE(recorder.ended[0].second.bCutShort);
+  EXPECT_EQ(recorder.ended[0].second.applied, 3) << "C has its values, though the journal lacks it";
+  EXPECT_EQ(recorder.ended[0].second.stopped, 1);
+}
+
+TEST_F(PlanRunRecordTest, AFailedRunEndIsKeptAsTheReasonAndTheRowsStay) {
+  MakePlaced();
+  recorder.FailOn(FakeSiteRecorder::Call::RunEnded, 1);
+  Survey({a, b, c, d});
+  ASSERT_EQ(Start("pw"), ApplyStart::Started);
+  Agree(a);
+  Agree(b);
+  Agree(c);
+  ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_EQ(recorder.changes.size(), 3u);
+  EXPECT_EQ(run->RecordError(), recorder.failure);
+}
+
+// A run the site file cannot begin sends nothing; once the file takes it,
+// the same check starts.
+TEST_F(PlanRunRecordTest, ARunTheSiteFileRefusesDoesNotStart) {
+  MakePlaced();
+  run->SetRecorder(&recorder, ChangeSource::Assign, "");
+  recorder.FailOn(FakeSiteRecorder::Call::RunStarted, 1, true);
+  Survey({a, b, c, d});
+  host.sent.clear();
+  ASSERT_EQ(Start("pw"), ApplyStart::NotReady);
+  EXPECT_EQ(run->RecordError(), recorder.failure);
+  EXPECT_TRUE(host.sent.empty());
+  EXPECT_EQ(run->CurrentPhase(), PlanRunner::Phase::Checked);
+  EXPECT_EQ(Start("pw", {.bSkipProblemRows = false}), ApplyStart::Started);
+  EXPECT_FALSE(run->RecordError());
+  ASSERT_EQ(recorder.started.size(), 1u);
+  EXPECT_EQ(recorder.started[0].source, ChangeSource::Assign);
+  EXPECT_EQ(recorder.started[0].sourceFile, "");
+  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 1u);
+}
+
+// A start the run refuses anyway (no consent) asks the site file nothing.
+TEST_F(PlanRunRecordTest, AStartWithoutConsentRecordsNothing) {
+  MakePlaced();
+  Survey({a, b, c});  // D did not answer: a row with a problem
+  ASSERT_EQ(Start("pw"), ApplyStart::ProblemRows);
+  EXPECT_EQ(recorder.Calls(FakeSiteRecorder::Call::RunStarted), 0);
 }
 
 }  // namespace

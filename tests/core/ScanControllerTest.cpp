@@ -9,6 +9,7 @@
 #include "ScanFakes.h"
 #include "core/change/Change.h"
 #include "core/protocol/DottedQuad.h"
+#include "support/FakeSiteRecorder.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -1423,6 +1424,91 @@ TEST_F(ScanControllerTest, AChangeEndingUnderAPlanRunScansNothing) {
   EXPECT_EQ(rig.transport.sent.size(), sent + 2);
   EXPECT_EQ(rig.table().RowCount(), 2);
   c.ForwardPacketsTo(nullptr);
+}
+
+// --- Recording into the site file ------------------------------------------------
+
+// The list's panels go to the site file in one call when the scan is done,
+// not one per answer; a scan that empties the list first records what the
+// one before it saw.
+TEST_F(ScanControllerTest, TheScansPanelsAreRecordedInOneCallWhenItIsDone) {
+  FakeSiteRecorder recorder;
+  c.SetRecorder(&recorder);
+  c.OnScan();
+  FillTwoDevices();
+  rig.Deliver(Announcement("00:11:22:33:44:01", "10.0.0.1"));
+  rig.AdvanceTo(seconds(6));
+  EXPECT_TRUE(recorder.seen.empty()) << "not while the scan runs";
+  rig.AdvanceTo(seconds(20));
+  ASSERT_EQ(recorder.seen.size(), 1u);
+  ASSERT_EQ(recorder.seen[0].size(), 2u);
+  EXPECT_EQ(recorder.seen[0][1].mac, "00:11:22:33:44:02");
+  EXPECT_EQ(recorder.seen[0][1].settings.ip, "10.0.0.2");
+  EXPECT_EQ(recorder.seen[0][1].sender, "127.0.0.1");
+
+  c.OnScan();
+  rig.Deliver(Announcement("00:11:22:33:44:03", "10.0.0.3"));
+  c.OnScan();  // pressed again before the scan is done
+  ASSERT_EQ(recorder.seen.size(), 2u);
+  EXPECT_EQ(recorder.seen[1].size(), 1u);
+  EXPECT_EQ(recorder.seen[1][0].mac, "00:11:22:33:44:03");
+  EXPECT_TRUE(rig.view->boxes.empty());
+}
+
+// Seeing a panel changes nothing on it: a site file that cannot be written
+// is said once, in a box, and the list goes on.
+TEST_F(ScanControllerTest, APanelsSeenFailureIsShownOnceAndTheListGoesOn) {
+  FakeSiteRecorder recorder;
+  recorder.FailOn(FakeSiteRecorder::Call::PanelsSeen, 1);
+  c.SetRecorder(&recorder);
+  c.OnScan();
+  FillTwoDevices();
+  rig.AdvanceTo(seconds(20));
+  ASSERT_EQ(rig.view->boxes, std::vector<Message>{*recorder.failure});
+  c.OnMessageBoxClosed();
+  EXPECT_EQ(rig.table().RowCount(), 2);
+
+  c.OnScan();
+  FillTwoDevices();
+  rig.AdvanceTo(seconds(40));
+  EXPECT_EQ(rig.view->boxes.size(), 1u) << "said once";
+  EXPECT_EQ(rig.table().RowCount(), 2);
+  EXPECT_EQ(rig.view->Status(), ScanDoneMessage(2, 0));
+}
+
+// Set Network records its change with the row's values before it; a change
+// the site file could not take is said even when it was confirmed.
+TEST_F(ScanControllerTest, SetNetworkRecordsItsChangeAndSaysWhenItCouldNot) {
+  FakeSiteRecorder recorder;
+  c.SetRecorder(&recorder);
+  FillTwoDevices();
+  SendChangeRequest(1);
+  rig.Deliver(Answer(REPLY_SET_OK));
+  rig.Deliver(SecondDeviceAfterTheChange(true));
+  ASSERT_EQ(recorder.changes.size(), 1u);
+  const ChangeRecord& record = recorder.changes[0];
+  EXPECT_EQ(record.source, ChangeSource::Set);
+  EXPECT_EQ(record.mac, "00:11:22:33:44:02");
+  EXPECT_EQ(record.before, SettingsOf(SecondDeviceAfterTheChange(false)));
+  EXPECT_EQ(record.after.ip, "10.0.0.9");
+  EXPECT_EQ(record.outcome, RecordedOutcome::Confirmed);
+  EXPECT_TRUE(record.bConfirmed);
+  EXPECT_TRUE(rig.view->boxes.empty());
+
+  // The list scanned anew holds the device with its new values; it is
+  // asked again.
+  recorder.FailOn(FakeSiteRecorder::Call::ChangeEnded, 2);
+  rig.Deliver(SecondDeviceAfterTheChange(true));
+  SendChangeRequest(0);
+  rig.Deliver(Answer(REPLY_SET_OK));
+  rig.Deliver(SecondDeviceAfterTheChange(true));
+  EXPECT_FALSE(c.ChangeRunning());
+  EXPECT_EQ(recorder.changes.size(), 1u);
+  ASSERT_EQ(rig.view->boxes.size(), 1u);
+  EXPECT_EQ(rig.view->boxes[0].id, MessageId::NotRecorded);
+  ASSERT_EQ(rig.view->boxes[0].parts.size(), 2u);
+  EXPECT_EQ(rig.view->boxes[0].parts[0], Message{MessageId::ChangeConfirmed});
+  EXPECT_EQ(rig.view->boxes[0].parts[1], *recorder.failure);
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ class FakeSiteRecorder : public ISiteRecorder {
   std::vector<ChangeRecord> changes;
   std::vector<std::pair<std::int64_t, RunRecord>> ended;
   std::int64_t nextRun = 7;
-  // The reason a failed call gives (what a site file says of a full disk).
-  Message failure{MessageId::SiteNotWritten, {"database or disk is full"}};
+  // The reason a failed call gives (what a site file says of a full
+  // disk); nothing: a recorder that gives none.
+  std::optional<Message> failure = Message{MessageId::SiteNotWritten, {"database or disk is full"}};
   std::optional<Message> lastError;
 
  private:
