@@ -17,19 +17,18 @@
 namespace tarnwick::cli {
 
 QString SiteImportCommand::Help(const CommonOptions& common) {
-  return QCoreApplication::translate(
-             "tarnwick-cli",
-             "Usage: tarnwick-cli site import FILE DOORS.csv [--operator NAME]\n"
-             "\n"
-             "Gives the panels of the site file FILE their door, location and notes from\n"
-             "a door list: a CSV file with the header mac,door,location,notes (mac is\n"
-             "required, the others as needed; any order, any letter case; ',' or ';'\n"
-             "between the cells, as a plan is read) and a row per panel. A panel the\n"
-             "site does not know yet is added; a column the list lacks leaves that text\n"
-             "of the panel as it is. Other columns are named on stderr and left out.\n"
-             "Every fault of the list is shown with its line, and then nothing is\n"
-             "imported. The import is one entry of the journal.\n"
-             "\n") +
+  return QCoreApplication::translate("tarnwick-cli",
+                                     "Usage: tarnwick-cli site import FILE DOORS.csv [--operator NAME]\n"
+                                     "\n"
+                                     "Gives the panels of the site file FILE their door, location and notes from\n"
+                                     "a door list: a CSV file with the header mac,door,location,notes (mac is\n"
+                                     "required, the others as needed; any order, any letter case; ',' or ';'\n"
+                                     "between the cells, as a plan is read) and a row per panel. A panel the\n"
+                                     "site does not know yet is added; a column the list lacks leaves that text\n"
+                                     "of the panel as it is. Other columns are named on stderr and left out.\n"
+                                     "Every fault of the list is shown with its line, and then nothing is\n"
+                                     "imported. The import is one entry of the journal.\n"
+                                     "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli",
                                      "\n"

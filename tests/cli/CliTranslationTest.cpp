@@ -46,7 +46,7 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(
       unknown.err,
-      QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set, apply, watch, listen 또는 interfaces)\n"
+      QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set, apply, watch, listen, interfaces 또는 site)\n"
                      "'tarnwick-cli --help'을(를) 실행해 보십시오.\n"));
 
   const CliResult noMode = RunInProcess({QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:01")});

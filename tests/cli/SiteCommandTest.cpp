@@ -219,7 +219,7 @@ TEST(SiteOptionsTest, SinceTakesAnIsoDateOrDateAndTime) {
       {"2027-01-04", QDate(2027, 1, 4).startOfDay()},
       {"2027-01-04T14:30", QDateTime(QDate(2027, 1, 4), QTime(14, 30))},
       {"2027-01-04T14:30:05", QDateTime(QDate(2027, 1, 4), QTime(14, 30, 5))},
-      {"2027-01-04T14:30:00Z", QDateTime(QDate(2027, 1, 4), QTime(14, 30), QTimeZone::UTC)},
+      {"2027-01-04T14:30:00Z", QDateTime(QDate(2027, 1, 4), QTime(14, 30), QTimeZone::utc())},
       {"2027-01-04T14:30:00.250+01:00", QDateTime(QDate(2027, 1, 4), QTime(14, 30, 0, 250), plusOne)},
   };
   for (const auto& c : good) {

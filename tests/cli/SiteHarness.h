@@ -139,7 +139,9 @@ inline void ExpectKeys(const QString& printed, const QStringList& keys) {
   const QJsonArray array = JsonArrayOf(printed);
   for (const QJsonValue& value : array) EXPECT_EQ(SortedKeys(value.toObject()), Sorted(keys)) << printed.toStdString();
   for (const QString& line : printed.split(QLatin1Char('\n'))) {
-    if (line.trimmed().startsWith(QLatin1Char('{'))) EXPECT_TRUE(KeysInOrder(line, keys)) << line.toStdString();
+    if (line.trimmed().startsWith(QLatin1Char('{'))) {
+      EXPECT_TRUE(KeysInOrder(line, keys)) << line.toStdString();
+    }
   }
 }
 

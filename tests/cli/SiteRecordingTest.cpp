@@ -200,7 +200,9 @@ TEST(SiteRecordingTest, VerifyNamesTheEntryEditedBySql) {
   {
     SqlFile sql(site.File());
     ASSERT_TRUE(sql.Open());
-    EXPECT_EQ(sql.Execute(S("UPDATE journal SET after_ip = '192.168.1.66' WHERE seq = 2")), 1);
+    EXPECT_EQ(sql.Execute(
+                  S("UPDATE journal SET \"after\" = replace(\"after\", '192.168.1.99', '192.168.1.66') WHERE seq = 2")),
+              1);
   }
   EXPECT_EQ(JournalOf(site.File())[1].toObject().value(S("after")).toObject().value(S("ip")).toString(),
             S("192.168.1.66"))
@@ -338,7 +340,7 @@ TEST(SiteRecordingTest, AKilledApplyLeavesEveryAnsweredRowInTheJournal) {
 // rows, and beside it a door list imported and a set against another
 // simulator. Both succeed, and the file is whole.
 TEST(SiteRecordingTest, TwoWritersAtOnceBothSucceed) {
-  SimSite site(8, {S("--answer-delay-ms"), S("150")});
+  SimSite site(8, {S("--answer-delay-ms"), S("1000")});
   ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
   const quint16 otherPort = FreeUdpPort();
   SimProcess other({S("--devices"), S("3"), S("--first-index"), S("32"), S("--reply-port"), QString::number(otherPort),
@@ -372,7 +374,6 @@ TEST(SiteRecordingTest, TwoWritersAtOnceBothSucceed) {
                                    site.Recording(S("noor")) + otherEndpoints,
                                Password());
   EXPECT_EQ(set.exitCode, 0) << set.err.toStdString();
-  EXPECT_EQ(apply.state(), QProcess::Running) << "the writes went on beside the run";
 
   ASSERT_TRUE(apply.waitForFinished(60000));
   out += ProcessText(apply.readAllStandardOutput());
@@ -384,9 +385,20 @@ TEST(SiteRecordingTest, TwoWritersAtOnceBothSucceed) {
   const std::map<QString, QJsonObject> changes = ChangesOf(journal);
   EXPECT_EQ(changes.size(), 7u) << "six rows and the set";
   EXPECT_EQ(changes.at(S("00:1A:2B:00:00:22")).value(S("operator")).toString(), S("noor"));
-  int imports = 0;
-  for (const QJsonValue& value : journal) imports += value.toObject().value(S("kind")).toString() == S("import");
-  EXPECT_EQ(imports, 1);
+  // The other program's entries lie between the run's start and its end:
+  // both wrote while the other had the file open.
+  std::vector<qint64> runs, imports;
+  for (const QJsonValue& value : journal) {
+    const QString kind = value.toObject().value(S("kind")).toString();
+    if (kind == S("run")) runs.push_back(value.toObject().value(S("seq")).toInteger());
+    if (kind == S("import")) imports.push_back(value.toObject().value(S("seq")).toInteger());
+  }
+  ASSERT_EQ(runs.size(), 2u) << "the run's start and its end";
+  ASSERT_EQ(imports.size(), 1u);
+  const qint64 setSeq = changes.at(S("00:1A:2B:00:00:22")).value(S("seq")).toInteger();
+  EXPECT_LT(runs[0], imports[0]);
+  EXPECT_LT(imports[0], setSeq);
+  EXPECT_LT(setSeq, runs[1]);
   EXPECT_EQ(PanelsOf(site.File()).size(), 40 + 6 + 1);
 }
 
@@ -424,7 +436,9 @@ TEST(SiteRecordingTest, AFileThatCannotBeWrittenStopsBeforeAnythingIsSent) {
       device.Collect();
       EXPECT_TRUE(device.Requests().empty()) << "a request went out";
     }
-    if (QFileInfo(file).isFile()) EXPECT_EQ(folder.Read(QFileInfo(file).fileName()), before) << "left as it was";
+    if (QFileInfo(file).isFile()) {
+      EXPECT_EQ(folder.Read(QFileInfo(file).fileName()), before) << "left as it was";
+    }
   }
   EXPECT_FALSE(QFileInfo::exists(folder.Path(S("missing.tarnwick")))) << "no site file is made by a command";
 }

@@ -109,7 +109,7 @@ class ISiteRecorder {
 };
 
 // Why the recorder could not write: its LastError, or a general reason
-// (SiteNotWritten) when it gives none.
+// (SiteWriteFailed) when it gives none.
 Message RecordErrorOf(const ISiteRecorder& recorder);
 
 // The journal's word for an outcome and a source (file words, never
