@@ -12,13 +12,6 @@ namespace tarnwick::cli {
 
 namespace {
 
-template <class C>
-constexpr ListedCommand Listed() {
-  return {C::kName, C::kSummary, [](Console& console, const NetworkAccess& access) -> std::unique_ptr<Command> {
-            return std::make_unique<C>(console, access);
-          }};
-}
-
 constexpr ListedCommand kCommands[] = {
     Listed<ScanCommand>(),  Listed<SetCommand>(),    Listed<ApplyCommand>(),
     Listed<WatchCommand>(), Listed<ListenCommand>(), Listed<InterfacesCommand>(),
@@ -29,8 +22,10 @@ constexpr ListedCommand kCommands[] = {
 
 std::span<const ListedCommand> Commands() { return kCommands; }
 
-const ListedCommand* FindCommand(const QString& name) {
-  for (const ListedCommand& command : kCommands) {
+const ListedCommand* FindCommand(const QString& name) { return FindListed(kCommands, name); }
+
+const ListedCommand* FindListed(std::span<const ListedCommand> list, const QString& name) {
+  for (const ListedCommand& command : list) {
     if (name == command.name) return &command;
   }
   return nullptr;

@@ -17,25 +17,13 @@ namespace tarnwick::cli {
 
 namespace {
 
-template <class C>
-constexpr ListedCommand Listed() {
-  return {C::kName, C::kSummary, [](Console& console, const NetworkAccess& access) -> std::unique_ptr<Command> {
-            return std::make_unique<C>(console, access);
-          }};
-}
-
 // The subcommands of `site`, in the order its --help lists them.
 constexpr ListedCommand kSubcommands[] = {
     Listed<SiteCreateCommand>(),  Listed<SiteImportCommand>(), Listed<SiteShowCommand>(),
     Listed<SiteJournalCommand>(), Listed<SiteVerifyCommand>(),
 };
 
-const ListedCommand* FindSubcommand(const QString& name) {
-  for (const ListedCommand& subcommand : kSubcommands) {
-    if (name == subcommand.name) return &subcommand;
-  }
-  return nullptr;
-}
+const ListedCommand* FindSubcommand(const QString& name) { return FindListed(kSubcommands, name); }
 
 // "create, import, show, journal or verify".
 QString SubcommandNames() {

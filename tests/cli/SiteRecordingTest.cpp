@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "cli/CliHarness.h"
@@ -104,6 +105,26 @@ class SimSite {
   QString m_siteFile;
   bool m_bCreated = false;
 };
+
+// tarnwick-cli as a process of its own, the password in its environment.
+void StartWithPassword(QProcess& cli, const QStringList& args) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(S("TARNWICK_PASSWORD"), kPassword);
+  cli.setProcessEnvironment(env);
+  cli.start(CliProgram(), args);
+}
+
+// What the program writes to stdout, read until `enough` holds for it or
+// the program has ended.
+QString OutputUntil(QProcess& cli, const std::function<bool(const QString&)>& enough) {
+  QString out;
+  QDeadlineTimer deadline(60000);
+  while (!enough(out) && cli.state() == QProcess::Running && !deadline.hasExpired()) {
+    cli.waitForReadyRead(50);
+    out += ProcessText(cli.readAllStandardOutput());
+  }
+  return out;
+}
 
 // The file's health as another program sees it: SQLite's own check and
 // the journal's chain.
@@ -301,21 +322,13 @@ TEST(SiteRecordingTest, AKilledApplyLeavesEveryAnsweredRowInTheJournal) {
   SimSite site(14, {S("--answer-delay-ms"), S("400")});
   ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
   QProcess cli;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(S("TARNWICK_PASSWORD"), kPassword);
-  cli.setProcessEnvironment(env);
-  cli.start(CliProgram(), site.Apply(site.Plan(1, 12)));
+  StartWithPassword(cli, site.Apply(site.Plan(1, 12)));
   ASSERT_TRUE(cli.waitForStarted(10000));
 
   // The rows told as answered: "[3/12] 00:1A:2B:00:00:03 (line 4): ...".
   static const QRegularExpression kDone(S(R"(^\[(\d+)/12\] (\S+) \(line \d+\): )"),
                                         QRegularExpression::MultilineOption);
-  QString out;
-  QDeadlineTimer deadline(60000);
-  while (out.count(kDone) < 3 && cli.state() == QProcess::Running && !deadline.hasExpired()) {
-    cli.waitForReadyRead(50);
-    out += ProcessText(cli.readAllStandardOutput());
-  }
+  QString out = OutputUntil(cli, [](const QString& text) { return text.count(kDone) >= 3; });
   ASSERT_GE(out.count(kDone), 3) << out.toStdString() << ProcessText(cli.readAllStandardError()).toStdString();
   cli.kill();  // SIGKILL: nothing of the program runs after this
   ASSERT_TRUE(cli.waitForFinished(10000));
@@ -351,17 +364,9 @@ TEST(SiteRecordingTest, TwoWritersAtOnceBothSucceed) {
                                       S("--listen-port"), QString::number(otherPort)};
 
   QProcess apply;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(S("TARNWICK_PASSWORD"), kPassword);
-  apply.setProcessEnvironment(env);
-  apply.start(CliProgram(), site.Apply(site.Plan(1, 6)));
+  StartWithPassword(apply, site.Apply(site.Plan(1, 6)));
   ASSERT_TRUE(apply.waitForStarted(10000));
-  QString out;
-  QDeadlineTimer deadline(60000);
-  while (!out.contains(S("[1/6] ")) && apply.state() == QProcess::Running && !deadline.hasExpired()) {
-    apply.waitForReadyRead(50);
-    out += ProcessText(apply.readAllStandardOutput());
-  }
+  QString out = OutputUntil(apply, [](const QString& text) { return text.contains(S("[1/6] ")); });
   ASSERT_TRUE(out.contains(S("[1/6] "))) << out.toStdString();
 
   // While the rows go on: a door list, then a change by another program.
@@ -454,9 +459,6 @@ TEST(SiteRecordingTest, AWriteThatFailsStopsTheRunAndKeepsWhatWasWritten) {
   ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
   const qint64 size = QFileInfo(site.File()).size();
   QProcess cli;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(S("TARNWICK_PASSWORD"), kPassword);
-  cli.setProcessEnvironment(env);
   // Files of the child stop at the site file's size now: the first page
   // the journal needs more fails (EFBIG, with SIGXFSZ ignored).
   cli.setChildProcessModifier([size] {
@@ -464,7 +466,7 @@ TEST(SiteRecordingTest, AWriteThatFailsStopsTheRunAndKeepsWhatWasWritten) {
     const struct rlimit limit = {static_cast<rlim_t>(size), static_cast<rlim_t>(size)};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   });
-  cli.start(CliProgram(), site.Apply(site.Plan(1, 39)));
+  StartWithPassword(cli, site.Apply(site.Plan(1, 39)));
   ASSERT_TRUE(cli.waitForStarted(10000));
   ASSERT_TRUE(cli.waitForFinished(120000));
   const QString out = ProcessText(cli.readAllStandardOutput());
