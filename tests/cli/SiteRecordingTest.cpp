@@ -421,12 +421,23 @@ TEST(SiteRecordingTest, AFileThatCannotBeWrittenStopsBeforeAnythingIsSent) {
     other.Execute(S("CREATE TABLE recipes (name TEXT)"));
   }
   ASSERT_TRUE(QDir(folder.Path(QString())).mkdir(S("folder.tarnwick")));
+  // A site file of a newer Tarnwick.
+  const QString newer = folder.Path(S("newer.tarnwick"));
+  ASSERT_EQ(RunInProcess({S("site"), S("create"), newer, S("--name"), S("Next")}).exitCode, 0);
+  {
+    SqlFile sql(newer);
+    ASSERT_TRUE(sql.Open());
+    sql.Execute(S("PRAGMA user_version = 99"));
+  }
   const QString plan = folder.Write(S("plan.csv"),
                                     "mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
                                     "00:1A:2B:00:00:07,DHCP,,,,,\n");
   const QString files[] = {folder.Write(S("doors.csv"), "mac,door\n00:1A:2B:00:00:07,1\n"),
-                           folder.Write(S("empty.tarnwick"), QByteArray()), folder.Path(S("other.sqlite")),
-                           folder.Path(S("folder.tarnwick")), folder.Path(S("missing.tarnwick"))};
+                           folder.Write(S("empty.tarnwick"), QByteArray()),
+                           folder.Path(S("other.sqlite")),
+                           folder.Path(S("folder.tarnwick")),
+                           folder.Path(S("missing.tarnwick")),
+                           newer};
   for (const QString& file : files) {
     const QByteArray before = QFileInfo(file).isFile() ? folder.Read(QFileInfo(file).fileName()) : QByteArray();
     for (const QStringList& command :
@@ -438,6 +449,9 @@ TEST(SiteRecordingTest, AFileThatCannotBeWrittenStopsBeforeAnythingIsSent) {
       EXPECT_EQ(r.exitCode, cli::kExitSiteFile) << r.err.toStdString();
       EXPECT_TRUE(r.err.startsWith(S("tarnwick-cli: %1: ").arg(command.first()))) << r.err.toStdString();
       EXPECT_TRUE(r.err.contains(S("Nothing was sent."))) << r.err.toStdString();
+      if (file == newer) {
+        EXPECT_TRUE(r.err.contains(S("schema version 99"))) << r.err.toStdString();
+      }
       device.Collect();
       EXPECT_TRUE(device.Requests().empty()) << "a request went out";
     }
