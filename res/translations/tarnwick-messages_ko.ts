@@ -526,22 +526,6 @@
         <translation>%1초</translation>
     </message>
     <message>
-        <source>The site file could not be written.</source>
-        <translation>사이트 파일에 기록할 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>%1 (not recorded in the site file: %2)</source>
-        <translation>%1 (사이트 파일에 기록되지 않음: %2)</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; holds characters that do not show (control characters, or bytes that are not UTF-8)</source>
-        <translation>&apos;%1&apos;에 보이지 않는 문자가 있습니다(제어 문자 또는 UTF-8이 아닌 바이트)</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is longer than %2 characters</source>
-        <translation>&apos;%1&apos;이(가) %2자보다 깁니다</translation>
-    </message>
-    <message>
         <source>%1 is not a Tarnwick site file.</source>
         <translation>%1은(는) Tarnwick 사이트 파일이 아닙니다.</translation>
     </message>
@@ -604,6 +588,18 @@
     <message>
         <source>the MAC address %1 is listed in line %2 already</source>
         <translation>MAC 주소 %1은(는) 이미 %2번째 줄에 있습니다</translation>
+    </message>
+    <message>
+        <source>%1 (not recorded in the site file: %2)</source>
+        <translation>%1 (사이트 파일에 기록되지 않음: %2)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; holds characters that do not show (control characters, or bytes that are not UTF-8)</source>
+        <translation>&apos;%1&apos;에 보이지 않는 문자가 있습니다(제어 문자 또는 UTF-8이 아닌 바이트)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is longer than %2 characters</source>
+        <translation>&apos;%1&apos;이(가) %2자보다 깁니다</translation>
     </message>
 </context>
 </TS>

@@ -271,12 +271,18 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
 int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, FoundDevice& device,
                            std::vector<AnnouncedDevice>& announced) {
   DeviceScanner scanner(session);
+  scanner.SetRecorder(wanted.site.File());
   const auto exact = [&](const FoundDevice& found) { return DeviceMac(found.packet) == wanted.mac; };
   // The whole scan time: a second host answering for the MAC may come after
   // the first, and a static address is checked against every device's.
   if (!scanner.Run(wanted.scanTimeout)) {
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
+  }
+  // A change the journal could not hold is not sent.
+  if (const std::optional<Message> failed = scanner.TakeRecordError()) {
+    return SiteFileOption::WriteFailed(m_console, kName, *failed,
+                                       QCoreApplication::translate("tarnwick-cli", "Nothing was sent."));
   }
   m_console.Err(DroppedText(scanner.Dropped()));
   const std::vector<FoundDevice> devices = scanner.Devices();

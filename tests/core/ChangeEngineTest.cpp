@@ -685,6 +685,15 @@ TEST(ChangeRecordNotSentTest, OnlyARequestTriedForAKnownDeviceIsRecorded) {
   EXPECT_EQ(recorder.changes[0].run, std::nullopt);
   EXPECT_EQ(recorder.changes[0].answer, std::nullopt);
   EXPECT_FALSE(recorder.changes[0].bConfirmed);
+
+  // A change dropped for a new one went out: its end is recorded first.
+  host.failSendsFrom = -1;
+  request = StaticRequest();
+  ASSERT_TRUE(change.Start(target, request, Device()));
+  request = StaticRequest();
+  ASSERT_TRUE(change.Start(target, request, Device()));
+  ASSERT_EQ(recorder.changes.size(), 2u);
+  EXPECT_EQ(recorder.changes[1].outcome, RecordedOutcome::NoAnswer);
 }
 
 // A change the site file could not take is said with its outcome; the
@@ -719,7 +728,7 @@ TEST(ChangeRecordFailureTest, TheRecordersReasonJoinsTheOutcome) {
   request = StaticRequest();
   ASSERT_TRUE(change.Start(target, request, Device()));
   From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
-  EXPECT_EQ(change.Result().recordError, Message{MessageId::SiteWriteFailed}) << "a recorder that gives no reason";
+  EXPECT_EQ(change.Result().recordError, (Message{MessageId::SiteNotWritten, {""}})) << "a recorder that gives no reason";
 }
 
 }  // namespace

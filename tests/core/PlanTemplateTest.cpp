@@ -55,6 +55,29 @@ TEST(PlanTemplateTest, TheDevicesAsTheyAreMakeAPlanThatChangesNothing) {
   }
 }
 
+// Rows with a place carry it: the door and location columns come after
+// the plan's, and read back as the same rows.
+TEST(PlanTemplateTest, RowsWithAPlaceCarryIt) {
+  std::vector<PlanRow> rows = {CurrentValuesRow(StaticDevice("00:1A:2B:00:00:00", "192.168.1.10")),
+                               CurrentValuesRow(StaticDevice("00:1A:2B:00:00:01", "192.168.1.11"))};
+  rows[0].door = "D-214";
+  rows[1].location = "North Wing, 2nd floor";
+  const std::string written = PlanCsv(rows);
+  EXPECT_EQ(written,
+            "mac,ipType,ip,mask,gateway,serverIp,serverPort,door,location\r\n"
+            "00:1A:2B:00:00:00,STATIC,192.168.1.10,255.255.255.0,192.168.1.1,192.168.1.250,20000,D-214,\r\n"
+            "00:1A:2B:00:00:01,STATIC,192.168.1.11,255.255.255.0,192.168.1.1,192.168.1.250,20000,,"
+            "\"North Wing, 2nd floor\"\r\n");
+  const PlanParse read = ParsePlan(written);
+  ASSERT_TRUE(read.ok());
+  ASSERT_EQ(read.rows.size(), 2u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    PlanRow row = read.rows[i];
+    row.line = 0;
+    EXPECT_EQ(row, rows[i]) << i;
+  }
+}
+
 // A device text a spreadsheet would run is written as text.
 TEST(PlanTemplateTest, CellsCannotRunAsFormulas) {
   PlanRow row;

@@ -38,6 +38,9 @@ void Change::SetRecorder(ISiteRecorder* recorder, ChangeSource source, std::opti
 }
 
 bool Change::Start(const ChangeEngine::Target& target, ChangeRequest& request, std::optional<DevicePacket> before) {
+  // A change under way is dropped for the new one: its request went out,
+  // so the journal has its end (as a stop ends it) before the next.
+  if (m_pRecorder != nullptr && Running()) Stop();
   m_bStarted = true;
   m_bRecorded = false;
   m_recordError.reset();

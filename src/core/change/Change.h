@@ -65,7 +65,8 @@ class Change {
   // wiped). False when nothing went out: the result is NotSent. `before`
   // is the device as the list showed it, the values the record keeps as
   // those before the change; a change without it that never left is not
-  // recorded (see ChangeRecordOf).
+  // recorded (see ChangeRecordOf). A change under way is dropped, and
+  // recorded as Stop ends it.
   bool Start(const ChangeEngine::Target& target, ChangeRequest& request,
              std::optional<DevicePacket> before = std::nullopt);
   // A datagram of the change's (its answer, or the device's announcement

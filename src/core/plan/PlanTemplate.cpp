@@ -1,5 +1,6 @@
 #include "core/plan/PlanTemplate.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -26,12 +27,18 @@ PlanRow CurrentValuesRow(const DevicePacket& device) {
 }
 
 std::string PlanCsv(std::span<const PlanRow> rows) {
-  std::string text = CsvLine(std::vector<std::string>(std::begin(kPlanColumns), std::end(kPlanColumns)));
+  // The place columns only where a row has a place: a plan without them
+  // is written as it always was.
+  const bool bPlaces =
+      std::any_of(rows.begin(), rows.end(), [](const PlanRow& row) { return row.door || row.location; });
+  std::vector<std::string> header(std::begin(kPlanColumns), std::end(kPlanColumns));
+  if (bPlaces) header.insert(header.end(), std::begin(kPlanTextColumns), std::end(kPlanTextColumns));
+  std::string text = CsvLine(header);
   const auto address = [](const std::optional<Octets>& octets) {
     return octets ? FormatDottedQuad(*octets) : std::string();
   };
   for (const PlanRow& row : rows) {
-    const std::string cells[kPlanColumnCount] = {
+    std::vector<std::string> cells = {
         row.mac,
         row.bStatic ? std::string(IpModePlanText(*row.bStatic ? IpMode::Static : IpMode::Dhcp)) : "",
         address(row.ipAddress),
@@ -40,6 +47,10 @@ std::string PlanCsv(std::span<const PlanRow> rows) {
         address(row.serverIp),
         row.serverPort ? std::to_string(*row.serverPort) : std::string(),
     };
+    if (bPlaces) {
+      cells.push_back(row.door.value_or(std::string()));
+      cells.push_back(row.location.value_or(std::string()));
+    }
     text += CsvLine(cells);
   }
   return text;

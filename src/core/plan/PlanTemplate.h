@@ -16,7 +16,8 @@ PlanRow CurrentValuesRow(const DevicePacket& device);
 
 // A plan file of `rows`: the header in the documented column order, then a
 // line per row, cells empty where the row keeps the device's value, each
-// line ending in CRLF. ParsePlan reads it back as the same rows.
+// line ending in CRLF; door and location after them when a row has one.
+// ParsePlan reads it back as the same rows.
 std::string PlanCsv(std::span<const PlanRow> rows);
 
 }  // namespace tarnwick

@@ -25,8 +25,7 @@ void Survey::Enter(std::span<const ReceivedPacket> received) {
   m_table.Enter(run, senders, arrivals, cardIndices);
   if (m_pRecorder == nullptr) return;
   for (const DevicePacket& packet : run) {
-    std::string mac = packet.macAddress.str();
-    if (m_answeredSet.insert(mac).second) m_answered.push_back(std::move(mac));
+    if (m_answeredSet.insert(packet.macAddress).second) m_answered.push_back(packet.macAddress);
   }
 }
 
@@ -62,8 +61,8 @@ bool Survey::RecordSeen() {
   if (m_pRecorder == nullptr || m_answered.empty()) return true;
   std::vector<SeenPanel> panels;
   panels.reserve(m_answered.size());
-  for (const std::string& mac : m_answered) {
-    const int row = m_table.FindRow(mac);
+  for (const MacText& mac : m_answered) {
+    const int row = m_table.FindRow(mac.view());
     if (row >= 0) panels.push_back(PanelOf(row));  // else the full list refused it
   }
   if (!panels.empty() && !m_pRecorder->PanelsSeen(panels)) {

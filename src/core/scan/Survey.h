@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -76,9 +78,13 @@ class Survey {
   DeviceTable m_table;
   ISiteRecorder* m_pRecorder = nullptr;
   // The MACs that answered since the last RecordSeen, in the order they
-  // first did, and the same as a set.
-  std::vector<std::string> m_answered;
-  std::unordered_set<std::string> m_answeredSet;
+  // first did, and the same as a set (kept as the record's own fixed
+  // field: no allocation for a MAC that answered already).
+  struct MacHash {
+    std::size_t operator()(const MacText& mac) const { return std::hash<std::string_view>()(mac.view()); }
+  };
+  std::vector<MacText> m_answered;
+  std::unordered_set<MacText, MacHash> m_answeredSet;
   std::optional<Message> m_recordError;
   bool m_bErrorTaken = false;
 };

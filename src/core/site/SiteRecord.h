@@ -108,8 +108,8 @@ class ISiteRecorder {
   virtual std::optional<Message> LastError() const = 0;
 };
 
-// Why the recorder could not write: its LastError, or a general reason
-// (SiteWriteFailed) when it gives none.
+// Why the recorder could not write: its LastError, or SiteNotWritten
+// without a reason when it gives none.
 Message RecordErrorOf(const ISiteRecorder& recorder);
 
 // The journal's word for an outcome and a source (file words, never
