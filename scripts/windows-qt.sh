@@ -114,8 +114,10 @@ build_sqlite() {  # prefix
   mkdir -p "$src/hostbuild"
   (cd "$src/hostbuild" && ../configure --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
   local flags
-  flags=$(grep -oE -- '-O2|-fno-strict-aliasing|-DSQLITE_[A-Za-z0-9_]+(=[^ \\]+)?' "$src/debian/rules" |
-    grep -vE 'SQLITE_ENABLE_LOAD_EXTENSION|SQLITE_ENABLE_FTS3_TOKENIZER' | sort -u | tr '\n' ' ')
+  # The flags of the "export CFLAGS +=" lines of debian/rules, in order.
+  flags=$(sed -n '/^export CFLAGS += /,/[^\\]$/p' "$src/debian/rules" |
+    grep -oE -- '-O2|-fno-strict-aliasing|-DSQLITE_[A-Za-z0-9_]+(=[^ \\]+)?' |
+    grep -vE 'SQLITE_ENABLE_LOAD_EXTENSION|SQLITE_ENABLE_FTS3_TOKENIZER' | tr '\n' ' ')
   [ -n "$flags" ] || { say "no compile flags found in sqlite3's debian/rules"; exit 1; }
   # shellcheck disable=SC2086 # the flags are words of their own
   (cd "$src/hostbuild" && x86_64-w64-mingw32-gcc-posix $flags "-DSQLITE_API=__declspec(dllexport)" -shared sqlite3.c \

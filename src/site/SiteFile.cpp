@@ -31,6 +31,7 @@ std::atomic<int> g_nBusyTimeoutMs{5000};
 // an extended code).
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
+constexpr int kSqliteNotADatabase = 26;
 
 // The chain's start: the "previous hash" of the first entry.
 const QString kNoHash = QString(64, QLatin1Char('0'));
@@ -67,6 +68,14 @@ Message MessageOf(const QSqlError& error, const QString& path) {
   const int code = PrimaryCode(error);
   if (code == kSqliteBusy || code == kSqliteLocked) return {MessageId::SiteLocked, {Utf8(path)}};
   return {MessageId::SiteNotWritten, {Utf8(ReasonOf(error))}};
+}
+
+// What a statement that failed while a file was being opened means.
+Message OpenMessageOf(const QSqlError& error, const QString& path) {
+  const int code = PrimaryCode(error);
+  if (code == kSqliteBusy || code == kSqliteLocked) return {MessageId::SiteLocked, {Utf8(path)}};
+  if (code == kSqliteNotADatabase) return {MessageId::SiteNotASiteFile, {Utf8(path)}};
+  return {MessageId::SiteNotOpened, {Utf8(path), Utf8(ReasonOf(error))}};
 }
 
 QString SettingsJson(const SiteSettings& settings) {
@@ -319,7 +328,7 @@ struct SiteFile::Impl {
   QString Time() const { return SiteTimeText(now()); }
   Message ErrorOf(const QSqlError& error) const { return MessageOf(error, path); }
 
-  bool Connect(bool bReadOnly, bool bCreate) {
+  bool Connect(bool bReadOnly) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_nBusyTimeoutMs.load());
@@ -337,8 +346,7 @@ struct SiteFile::Impl {
          {QStringLiteral("PRAGMA journal_mode = DELETE"), QStringLiteral("PRAGMA synchronous = FULL"),
           QStringLiteral("PRAGMA foreign_keys = ON")}) {
       if (!query.exec(pragma)) {
-        lastError = bCreate ? Message{MessageId::SiteNotOpened, {Utf8(path), Utf8(ReasonOf(query.lastError()))}}
-                            : ErrorOf(query.lastError());
+        lastError = OpenMessageOf(query.lastError(), path);
         return false;
       }
     }
@@ -519,7 +527,7 @@ std::unique_ptr<SiteFile> SiteFile::Create(const QString& path, const QString& n
   impl->path = path;
   impl->who = who;
   impl->now = now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); });
-  const bool bMade = impl->Connect(false, true) && impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
+  const bool bMade = impl->Connect(false) && impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
     QSqlError sqlError;
     // The site is created when its first entry says so.
     JournalEntry entry;
@@ -557,17 +565,28 @@ std::unique_ptr<SiteFile> SiteFile::Open(const QString& path, const SiteIdentity
   impl->who = who;
   impl->now = now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); });
   impl->readOnlyReason = WhyReadOnly(path, bReadOnly);
-  if (!impl->Connect(impl->readOnlyReason.has_value(), false)) return fail(*impl->lastError);
+  if (!impl->Connect(impl->readOnlyReason.has_value())) return fail(*impl->lastError);
   QSqlDatabase db = impl->Db();
   QSqlError sqlError;
   // The header read above is what the file said before SQLite looked; now
   // the database's own word (a lock, a journal rolled back) counts.
   const auto id = ApplicationIdOf(db, sqlError);
-  if (!id) return fail(impl->ErrorOf(sqlError));
+  if (!id) return fail(OpenMessageOf(sqlError, path));
   if (*id != kSiteApplicationId) return fail({MessageId::SiteNotASiteFile, {Utf8(path)}});
   const auto version = SchemaVersionOf(db, sqlError);
-  if (!version) return fail(impl->ErrorOf(sqlError));
+  if (!version) return fail(OpenMessageOf(sqlError, path));
   const std::string versions[] = {std::to_string(*version), std::to_string(SchemaVersion())};
+  // A current file has its three tables, readable: a file damaged after
+  // its header, or one whose tables were dropped, is not read as an empty
+  // site.
+  if (*version == SchemaVersion()) {
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('site', 'panels', 'journal')"))) {
+      return fail(OpenMessageOf(tables.lastError(), path));
+    }
+    if (!tables.next() || tables.value(0).toInt() != 3) return fail({MessageId::SiteNotASiteFile, {Utf8(path)}});
+  }
   if (*version > SchemaVersion()) return fail({MessageId::SiteNewerSchema, {Utf8(path), versions[0], versions[1]}});
   if (*version < SchemaVersion()) {
     if (impl->readOnlyReason) return fail({MessageId::SiteOlderReadOnly, {Utf8(path), versions[0], versions[1]}});
@@ -820,9 +839,11 @@ bool SiteFileTesting::SetMaxPageCount(SiteFile& site, int pages) {
          query.value(0).toInt() == pages;
 }
 
-int SiteFileTesting::PageCount(SiteFile& site) {
+int SiteFileTesting::PageCount(SiteFile& site) { return Pragma(site, QStringLiteral("page_count")).toInt(); }
+
+QVariant SiteFileTesting::Pragma(SiteFile& site, const QString& name) {
   QSqlQuery query(site.m_impl->Db());
-  return query.exec(QStringLiteral("PRAGMA page_count")) && query.next() ? query.value(0).toInt() : 0;
+  return query.exec(QStringLiteral("PRAGMA ") + name) && query.next() ? query.value(0) : QVariant();
 }
 
 }  // namespace tarnwick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include "site/SiteFile.h"
 
@@ -18,6 +19,8 @@ struct SiteFileTesting {
   static bool SetMaxPageCount(SiteFile& site, int pages);
   // PRAGMA page_count.
   static int PageCount(SiteFile& site);
+  // The value of a PRAGMA on this site file's own connection.
+  static QVariant Pragma(SiteFile& site, const QString& name);
 };
 
 }  // namespace tarnwick

@@ -88,6 +88,26 @@ void OtherDatabase(const QString& path, const QString& setup) {
   }
 }
 
+// A site file's first `keep` bytes (-1: all, but everything after the
+// header overwritten; -2: all, its journal table dropped): the mark of a
+// site file on what is none.
+void SiteFileCut(const QString& path, qint64 keep) {
+  QTemporaryDir dir;
+  const QString whole = dir.filePath(QStringLiteral("whole.tarnwick"));
+  ASSERT_TRUE(SiteFile::Create(whole, QStringLiteral("Cut"), kWho, nullptr, SteppingClock()));
+  if (keep == -2) {
+    RawSqlite raw(whole);
+    ASSERT_TRUE(raw.Exec(QStringLiteral("DROP TABLE journal")));
+  }
+  QByteArray bytes = FileBytes(whole);
+  if (keep >= 0) {
+    bytes.truncate(keep);
+  } else if (keep == -1) {
+    for (qsizetype i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+  }
+  WriteText(path, bytes);
+}
+
 const BadFileCase kBadFiles[] = {
     {"a CSV file", [](const QString& p) { WriteText(p, "mac,door\n00:1A:2B:00:00:05,214\n"); },
      MessageId::SiteNotASiteFile},
@@ -103,6 +123,13 @@ const BadFileCase kBadFiles[] = {
     {"another program's database in WAL mode",
      [](const QString& p) { OtherDatabase(p, QStringLiteral("PRAGMA journal_mode = WAL")); },
      MessageId::SiteNotASiteFile},
+    // The database's own reason follows the path ("database disk image is
+    // malformed").
+    {"a site file's header and nothing after", [](const QString& p) { SiteFileCut(p, 100); },
+     MessageId::SiteNotOpened},
+    {"a site file overwritten after its header", [](const QString& p) { SiteFileCut(p, -1); },
+     MessageId::SiteNotOpened},
+    {"a site file without its tables", [](const QString& p) { SiteFileCut(p, -2); }, MessageId::SiteNotASiteFile},
     {"nothing at all", [](const QString&) {}, MessageId::SiteNotFound},
 };
 
@@ -117,7 +144,10 @@ TEST_F(SiteFaultsTest, APathThatIsNoSiteFileIsRefusedAndLeftByteForByte) {
     for (const bool bReadOnly : {false, true}) {
       Message error;
       EXPECT_FALSE(SiteFile::Open(path, kWho, &error, bReadOnly, SteppingClock()));
-      EXPECT_EQ(error, (Message{c.expected, {U8(path)}}));
+      EXPECT_EQ(error.id, c.expected) << Describe(error);
+      ASSERT_FALSE(error.args.empty());
+      EXPECT_EQ(error.args.front(), U8(path));
+      EXPECT_EQ(error.args.size(), c.expected == MessageId::SiteNotOpened ? 2u : 1u);
     }
     EXPECT_EQ(StateOf(path), before);
     EXPECT_EQ(FolderEntries(dir.path()), entries) << "nothing made beside it";
@@ -177,6 +207,22 @@ TEST_F(SiteFaultsTest, OpenedReadOnlyItIsReadButNeverWritten) {
   EXPECT_EQ(site->LastError(), refused);
   site.reset();
   EXPECT_EQ(StateOf(m_path), before);
+}
+
+// One whole file when closed, every commit on the disk, a program's wait
+// for another's lock: how each site file's connection is set up.
+TEST_F(SiteFaultsTest, EachConnectionIsSetUpForAWholeDurableFileAndWaitsForALock) {
+  SiteFileTesting::SetBusyTimeout(5000);
+  auto site = MakeSite(m_path);
+  ASSERT_TRUE(site);
+  EXPECT_EQ(SiteFileTesting::Pragma(*site, QStringLiteral("journal_mode")).toString(), QStringLiteral("delete"));
+  EXPECT_EQ(SiteFileTesting::Pragma(*site, QStringLiteral("synchronous")).toInt(), 2) << "FULL";
+  EXPECT_EQ(SiteFileTesting::Pragma(*site, QStringLiteral("foreign_keys")).toInt(), 1);
+  EXPECT_EQ(SiteFileTesting::Pragma(*site, QStringLiteral("busy_timeout")).toInt(), 5000);
+  SiteFileTesting::SetBusyTimeout(50);
+  auto second = SiteFile::Open(m_path, kWho, nullptr, false, SteppingClock());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(SiteFileTesting::Pragma(*second, QStringLiteral("busy_timeout")).toInt(), 50);
 }
 
 TEST_F(SiteFaultsTest, ALockHeldBeyondTheBusyWaitRefusesOpenAndWritesUntilItGoes) {
