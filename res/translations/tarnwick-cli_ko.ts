@@ -1127,39 +1127,6 @@ unknown)도 표시합니다. 찾은 장치 수는 표준 오류로 출력합니�
 </translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
-                        [--server-ip S] [--server-port P] [--password-file F]
-                        [--timeout SEC] [--scan-timeout SEC] [--force]
-                        [--site-file FILE [--operator NAME]]
-                        [--interface NAME|ADDR]... [options]
-
-Scans, finds the device whose MAC address is exactly MAC (letter case counts),
-and sends it one change request. What the options leave out is taken from the
-device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
-(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
-port 20000. Every value is checked before anything is sent. With --site-file,
-the change goes into the site file&apos;s journal once it has ended: the values
-before and after, the device&apos;s answer and whether the rescan confirmed it
-(never the password).
-
-</source>
-        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
-                        [--server-ip S] [--server-port P] [--password-file F]
-                        [--timeout SEC] [--scan-timeout SEC] [--force]
-                        [--site-file FILE [--operator NAME]]
-                        [--interface NAME|ADDR]... [옵션]
-
-검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
-요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
-표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
-서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
-검사합니다. --site-file을 주면 변경이 끝난 뒤 현장 파일의 기록에 남습니다:
-변경 전후의 값, 장치의 응답, 재검색으로 확인되었는지 (비밀번호는 남기지
-않습니다).
-
-</translation>
-    </message>
-    <message>
         <source>
 The values to be sent are shown before the password is asked for. Two hosts
 answering for MAC stop it before anything is sent. Answers to the change
@@ -1763,6 +1730,39 @@ imported. The import is one entry of the journal.
 없는 열은 패널의 그 내용을 그대로 둡니다. 다른 열은 표준 오류에 이름을 알리고
 건너뜁니다. 목록의 모든 오류를 줄 번호와 함께 보여 주며, 그러면 아무것도
 가져오지 않습니다. 가져오기는 기록의 항목 하나입니다.
+
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force]
+                        [--site-file FILE [--operator NAME]]
+                        [--interface NAME|ADDR]... [options]
+
+Scans, finds the device whose MAC address is exactly MAC (letter case counts),
+and sends it one change request. What the options leave out is taken from the
+device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
+(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
+port 20000. Every value is checked before anything is sent. With --site-file,
+the panels the scan saw go into the site file, and the change goes into its
+journal once it has ended: the values before and after, the device&apos;s answer
+and whether the rescan confirmed it (never the password).
+
+</source>
+        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force]
+                        [--site-file FILE [--operator NAME]]
+                        [--interface NAME|ADDR]... [옵션]
+
+검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
+요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
+표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
+서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
+검사합니다. --site-file을 주면 검색에서 확인한 패널이 현장 파일에 들어가고,
+변경이 끝난 뒤 그 기록에 남습니다: 변경 전후의 값, 장치의 응답, 재검색으로
+확인되었는지 (비밀번호는 남기지 않습니다).
 
 </translation>
     </message>

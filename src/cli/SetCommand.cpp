@@ -87,9 +87,9 @@ QString SetCommand::Help(const CommonOptions& common) {
              "device's current values, as the Set Network dialog shows them. Models 1 to 3\n"
              "(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0\n"
              "port 20000. Every value is checked before anything is sent. With --site-file,\n"
-             "the change goes into the site file's journal once it has ended: the values\n"
-             "before and after, the device's answer and whether the rescan confirmed it\n"
-             "(never the password).\n"
+             "the panels the scan saw go into the site file, and the change goes into its\n"
+             "journal once it has ended: the values before and after, the device's answer\n"
+             "and whether the rescan confirmed it (never the password).\n"
              "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli",

@@ -188,8 +188,10 @@ TEST(SiteRecordingTest, SetJournalsBeforeAfterAnswerAndConfirmation) {
   EXPECT_EQ(wrong.value(S("confirmed")), QJsonValue(false));
   EXPECT_EQ(wrong.value(S("after")).toObject().value(S("ip")).toString(), S("192.168.1.98"));
 
-  // The panel's newest change, in the panel list too.
-  const QJsonObject panel = PanelWith(PanelsOf(site.File()), SimMac(4));
+  // The panels set's scan saw, the changed one with its newest change.
+  const QJsonArray panels = PanelsOf(site.File());
+  EXPECT_EQ(panels.size(), 6);
+  const QJsonObject panel = PanelWith(panels, SimMac(4));
   EXPECT_EQ(panel.value(S("lastChange")).toString(), applied.value(S("time")).toString());
   EXPECT_EQ(panel.value(S("confirmed")), QJsonValue(true));
   EXPECT_EQ(JournalOf(site.File(), {S("--mac"), S("00-1a-2b-00-00-04")}).size(), 1);
@@ -404,7 +406,7 @@ TEST(SiteRecordingTest, TwoWritersAtOnceBothSucceed) {
   EXPECT_LT(runs[0], imports[0]);
   EXPECT_LT(imports[0], setSeq);
   EXPECT_LT(setSeq, runs[1]);
-  EXPECT_EQ(PanelsOf(site.File()).size(), 40 + 6 + 1);
+  EXPECT_EQ(PanelsOf(site.File()).size(), 40 + 6 + 3) << "the door list, the plan's rows, what set's scan saw";
 }
 
 // A site file that cannot be written stops every command that records
