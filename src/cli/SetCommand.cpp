@@ -415,8 +415,7 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
   return result.recordError ? kExitSiteFile : status;
 }
 
-int SetCommand::Report(const tarnwick::Change& change, const ChangeResult& result, bool ok,
-                       TransportSession& session) {
+int SetCommand::Report(const tarnwick::Change& change, const ChangeResult& result, bool ok, TransportSession& session) {
   if (!ok || result.bRescanNotSent || result.outcome == ChangeOutcome::NotSent) {
     if (change.Engine().BuildError()) {
       return UsageError(m_console, kName,
