@@ -601,5 +601,9 @@
         <source>&apos;%1&apos; is longer than %2 characters</source>
         <translation>&apos;%1&apos;이(가) %2자보다 깁니다</translation>
     </message>
+    <message>
+        <source>The site file could not be written.</source>
+        <translation>사이트 파일에 기록할 수 없습니다.</translation>
+    </message>
 </context>
 </TS>

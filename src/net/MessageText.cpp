@@ -369,6 +369,8 @@ const char* MessageTexts::Source(MessageId id, std::size_t parts) {
     case MessageId::ProblemLinesMore:
       return QT_TR_NOOP("Problems on lines %1 and %2 more.");
     // Recording into the site file.
+    case MessageId::SiteWriteFailed:
+      return QT_TR_NOOP("The site file could not be written.");
     case MessageId::NotRecorded:
       return QT_TR_NOOP("%1 (not recorded in the site file: %2)");
     case MessageId::NotVisibleText:

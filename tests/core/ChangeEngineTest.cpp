@@ -728,7 +728,7 @@ TEST(ChangeRecordFailureTest, TheRecordersReasonJoinsTheOutcome) {
   request = StaticRequest();
   ASSERT_TRUE(change.Start(target, request, Device()));
   From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
-  EXPECT_EQ(change.Result().recordError, (Message{MessageId::SiteNotWritten, {""}})) << "a recorder that gives no reason";
+  EXPECT_EQ(change.Result().recordError, Message{MessageId::SiteWriteFailed}) << "a recorder that gives no reason";
 }
 
 }  // namespace

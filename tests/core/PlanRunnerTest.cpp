@@ -991,7 +991,9 @@ TEST_F(PlanRunRecordTest, EveryRowTriedIsRecordedARefusalAndItsRetypeEachOnce) {
                                           {kMacB, RecordedOutcome::Refused, REPLY_BAD_PASSWORD},
                                           {kMacB, RecordedOutcome::Confirmed, REPLY_SET_OK},
                                           {kMacC, RecordedOutcome::Confirmed, REPLY_SET_OK}}))
-      << "D was as planned: nothing sent, nothing recorded";
+      << "D was as planned: nothing sent, no change recorded";
+  EXPECT_EQ(recorder.places, (std::vector<FakeSiteRecorder::Place>{{kMacD, "D-104", std::nullopt, 7}}))
+      << "but its place is";
   const std::vector<DevicePacket> devices{a, b, b, c};
   const std::vector<std::optional<std::string>> doors{"D-101", "D-102", "D-102", std::nullopt};
   const std::vector<std::optional<std::string>> locations{std::nullopt, "North Wing 2nd floor",
@@ -1088,6 +1090,22 @@ TEST_F(PlanRunRecordTest, AFailedRunEndIsKeptAsTheReasonAndTheRowsStay) {
   ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
   EXPECT_EQ(recorder.changes.size(), 3u);
   EXPECT_EQ(run->RecordError(), recorder.failure);
+}
+
+// The place of a row already as planned is written as a change's is: a
+// write that fails stops the run there.
+TEST_F(PlanRunRecordTest, APlaceTheSiteFileCannotTakeStopsTheRun) {
+  MakePlaced();
+  recorder.FailOn(FakeSiteRecorder::Call::PlaceGiven, 1);
+  Survey({Device(kMacA, "192.168.1.50"), b, c, d});
+  host.sent.clear();
+  ASSERT_EQ(Start("pw"), ApplyStart::Started);
+  ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
+  EXPECT_TRUE(host.Sent(CMD_SET_NETWORK).empty()) << "A came first, as planned already; the rest are not sent";
+  EXPECT_EQ(run->RecordError(), recorder.failure);
+  EXPECT_EQ(recorder.Calls(FakeSiteRecorder::Call::PlaceGiven), 1);
+  ASSERT_EQ(recorder.ended.size(), 1u);
+  EXPECT_TRUE(recorder.ended[0].second.bCutShort);
 }
 
 // A run the site file cannot begin sends nothing; once the file takes it,

@@ -16,7 +16,7 @@ namespace tarnwick::testing {
 // a full disk would.
 class FakeSiteRecorder : public ISiteRecorder {
  public:
-  enum class Call { PanelsSeen, RunStarted, ChangeEnded, RunEnded };
+  enum class Call { PanelsSeen, RunStarted, ChangeEnded, RunEnded, PlaceGiven };
 
   bool PanelsSeen(std::span<const SeenPanel> panels) override {
     if (Fails(Call::PanelsSeen)) return false;
@@ -38,6 +38,12 @@ class FakeSiteRecorder : public ISiteRecorder {
     ended.emplace_back(run, result);
     return true;
   }
+  bool PlaceGiven(const std::string& mac, const std::optional<std::string>& door,
+                  const std::optional<std::string>& location, std::optional<std::int64_t> run) override {
+    if (Fails(Call::PlaceGiven)) return false;
+    places.push_back({mac, door, location, run});
+    return true;
+  }
   std::optional<Message> LastError() const override { return lastError; }
 
   // The `nth` call (from 1) of `call` fails, and every later one of that
@@ -55,6 +61,14 @@ class FakeSiteRecorder : public ISiteRecorder {
   std::vector<RunRecord> started;
   std::vector<ChangeRecord> changes;
   std::vector<std::pair<std::int64_t, RunRecord>> ended;
+  struct Place {
+    std::string mac;
+    std::optional<std::string> door;
+    std::optional<std::string> location;
+    std::optional<std::int64_t> run;
+    friend bool operator==(const Place&, const Place&) = default;
+  };
+  std::vector<Place> places;
   std::int64_t nextRun = 7;
   // The reason a failed call gives (what a site file says of a full
   // disk); nothing: a recorder that gives none.
@@ -69,7 +83,7 @@ class FakeSiteRecorder : public ISiteRecorder {
     return fails;
   }
 
-  int counts[4] = {};
+  int counts[5] = {};
   Call failCall = Call::ChangeEnded;
   int failFrom = 0;
   bool failOnce = false;

@@ -163,8 +163,17 @@ void PlanRun::OnRowDone(int index) {
 void PlanRun::RecordRow(int index) {
   if (m_pRecorder == nullptr || !m_runNumber || m_bRecordFailed) return;
   const std::size_t row = static_cast<std::size_t>(index);
-  if (!WasTried(m_runner->Outcomes()[row].state)) return;
   const PlannedChange& change = Check().changes[row];
+  const RowState state = m_runner->Outcomes()[row].state;
+  if (state == RowState::Unchanged && (change.row.door || change.row.location)) {
+    // Nothing to send, but the plan gives the panel its place.
+    if (!m_pRecorder->PlaceGiven(SiteMac(change.device->macAddress.view()), change.row.door, change.row.location,
+                                 m_runNumber)) {
+      Fail();
+    }
+    return;
+  }
+  if (!WasTried(state)) return;
   std::optional<ChangeRecord> record = ChangeRecordOf(m_runner->Engine(), change.request, change.device);
   if (!record) return;
   record->source = m_source;

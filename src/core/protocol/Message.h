@@ -181,6 +181,7 @@ enum class MessageId {
   ProblemLinesMore,  // %1 the first lines, %2 how many more
 
   // Recording into the site file.
+  SiteWriteFailed,  // the site file could not be written, no reason known
   NotRecorded,     // part what happened, part why the site file does not hold it
   // A plan's door or location cell (under InColumn).
   NotVisibleText,  // %1 cell

@@ -22,7 +22,7 @@ std::string SiteMac(std::string_view mac) {
 }
 
 Message RecordErrorOf(const ISiteRecorder& recorder) {
-  return recorder.LastError().value_or(Message{MessageId::SiteNotWritten, {std::string()}});
+  return recorder.LastError().value_or(Message{MessageId::SiteWriteFailed});
 }
 
 const char* OutcomeWord(RecordedOutcome outcome) {

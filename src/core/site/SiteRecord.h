@@ -104,12 +104,24 @@ class ISiteRecorder {
   virtual std::optional<std::int64_t> RunStarted(const RunRecord& run) = 0;
   virtual bool ChangeEnded(const ChangeRecord& change) = 0;
   virtual bool RunEnded(std::int64_t run, const RunRecord& result) = 0;
+  // A plan row whose panel had the planned values already (nothing was
+  // sent) gave the panel's door or location (empty: not given): the site's
+  // panel takes them as for a change of run `run`. The default keeps
+  // nothing; a site file overrides it.
+  virtual bool PlaceGiven(const std::string& mac, const std::optional<std::string>& door,
+                          const std::optional<std::string>& location, std::optional<std::int64_t> run) {
+    (void)mac;
+    (void)door;
+    (void)location;
+    (void)run;
+    return true;
+  }
   // Why the last write failed ("The site file could not be written: ...").
   virtual std::optional<Message> LastError() const = 0;
 };
 
-// Why the recorder could not write: its LastError, or SiteNotWritten
-// without a reason when it gives none.
+// Why the recorder could not write: its LastError, or a general reason
+// (SiteWriteFailed) when it gives none.
 Message RecordErrorOf(const ISiteRecorder& recorder);
 
 // The journal's word for an outcome and a source (file words, never
