@@ -16,8 +16,7 @@ const QString kOperator = QStringLiteral("operator");
 
 // The site file's own reason; a file that gave none is still named.
 void SayRefused(Console& console, const QString& command, const std::optional<Message>& reason, const QString& after) {
-  QString text = command + QStringLiteral(": ") +
-                 MessageText(reason.value_or(Message{MessageId::SiteNotWritten, {std::string()}}));
+  QString text = command + QStringLiteral(": ") + MessageText(reason.value_or(Message{MessageId::SiteWriteFailed}));
   if (!after.isEmpty()) text += QLatin1Char(' ') + after;
   console.Complain(text);
 }
