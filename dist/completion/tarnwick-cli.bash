@@ -1,5 +1,6 @@
 # bash completion for tarnwick-cli: the commands, each command's options,
-# the values of --format and the system's network cards for --interface.
+# the values of --format, the system's network cards for --interface and
+# the subcommands of site.
 _tarnwick_cli_cards() {
   # The cards requests can go out by: up, able to broadcast, not loopback
   # (the interface flags IFF_UP 0x1, IFF_BROADCAST 0x2, IFF_LOOPBACK 0x8).
@@ -26,14 +27,14 @@ _tarnwick_cli() {
   local command="" i
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      scan | set | listen | interfaces | apply | watch) command=${words[i]}; break ;;
+      scan | set | listen | interfaces | apply | watch | site) command=${words[i]}; break ;;
     esac
   done
 
   case $prev in
     --format)
       case $command in
-        scan | interfaces) COMPREPLY=($(compgen -W "table json csv" -- "$cur")) ;;
+        scan | interfaces | site) COMPREPLY=($(compgen -W "table json csv" -- "$cur")) ;;
         watch) COMPREPLY=($(compgen -W "table json" -- "$cur")) ;;
         listen) COMPREPLY=($(compgen -W "table jsonl" -- "$cur")) ;;
       esac
@@ -53,8 +54,12 @@ _tarnwick_cli() {
       _filedir pdf
       return
       ;;
+    --site-file)
+      _filedir tarnwick
+      return
+      ;;
     --broadcast | --port | --listen-port | --timeout | --scan-timeout | --duration | --interval | --for | \
-      --ip | --mask | --gateway | --server-ip | --server-port | --site)
+      --ip | --mask | --gateway | --server-ip | --server-port | --site | --operator | --name | --mac | --since)
       # A value of the user's own: nothing to offer.
       return
       ;;
@@ -62,17 +67,17 @@ _tarnwick_cli() {
 
   case $command in
     "")
-      COMPREPLY=($(compgen -W "scan set apply watch listen interfaces --help --version" -- "$cur"))
+      COMPREPLY=($(compgen -W "scan set apply watch listen interfaces site --help --version" -- "$cur"))
       ;;
     scan)
-      COMPREPLY=($(compgen -W "--timeout --format --interface $common" -- "$cur"))
+      COMPREPLY=($(compgen -W "--timeout --format --site-file --operator --interface $common" -- "$cur"))
       ;;
     set)
       COMPREPLY=($(compgen -W "--dhcp --static --ip --mask --gateway --server-ip --server-port
-        --password-file --timeout --scan-timeout --force --interface $common" -- "$cur"))
+        --password-file --timeout --scan-timeout --force --site-file --operator --interface $common" -- "$cur"))
       ;;
     watch)
-      COMPREPLY=($(compgen -W "--interval --for --format --interface $common" -- "$cur"))
+      COMPREPLY=($(compgen -W "--interval --for --format --site-file --operator --interface $common" -- "$cur"))
       ;;
     listen)
       COMPREPLY=($(compgen -W "--duration --format $common" -- "$cur"))
@@ -84,9 +89,28 @@ _tarnwick_cli() {
       # The plan file, then the options.
       if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "--dry-run --report --report-pdf --site --skip-problems --only-failed --outside-networks
-          --empty-password --password-file --interface --timeout --scan-timeout $common" -- "$cur"))
+          --empty-password --password-file --site-file --operator --interface --timeout --scan-timeout $common" -- "$cur"))
       else
         _filedir csv
+      fi
+      ;;
+    site)
+      # The subcommand, then the site file (and the door list) or the
+      # subcommand's options.
+      local subcommand="" j
+      for ((j = i + 1; j < cword; j++)); do
+        [[ ${words[j]} =~ ^(create|import|show|journal|verify)$ ]] && subcommand=${words[j]} && break
+      done
+      local -A site_options=([create]="--name --operator --help" [import]="--operator --help"
+        [show]="--format --help" [journal]="--format --mac --since --help" [verify]="--help")
+      if [[ -z $subcommand ]]; then
+        COMPREPLY=($(compgen -W "create import show journal verify --help --version" -- "$cur"))
+      elif [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "${site_options[$subcommand]}" -- "$cur"))
+      elif [[ $subcommand == import && $((cword - j)) -ge 2 ]]; then
+        _filedir csv
+      else
+        _filedir tarnwick
       fi
       ;;
   esac

@@ -102,5 +102,35 @@
 </numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Doors of %n panel(s) imported from %1.
+</source>
+        <translation>
+            <numerusform>Doors of %n panel imported from %1.
+</numerusform>
+            <numerusform>Doors of %n panels imported from %1.
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n panel(s) in the site &apos;%1&apos;
+</source>
+        <translation>
+            <numerusform>%n panel in the site &apos;%1&apos;
+</numerusform>
+            <numerusform>%n panels in the site &apos;%1&apos;
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The journal&apos;s %n entry(s) fit one chain.
+</source>
+        <translation>
+            <numerusform>The journal&apos;s %n entry fits one chain.
+</numerusform>
+            <numerusform>The journal&apos;s %n entries fit one chain.
+</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -494,37 +494,6 @@ jsonl: one JSON object per line</source>
 jsonl: 한 줄에 JSON 객체 하나</translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
-                         [--interface NAME|ADDR]... [options]
-
-Broadcasts the scan request at once and twice more during the timeout, by
-every usable network card (or by those --interface names), and lists every
-device that answers, one line per MAC address (the newest answer wins), in
-numeric order of the IP address. Each line also shows the network card whose
-subnet holds the device&apos;s address (Interface) and whether this computer can
-reach the device (Reachable: yes, no, or unknown when no card is known). The
-number of devices found goes to stderr. At most 100000 devices are listed;
-answers for further MACs are counted on stderr. CSV written to a file or pipe
-puts an apostrophe before a field that begins with = + - @, tab or CR, so a
-spreadsheet does not run it as a formula.
-
-</source>
-        <translation>사용법: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
-                         [--interface NAME|ADDR]... [옵션]
-
-검색 요청을 곧바로, 그리고 제한 시간 동안 두 번 더 사용할 수 있는 모든
-네트워크 카드로(또는 --interface로 지정한 카드로) 브로드캐스트하고, 응답하는
-모든 장치를 MAC 주소마다 한 줄씩(가장 최근 응답 기준) IP 주소의 숫자 순서로
-나열합니다. 각 줄에는 장치의 주소가 속한 서브넷의 네트워크 카드(Interface)와
-이 컴퓨터가 장치에 연결할 수 있는지(Reachable: yes, no, 알려진 카드가 없으면
-unknown)도 표시합니다. 찾은 장치 수는 표준 오류로 출력합니다. 장치는 최대
-100000개까지 나열하며, 그 밖의 MAC에 대한 응답은 표준 오류에 개수만 알립니다.
-파일이나 파이프로 쓰는 CSV는 = + - @, 탭 또는 CR로 시작하는 필드 앞에
-아포스트로피를 붙여 스프레드시트가 수식으로 실행하지 않게 합니다.
-
-</translation>
-    </message>
-    <message>
         <source>how long to collect answers (default 3)</source>
         <translation>응답을 모으는 시간 (기본값 3)</translation>
     </message>
@@ -533,32 +502,6 @@ unknown)도 표시합니다. 찾은 장치 수는 표준 오류로 출력합니�
 objects; csv: RFC 4180 with a header row</source>
         <translation>table: 열을 맞춘 표 (기본값); json: 객체 배열;
 csv: 머리글 행이 있는 RFC 4180</translation>
-    </message>
-    <message>
-        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
-                        [--server-ip S] [--server-port P] [--password-file F]
-                        [--timeout SEC] [--scan-timeout SEC] [--force]
-                        [--interface NAME|ADDR]... [options]
-
-Scans, finds the device whose MAC address is exactly MAC (letter case counts),
-and sends it one change request. What the options leave out is taken from the
-device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
-(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
-port 20000. Every value is checked before anything is sent.
-
-</source>
-        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
-                        [--server-ip S] [--server-port P] [--password-file F]
-                        [--timeout SEC] [--scan-timeout SEC] [--force]
-                        [--interface NAME|ADDR]... [옵션]
-
-검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
-요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
-표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
-서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
-검사합니다.
-
-</translation>
     </message>
     <message>
         <source>the device takes its address from a DHCP server</source>
@@ -629,64 +572,6 @@ network of the card the device answered on, ...)</source>
 응답한 카드의 네트워크 밖에 있는 주소 등)</translation>
     </message>
     <message>
-        <source>Usage: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]
-                          [--interface NAME|ADDR]... [options]
-
-Scans again and again, one scan every interval, until Ctrl-C or the end of
---for, and prints a line for each thing that happens to a device: appeared
-(it answers for the first time), changed (its mode, address, mask, gateway
-or server; old -&gt; new), offline (no answer for three scans in a row; with
-the time it was last seen), back (it answers again after it was offline),
-conflict (a second host announces the same MAC: a copied or a spoofed panel;
-from then on its lines name who sent them). The first scan shows every
-device as appeared. A device is known by its MAC address. Each line holds
-the time (ISO 8601 with milliseconds and the offset from UTC), the event,
-the MAC, the IP address, the model and what changed.
-Two lines are the watch&apos;s own: full (it knows 100000 devices, as many as it
-keeps; further new MACs are only counted, once at the end), lost (this
-computer dropped answers, its receive buffer full: nobody is sent offline
-in that scan).
-
-</source>
-        <translation>사용법: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]
-                          [--interface NAME|ADDR]... [옵션]
-
-Ctrl-C를 누르거나 --for 시간이 끝날 때까지 주기마다 한 번씩 검색을 되풀이하고,
-장치에 일어난 일마다 한 줄을 출력합니다: appeared (처음 응답함), changed
-(방식, 주소, 마스크, 게이트웨이 또는 서버가 바뀜; 이전 -&gt; 새 값), offline
-(검색 세 번 연속 응답 없음; 마지막으로 본 시각과 함께), back (오프라인이었다가
-다시 응답함), conflict (다른 호스트가 같은 MAC을 알림: 복제되었거나 위장한
-패널; 그 뒤로 그 장치의 줄에는 보낸 호스트가 나옵니다). 첫 검색에서는 모든
-장치가 appeared로 나옵니다. 장치는 MAC 주소로 구분합니다. 각 줄에는 시각
-(밀리초와 UTC 기준 오프셋이 있는 ISO 8601), 사건, MAC, IP 주소, 모델과 바뀐
-내용이 있습니다.
-감시 자체의 줄이 둘 있습니다: full (감시가 담는 최대치인 장치 100000개를 알고
-있음; 그 뒤의 새 MAC은 개수만 세어 끝에 한 번 알림), lost (이 컴퓨터가 수신
-버퍼가 가득 차 응답을 버림: 그 검색에서는 아무 장치도 오프라인이 되지 않음).
-
-</translation>
-    </message>
-    <message>
-        <source>
-Exit status: 0 stopped by Ctrl-C or at the end of --for, 1 socket failure,
-2 usage error.
-
-Examples:
-  tarnwick-cli watch
-  tarnwick-cli watch --interval 5 --format json &gt; site.jsonl
-  tarnwick-cli watch --for 600 --interface eth1
-</source>
-        <translation>
-종료 상태: 0 Ctrl-C로 또는 --for 시간이 끝나 멈춤, 1 소켓 오류,
-2 사용법 오류.
-
-예:
-  tarnwick-cli watch
-  tarnwick-cli watch --interval 5 --format json &gt; site.jsonl
-  tarnwick-cli watch --for 600 --interface eth1
-</translation>
-    </message>
-    <message>
         <source>time from one scan to the next (default 15, at least
 0.2); each scan listens for all of it</source>
         <translation>한 검색에서 다음 검색까지의 시간 (기본값 15, 최소
@@ -718,102 +603,6 @@ before (changed, back) 또는 lastSeen (offline)</translation>
         <source>Watching, a scan every %1 s; Ctrl-C ends.
 </source>
         <translation>%1초마다 검색하며 지켜봅니다. Ctrl-C로 끝냅니다.
-</translation>
-    </message>
-    <message>
-        <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
-                          [--report-pdf FILE [--site NAME]]
-                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
-                          [--empty-password] [--outside-networks] [options]
-       tarnwick-cli apply --only-failed REPORT.csv [the same options]
-
-Gives the devices of a commissioning plan their planned addresses. PLAN.csv
-has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,
-any letter case) and one row per device; an empty cell keeps the device&apos;s
-current value. mac is six pairs of hex digits separated by colons or dashes;
-ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,
-CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the
-file is shown with its line, and nothing is sent.
-
-Scans once and shows, for each row, what it changes and what stands in its
-way: no device with the MAC, two hosts answering for it, a static setting
-that would leave the device unreachable (as set checks it), an address
-planned twice or kept by a device outside the plan, server values for a
-model without them. Any such problem stops it before anything is sent.
-Then it asks once for the password and changes the devices one at a time,
-each waiting for its answer and confirmed by a rescan. A device leaving an
-address goes before the device that takes it, and that one is not sent
-while the first, not confirmed, still holds the address; a device that
-shows the planned values already is left alone. Ctrl-C stops after the
-device under way.
-
-</source>
-        <translation>사용법: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
-                          [--report-pdf FILE [--site NAME]]
-                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
-                          [--empty-password] [--outside-networks] [옵션]
-       tarnwick-cli apply --only-failed REPORT.csv [같은 옵션]
-
-설치 계획의 장치들에 계획한 주소를 줍니다. PLAN.csv에는 머리글 행
-mac,ipType,ip,mask,gateway,serverIp,serverPort (순서와 대소문자는 자유)와
-장치마다 한 행이 있습니다. 빈 칸은 장치의 현재 값을 그대로 둡니다. mac은
-콜론이나 대시로 구분한 16진수 두 자리 여섯 쌍이고, ipType은 DHCP 또는
-STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 LF),
-바이트 순서 표시가 있거나 없는 UTF-8. 파일의 모든 오류를 줄 번호와 함께
-보여 주며, 아무것도 보내지 않습니다.
-
-한 번 검색한 뒤 각 행이 무엇을 바꾸는지, 무엇이 가로막는지 보여 줍니다:
-그 MAC의 장치가 없음, 두 호스트가 응답함, 장치에 연결할 수 없게 만드는
-고정 설정 (set과 같은 검사), 두 번 계획된 주소나 계획 밖 장치가 쓰는 주소,
-서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
-전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
-응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
-받을 장치보다 먼저 바뀌고, 먼저 바뀐 장치가 확인되지 않아 아직 그 주소를
-쓰고 있으면 받을 장치에는 보내지 않습니다. 이미 계획한 값을 가진 장치는
-그대로 둡니다.
-Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
-
-</translation>
-    </message>
-    <message>
-        <source>
-Exit status: 0 every row&apos;s device has its planned values (with --dry-run:
-every row passes the checks), 1 socket failure, 2 usage error, a plan file
-with faults or a report that cannot be written, 8 rows have problems and
-nothing was sent, 9 not every row was applied (refused, no answer, not
-confirmed, or skipped), 10 stopped by Ctrl-C before every row was done,
-11 stopped at a device&apos;s &quot;Invalid Password!&quot; (rerun the rows left with
---only-failed REPORT).
-
-A plan:
-  mac,ipType,ip,mask,gateway,serverIp,serverPort
-  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100
-  00:1A:2B:00:00:02,DHCP,,,,,
-  00:1A:2B:00:00:03,,10.20.1.13,,,,
-
-Examples:
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
-  tarnwick-cli apply --only-failed site-a-done.csv --report site-a-rest.csv
-</source>
-        <translation>
-종료 상태: 0 모든 행의 장치가 계획한 값을 가짐 (--dry-run이면: 모든 행이
-검사를 통과함), 1 소켓 실패, 2 사용법 오류, 오류가 있는 계획 파일이나 쓸 수
-없는 보고서, 8 문제가 있는 행이 있어 아무것도 보내지 않음, 9 적용되지 않은
-행이 있음 (거절, 응답 없음, 확인 안 됨, 건너뜀), 10 모든 행을 마치기 전에
-Ctrl-C로 중지됨, 11 장치의 &quot;Invalid Password!&quot;에서 멈춤 (남은 행은
---only-failed REPORT로 다시 실행).
-
-계획 예:
-  mac,ipType,ip,mask,gateway,serverIp,serverPort
-  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100
-  00:1A:2B:00:00:02,DHCP,,,,,
-  00:1A:2B:00:00:03,,10.20.1.13,,,,
-
-예:
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
-  tarnwick-cli apply --only-failed site-a-done.csv --report site-a-rest.csv
 </translation>
     </message>
     <message>
@@ -955,51 +744,6 @@ plan file&apos;s name without its suffix)</source>
         <source>Handover report written to %1
 </source>
         <translation>인수인계 보고서를 %1에 썼습니다
-</translation>
-    </message>
-    <message>
-        <source>
-The values to be sent are shown before the password is asked for. Two hosts
-answering for MAC stop it before anything is sent. Answers to the change
-count only from the device&apos;s address (or the static address asked for), and
-a rescan confirms that the device now shows the values sent. When those two
-addresses contradict each other (one answers &quot;applied&quot;, the other a failure;
-or the new address shows the values sent and the old one its old values),
-both are named and the change is not confirmed. A device whose address is
-outside this computer&apos;s networks gets a note on stderr; it can still be
-changed.
-
-Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or
-refused value, 4 the device refused the change, 5 no answer (device not
-found or silent), 6 two hosts answer for MAC (nothing sent), 7 not
-confirmed: applied but the rescan does not show the values sent, or the
-device&apos;s two addresses contradict each other.
-
-Examples:
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
-      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
-      --server-ip 192.168.1.10 --server-port 20000
-</source>
-        <translation>
-보낼 값은 비밀번호를 묻기 전에 표시됩니다. 두 호스트가 MAC에 응답하면 아무것도
-보내기 전에 멈춥니다. 변경에 대한 응답은 장치의 주소(또는 요청한 고정 주소)에서
-온 것만 인정하며, 재검색으로 장치가 보낸 값을 표시하는지 확인합니다. 그 두 주소가
-서로 어긋나면 (하나는 &quot;적용&quot;, 다른 하나는 실패로 응답하거나, 새 주소는 보낸 값을,
-옛 주소는 옛 값을 알리면) 둘 다 밝히고 변경은 확인되지 않은 것으로 합니다. 주소가
-이 컴퓨터의 네트워크 밖에 있는 장치는 표준 오류에 알림이 나오지만, 변경할 수
-있습니다.
-
-종료 상태: 0 적용 및 확인됨, 1 소켓 오류, 2 사용법 오류 또는 거부된 값,
-4 장치가 변경을 거부함, 5 응답 없음 (장치를 찾지 못했거나 응답하지 않음),
-6 두 호스트가 MAC에 응답함 (보내지 않음), 7 확인되지 않음: 적용되었지만
-재검색에서 보낸 값이 보이지 않거나, 장치의 두 주소가 서로 어긋남.
-
-예:
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
-      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
-      --server-ip 192.168.1.10 --server-port 20000
 </translation>
     </message>
     <message>
@@ -1159,46 +903,6 @@ Commands:
 </translation>
     </message>
     <message>
-        <source>
-  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
-  tarnwick-cli --version        the version
-
-Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
-the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
-change is not confirmed by a rescan, 8 the plan has problems and nothing was
-sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a
-plan run stopped at a device&apos;s &quot;Invalid Password!&quot;, 12 the listen port is
-held by another program, 13 the output could not be written (a full disk).
-
-Examples:
-  tarnwick-cli scan --format json
-  tarnwick-cli interfaces
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli watch --interval 5
-  tarnwick-cli listen --duration 30
-</source>
-        <translation>
-  tarnwick-cli 명령 --help      명령의 옵션과 예
-  tarnwick-cli --version        버전
-
-종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
-5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
-확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
-행이 적용되지는 않음, 10 Ctrl-C로 중지됨, 11 계획 실행이 장치의
-&quot;Invalid Password!&quot;에서 멈춤, 12 다른 프로그램이 수신 포트를 쓰고
-있음, 13 출력을 쓸 수 없음 (디스크가 가득 참).
-
-예:
-  tarnwick-cli scan --format json
-  tarnwick-cli interfaces
-  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
-  tarnwick-cli apply site-a.csv --dry-run
-  tarnwick-cli watch --interval 5
-  tarnwick-cli listen --duration 30
-</translation>
-    </message>
-    <message>
         <source>unknown command &apos;%1&apos; (%2)</source>
         <translation>알 수 없는 명령 &apos;%1&apos; (%2)</translation>
     </message>
@@ -1223,6 +927,844 @@ Examples:
 their addressing, go offline or come back</source>
         <translation>주기마다 검색하여 나타나거나, 주소 설정이 바뀌거나,
 오프라인이 되거나, 돌아온 장치를 알립니다</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--report-pdf FILE [--site NAME]]
+                          [--site-file FILE [--operator NAME]]
+                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
+                          [--empty-password] [--outside-networks] [options]
+       tarnwick-cli apply --only-failed REPORT.csv [the same options]
+
+Gives the devices of a commissioning plan their planned addresses. PLAN.csv
+has the header row mac,ipType,ip,mask,gateway,serverIp,serverPort (any order,
+any letter case) and one row per device; an empty cell keeps the device&apos;s
+current value. mac is six pairs of hex digits separated by colons or dashes;
+ipType is DHCP or STATIC, in any letter case. RFC 4180 CSV (quoted cells,
+CRLF or LF), UTF-8 with or without a byte order mark. Every fault of the
+file is shown with its line, and nothing is sent.
+
+Scans once and shows, for each row, what it changes and what stands in its
+way: no device with the MAC, two hosts answering for it, a static setting
+that would leave the device unreachable (as set checks it), an address
+planned twice or kept by a device outside the plan, server values for a
+model without them. Any such problem stops it before anything is sent.
+Then it asks once for the password and changes the devices one at a time,
+each waiting for its answer and confirmed by a rescan. A device leaving an
+address goes before the device that takes it, and that one is not sent
+while the first, not confirmed, still holds the address; a device that
+shows the planned values already is left alone. Ctrl-C stops after the
+device under way.
+
+With --site-file, the run and every row sent go into the site file&apos;s
+journal as each ends, and a plan&apos;s optional door and location columns give
+the panel of an applied row its door and location there. The handover
+report names the site of the site file when --site is left out. A write to
+the site file that fails stops the run after the device under way.
+
+</source>
+        <translation>사용법: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]
+                          [--report-pdf FILE [--site NAME]]
+                          [--site-file FILE [--operator NAME]]
+                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]
+                          [--empty-password] [--outside-networks] [옵션]
+       tarnwick-cli apply --only-failed REPORT.csv [같은 옵션]
+
+설치 계획의 장치들에 계획한 주소를 줍니다. PLAN.csv에는 머리글 행
+mac,ipType,ip,mask,gateway,serverIp,serverPort (순서와 대소문자는 자유)와
+장치마다 한 행이 있습니다. 빈 칸은 장치의 현재 값을 그대로 둡니다. mac은
+콜론이나 대시로 구분한 16진수 두 자리 여섯 쌍이고, ipType은 DHCP 또는
+STATIC입니다 (대소문자 무관). RFC 4180 CSV (따옴표 칸, CRLF 또는 LF),
+바이트 순서 표시가 있거나 없는 UTF-8. 파일의 모든 오류를 줄 번호와 함께
+보여 주며, 아무것도 보내지 않습니다.
+
+한 번 검색한 뒤 각 행이 무엇을 바꾸는지, 무엇이 가로막는지 보여 줍니다:
+그 MAC의 장치가 없음, 두 호스트가 응답함, 장치에 연결할 수 없게 만드는
+고정 설정 (set과 같은 검사), 두 번 계획된 주소나 계획 밖 장치가 쓰는 주소,
+서버 값이 없는 모델의 서버 값. 이런 문제가 하나라도 있으면 아무것도 보내기
+전에 멈춥니다. 그다음 비밀번호를 한 번 묻고 장치를 한 대씩 바꾸며, 각각
+응답을 기다리고 재검색으로 확인합니다. 주소를 내놓는 장치가 그 주소를
+받을 장치보다 먼저 바뀌고, 먼저 바뀐 장치가 확인되지 않아 아직 그 주소를
+쓰고 있으면 받을 장치에는 보내지 않습니다. 이미 계획한 값을 가진 장치는
+그대로 둡니다.
+Ctrl-C를 누르면 진행 중인 장치 다음에 멈춥니다.
+
+--site-file을 주면 실행과 보낸 모든 행이 각각 끝나는 대로 현장 파일의
+기록에 남고, 계획에 선택 열 door와 location이 있으면 적용된 행의 패널이
+현장 파일에서 그 출입문과 위치를 받습니다. --site를 주지 않으면 인수인계
+보고서는 현장 파일의 현장 이름을 씁니다. 현장 파일에 쓰지 못하면 진행 중인
+장치 다음에 실행을 멈춥니다.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 every row&apos;s device has its planned values (with --dry-run:
+every row passes the checks), 1 socket failure, 2 usage error, a plan file
+with faults or a report that cannot be written, 8 rows have problems and
+nothing was sent, 9 not every row was applied (refused, no answer, not
+confirmed, or skipped), 10 stopped by Ctrl-C before every row was done,
+11 stopped at a device&apos;s &quot;Invalid Password!&quot; (rerun the rows left with
+--only-failed REPORT), 14 the site file cannot be opened or written (nothing
+sent, or the run stopped there).
+
+A plan:
+  mac,ipType,ip,mask,gateway,serverIp,serverPort
+  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100
+  00:1A:2B:00:00:02,DHCP,,,,,
+  00:1A:2B:00:00:03,,10.20.1.13,,,,
+
+Examples:
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
+  tarnwick-cli apply --only-failed site-a-done.csv --report site-a-rest.csv
+</source>
+        <translation>
+종료 상태: 0 모든 행의 장치가 계획한 값을 가짐 (--dry-run이면: 모든 행이
+검사를 통과함), 1 소켓 실패, 2 사용법 오류, 오류가 있는 계획 파일이나 쓸 수
+없는 보고서, 8 문제가 있는 행이 있어 아무것도 보내지 않음, 9 적용되지 않은
+행이 있음 (거절, 응답 없음, 확인 안 됨, 건너뜀), 10 모든 행을 마치기 전에
+Ctrl-C로 중지됨, 11 장치의 &quot;Invalid Password!&quot;에서 멈춤 (남은 행은
+--only-failed REPORT로 다시 실행), 14 현장 파일을 열거나 쓸 수 없음
+(아무것도 보내지 않았거나, 실행이 거기서 멈춤).
+
+계획 예:
+  mac,ipType,ip,mask,gateway,serverIp,serverPort
+  00:1A:2B:00:00:01,STATIC,10.20.1.11,255.255.255.0,10.20.1.1,10.20.1.250,20100
+  00:1A:2B:00:00:02,DHCP,,,,,
+  00:1A:2B:00:00:03,,10.20.1.13,,,,
+
+예:
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli apply site-a.csv --report site-a-done.csv --password-file ~/.panel-pass
+  tarnwick-cli apply --only-failed site-a-done.csv --report site-a-rest.csv
+</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>
+  tarnwick-cli COMMAND --help   the command&apos;s options, with examples
+  tarnwick-cli --version        the version
+
+Exit status: 0 success, 1 socket failure, 2 usage error, 4 the device refused
+the change, 5 no answer, 6 more than one host answers for the MAC, 7 the
+change is not confirmed by a rescan, 8 the plan has problems and nothing was
+sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a
+plan run stopped at a device&apos;s &quot;Invalid Password!&quot;, 12 the listen port is
+held by another program, 13 the output could not be written (a full disk),
+14 the site file cannot be created, opened or written, 15 an entry of the
+site file&apos;s journal does not fit its chain.
+
+Examples:
+  tarnwick-cli scan --format json
+  tarnwick-cli interfaces
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli watch --interval 5
+  tarnwick-cli site show north-wing.tarnwick
+  tarnwick-cli listen --duration 30
+</source>
+        <translation>
+  tarnwick-cli 명령 --help      명령의 옵션과 예
+  tarnwick-cli --version        버전
+
+종료 상태: 0 성공, 1 소켓 오류, 2 사용법 오류, 4 장치가 변경을 거부함,
+5 응답 없음, 6 둘 이상의 호스트가 MAC에 응답함, 7 재검색으로 변경이
+확인되지 않음, 8 계획에 문제가 있어 아무것도 보내지 않음, 9 계획의 모든
+행이 적용되지는 않음, 10 Ctrl-C로 중지됨, 11 계획 실행이 장치의
+&quot;Invalid Password!&quot;에서 멈춤, 12 다른 프로그램이 수신 포트를 쓰고
+있음, 13 출력을 쓸 수 없음 (디스크가 가득 참), 14 현장 파일을 만들거나
+열거나 쓸 수 없음, 15 현장 파일 기록의 항목이 체인에 맞지 않음.
+
+예:
+  tarnwick-cli scan --format json
+  tarnwick-cli interfaces
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  tarnwick-cli apply site-a.csv --dry-run
+  tarnwick-cli watch --interval 5
+  tarnwick-cli site show north-wing.tarnwick
+  tarnwick-cli listen --duration 30
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
+                         [--site-file FILE [--operator NAME]]
+                         [--interface NAME|ADDR]... [options]
+
+Broadcasts the scan request at once and twice more during the timeout, by
+every usable network card (or by those --interface names), and lists every
+device that answers, one line per MAC address (the newest answer wins), in
+numeric order of the IP address. Each line also shows the network card whose
+subnet holds the device&apos;s address (Interface) and whether this computer can
+reach the device (Reachable: yes, no, or unknown when no card is known). The
+number of devices found goes to stderr. At most 100000 devices are listed;
+answers for further MACs are counted on stderr. CSV written to a file or pipe
+puts an apostrophe before a field that begins with = + - @, tab or CR, so a
+spreadsheet does not run it as a formula. With --site-file, every device
+found goes into the site file as a panel seen: its values, the time and
+the card it answered on (exit status 14 when it cannot be written).
+
+</source>
+        <translation>사용법: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]
+                         [--site-file FILE [--operator NAME]]
+                         [--interface NAME|ADDR]... [옵션]
+
+검색 요청을 곧바로, 그리고 제한 시간 동안 두 번 더 사용할 수 있는 모든
+네트워크 카드로(또는 --interface로 지정한 카드로) 브로드캐스트하고, 응답하는
+모든 장치를 MAC 주소마다 한 줄씩(가장 최근 응답 기준) IP 주소의 숫자 순서로
+나열합니다. 각 줄에는 장치의 주소가 속한 서브넷의 네트워크 카드(Interface)와
+이 컴퓨터가 장치에 연결할 수 있는지(Reachable: yes, no, 알려진 카드가 없으면
+unknown)도 표시합니다. 찾은 장치 수는 표준 오류로 출력합니다. 장치는 최대
+100000개까지 나열하며, 그 밖의 MAC에 대한 응답은 표준 오류에 개수만 알립니다.
+파일이나 파이프로 쓰는 CSV는 = + - @, 탭 또는 CR로 시작하는 필드 앞에
+아포스트로피를 붙여 스프레드시트가 수식으로 실행하지 않게 합니다.
+--site-file을 주면 찾은 모든 장치가 확인된 패널로 현장 파일에 들어갑니다:
+그 값, 시각, 응답한 카드 (쓸 수 없으면 종료 상태 14).
+
+</translation>
+    </message>
+    <message>
+        <source>
+The values to be sent are shown before the password is asked for. Two hosts
+answering for MAC stop it before anything is sent. Answers to the change
+count only from the device&apos;s address (or the static address asked for), and
+a rescan confirms that the device now shows the values sent. When those two
+addresses contradict each other (one answers &quot;applied&quot;, the other a failure;
+or the new address shows the values sent and the old one its old values),
+both are named and the change is not confirmed. A device whose address is
+outside this computer&apos;s networks gets a note on stderr; it can still be
+changed.
+
+Exit status: 0 applied and confirmed, 1 socket failure, 2 usage error or
+refused value, 4 the device refused the change, 5 no answer (device not
+found or silent), 6 two hosts answer for MAC (nothing sent), 7 not
+confirmed: applied but the rescan does not show the values sent, or the
+device&apos;s two addresses contradict each other, 14 the site file cannot be
+opened or written (nothing sent, or the change not journalled).
+
+Examples:
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
+      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
+      --server-ip 192.168.1.10 --server-port 20000
+</source>
+        <translation>
+보낼 값은 비밀번호를 묻기 전에 표시됩니다. 두 호스트가 MAC에 응답하면 아무것도
+보내기 전에 멈춥니다. 변경에 대한 응답은 장치의 주소(또는 요청한 고정 주소)에서
+온 것만 인정하며, 재검색으로 장치가 보낸 값을 표시하는지 확인합니다. 그 두 주소가
+서로 어긋나면 (하나는 &quot;적용&quot;, 다른 하나는 실패로 응답하거나, 새 주소는 보낸 값을,
+옛 주소는 옛 값을 알리면) 둘 다 밝히고 변경은 확인되지 않은 것으로 합니다. 주소가
+이 컴퓨터의 네트워크 밖에 있는 장치는 표준 오류에 알림이 나오지만, 변경할 수
+있습니다.
+
+종료 상태: 0 적용 및 확인됨, 1 소켓 오류, 2 사용법 오류 또는 거부된 값,
+4 장치가 변경을 거부함, 5 응답 없음 (장치를 찾지 못했거나 응답하지 않음),
+6 두 호스트가 MAC에 응답함 (보내지 않음), 7 확인되지 않음: 적용되었지만
+재검색에서 보낸 값이 보이지 않거나, 장치의 두 주소가 서로 어긋남, 14 현장
+파일을 열거나 쓸 수 없음 (아무것도 보내지 않았거나, 변경이 기록되지 않음).
+
+예:
+  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass
+  TARNWICK_PASSWORD=... tarnwick-cli set 00:1A:2B:00:00:01 --static \
+      --ip 192.168.1.50 --mask 255.255.255.0 --gateway 192.168.1.1 \
+      --server-ip 192.168.1.10 --server-port 20000
+</translation>
+    </message>
+    <message>
+        <source>the site file&apos;s path is missing</source>
+        <translation>현장 파일의 경로가 없습니다</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli site create FILE --name NAME [--operator NAME]
+       tarnwick-cli site import FILE DOORS.csv [--operator NAME]
+       tarnwick-cli site show FILE [--format table|json|csv]
+       tarnwick-cli site journal FILE [--format table|json] [--mac MAC] [--since TIME]
+       tarnwick-cli site verify FILE
+
+A site file is one SQLite file per site (suffix .tarnwick) that the window and
+tarnwick-cli both read and write. It holds the site&apos;s name, every panel ever
+seen, by MAC address, with its door, location and notes and the values last
+seen, and a journal of every change: when, by whom, on which computer, the
+values before and after, the device&apos;s answer and whether the rescan confirmed
+it. The journal is a chain of SHA-256 hashes (see site verify). No password is
+ever stored. scan and watch record the panels they see into it, set and apply
+every change they send: their option --site-file FILE.
+
+Subcommands:
+</source>
+        <translation>사용법: tarnwick-cli site create FILE --name NAME [--operator NAME]
+       tarnwick-cli site import FILE DOORS.csv [--operator NAME]
+       tarnwick-cli site show FILE [--format table|json|csv]
+       tarnwick-cli site journal FILE [--format table|json] [--mac MAC] [--since TIME]
+       tarnwick-cli site verify FILE
+
+현장 파일은 현장마다 하나인 SQLite 파일(확장자 .tarnwick)로, 창 프로그램과
+tarnwick-cli가 함께 읽고 씁니다. 현장 이름, 지금까지 확인된 모든 패널(MAC
+주소별, 출입문, 위치, 메모와 마지막으로 확인된 값), 그리고 모든 변경의 기록
+(언제, 누가, 어느 컴퓨터에서, 변경 전후의 값, 장치의 응답, 재검색으로
+확인되었는지)을 담습니다. 기록은 SHA-256 해시의 체인입니다 (site verify
+참고). 비밀번호는 절대 저장하지 않습니다. scan과 watch는 확인한 패널을,
+set과 apply는 보낸 모든 변경을 이 파일에 남깁니다: 그 옵션 --site-file FILE.
+
+하위 명령:
+</translation>
+    </message>
+    <message>
+        <source>
+  tarnwick-cli site SUBCOMMAND --help   the subcommand&apos;s options
+
+</source>
+        <translation>
+  tarnwick-cli site 하위명령 --help   하위 명령의 옵션
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 success, 2 usage error or a door list with faults (nothing
+imported), 14 the site file cannot be created, opened or written (the message
+says why), 15 site verify: an entry of the journal does not fit the chain.
+
+Examples:
+  tarnwick-cli site create north-wing.tarnwick --name &quot;North Wing&quot;
+  tarnwick-cli site import north-wing.tarnwick doors.csv
+  tarnwick-cli scan --site-file north-wing.tarnwick
+  tarnwick-cli site show north-wing.tarnwick --format json
+  tarnwick-cli site journal north-wing.tarnwick --since 2027-01-04
+  tarnwick-cli site verify north-wing.tarnwick
+</source>
+        <translation>
+종료 상태: 0 성공, 2 사용법 오류 또는 오류가 있는 출입문 목록 (아무것도
+가져오지 않음), 14 현장 파일을 만들거나 열거나 쓸 수 없음 (메시지가 이유를
+알림), 15 site verify: 기록의 항목이 체인에 맞지 않음.
+
+예:
+  tarnwick-cli site create north-wing.tarnwick --name &quot;North Wing&quot;
+  tarnwick-cli site import north-wing.tarnwick doors.csv
+  tarnwick-cli scan --site-file north-wing.tarnwick
+  tarnwick-cli site show north-wing.tarnwick --format json
+  tarnwick-cli site journal north-wing.tarnwick --since 2027-01-04
+  tarnwick-cli site verify north-wing.tarnwick
+</translation>
+    </message>
+    <message>
+        <source>unknown subcommand &apos;%1&apos; (%2)</source>
+        <translation>알 수 없는 하위 명령 &apos;%1&apos; (%2)</translation>
+    </message>
+    <message>
+        <source>the subcommand is missing (%1)</source>
+        <translation>하위 명령이 없습니다 (%1)</translation>
+    </message>
+    <message>
+        <source>keep a site file: its panels by door, and a journal of
+every change (create, import, show, journal, verify)</source>
+        <translation>현장 파일 관리: 출입문별 패널과 모든 변경의 기록
+(create, import, show, journal, verify)</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli site create FILE --name NAME [--operator NAME]
+
+Makes a new site file at FILE for the site NAME; its journal begins with
+its creation. A path that exists already (a site file or anything else) is
+refused and left as it is. The suffix .tarnwick is the usual one.
+
+</source>
+        <translation>사용법: tarnwick-cli site create FILE --name NAME [--operator NAME]
+
+FILE에 현장 NAME의 새 현장 파일을 만듭니다. 기록은 파일을 만든 항목으로
+시작합니다. 이미 있는 경로(현장 파일이든 다른 무엇이든)는 거부하고 그대로
+둡니다. 보통 확장자는 .tarnwick입니다.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 created, 2 usage error, 14 the file could not be created
+(the path exists, or the folder cannot be written).
+
+Example:
+  tarnwick-cli site create north-wing.tarnwick --name &quot;North Wing&quot;
+</source>
+        <translation>
+종료 상태: 0 만들었음, 2 사용법 오류, 14 파일을 만들 수 없음 (경로가 이미
+있거나, 폴더에 쓸 수 없음).
+
+예:
+  tarnwick-cli site create north-wing.tarnwick --name &quot;North Wing&quot;
+</translation>
+    </message>
+    <message>
+        <source>the site&apos;s name (required)</source>
+        <translation>현장 이름 (필수)</translation>
+    </message>
+    <message>
+        <source>--name: the site&apos;s name is missing</source>
+        <translation>--name: 현장 이름이 없습니다</translation>
+    </message>
+    <message>
+        <source>Site file %1 created for the site &apos;%2&apos;.
+</source>
+        <translation>현장 &apos;%2&apos;의 현장 파일 %1을(를) 만들었습니다.
+</translation>
+    </message>
+    <message>
+        <source>a new site file for the site NAME</source>
+        <translation>현장 NAME의 새 현장 파일</translation>
+    </message>
+    <message>
+        <source>who the site file&apos;s journal names for what this
+writes (default: the login name)</source>
+        <translation>이 명령이 쓰는 내용에 대해 현장 파일의 기록에
+남을 작업자 이름 (기본값: 로그인 이름)</translation>
+    </message>
+    <message>
+        <source>--operator: the operator&apos;s name is empty</source>
+        <translation>--operator: 작업자 이름이 비어 있습니다</translation>
+    </message>
+    <message>
+        <source>record into this site file (tarnwick-cli site create
+makes one): the panels seen, and a journal entry for
+every change sent. Opened before anything is sent;
+one that cannot be written stops the command</source>
+        <translation>이 현장 파일에 남깁니다 (tarnwick-cli site create로
+만듭니다): 확인한 패널, 보낸 모든 변경의 기록 항목.
+아무것도 보내기 전에 열며, 쓸 수 없는 파일이면
+명령이 멈춥니다</translation>
+    </message>
+    <message>
+        <source>--site-file: the site file&apos;s path is empty</source>
+        <translation>--site-file: 현장 파일의 경로가 비어 있습니다</translation>
+    </message>
+    <message>
+        <source>--operator goes with --site-file: it names who the journal records, and there is no journal without a site file</source>
+        <translation>--operator는 --site-file과 함께 씁니다: 기록에 남을 작업자를 정하는 것이며, 현장 파일 없이는 기록도 없습니다</translation>
+    </message>
+    <message>
+        <source>Door</source>
+        <translation>출입문</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>Last Seen</source>
+        <translation>마지막 확인</translation>
+    </message>
+    <message>
+        <source>Last Change</source>
+        <translation>마지막 변경</translation>
+    </message>
+    <message>
+        <source>Confirmed</source>
+        <translation>확인됨</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>메모</translation>
+    </message>
+    <message>
+        <source>Seq</source>
+        <translation>순번</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>시각</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>작업자</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>종류</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>실행</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>결과</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>내용</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 imported, 2 usage error or a door list with faults (nothing
+imported), 14 the site file cannot be opened or written.
+
+A door list:
+  mac,door,location,notes
+  00:1A:2B:00:00:01,214,&quot;North Wing, 2nd floor&quot;,reader left of the door
+  00:1A:2B:00:00:02,215,&quot;North Wing, 2nd floor&quot;,
+
+Example:
+  tarnwick-cli site import north-wing.tarnwick doors.csv
+</source>
+        <translation>
+종료 상태: 0 가져왔음, 2 사용법 오류 또는 오류가 있는 출입문 목록 (아무것도
+가져오지 않음), 14 현장 파일을 열거나 쓸 수 없음.
+
+출입문 목록 예:
+  mac,door,location,notes
+  00:1A:2B:00:00:01,214,&quot;North Wing, 2nd floor&quot;,reader left of the door
+  00:1A:2B:00:00:02,215,&quot;North Wing, 2nd floor&quot;,
+
+예:
+  tarnwick-cli site import north-wing.tarnwick doors.csv
+</translation>
+    </message>
+    <message>
+        <source>the door list (a CSV file) is missing</source>
+        <translation>출입문 목록(CSV 파일)이 없습니다</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>아무것도 가져오지 않았습니다.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Doors of %n panel(s) imported from %1.
+</source>
+        <translation>
+            <numerusform>%1에서 패널 %n개의 출입문을 가져왔습니다.
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>cannot read the door list &apos;%1&apos;: %2</source>
+        <translation>출입문 목록 &apos;%1&apos;을(를) 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>the door list &apos;%1&apos; is larger than 16 MiB: not a door list</source>
+        <translation>출입문 목록 &apos;%1&apos;이(가) 16 MiB보다 큽니다: 출입문 목록이 아닙니다</translation>
+    </message>
+    <message>
+        <source>faults in the door list: %1 (shown above). Nothing was imported.</source>
+        <translation>출입문 목록의 오류: %1 (위에 표시). 아무것도 가져오지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>door, location and notes per MAC from a CSV door list</source>
+        <translation>CSV 출입문 목록에서 MAC별 출입문, 위치, 메모 가져오기</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli site journal FILE [--format table|json] [--mac MAC]
+                                 [--since TIME]
+
+Lists the journal of the site file FILE, in the order it was written: an
+entry for each change sent (set, a plan&apos;s row), each plan run as a whole,
+each door, location or note edited, the file&apos;s creation and each import.
+JSON has the keys seq, time (ISO 8601 with the offset from UTC), operator,
+computer, kind (change, run, edit, create, import), mac, door, before and
+after (objects with ipType, ip, mask, gateway, serverIp, serverPort), answer
+(the device&apos;s answer code), confirmed, run (the number of the run an entry
+belongs to) and hash; what an entry does not have is null. Reads the file
+only.
+
+</source>
+        <translation>사용법: tarnwick-cli site journal FILE [--format table|json] [--mac MAC]
+                                 [--since TIME]
+
+현장 파일 FILE의 기록을 쓰인 순서대로 나열합니다: 보낸 변경마다 (set, 계획의
+행), 계획 실행 전체마다, 편집한 출입문, 위치, 메모마다, 파일을 만든 것과
+가져오기마다 항목이 하나씩 있습니다. JSON의 키는 seq, time (UTC 기준 오프셋이
+있는 ISO 8601), operator, computer, kind (change, run, edit, create, import),
+mac, door, before와 after (ipType, ip, mask, gateway, serverIp, serverPort가
+있는 객체), answer (장치의 응답 코드), confirmed, run (항목이 속한 실행의
+번호), hash입니다. 항목에 없는 것은 null입니다. 파일은 읽기만 합니다.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 listed (also none), 2 usage error, 14 the site file cannot be
+read.
+
+Examples:
+  tarnwick-cli site journal north-wing.tarnwick
+  tarnwick-cli site journal north-wing.tarnwick --mac 00-1a-2b-00-00-05
+  tarnwick-cli site journal north-wing.tarnwick --since 2027-01-04 --format json
+</source>
+        <translation>
+종료 상태: 0 나열함 (없을 때도), 2 사용법 오류, 14 현장 파일을 읽을 수 없음.
+
+예:
+  tarnwick-cli site journal north-wing.tarnwick
+  tarnwick-cli site journal north-wing.tarnwick --mac 00-1a-2b-00-00-05
+  tarnwick-cli site journal north-wing.tarnwick --since 2027-01-04 --format json
+</translation>
+    </message>
+    <message>
+        <source>table: aligned columns (default); json: an array of
+objects</source>
+        <translation>table: 열을 맞춘 표 (기본값); json: 객체 배열</translation>
+    </message>
+    <message>
+        <source>only this panel&apos;s entries (six pairs of hex digits
+separated by colons or dashes, any letter case)</source>
+        <translation>이 패널의 항목만 (콜론이나 대시로 구분한 16진수
+두 자리 여섯 쌍, 대소문자 무관)</translation>
+    </message>
+    <message>
+        <source>only the entries from this time on: an ISO 8601 date
+(2027-01-04) or date and time (2027-01-04T14:30,
+local time unless it ends in Z or an offset)</source>
+        <translation>이 시각 이후의 항목만: ISO 8601 날짜 (2027-01-04)
+또는 날짜와 시각 (2027-01-04T14:30, Z나 오프셋으로
+끝나지 않으면 현지 시각)</translation>
+    </message>
+    <message>
+        <source>--mac: &apos;%1&apos; is not a MAC address (six pairs of hex digits separated by colons or dashes)</source>
+        <translation>--mac: &apos;%1&apos;은(는) MAC 주소가 아닙니다 (콜론이나 대시로 구분한 16진수 두 자리 여섯 쌍)</translation>
+    </message>
+    <message>
+        <source>--since: &apos;%1&apos; is not an ISO 8601 date (2027-01-04) or date and time (2027-01-04T14:30, 2027-01-04T14:30:00+01:00)</source>
+        <translation>--since: &apos;%1&apos;은(는) ISO 8601 날짜 (2027-01-04)나 날짜와 시각 (2027-01-04T14:30, 2027-01-04T14:30:00+01:00)이 아닙니다</translation>
+    </message>
+    <message>
+        <source>the journal: every change, run, edit and import, in order</source>
+        <translation>기록: 모든 변경, 실행, 편집, 가져오기를 순서대로</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli site show FILE [--format table|json|csv]
+
+Lists every panel the site file FILE knows, by MAC address: its door,
+location and notes, its model and the values a scan last saw (mode,
+address, mask, gateway, server), the card it answered on, when it was last
+seen, and its newest change: when, and whether the rescan confirmed it.
+JSON has the keys mac, door, location, notes, model, modelName, ipType, ip,
+mask, gateway, serverIp, serverPort, interface, lastSeen, lastChange and
+confirmed (times in ISO 8601 with the offset from UTC); what was never
+seen is null. CSV has the same columns. Reads the file only; the number of
+panels goes to stderr.
+
+</source>
+        <translation>사용법: tarnwick-cli site show FILE [--format table|json|csv]
+
+현장 파일 FILE이 아는 모든 패널을 MAC 주소별로 나열합니다: 출입문, 위치,
+메모, 모델과 검색에서 마지막으로 확인된 값 (방식, 주소, 마스크, 게이트웨이,
+서버), 응답한 카드, 마지막으로 확인된 시각, 그리고 가장 최근의 변경 (언제,
+재검색으로 확인되었는지). JSON의 키는 mac, door, location, notes, model,
+modelName, ipType, ip, mask, gateway, serverIp, serverPort, interface,
+lastSeen, lastChange, confirmed입니다 (시각은 UTC 기준 오프셋이 있는 ISO
+8601). 한 번도 확인되지 않은 것은 null입니다. CSV의 열도 같습니다. 파일은
+읽기만 하며, 패널 수는 표준 오류로 출력합니다.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 shown, 2 usage error, 14 the site file cannot be read.
+
+Examples:
+  tarnwick-cli site show north-wing.tarnwick
+  tarnwick-cli site show north-wing.tarnwick --format csv &gt; as-built.csv
+</source>
+        <translation>
+종료 상태: 0 나열함, 2 사용법 오류, 14 현장 파일을 읽을 수 없음.
+
+예:
+  tarnwick-cli site show north-wing.tarnwick
+  tarnwick-cli site show north-wing.tarnwick --format csv &gt; as-built.csv
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n panel(s) in the site &apos;%1&apos;
+</source>
+        <translation>
+            <numerusform>현장 &apos;%1&apos;의 패널 %n개
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>every panel of the site (table, JSON or CSV)</source>
+        <translation>현장의 모든 패널 (표, JSON 또는 CSV)</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli site verify FILE
+
+Checks the journal of the site file FILE: each entry holds the SHA-256 of
+the entry before it and of its own content, so an entry changed, removed
+or put in afterwards breaks the chain from there on. Prints, a line each,
+&quot;entries: N&quot; and &quot;head: HASH&quot; (the newest entry&apos;s hash, which the
+handover report carries), and for a broken chain &quot;firstBad: SEQ&quot;, the
+first entry that does not fit. A whole chain proves that the journal is
+the one whose head was handed over, not who wrote it: anyone can write a
+new chain from start to end, and only the head printed then tells it
+apart. Reads the file only.
+
+</source>
+        <translation>사용법: tarnwick-cli site verify FILE
+
+현장 파일 FILE의 기록을 검사합니다: 각 항목은 앞 항목과 자신의 내용에 대한
+SHA-256을 담고 있어, 나중에 바뀌거나 지워지거나 끼워 넣은 항목이 있으면
+거기서부터 체인이 끊어집니다. 한 줄씩 &quot;entries: N&quot;과 &quot;head: HASH&quot;(가장 최근
+항목의 해시로, 인수인계 보고서에 실립니다)를 출력하고, 체인이 끊어졌으면
+맞지 않는 첫 항목인 &quot;firstBad: SEQ&quot;도 출력합니다. 온전한 체인은 그 기록이
+머리를 넘겨준 바로 그 기록임을 증명할 뿐, 누가 썼는지는 증명하지 않습니다:
+누구든 처음부터 끝까지 새 체인을 쓸 수 있으며, 그때 출력해 둔 머리만이 둘을
+가려냅니다. 파일은 읽기만 합니다.
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 every entry fits, 2 usage error, 14 the site file cannot be
+read, 15 an entry does not fit the chain.
+
+Example:
+  tarnwick-cli site verify north-wing.tarnwick
+</source>
+        <translation>
+종료 상태: 0 모든 항목이 맞음, 2 사용법 오류, 14 현장 파일을 읽을 수 없음,
+15 항목이 체인에 맞지 않음.
+
+예:
+  tarnwick-cli site verify north-wing.tarnwick
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>The journal&apos;s %n entry(s) fit one chain.
+</source>
+        <translation>
+            <numerusform>기록의 항목 %n개가 하나의 체인으로 이어집니다.
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: journal entry %2 does not fit the chain: it, or the entry before it, was changed, removed or put in after it was written.</source>
+        <translation>%1: 기록 항목 %2이(가) 체인에 맞지 않습니다: 이 항목이나 그 앞의 항목이 기록된 뒤에 바뀌었거나, 지워졌거나, 끼워 넣어졌습니다.</translation>
+    </message>
+    <message>
+        <source>check the journal&apos;s chain of hashes and print its head</source>
+        <translation>기록의 해시 체인을 검사하고 그 머리를 출력</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]
+                          [--site-file FILE [--operator NAME]]
+                          [--interface NAME|ADDR]... [options]
+
+Scans again and again, one scan every interval, until Ctrl-C or the end of
+--for, and prints a line for each thing that happens to a device: appeared
+(it answers for the first time), changed (its mode, address, mask, gateway
+or server; old -&gt; new), offline (no answer for three scans in a row; with
+the time it was last seen), back (it answers again after it was offline),
+conflict (a second host announces the same MAC: a copied or a spoofed panel;
+from then on its lines name who sent them). The first scan shows every
+device as appeared. A device is known by its MAC address. Each line holds
+the time (ISO 8601 with milliseconds and the offset from UTC), the event,
+the MAC, the IP address, the model and what changed.
+Two lines are the watch&apos;s own: full (it knows 100000 devices, as many as it
+keeps; further new MACs are only counted, once at the end), lost (this
+computer dropped answers, its receive buffer full: nobody is sent offline
+in that scan).
+With --site-file, each scan&apos;s panels go into the site file as panels seen
+(a write that fails ends the watch with status 14).
+
+</source>
+        <translation>사용법: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]
+                          [--site-file FILE [--operator NAME]]
+                          [--interface NAME|ADDR]... [옵션]
+
+Ctrl-C를 누르거나 --for 시간이 끝날 때까지 주기마다 한 번씩 검색을 되풀이하고,
+장치에 일어난 일마다 한 줄을 출력합니다: appeared (처음 응답함), changed
+(방식, 주소, 마스크, 게이트웨이 또는 서버가 바뀜; 이전 -&gt; 새 값), offline
+(검색 세 번 연속 응답 없음; 마지막으로 본 시각과 함께), back (오프라인이었다가
+다시 응답함), conflict (다른 호스트가 같은 MAC을 알림: 복제되었거나 위장한
+패널; 그 뒤로 그 장치의 줄에는 보낸 호스트가 나옵니다). 첫 검색에서는 모든
+장치가 appeared로 나옵니다. 장치는 MAC 주소로 구분합니다. 각 줄에는 시각
+(밀리초와 UTC 기준 오프셋이 있는 ISO 8601), 사건, MAC, IP 주소, 모델과 바뀐
+내용이 있습니다.
+감시 자체의 줄이 둘 있습니다: full (감시가 담는 최대치인 장치 100000개를 알고
+있음; 그 뒤의 새 MAC은 개수만 세어 끝에 한 번 알림), lost (이 컴퓨터가 수신
+버퍼가 가득 차 응답을 버림: 그 검색에서는 아무 장치도 오프라인이 되지 않음).
+--site-file을 주면 검색마다 확인한 패널이 현장 파일에 들어갑니다 (쓰지 못하면
+감시가 종료 상태 14로 끝납니다).
+
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 stopped by Ctrl-C or at the end of --for, 1 socket failure,
+2 usage error, 14 the site file cannot be opened or written.
+
+Examples:
+  tarnwick-cli watch
+  tarnwick-cli watch --interval 5 --format json &gt; site.jsonl
+  tarnwick-cli watch --for 600 --interface eth1
+</source>
+        <translation>
+종료 상태: 0 Ctrl-C로 또는 --for 시간이 끝나 멈춤, 1 소켓 오류,
+2 사용법 오류, 14 현장 파일을 열거나 쓸 수 없음.
+
+예:
+  tarnwick-cli watch
+  tarnwick-cli watch --interval 5 --format json &gt; site.jsonl
+  tarnwick-cli watch --for 600 --interface eth1
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli site import FILE DOORS.csv [--operator NAME]
+
+Gives the panels of the site file FILE their door, location and notes from
+a door list: a CSV file with the header mac,door,location,notes (mac is
+required, the others as needed; any order, any letter case; &apos;,&apos; or &apos;;&apos;
+between the cells, as a plan is read) and a row per panel. A panel the
+site does not know yet is added; a column the list lacks leaves that text
+of the panel as it is. Other columns are named on stderr and left out.
+Every fault of the list is shown with its line, and then nothing is
+imported. The import is one entry of the journal.
+
+</source>
+        <translation>사용법: tarnwick-cli site import FILE DOORS.csv [--operator NAME]
+
+출입문 목록에서 현장 파일 FILE의 패널에 출입문, 위치, 메모를 줍니다. 출입문
+목록은 머리글 mac,door,location,notes (mac은 필수, 나머지는 필요한 만큼;
+순서와 대소문자는 자유; 계획을 읽을 때처럼 칸 사이는 &apos;,&apos; 또는 &apos;;&apos;)와 패널마다
+한 행이 있는 CSV 파일입니다. 현장이 아직 모르는 패널은 추가합니다. 목록에
+없는 열은 패널의 그 내용을 그대로 둡니다. 다른 열은 표준 오류에 이름을 알리고
+건너뜁니다. 목록의 모든 오류를 줄 번호와 함께 보여 주며, 그러면 아무것도
+가져오지 않습니다. 가져오기는 기록의 항목 하나입니다.
+
+</translation>
+    </message>
+    <message>
+        <source>Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force]
+                        [--site-file FILE [--operator NAME]]
+                        [--interface NAME|ADDR]... [options]
+
+Scans, finds the device whose MAC address is exactly MAC (letter case counts),
+and sends it one change request. What the options leave out is taken from the
+device&apos;s current values, as the Set Network dialog shows them. Models 1 to 3
+(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
+port 20000. Every value is checked before anything is sent. With --site-file,
+the panels the scan saw go into the site file, and the change goes into its
+journal once it has ended: the values before and after, the device&apos;s answer
+and whether the rescan confirmed it (never the password).
+
+</source>
+        <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
+                        [--server-ip S] [--server-port P] [--password-file F]
+                        [--timeout SEC] [--scan-timeout SEC] [--force]
+                        [--site-file FILE [--operator NAME]]
+                        [--interface NAME|ADDR]... [옵션]
+
+검색하여 MAC 주소가 정확히 MAC인 장치를 찾고(대소문자를 구분합니다) 변경
+요청을 한 번 보냅니다. 옵션으로 지정하지 않은 값은 네트워크 설정 대화 상자에
+표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
+서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
+검사합니다. --site-file을 주면 검색에서 확인한 패널이 현장 파일에 들어가고,
+변경이 끝난 뒤 그 기록에 남습니다: 변경 전후의 값, 장치의 응답, 재검색으로
+확인되었는지 (비밀번호는 남기지 않습니다).
+
+</translation>
     </message>
 </context>
 </TS>

@@ -113,6 +113,7 @@ QString ApplyCommand::Help(const CommonOptions& common) {
              "tarnwick-cli",
              "Usage: tarnwick-cli apply PLAN.csv [--dry-run] [--report FILE] [--skip-problems]\n"
              "                          [--report-pdf FILE [--site NAME]]\n"
+             "                          [--site-file FILE [--operator NAME]]\n"
              "                          [--password-file F] [--timeout SEC] [--scan-timeout SEC]\n"
              "                          [--empty-password] [--outside-networks] [options]\n"
              "       tarnwick-cli apply --only-failed REPORT.csv [the same options]\n"
@@ -136,6 +137,12 @@ QString ApplyCommand::Help(const CommonOptions& common) {
              "while the first, not confirmed, still holds the address; a device that\n"
              "shows the planned values already is left alone. Ctrl-C stops after the\n"
              "device under way.\n"
+             "\n"
+             "With --site-file, the run and every row sent go into the site file's\n"
+             "journal as each ends, and a plan's optional door and location columns give\n"
+             "the panel of an applied row its door and location there. The handover\n"
+             "report names the site of the site file when --site is left out. A write to\n"
+             "the site file that fails stops the run after the device under way.\n"
              "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate(
@@ -147,7 +154,8 @@ QString ApplyCommand::Help(const CommonOptions& common) {
              "nothing was sent, 9 not every row was applied (refused, no answer, not\n"
              "confirmed, or skipped), 10 stopped by Ctrl-C before every row was done,\n"
              "11 stopped at a device's \"Invalid Password!\" (rerun the rows left with\n"
-             "--only-failed REPORT).\n"
+             "--only-failed REPORT), 14 the site file cannot be opened or written (nothing\n"
+             "sent, or the run stopped there).\n"
              "\n"
              "A plan:\n"
              "  mac,ipType,ip,mask,gateway,serverIp,serverPort\n"
@@ -219,10 +227,13 @@ int ApplyCommand::ReadOptions(const QStringList& args, Options& options) {
                                                 "longest wait for a device to show its new values\n"
                                                 "(default 3)"),
                     QStringLiteral("SEC")});
+  SiteFileOption::AddTo(common);
   common.AcceptInterfaces(m_access);
   const QCommandLineParser& parser = common.Parser();
   if (const int status = common.ParseOrFinish(args, Help(common), 1); status >= 0) return status;
   const QStringList positional = parser.positionalArguments();
+  QString error;
+  if (!options.siteFile.Read(parser, error)) return UsageError(m_console, kName, error);
   options.onlyFailedPath = parser.value(kOnlyFailed);
   if (parser.isSet(kOnlyFailed) && options.onlyFailedPath.isEmpty()) {
     return UsageError(m_console, kName,
@@ -271,12 +282,15 @@ int ApplyCommand::Run(const QStringList& args) {
   if (const int status = ReadOptions(args, m_options); status >= 0) return status;
   std::vector<PlanRow> rows;
   if (const int status = ReadPlan(rows); status >= 0) return status;
+  if (const int status = m_options.siteFile.Open(m_console, kName); status >= 0) return status;
   if (const int status = OpenReports(); status >= 0) return status;
   if (const int status = OpenSession(m_options.endpoints, m_options.cardChoice, m_session); status >= 0) return status;
   m_clock = std::make_unique<SteadyClock>();
   m_run = std::make_unique<PlanRun>(
       std::move(rows), *this, *m_clock,
       PlanRun::Timing{Milliseconds(m_options.scanTimeout), Milliseconds(m_options.answerTimeout)});
+  m_run->SetRecorder(m_options.siteFile.File(), ChangeSource::Plan,
+                     QFileInfo(m_options.planPath).fileName().toStdString());
   m_session->SetHandler(
       [this](const ReceivedPacket& received) { m_run->OnPackets(std::span<const ReceivedPacket>(&received, 1)); });
   m_console.CatchInterrupts();
@@ -366,6 +380,9 @@ int ApplyCommand::OpenReports() {
     return UsageError(m_console, kName,
                       QCoreApplication::translate("tarnwick-cli", "--report-pdf: cannot write '%1': %2")
                           .arg(m_options.reportPdfPath, m_reportPdf->errorString()));
+  }
+  if (m_options.site.isEmpty() && m_options.siteFile.File()) {
+    m_options.site = m_options.siteFile.File()->Info().name;
   }
   if (m_options.site.isEmpty()) {
     // The site is named after the plan (site-a.csv: "site-a"), and says so,
@@ -565,7 +582,12 @@ int ApplyCommand::ChooseAfterRefusal() {
 }
 
 int ApplyCommand::ApplyRows() {
-  m_run->Start(m_options.password, Consent());
+  if (m_run->Start(m_options.password, Consent()) != ApplyStart::Started && m_run->RecordError()) {
+    // The site file cannot take the run: nothing goes out that it would
+    // not hold.
+    return Finish(SiteFileOption::WriteFailed(m_console, kName, *m_run->RecordError(),
+                                              QCoreApplication::translate("tarnwick-cli", "Nothing was sent.")));
+  }
   int refusedStatus = -1;
   while (true) {
     if (!WaitForRun()) {
@@ -590,6 +612,11 @@ int ApplyCommand::ApplyRows() {
         QCoreApplication::translate("tarnwick-cli", "%1 not applied (see above).").arg(RowsText(tally.NotApplied()));
   }
   m_console.Err(summary + QLatin1Char('\n'));
+  if (m_run->RecordError()) {
+    // Stopped after the row the site file could not take; the rows before
+    // it are in the journal.
+    return Finish(SiteFileOption::WriteFailed(m_console, kName, *m_run->RecordError()));
+  }
   if (refusedStatus >= 0) return Finish(refusedStatus);
   if (tally.stopped > 0) return Finish(kExitStopped);
   return Finish(tally.NotApplied() == 0 ? kExitOk : kExitNotAllApplied);

@@ -7,6 +7,7 @@
 
 #include "cli/Command.h"
 #include "cli/NetworkAccess.h"
+#include "cli/SiteFileOption.h"
 #include "core/plan/PlanRun.h"
 #include "net/SecretGuard.h"
 #include "net/UdpTransport.h"
@@ -49,7 +50,7 @@ class ApplyCommand : public SessionCommand, public IPlanRunnerHost {
     QString onlyFailedPath;  // --only-failed: a report whose rows not applied are the plan
     QString reportPath;
     QString reportPdfPath;  // --report-pdf: the handover report
-    QString site;           // --site, else the plan file's base name
+    QString site;           // --site, else the site file's name, else the plan file's base name
     bool bDryRun = false;
     bool bSkipProblems = false;
     bool bEmptyPassword = false;    // an empty password may go to every device
@@ -58,6 +59,7 @@ class ApplyCommand : public SessionCommand, public IPlanRunnerHost {
     double scanTimeout = 3.0;
     std::string password;
     bool bAskPassword = false;  // typed at the terminal once the plan is shown
+    SiteFileOption siteFile;    // --site-file: every row and the run are journalled there
   };
 
   explicit ApplyCommand(Console& console, NetworkAccess access = {});

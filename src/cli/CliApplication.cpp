@@ -33,7 +33,7 @@ QString CommandList() {
   return text;
 }
 
-// "scan, set, apply, watch, listen or interfaces".
+// "scan, set, apply, watch, listen, interfaces or site".
 QString CommandNames() {
   QStringList names;
   for (const ListedCommand& command : Commands()) names.append(command.name);
@@ -62,7 +62,9 @@ QString CliApplication::Help() {
                                      "change is not confirmed by a rescan, 8 the plan has problems and nothing was\n"
                                      "sent, 9 not every row of the plan was applied, 10 stopped by Ctrl-C, 11 a\n"
                                      "plan run stopped at a device's \"Invalid Password!\", 12 the listen port is\n"
-                                     "held by another program, 13 the output could not be written (a full disk).\n"
+                                     "held by another program, 13 the output could not be written (a full disk),\n"
+                                     "14 the site file cannot be created, opened or written, 15 an entry of the\n"
+                                     "site file's journal does not fit its chain.\n"
                                      "\n"
                                      "Examples:\n"
                                      "  tarnwick-cli scan --format json\n"
@@ -70,6 +72,7 @@ QString CliApplication::Help() {
                                      "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
                                      "  tarnwick-cli apply site-a.csv --dry-run\n"
                                      "  tarnwick-cli watch --interval 5\n"
+                                     "  tarnwick-cli site show north-wing.tarnwick\n"
                                      "  tarnwick-cli listen --duration 30\n");
 }
 

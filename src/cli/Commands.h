@@ -26,4 +26,16 @@ std::span<const ListedCommand> Commands();
 // The listed command named `name`, or nullptr.
 const ListedCommand* FindCommand(const QString& name);
 
+// A command class as a list holds it (this one's, and site's list of its
+// subcommands).
+template <class C>
+constexpr ListedCommand Listed() {
+  return {C::kName, C::kSummary, [](Console& console, const NetworkAccess& access) -> std::unique_ptr<Command> {
+            return std::make_unique<C>(console, access);
+          }};
+}
+
+// The command of `list` named `name`, or nullptr.
+const ListedCommand* FindListed(std::span<const ListedCommand> list, const QString& name);
+
 }  // namespace tarnwick::cli

@@ -17,6 +17,8 @@ enum ExitCode : int {
   kExitPasswordRefused = 11,  // apply: a device answered "Invalid Password!" and no one was there to choose
   kExitPortTaken = 12,        // the answer port is held by another program; nothing was sent
   kExitWriteFailure = 13,     // stdout or stderr could not be written (a full disk, a lost terminal)
+  kExitSiteFile = 14,         // the site file could not be created, opened or written; the reason is said
+  kExitJournalBroken = 15,    // site verify: an entry of the journal does not fit the chain
 };
 
 }  // namespace tarnwick::cli

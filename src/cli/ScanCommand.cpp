@@ -62,6 +62,7 @@ QString ScanSummary(std::size_t devices, int cards) {
 QString ScanCommand::Help(const CommonOptions& common) {
   return QCoreApplication::translate("tarnwick-cli",
                                      "Usage: tarnwick-cli scan [--timeout SEC] [--format table|json|csv]\n"
+                                     "                         [--site-file FILE [--operator NAME]]\n"
                                      "                         [--interface NAME|ADDR]... [options]\n"
                                      "\n"
                                      "Broadcasts the scan request at once and twice more during the timeout, by\n"
@@ -73,7 +74,9 @@ QString ScanCommand::Help(const CommonOptions& common) {
                                      "number of devices found goes to stderr. At most 100000 devices are listed;\n"
                                      "answers for further MACs are counted on stderr. CSV written to a file or pipe\n"
                                      "puts an apostrophe before a field that begins with = + - @, tab or CR, so a\n"
-                                     "spreadsheet does not run it as a formula.\n"
+                                     "spreadsheet does not run it as a formula. With --site-file, every device\n"
+                                     "found goes into the site file as a panel seen: its values, the time and\n"
+                                     "the card it answered on (exit status 14 when it cannot be written).\n"
                                      "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli",
@@ -94,9 +97,12 @@ int ScanCommand::ReadOptions(const QStringList& args, Options& options) {
                                                 "table: aligned columns (default); json: an array of\n"
                                                 "objects; csv: RFC 4180 with a header row"),
                     QStringLiteral("table|json|csv")});
+  SiteFileOption::AddTo(common);
   common.AcceptInterfaces(m_access);
   if (const int status = common.ParseOrFinish(args, Help(common), 0); status >= 0) return status;
   if (!common.ReadSeconds(kTimeout, options.timeout)) return UsageError(m_console, kName, common.Error());
+  QString error;
+  if (!options.site.Read(common.Parser(), error)) return UsageError(m_console, kName, error);
   const QString formatText = common.Parser().value(kFormat);
   const std::optional<ScanFormat> format = ReadScanFormat(formatText);
   if (!format) {
@@ -113,11 +119,13 @@ int ScanCommand::ReadOptions(const QStringList& args, Options& options) {
 int ScanCommand::Run(const QStringList& args) {
   Options options;
   if (const int status = ReadOptions(args, options); status >= 0) return status;
+  if (const int status = options.site.Open(m_console, kName); status >= 0) return status;
 
   std::unique_ptr<TransportSession> opened;
   if (const int status = OpenSession(options.endpoints, options.cardChoice, opened); status >= 0) return status;
   TransportSession& session = *opened;
   DeviceScanner scanner(session, m_nRowLimit);
+  scanner.SetRecorder(options.site.File());
   ProgressLine progress(m_console, options.timeout);
   const bool ok =
       scanner.Run(options.timeout, {}, [&](double elapsed, int devices) { progress.Show(elapsed, devices); });
@@ -133,6 +141,10 @@ int ScanCommand::Run(const QStringList& args) {
   m_console.Out(FormatDevices(devices, options.format, cards, m_console.IsTerminal(platform::Stream::Out)));
   m_console.Err(ScanSummary(devices.size(), DistinctCardCount(session.SendingCards())));
   m_console.Err(DroppedText(scanner.Dropped()));
+  // The list stands; the site file does not hold it.
+  if (const std::optional<Message> failed = scanner.TakeRecordError()) {
+    return SiteFileOption::WriteFailed(m_console, kName, *failed);
+  }
   return kExitOk;
 }
 

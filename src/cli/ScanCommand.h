@@ -7,6 +7,7 @@
 #include "cli/Command.h"
 #include "cli/DeviceFormat.h"
 #include "cli/NetworkAccess.h"
+#include "cli/SiteFileOption.h"
 #include "core/scan/DeviceTable.h"
 #include "net/UdpTransport.h"
 
@@ -27,6 +28,7 @@ class ScanCommand : public SessionCommand {
     QStringList cardChoice;  // --interface values; empty: every card
     double timeout = 3.0;
     ScanFormat format = ScanFormat::Table;
+    SiteFileOption site;  // --site-file: the panels seen are recorded there
   };
 
   // `rowLimit`: at most this many devices, as in the window's list (tests

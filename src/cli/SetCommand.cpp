@@ -79,13 +79,17 @@ QString SetCommand::Help(const CommonOptions& common) {
              "Usage: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])\n"
              "                        [--server-ip S] [--server-port P] [--password-file F]\n"
              "                        [--timeout SEC] [--scan-timeout SEC] [--force]\n"
+             "                        [--site-file FILE [--operator NAME]]\n"
              "                        [--interface NAME|ADDR]... [options]\n"
              "\n"
              "Scans, finds the device whose MAC address is exactly MAC (letter case counts),\n"
              "and sends it one change request. What the options leave out is taken from the\n"
              "device's current values, as the Set Network dialog shows them. Models 1 to 3\n"
              "(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0\n"
-             "port 20000. Every value is checked before anything is sent.\n"
+             "port 20000. Every value is checked before anything is sent. With --site-file,\n"
+             "the panels the scan saw go into the site file, and the change goes into its\n"
+             "journal once it has ended: the values before and after, the device's answer\n"
+             "and whether the rescan confirmed it (never the password).\n"
              "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli",
@@ -104,7 +108,8 @@ QString SetCommand::Help(const CommonOptions& common) {
                                      "refused value, 4 the device refused the change, 5 no answer (device not\n"
                                      "found or silent), 6 two hosts answer for MAC (nothing sent), 7 not\n"
                                      "confirmed: applied but the rescan does not show the values sent, or the\n"
-                                     "device's two addresses contradict each other.\n"
+                                     "device's two addresses contradict each other, 14 the site file cannot be\n"
+                                     "opened or written (nothing sent, or the change not journalled).\n"
                                      "\n"
                                      "Examples:\n"
                                      "  tarnwick-cli set 00:1A:2B:00:00:01 --dhcp --password-file ~/.panel-pass\n"
@@ -119,6 +124,7 @@ int SetCommand::Run(const QStringList& args) {
   const SecretGuard secretGuard;
   Wanted wanted;
   if (const int status = ReadOptions(args, wanted); status >= 0) return status;
+  if (const int status = wanted.site.Open(m_console, kName); status >= 0) return status;
 
   std::unique_ptr<TransportSession> opened;
   if (const int status = OpenSession(wanted.endpoints, wanted.cardChoice, opened); status >= 0) return status;
@@ -205,6 +211,7 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
                                                          "broadcast address of its subnet, an address another\n"
                                                          "device announced, odd mask, an address outside the\n"
                                                          "network of the card the device answered on, ...)")});
+  SiteFileOption::AddTo(options);
   options.AcceptInterfaces(m_access);
   const QCommandLineParser& parser = options.Parser();
   if (const int status = options.ParseOrFinish(args, Help(options), 1); status >= 0) return status;
@@ -253,6 +260,7 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
   if (!options.ReadSeconds(kTimeout, wanted.answerTimeout) || !options.ReadSeconds(kScanTimeout, wanted.scanTimeout)) {
     return UsageError(m_console, kName, options.Error());
   }
+  if (!wanted.site.Read(parser, error)) return UsageError(m_console, kName, error);
 
   return PasswordSource::PrepareOption(parser.value(kPasswordFile), m_console, kName, wanted.password,
                                        wanted.bAskPassword);
@@ -263,12 +271,18 @@ int SetCommand::ReadOptions(const QStringList& args, Wanted& wanted) {
 int SetCommand::FindDevice(TransportSession& session, const Wanted& wanted, FoundDevice& device,
                            std::vector<AnnouncedDevice>& announced) {
   DeviceScanner scanner(session);
+  scanner.SetRecorder(wanted.site.File());
   const auto exact = [&](const FoundDevice& found) { return DeviceMac(found.packet) == wanted.mac; };
   // The whole scan time: a second host answering for the MAC may come after
   // the first, and a static address is checked against every device's.
   if (!scanner.Run(wanted.scanTimeout)) {
     m_console.Complain(session.ErrorText());
     return kExitSocketFailure;
+  }
+  // A change the journal could not hold is not sent.
+  if (const std::optional<Message> failed = scanner.TakeRecordError()) {
+    return SiteFileOption::WriteFailed(m_console, kName, *failed,
+                                       QCoreApplication::translate("tarnwick-cli", "Nothing was sent."));
   }
   m_console.Err(DroppedText(scanner.Dropped()));
   const std::vector<FoundDevice> devices = scanner.Devices();
@@ -378,13 +392,14 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
   SessionChangeHost host(session, m_console);
   SteadyClock clock;
   tarnwick::Change change(host, clock, {Milliseconds(wanted.answerTimeout), Milliseconds(wanted.scanTimeout)});
+  change.SetRecorder(wanted.site.File(), ChangeSource::Set);
   session.SetHandler([&](const ReceivedPacket& received) { change.OnPacket(received); });
   ChangeRequest request = settings.request;
   request.password = wanted.password;
   WipeSecret(wanted.password);
   bool ok = change.Start({device.packet.macAddress.str(), device.source.toStdString(), settings.bServerSettings,
                           device.interfaceIndex, cardName},
-                         request);
+                         request, device.packet);
   if (ok) {
     // The change ends its own waits; the deadline only bounds a clock that
     // stopped.
@@ -395,6 +410,12 @@ int SetCommand::Change(TransportSession& session, Wanted& wanted, const FoundDev
   }
   session.SetHandler({});
   const ChangeResult result = change.Result();
+  const int status = Report(change, result, ok, session);
+  // The device has changed (or not) as said; the journal does not hold it.
+  return result.recordError ? kExitSiteFile : status;
+}
+
+int SetCommand::Report(const tarnwick::Change& change, const ChangeResult& result, bool ok, TransportSession& session) {
   if (!ok || result.bRescanNotSent || result.outcome == ChangeOutcome::NotSent) {
     if (change.Engine().BuildError()) {
       return UsageError(m_console, kName,

@@ -9,6 +9,8 @@
 #include "cli/Command.h"
 #include "cli/DeviceFormat.h"
 #include "cli/NetworkAccess.h"
+#include "cli/SiteFileOption.h"
+#include "core/change/Change.h"
 #include "core/change/WantedSettings.h"
 #include "core/config/SetNetworkForm.h"
 #include "core/protocol/DevicePacket.h"
@@ -44,6 +46,7 @@ class SetCommand : public SessionCommand {
     bool bForce = false;
     std::string password;
     bool bAskPassword = false;  // typed at the terminal once the values are shown
+    SiteFileOption site;        // --site-file: the change is journalled there
   };
 
   explicit SetCommand(Console& console, NetworkAccess access = {}) : SessionCommand(console, std::move(access)) {}
@@ -70,6 +73,9 @@ class SetCommand : public SessionCommand {
   // and reports its answer and the confirming rescan.
   int Change(TransportSession& session, Wanted& wanted, const FoundDevice& device, SettingsRequest& settings,
              const std::string& cardName);
+  // Tells how the change ended (`ok`: the wait was not cut short by a
+  // socket failure) and returns its exit status.
+  int Report(const tarnwick::Change& change, const ChangeResult& result, bool ok, TransportSession& session);
 };
 
 }  // namespace tarnwick::cli

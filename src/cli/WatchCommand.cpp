@@ -169,6 +169,7 @@ QString WatchCommand::EventLine(const WatchEvent& event, const std::vector<Netwo
 QString WatchCommand::Help(const CommonOptions& common) {
   return QCoreApplication::translate("tarnwick-cli",
                                      "Usage: tarnwick-cli watch [--interval SEC] [--for SEC] [--format table|json]\n"
+                                     "                          [--site-file FILE [--operator NAME]]\n"
                                      "                          [--interface NAME|ADDR]... [options]\n"
                                      "\n"
                                      "Scans again and again, one scan every interval, until Ctrl-C or the end of\n"
@@ -185,12 +186,14 @@ QString WatchCommand::Help(const CommonOptions& common) {
                                      "keeps; further new MACs are only counted, once at the end), lost (this\n"
                                      "computer dropped answers, its receive buffer full: nobody is sent offline\n"
                                      "in that scan).\n"
+                                     "With --site-file, each scan's panels go into the site file as panels seen\n"
+                                     "(a write that fails ends the watch with status 14).\n"
                                      "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli",
                                      "\n"
                                      "Exit status: 0 stopped by Ctrl-C or at the end of --for, 1 socket failure,\n"
-                                     "2 usage error.\n"
+                                     "2 usage error, 14 the site file cannot be opened or written.\n"
                                      "\n"
                                      "Examples:\n"
                                      "  tarnwick-cli watch\n"
@@ -213,8 +216,11 @@ int WatchCommand::ReadOptions(const QStringList& args, Options& options) {
                                                 "object per line: time, event, the fields of scan's\n"
                                                 "JSON, and before (changed, back) or lastSeen (offline)"),
                     QStringLiteral("table|json")});
+  SiteFileOption::AddTo(common);
   common.AcceptInterfaces(m_access);
   if (const int status = common.ParseOrFinish(args, Help(common), 0); status >= 0) return status;
+  QString error;
+  if (!options.site.Read(common.Parser(), error)) return UsageError(m_console, kName, error);
   if (!common.ReadSeconds(kInterval, options.interval) || !common.ReadSeconds(kFor, options.total)) {
     return UsageError(m_console, kName, common.Error());
   }
@@ -239,6 +245,7 @@ int WatchCommand::ReadOptions(const QStringList& args, Options& options) {
 int WatchCommand::Run(const QStringList& args) {
   Options options;
   if (const int status = ReadOptions(args, options); status >= 0) return status;
+  if (const int status = options.site.Open(m_console, kName); status >= 0) return status;
 
   std::unique_ptr<TransportSession> opened;
   if (const int status = OpenSession(options.endpoints, options.cardChoice, opened); status >= 0) return status;
@@ -262,6 +269,7 @@ int WatchCommand::Run(const QStringList& args) {
   for (bool bLast = false; !bLast;) {
     const qint64 cycleMs = end.isForever() ? intervalMs : std::min(intervalMs, end.remainingTime());
     DeviceScanner scanner(session);
+    scanner.SetRecorder(options.site.File());
     const std::optional<std::uint64_t> lostBefore = session.LostAnswers();
     if (!scanner.Run(static_cast<double>(cycleMs) / 1000.0, {}, {}, interrupted)) {
       m_console.Complain(session.ErrorText());
@@ -288,6 +296,10 @@ int WatchCommand::Run(const QStringList& args) {
       if (event.kind == WatchEvent::Kind::Offline) ++offline;
       if (event.kind == WatchEvent::Kind::Back) --offline;
       m_console.Out(EventLine(event, cards, options.bJson));
+    }
+    // A watch that cannot keep the site file ends: its record would have gaps.
+    if (const std::optional<Message> failed = scanner.TakeRecordError()) {
+      return SiteFileOption::WriteFailed(m_console, kName, *failed);
     }
   }
   // Two counts: the devices' words go into the scans' text.

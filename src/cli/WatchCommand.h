@@ -7,6 +7,7 @@
 
 #include "cli/Command.h"
 #include "cli/NetworkAccess.h"
+#include "cli/SiteFileOption.h"
 #include "core/protocol/NetworkCard.h"
 #include "core/scan/SiteWatch.h"
 #include "net/UdpTransport.h"
@@ -33,6 +34,7 @@ class WatchCommand : public SessionCommand {
     double interval = 15.0;
     double total = 0.0;  // --for; 0: until Ctrl-C
     bool bJson = false;
+    SiteFileOption site;  // --site-file: each scan's panels are recorded there
   };
   // Scans closer together than this would only flood the network.
   static constexpr double kShortestInterval = 0.2;

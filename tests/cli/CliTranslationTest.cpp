@@ -46,7 +46,7 @@ TEST(CliTranslationTest, KoreanLocaleGivesKoreanHelpAndUsageErrors) {
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(
       unknown.err,
-      QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set, apply, watch, listen 또는 interfaces)\n"
+      QStringLiteral("tarnwick-cli: 알 수 없는 명령 'frobnicate' (scan, set, apply, watch, listen, interfaces 또는 site)\n"
                      "'tarnwick-cli --help'을(를) 실행해 보십시오.\n"));
 
   const CliResult noMode = RunInProcess({QStringLiteral("set"), QStringLiteral("00:1A:2B:00:00:01")});
@@ -280,10 +280,10 @@ TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
   const CliResult help = RunInProcess({QStringLiteral("--help")});
   EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tarnwick-cli COMMAND [options]\n"))) << help.out.toStdString();
   const CliResult unknown = RunInProcess({QStringLiteral("frobnicate")});
-  EXPECT_EQ(
-      unknown.err,
-      QStringLiteral("tarnwick-cli: unknown command 'frobnicate' (scan, set, apply, watch, listen or interfaces)\n"
-                     "Try 'tarnwick-cli --help'.\n"));
+  EXPECT_EQ(unknown.err,
+            QStringLiteral(
+                "tarnwick-cli: unknown command 'frobnicate' (scan, set, apply, watch, listen, interfaces or site)\n"
+                "Try 'tarnwick-cli --help'.\n"));
 
   EXPECT_EQ(cli::DroppedText(1), QStringLiteral("1 further answer ignored: list full\n"));
   EXPECT_EQ(cli::ScanSummary(1, 0), QStringLiteral("1 device found\n"));

@@ -37,6 +37,8 @@ TEST(CliHelpTest, TheHelpListsTheCommandsOfTheList) {
                                     "               their addressing, go offline or come back\n"
                                     "  listen       print every datagram that arrives on the listen port\n"
                                     "  interfaces   list the network cards requests go out by\n"
+                                    "  site         keep a site file: its panels by door, and a journal of\n"
+                                    "               every change (create, import, show, journal, verify)\n"
                                     "\n"
                                     "  tarnwick-cli COMMAND --help   the command's options, with examples\n")))
       << r.out.toStdString();
@@ -66,7 +68,7 @@ TEST(CliHelpTest, EveryListedCommandRunsByItsName) {
   const CliResult unknown = RunInProcess({QStringLiteral("probe")});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.err.toStdString(),
-            "tarnwick-cli: unknown command 'probe' (scan, set, apply, watch, listen or interfaces)\n"
+            "tarnwick-cli: unknown command 'probe' (scan, set, apply, watch, listen, interfaces or site)\n"
             "Try 'tarnwick-cli --help'.\n");
 }
 

@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*"; status=1; }
 # ";;" that closes it, with the shared lists written out.
 block() {
   awk -v name="$2" '$0 ~ "^    " name "\\)" {on = 1} on {print} on && /;;/ {exit}' "$1" |
-    sed -e "s/\$common/--broadcast --port --listen-port --help --version/" -e "s/\$sending/--interface/"
+    sed -e "s/\$common/--broadcast --port --listen-port --help --version/" -e "s/\$sending/--interface/" \
+      -e "s/\$recording/--site-file --operator/"
 }
 
 # The commands of tarnwick-cli's list, as its --help shows them.
