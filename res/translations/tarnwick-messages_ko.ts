@@ -527,23 +527,23 @@
     </message>
     <message>
         <source>%1 is not a Tarnwick site file.</source>
-        <translation>%1은(는) Tarnwick 사이트 파일이 아닙니다.</translation>
+        <translation>%1은(는) Tarnwick 현장 파일이 아닙니다.</translation>
     </message>
     <message>
         <source>The site file %1 was written by a newer Tarnwick (schema version %2; this program knows up to %3): it is left as it is.</source>
-        <translation>사이트 파일 %1은(는) 더 새로운 Tarnwick으로 저장되었습니다(스키마 버전 %2, 이 프로그램은 %3까지 읽습니다): 파일은 그대로 둡니다.</translation>
+        <translation>현장 파일 %1은(는) 더 새로운 Tarnwick으로 저장되었습니다(스키마 버전 %2, 이 프로그램은 %3까지 읽습니다): 파일은 그대로 둡니다.</translation>
     </message>
     <message>
         <source>The site file %1 has the older schema version %2 and cannot be brought up to version %3 while it cannot be written.</source>
-        <translation>사이트 파일 %1은(는) 이전 스키마 버전 %2입니다. 파일에 쓸 수 없는 동안에는 버전 %3(으)로 올릴 수 없습니다.</translation>
+        <translation>현장 파일 %1은(는) 이전 스키마 버전 %2입니다. 파일에 쓸 수 없는 동안에는 버전 %3(으)로 올릴 수 없습니다.</translation>
     </message>
     <message>
         <source>The site file %1 is locked by another program; try again when that program is done.</source>
-        <translation>사이트 파일 %1을(를) 다른 프로그램이 잠그고 있습니다. 그 프로그램이 끝나면 다시 시도하십시오.</translation>
+        <translation>현장 파일 %1을(를) 다른 프로그램이 잠그고 있습니다. 그 프로그램이 끝나면 다시 시도하십시오.</translation>
     </message>
     <message>
         <source>The site file is open read-only: %1</source>
-        <translation>사이트 파일이 읽기 전용으로 열려 있습니다: %1</translation>
+        <translation>현장 파일이 읽기 전용으로 열려 있습니다: %1</translation>
     </message>
     <message>
         <source>it was opened read-only as asked.</source>
@@ -559,19 +559,19 @@
     </message>
     <message>
         <source>The site file could not be written: %1</source>
-        <translation>사이트 파일에 쓸 수 없었습니다: %1</translation>
+        <translation>현장 파일에 쓸 수 없었습니다: %1</translation>
     </message>
     <message>
         <source>%1 exists already: a new site file is never written over another file.</source>
-        <translation>%1이(가) 이미 있습니다: 새 사이트 파일은 다른 파일을 덮어쓰지 않습니다.</translation>
+        <translation>%1이(가) 이미 있습니다: 새 현장 파일은 다른 파일을 덮어쓰지 않습니다.</translation>
     </message>
     <message>
         <source>There is no site file at %1.</source>
-        <translation>%1에 사이트 파일이 없습니다.</translation>
+        <translation>%1에 현장 파일이 없습니다.</translation>
     </message>
     <message>
         <source>The site file %1 could not be opened: %2</source>
-        <translation>사이트 파일 %1을(를) 열 수 없었습니다: %2</translation>
+        <translation>현장 파일 %1을(를) 열 수 없었습니다: %2</translation>
     </message>
     <message>
         <source>the door list is empty: it needs the header row %1 and a row for each panel</source>
@@ -591,7 +591,7 @@
     </message>
     <message>
         <source>%1 (not recorded in the site file: %2)</source>
-        <translation>%1 (사이트 파일에 기록되지 않음: %2)</translation>
+        <translation>%1 (현장 파일에 기록되지 않음: %2)</translation>
     </message>
     <message>
         <source>&apos;%1&apos; holds characters that do not show (control characters, or bytes that are not UTF-8)</source>
@@ -603,7 +603,7 @@
     </message>
     <message>
         <source>The site file could not be written.</source>
-        <translation>사이트 파일에 기록할 수 없습니다.</translation>
+        <translation>현장 파일에 기록할 수 없습니다.</translation>
     </message>
 </context>
 </TS>

@@ -26,8 +26,8 @@ TEST(SiteMessagesTest, APathReadsAsWrittenInEveryLanguage) {
   QTranslator korean;
   ASSERT_TRUE(korean.load(QStringLiteral(":/i18n/tarnwick-messages_ko.qm")));
   ASSERT_TRUE(QCoreApplication::installTranslator(&korean));
-  EXPECT_EQ(MessageText(missing), folder + QString::fromUtf8("/north.tarnwick에 사이트 파일이 없습니다."));
-  EXPECT_EQ(MessageText(readOnly), QString::fromUtf8("사이트 파일이 읽기 전용으로 열려 있습니다: 폴더 ") + folder +
+  EXPECT_EQ(MessageText(missing), folder + QString::fromUtf8("/north.tarnwick에 현장 파일이 없습니다."));
+  EXPECT_EQ(MessageText(readOnly), QString::fromUtf8("현장 파일이 읽기 전용으로 열려 있습니다: 폴더 ") + folder +
                                        QString::fromUtf8("에 쓸 수 없습니다(파일에 쓰려면 그 폴더에 저널 파일을 "
                                                          "만들어야 합니다)."));
   QCoreApplication::removeTranslator(&korean);
