@@ -78,8 +78,8 @@ demo_site() {
   doors=$BUILD/demo/doors.csv
   {
     echo "mac,door,location,notes"
-    for i in $(seq 1 13); do
-      printf '00:1A:2B:00:00:%02X,%d,%s,\n' "$i" $((100 + i)) "$([ "$i" -le 6 ] && echo "North Wing" || echo "South Wing")"
+    for i in $(seq 0 12); do
+      printf '00:1A:2B:00:00:%02X,%d,%s,\n' "$i" $((101 + i)) "$([ "$i" -lt 6 ] && echo "North Wing" || echo "South Wing")"
     done
   } >"$doors"
   "$cli" site create "$site" --name "Demo Site" >&2 && "$cli" site import "$site" "$doors" >&2 ||
