@@ -850,6 +850,10 @@ Please scan and select the device again.</source>
         <translation>현장 닫기(&amp;C)</translation>
     </message>
     <message>
+        <source>A network change is under way: the site file stays open until it has ended.</source>
+        <translation>네트워크 변경이 진행 중입니다. 변경이 끝날 때까지 현장 파일은 열린 채로 있습니다.</translation>
+    </message>
+    <message>
         <source>&amp;%1 %2</source>
         <translation>&amp;%1 %2</translation>
     </message>
@@ -952,6 +956,10 @@ Please scan and select the device again.</source>
     <message>
         <source>History of %1</source>
         <translation>%1 기록</translation>
+    </message>
+    <message>
+        <source>History of %1 (%2)</source>
+        <translation>%1 (%2) 기록</translation>
     </message>
     <message>
         <source>The journal has no entries for this panel.</source>

@@ -35,6 +35,7 @@
 #include "gui/app/CTarnwickDlg.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/common/MessageBoxes.h"
+#include "gui/config/CDlgAutoSet.h"
 #include "gui/listview/CTarnwickListCtrl.h"
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/listview/DeviceTableModel.h"
@@ -327,7 +328,8 @@ TEST_F(SiteWindowTest, HistoryListsThePanelsEntries) {
   RowAction("historyAction")->trigger();
   auto* history = test::OpenDialog<CDlgSiteHistory>("siteHistoryDialog");
   ASSERT_NE(history, nullptr);
-  EXPECT_TRUE(history->windowTitle().contains(QStringLiteral("Lobby")));
+  // The caption names the panel fully: its door and its MAC.
+  EXPECT_EQ(history->windowTitle(), QStringLiteral("History of Lobby (00:1A:2B:00:00:00)"));
   const QTreeWidget& entries = history->Entries();
   const std::vector<JournalEntry> journal = StoredJournal(SimMac(0));
   ASSERT_EQ(entries.topLevelItemCount(), static_cast<int>(journal.size()));
@@ -340,6 +342,15 @@ TEST_F(SiteWindowTest, HistoryListsThePanelsEntries) {
   const QPointer<CDlgSiteHistory> closing(history);
   QTest::mouseClick(test::Child<QPushButton>(*history, "closeButton"), Qt::LeftButton);
   EXPECT_TRUE(WaitFor([&] { return closing.isNull(); })) << "closed and gone";
+
+  // A panel without a door is named by its MAC.
+  ASSERT_TRUE(m_dlg->OpenedSite().Edit(SimMac(1), PanelField::Door, QString(), &error));
+  ClickCell(RowOf(SimMac(1)), kColumnIp);
+  RowAction("historyAction")->trigger();
+  history = test::OpenDialog<CDlgSiteHistory>("siteHistoryDialog");
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->windowTitle(), QStringLiteral("History of 00:1A:2B:00:00:01"));
+  history->reject();
 }
 
 // Keep Scanning records what each cycle saw: a panel that turns up while
@@ -495,6 +506,170 @@ TEST_F(SiteWindowTest, SiteFileOfTheCommandLine) {
   EXPECT_EQ(m_dlg->OpenedSite().Name(), QStringLiteral("North Wing"));
   EXPECT_TRUE(m_dlg->windowTitle().startsWith(QStringLiteral("North Wing")));
   EXPECT_TRUE(WaitFor([&] { return Found() == QStringLiteral("2 of 4 found"); })) << Found().toStdString();
+}
+
+// A file that is refused leaves the site that was open as it was: still
+// the window's, named in the title, its columns and count shown, and
+// still taking edits.
+TEST_F(SiteWindowTest, ABadFileLeavesTheOpenSiteOpen) {
+  MakeSite();
+  OpenWindow(2);
+  OpenSite(4);
+  const QString title = m_dlg->windowTitle();
+  const QString csv = m_dir.filePath(QStringLiteral("doors.csv"));
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("mac,door\n00:1A:2B:00:00:01,Lobby\n");
+  file.close();
+  EXPECT_FALSE(m_dlg->OpenSite(csv));
+  ASSERT_EQ(MessageBoxes::Shown().size(), 1);
+  EXPECT_TRUE(MessageBoxes::Shown().front().contains(QStringLiteral("could not be opened")));
+  ASSERT_TRUE(m_dlg->OpenedSite().IsOpen());
+  EXPECT_EQ(m_dlg->OpenedSite().Path(), m_path);
+  EXPECT_EQ(m_dlg->windowTitle(), title);
+  EXPECT_TRUE(title.startsWith(QStringLiteral("North Wing")));
+  EXPECT_FALSE(List().isColumnHidden(kColumnDoor));
+  EXPECT_FALSE(List().isColumnHidden(kColumnLocation));
+  EXPECT_TRUE(FoundShown());
+  EXPECT_EQ(Found(), QStringLiteral("2 of 4 found"));
+  Message error{};
+  ASSERT_TRUE(m_dlg->OpenedSite().Edit(SimMac(0), PanelField::Door, QStringLiteral("Lobby"), &error));
+  ASSERT_TRUE(StoredPanel(SimMac(0)).has_value());
+  EXPECT_EQ(StoredPanel(SimMac(0))->door, QStringLiteral("Lobby"));
+}
+
+// Set Network's change ends in the journal of the site file that was open
+// when it was sent: until it has ended, the Site menu's New, Open, recent
+// files and Close are disabled, saying why, and asked all the same they
+// leave the site open.
+TEST_F(SiteWindowTest, TheSiteStaysWhileAChangeIsUnderWay) {
+  MakeSite();
+  OpenWindow(4);
+  OpenSite(4);
+  auto* recent = m_dlg->findChild<QMenu*>(QStringLiteral("recentSitesMenu"));
+  ASSERT_NE(recent, nullptr);
+  std::vector<QAction*> items;
+  for (const char* name : {"newSiteAction", "openSiteAction", "closeSiteAction"}) {
+    items.push_back(m_dlg->findChild<QAction*>(QLatin1String(name)));
+    ASSERT_NE(items.back(), nullptr) << name;
+  }
+  items.push_back(recent->menuAction());
+  for (QAction* item : items) EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+
+  ClickCell(RowOf(SimMac(2)), kColumnIp);
+  QTest::mouseClick(test::Child<QPushButton>(*m_dlg, "setNetworkButton"), Qt::LeftButton);
+  auto* dialog = test::OpenDialog<CDlgAutoSet>("CDlgAutoSet");
+  ASSERT_NE(dialog, nullptr);
+  QTest::keyClicks(test::Child<QLineEdit>(*dialog, "m_editPassword"), QStringLiteral("1234"));
+  QTest::mouseClick(test::Child<QPushButton>(*dialog, "m_btnOk"), Qt::LeftButton);
+  ASSERT_TRUE(m_dlg->Controller().ChangeRunning());
+  const DevicePacket request = m_fake->sentPackets.back();
+  ASSERT_EQ(request.command, CMD_SET_NETWORK);
+
+  const QString why = QStringLiteral("A network change is under way: the site file stays open until it has ended.");
+  for (QAction* item : items) {
+    EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    EXPECT_EQ(item->toolTip(), why) << item->text().toStdString();
+  }
+  // Asked without the menu, the site stays all the same, and a box says why.
+  const QString other = m_dir.filePath(QStringLiteral("other.tarnwick"));
+  Message error{};
+  ASSERT_NE(SiteFile::Create(other, QStringLiteral("Other"), kMaker, &error), nullptr);
+  EXPECT_FALSE(m_dlg->OpenSite(other));
+  m_dlg->Site().CloseSite();
+  EXPECT_TRUE(m_dlg->OpenedSite().IsOpen());
+  EXPECT_EQ(m_dlg->OpenedSite().Path(), m_path);
+  EXPECT_EQ(MessageBoxes::Shown(), (QStringList{why, why}));
+
+  // The panel takes the values and announces them: the change ends, in
+  // this site's journal, and the menu is whole again.
+  for (DevicePacket& device : m_fake->answersToScans) {
+    if (device.macAddress.view() == request.macAddress.view()) test::TakeChange(device, request);
+  }
+  DevicePacket applied;
+  applied.command = REPLY_SET_OK;
+  m_fake->Deliver({applied});
+  ASSERT_TRUE(WaitFor([&] { return !m_dlg->Controller().ChangeRunning(); }));
+  std::vector<JournalEntry> changes;
+  for (const JournalEntry& entry : StoredJournal(SimMac(2))) {
+    if (entry.kind == JournalKind::Change) changes.push_back(entry);
+  }
+  ASSERT_EQ(changes.size(), 1U);
+  EXPECT_EQ(changes.front().answer, std::optional<int>(REPLY_SET_OK));
+  EXPECT_TRUE(changes.front().confirmed.value_or(false));
+  auto otherSite = SiteFile::Open(other, kMaker, &error, true);
+  ASSERT_NE(otherSite, nullptr);
+  for (const JournalEntry& entry : otherSite->Journal()) EXPECT_NE(entry.kind, JournalKind::Change);
+  for (QAction* item : items) EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+  EXPECT_TRUE(m_dlg->Site().OpenSite(other));
+  EXPECT_EQ(m_dlg->OpenedSite().Name(), QStringLiteral("Other"));
+}
+
+// The window closed while a change is under way: the change's end (sent,
+// never answered) is in the site file's journal, written while the file
+// was still open.
+TEST_F(SiteWindowTest, ClosingTheWindowMidChangeKeepsItsEnd) {
+  MakeSite();
+  OpenWindow(4);
+  OpenSite(4);
+  ClickCell(RowOf(SimMac(1)), kColumnIp);
+  QTest::mouseClick(test::Child<QPushButton>(*m_dlg, "setNetworkButton"), Qt::LeftButton);
+  auto* dialog = test::OpenDialog<CDlgAutoSet>("CDlgAutoSet");
+  ASSERT_NE(dialog, nullptr);
+  QTest::keyClicks(test::Child<QLineEdit>(*dialog, "m_editPassword"), QStringLiteral("1234"));
+  QTest::mouseClick(test::Child<QPushButton>(*dialog, "m_btnOk"), Qt::LeftButton);
+  ASSERT_TRUE(m_dlg->Controller().ChangeRunning());
+  QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+  m_dlg.reset();
+  std::vector<JournalEntry> changes;
+  for (const JournalEntry& entry : StoredJournal(SimMac(1))) {
+    if (entry.kind == JournalKind::Change) changes.push_back(entry);
+  }
+  ASSERT_EQ(changes.size(), 1U);
+  EXPECT_FALSE(changes.front().answer.has_value());
+  EXPECT_FALSE(changes.front().confirmed.value_or(false));
+}
+
+// Panels that answered since the last record (a scan or a Keep Scanning
+// cycle still going) are recorded when the site closes and when the
+// window does.
+TEST_F(SiteWindowTest, PanelsSeenMidScanAreRecordedOnClose) {
+  enum class Ending { CloseSite, CloseWindow, CloseWindowWatching };
+  for (const Ending ending : {Ending::CloseSite, Ending::CloseWindow, Ending::CloseWindowWatching}) {
+    SCOPED_TRACE(static_cast<int>(ending));
+    const bool watching = ending == Ending::CloseWindowWatching;
+    QFile::remove(m_path);
+    MakeSite();
+    test::FakeTimers* timers = nullptr;
+    m_dlg = test::FakeTimeWindow(m_fake, timers, sim::MakeDevices(watching ? 4 : 5, {0, 1, 2, 3}));
+    m_dlg->show();
+    OpenSite(watching ? 4 : 5);
+    if (watching) {
+      // The scan ends on the test's time; the watch's next cycle sees a
+      // fifth panel and goes on.
+      for (int tick = 0; tick < 600 && m_dlg->Controller().State().phase == ScanState::Phase::Running; ++tick) {
+        timers->AdvanceBy(std::chrono::milliseconds(100));
+        QCoreApplication::processEvents();
+      }
+      ASSERT_NE(m_dlg->Controller().State().phase, ScanState::Phase::Running);
+      m_fake->answersToScans = sim::MakeDevices(5, {0, 1, 2, 3});
+      QTest::mouseClick(m_dlg->findChild<QPushButton*>(QStringLiteral("keepScanningButton")), Qt::LeftButton);
+      ASSERT_TRUE(WaitFor([&] { return RowOf(SimMac(4)) >= 0; }));
+    }
+    ASSERT_FALSE(StoredPanel(SimMac(4)).has_value()) << "recorded before its time";
+    if (ending == Ending::CloseSite) {
+      m_dlg->Site().CloseSite();
+      ASSERT_FALSE(m_dlg->OpenedSite().IsOpen());
+    } else {
+      QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+      m_dlg.reset();
+    }
+    const std::optional<SitePanel> fifth = StoredPanel(SimMac(4));
+    ASSERT_TRUE(fifth.has_value()) << "the panel that answered was not recorded";
+    ASSERT_TRUE(fifth->lastSeen.has_value());
+    EXPECT_EQ(fifth->lastSeen->date(), QDate::currentDate());
+    m_dlg.reset();
+  }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "gui/listview/DeviceFilterModel.h"
 #include "gui/plan/AssignTexts.h"
 #include "gui/plan/PlanTexts.h"
+#include "gui/site/SiteTexts.h"
 #include "net/MessageText.h"
 #include "support/AccessKeys.h"
 #include "support/ProcessText.h"
@@ -320,6 +321,22 @@ TEST(TranslationTest, ModesAndPlanValuesFollowTheLocale) {
     const QString settings = MessageText(SettingsMessage(device));
     EXPECT_TRUE(settings.startsWith(PlanTexts::Mode(device.ipType) + QLatin1Char(','))) << settings.toStdString();
   }
+}
+
+// The Site menu's reason for staying and a panel's history caption, which
+// names the panel by door and MAC.
+TEST(TranslationTest, SiteTextsFollowTheLocale) {
+  const QString mac = QStringLiteral("00:1A:2B:00:00:EC");
+  {
+    AppTranslations translations;
+    ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+    EXPECT_EQ(SiteTexts::HistoryCaption(QStringLiteral("336"), mac), QStringLiteral("336 (00:1A:2B:00:00:EC) 기록"));
+    EXPECT_EQ(SiteTexts::HistoryCaption(mac), QStringLiteral("00:1A:2B:00:00:EC 기록"));
+    EXPECT_TRUE(SiteTexts::BusyWithChange().startsWith(QStringLiteral("네트워크 변경이 진행 중")))
+        << SiteTexts::BusyWithChange().toStdString();
+  }
+  EXPECT_EQ(SiteTexts::HistoryCaption(QStringLiteral("336"), mac),
+            QStringLiteral("History of 336 (00:1A:2B:00:00:EC)"));
 }
 
 TEST(TranslationTest, MessagesStayEnglishWithoutATranslation) {

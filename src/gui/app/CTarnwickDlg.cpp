@@ -106,7 +106,16 @@ CTarnwickDlg::CTarnwickDlg(Parts parts, QWidget* parent) : QDialog(parent), m_tr
   ConnectView();
 
   OnInitDialog();
-  m_siteControls = new SiteControls({*this, *m_menuBar, *m_staticFound, *m_list, *m_model}, *m_site, this);
+  m_siteControls = new SiteControls(
+      {*this, *m_menuBar, *m_staticFound, *m_list, *m_model, [this] { return m_controller->ChangeRunning(); }}, *m_site,
+      this);
+  // A change starts as the Set Network dialog closes and ends with what the
+  // controller shows of its end: the Site menu follows both.
+  connect(m_dialogs, &WindowDialogs::setNetworkClosed, m_siteControls, &SiteControls::UpdateChangeRunning);
+  connect(m_view.get(), &ScanViewAdapter::setNetworkEnabled, m_siteControls, &SiteControls::UpdateChangeRunning);
+  connect(m_view.get(), &ScanViewAdapter::statusTextChanged, m_siteControls, &SiteControls::UpdateChangeRunning);
+  connect(m_view.get(), &ScanViewAdapter::changeAnswered, m_siteControls, &SiteControls::UpdateChangeRunning);
+  connect(m_view.get(), &ScanViewAdapter::scanStateChanged, m_siteControls, &SiteControls::UpdateChangeRunning);
   // The site file of the command line opens once the window is up, so
   // its boxes and the operator's question stand over the window.
   if (!parts.siteFile.isEmpty()) {
@@ -146,6 +155,11 @@ CTarnwickDlg::~CTarnwickDlg() {
   // The second close after Exit or Escape is harmless; it also empties the
   // list, so nothing is left to show when the model goes.
   OnDestroy();
+  // What the controller still had to record went into the site file as
+  // its sockets closed; it lets go of the file now, before the file goes
+  // with the window's children.
+  m_site->disconnect(this);
+  m_controller->SetRecorder(nullptr);
   delete m_watchControls;
   m_watchControls = nullptr;
   // What is left of the scan's state goes to the scan controls.

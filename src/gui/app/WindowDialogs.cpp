@@ -87,6 +87,7 @@ bool WindowDialogs::OpenSetNetwork() {
   connect(dialog, &QDialog::finished, this, [this, dialog, mac](int result) {
     m_controller.OnSetNetworkClosed();
     OnSetNetworkFinished(mac, dialog->TypedValues(), result == QDialog::Accepted);
+    emit setNetworkClosed();
   });
   m_controller.OnSetNetworkOpened();
   dialog->open();

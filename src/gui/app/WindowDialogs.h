@@ -91,6 +91,10 @@ class WindowDialogs : public QObject {
   void SaveAssignedPlan(QWidget& parent, const std::vector<PlanRow>& rows);
   bool ExportRows(const QString& path, const std::vector<PlanRow>& rows);
 
+ signals:
+  // The Set Network dialog closed; its change may be under way now.
+  void setNetworkClosed();
+
  private:
   // The open site's name; empty without one.
   QString SiteName() const;

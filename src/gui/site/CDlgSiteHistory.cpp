@@ -95,10 +95,11 @@ QStringList CDlgSiteHistory::EntryTexts(const JournalEntry& entry) {
           after};
 }
 
-CDlgSiteHistory::CDlgSiteHistory(const QString& panel, const std::vector<JournalEntry>& entries, QWidget* parent)
+CDlgSiteHistory::CDlgSiteHistory(const QString& door, const QString& mac, const std::vector<JournalEntry>& entries,
+                                 QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("siteHistoryDialog"));
-  setWindowTitle(SiteTexts::HistoryCaption(panel));
+  setWindowTitle(door.isEmpty() ? SiteTexts::HistoryCaption(mac) : SiteTexts::HistoryCaption(door, mac));
   m_listEntries = new QTreeWidget(this);
   m_listEntries->setObjectName(QStringLiteral("historyList"));
   m_listEntries->setRootIsDecorated(false);

@@ -16,8 +16,10 @@ class CDlgSiteHistory : public QDialog {
   Q_OBJECT
 
  public:
-  // `panel` names the panel in the caption (its door, else its MAC).
-  CDlgSiteHistory(const QString& panel, const std::vector<JournalEntry>& entries, QWidget* parent = nullptr);
+  // The caption names the panel by its door and MAC (`door` empty: by its
+  // MAC alone).
+  CDlgSiteHistory(const QString& door, const QString& mac, const std::vector<JournalEntry>& entries,
+                  QWidget* parent = nullptr);
   ~CDlgSiteHistory() override;
 
   QTreeWidget& Entries() const { return *m_listEntries; }

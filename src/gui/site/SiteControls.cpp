@@ -84,12 +84,15 @@ SiteControls::~SiteControls() = default;
 void SiteControls::CreateMenu() {
   m_menuSite = m_controls.menuBar.addMenu(SiteTexts::Menu());
   m_menuSite->setObjectName(QStringLiteral("siteMenu"));
-  QAction* create = m_menuSite->addAction(SiteTexts::NewSite());
-  create->setObjectName(QStringLiteral("newSiteAction"));
-  connect(create, &QAction::triggered, this, &SiteControls::NewSite);
-  QAction* open = m_menuSite->addAction(SiteTexts::OpenSite());
-  open->setObjectName(QStringLiteral("openSiteAction"));
-  connect(open, &QAction::triggered, this, &SiteControls::ChooseSite);
+  m_menuSite->setToolTipsVisible(true);
+  // Shown as it is now, whatever told of it last.
+  connect(m_menuSite, &QMenu::aboutToShow, this, &SiteControls::UpdateChangeRunning);
+  m_actionNew = m_menuSite->addAction(SiteTexts::NewSite());
+  m_actionNew->setObjectName(QStringLiteral("newSiteAction"));
+  connect(m_actionNew, &QAction::triggered, this, &SiteControls::NewSite);
+  m_actionOpen = m_menuSite->addAction(SiteTexts::OpenSite());
+  m_actionOpen->setObjectName(QStringLiteral("openSiteAction"));
+  connect(m_actionOpen, &QAction::triggered, this, &SiteControls::ChooseSite);
   m_menuRecent = m_menuSite->addMenu(SiteTexts::RecentSites());
   m_menuRecent->setObjectName(QStringLiteral("recentSitesMenu"));
   connect(m_menuRecent, &QMenu::aboutToShow, this, &SiteControls::RebuildRecent);
@@ -103,6 +106,7 @@ void SiteControls::CreateMenu() {
 // --- Opening and closing -------------------------------------------------------------
 
 void SiteControls::NewSite() {
+  if (RefusedWhileChanging()) return;
   QFileDialog* files = SiteFileDialog(m_controls.window, SiteTexts::NewSiteCaption(), "newSiteDialog");
   files->setAcceptMode(QFileDialog::AcceptSave);
   files->setDefaultSuffix(QStringLiteral("tarnwick"));
@@ -122,6 +126,7 @@ void SiteControls::NewSite() {
 }
 
 void SiteControls::ChooseSite() {
+  if (RefusedWhileChanging()) return;
   QFileDialog* files = SiteFileDialog(m_controls.window, SiteTexts::OpenSiteCaption(), "openSiteDialog");
   files->setAcceptMode(QFileDialog::AcceptOpen);
   files->setFileMode(QFileDialog::ExistingFile);
@@ -130,8 +135,9 @@ void SiteControls::ChooseSite() {
 }
 
 bool SiteControls::OpenSite(const QString& path) {
-  // The site open so far goes first: one file at a time is the window's.
-  m_session.Close();
+  if (RefusedWhileChanging()) return false;
+  // The site open so far stays until this one has opened: a file that is
+  // refused leaves the window as it was.
   Message error{};
   std::unique_ptr<SiteFile> file = SiteFile::Open(path, DefaultSiteIdentity(), &error);
   if (!file) {
@@ -147,7 +153,7 @@ bool SiteControls::OpenSite(const QString& path) {
 }
 
 bool SiteControls::CreateSite(const QString& path, const QString& name, const QString& operatorName) {
-  m_session.Close();
+  if (RefusedWhileChanging()) return false;
   Message error{};
   SiteIdentity who = DefaultSiteIdentity();
   if (!operatorName.isEmpty()) who.operatorName = operatorName;
@@ -195,7 +201,30 @@ void SiteControls::AskOperatorOfOpenFile() {
   });
 }
 
-void SiteControls::CloseSite() { m_session.Close(); }
+void SiteControls::CloseSite() {
+  if (RefusedWhileChanging()) return;
+  m_session.Close();
+}
+
+bool SiteControls::ChangeRunning() const { return m_controls.changeRunning && m_controls.changeRunning(); }
+
+bool SiteControls::RefusedWhileChanging() {
+  if (!ChangeRunning()) return false;
+  MessageBoxes::Warn(&m_controls.window, SiteTexts::BusyWithChange());
+  return true;
+}
+
+void SiteControls::UpdateChangeRunning() {
+  const bool running = ChangeRunning();
+  const QString why = running ? SiteTexts::BusyWithChange() : QString();
+  for (QAction* item : {m_actionNew, m_actionOpen, m_menuRecent->menuAction(), m_actionClose}) {
+    item->setToolTip(why);
+  }
+  m_actionNew->setEnabled(!running);
+  m_actionOpen->setEnabled(!running);
+  m_menuRecent->menuAction()->setEnabled(!running);
+  m_actionClose->setEnabled(m_session.IsOpen() && !running);
+}
 
 // --- Recent site files -------------------------------------------------------------
 
@@ -229,6 +258,7 @@ void SiteControls::RebuildRecent() {
 }
 
 void SiteControls::OpenRecent(const QString& path) {
+  if (RefusedWhileChanging()) return;
   if (QFileInfo::exists(path)) {
     OpenSite(path);
     return;
@@ -260,7 +290,7 @@ void SiteControls::ShowSite() {
   } else {
     m_controls.window.setWindowTitle(SiteTexts::Title(m_session.Name(), caption));
   }
-  m_actionClose->setEnabled(open);
+  UpdateChangeRunning();
   m_controls.list.SetSiteOpen(open, !m_session.ReadOnly());
   UpdateFoundCount();
 }
@@ -279,8 +309,8 @@ void SiteControls::ShowHistory(const std::string& mac) {
   if (file == nullptr || mac.empty()) return;
   const SitePanel* panel = m_session.Panel(mac);
   const QString key = QString::fromStdString(MacKey(mac).value_or(mac));
-  const QString name = panel != nullptr && !panel->door.isEmpty() ? panel->door : key;
-  auto* dialog = new CDlgSiteHistory(name, file->Journal(key), &m_controls.window);
+  const QString door = panel != nullptr ? panel->door : QString();
+  auto* dialog = new CDlgSiteHistory(door, key, file->Journal(key), &m_controls.window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
   dialog->open();

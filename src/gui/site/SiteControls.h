@@ -39,6 +39,10 @@ class SiteControls : public QObject {
     QLabel& foundCount;
     DeviceListMenus& list;
     DeviceTableModel& devices;
+    // True while a change of Set Network is under way (its answer, and
+    // after "applied" its rescan): it ends in the open site file's
+    // journal, so that file stays the window's until then.
+    std::function<bool()> changeRunning = {};
   };
 
   SiteControls(const Controls& controls, SiteSession& session, QObject* parent = nullptr);
@@ -51,12 +55,16 @@ class SiteControls : public QObject {
   void ChooseSite();
   // Opens or makes the site file at `path` as the window's site, in place
   // of any open one; false (and a box with the site layer's reason) when
-  // it was refused, and then no site is open.
+  // it was refused, and then the site open before stays open.
   bool OpenSite(const QString& path);
   // `operatorName` given: the new file's journal has it from its first
   // entry on, and it is remembered; else it is asked once the file is made.
   bool CreateSite(const QString& path, const QString& name, const QString& operatorName = QString());
   void CloseSite();
+  // The menu's items that would take the open site away are disabled
+  // (saying why) while a change is under way; called when that may have
+  // changed.
+  void UpdateChangeRunning();
   // The site's panel `mac`: its journal entries in a dialog.
   void ShowHistory(const std::string& mac);
 
@@ -77,11 +85,16 @@ class SiteControls : public QObject {
   void AskOperatorOfOpenFile();
   void ShowSite();
   void UpdateFoundCount();
+  bool ChangeRunning() const;
+  // A change is under way: a box says why the site stays (true).
+  bool RefusedWhileChanging();
 
   Controls m_controls;
   SiteSession& m_session;
   QMenu* m_menuSite = nullptr;
   QMenu* m_menuRecent = nullptr;
+  QAction* m_actionNew = nullptr;
+  QAction* m_actionOpen = nullptr;
   QAction* m_actionClose = nullptr;
 };
 

@@ -18,6 +18,12 @@ inline QString OpenSite() { return QCoreApplication::translate("Tarnwick", "&Ope
 inline QString RecentSites() { return QCoreApplication::translate("Tarnwick", "&Recent Site Files"); }
 inline QString NoRecentSites() { return QCoreApplication::translate("Tarnwick", "(none)"); }
 inline QString CloseSite() { return QCoreApplication::translate("Tarnwick", "&Close Site"); }
+// Why the site file stays while Set Network's change goes on: its end
+// (the answer and the rescan) belongs in this file's journal.
+inline QString BusyWithChange() {
+  return QCoreApplication::translate("Tarnwick",
+                                     "A network change is under way: the site file stays open until it has ended.");
+}
 inline QString RecentItem(int number, const QString& name) {
   return QCoreApplication::translate("Tarnwick", "&%1 %2").arg(number).arg(name);
 }
@@ -87,8 +93,12 @@ inline QString CannotEdit(const QString& reason) {
 }
 
 // A panel's history.
-inline QString HistoryCaption(const QString& panel) {
-  return QCoreApplication::translate("Tarnwick", "History of %1").arg(panel);
+// A panel is named by its door and MAC, or by its MAC alone.
+inline QString HistoryCaption(const QString& mac) {
+  return QCoreApplication::translate("Tarnwick", "History of %1").arg(mac);
+}
+inline QString HistoryCaption(const QString& door, const QString& mac) {
+  return QCoreApplication::translate("Tarnwick", "History of %1 (%2)").arg(door, mac);
 }
 inline QString HistoryEmpty() {
   return QCoreApplication::translate("Tarnwick", "The journal has no entries for this panel.");
