@@ -260,6 +260,46 @@ Examples:
         <translation>변경 없음</translation>
     </message>
     <message>
+        <source>yes</source>
+        <comment>confirmed</comment>
+        <translation>예</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <comment>not confirmed</comment>
+        <translation>아니요</translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <comment>a journal entry&apos;s value</comment>
+        <translation>방식</translation>
+    </message>
+    <message>
+        <source>ip</source>
+        <comment>a journal entry&apos;s value</comment>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>mask</source>
+        <comment>a journal entry&apos;s value</comment>
+        <translation>마스크</translation>
+    </message>
+    <message>
+        <source>gateway</source>
+        <comment>a journal entry&apos;s value</comment>
+        <translation>게이트웨이</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <comment>a journal entry&apos;s value</comment>
+        <translation>서버</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <comment>a journal entry&apos;s value</comment>
+        <translation>포트</translation>
+    </message>
+    <message>
         <source>skipped: it has problems (see above)</source>
         <translation>건너뜀: 문제가 있습니다 (위 참조)</translation>
     </message>

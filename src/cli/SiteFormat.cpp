@@ -42,9 +42,11 @@ QString ShortTime(const QString& iso) {
   return time.isValid() ? ShortTime(time) : Visible(iso);
 }
 
+// For the table's reader; JSON and CSV say true and false.
 QString YesNo(const std::optional<bool>& value) {
   if (!value) return {};
-  return *value ? QStringLiteral("yes") : QStringLiteral("no");
+  return *value ? QCoreApplication::translate("tarnwick-cli", "yes", "confirmed")
+                : QCoreApplication::translate("tarnwick-cli", "no", "not confirmed");
 }
 
 QString PanelsTable(const std::vector<SitePanel>& panels) {
@@ -211,19 +213,30 @@ QString FormatJournal(const std::vector<JournalEntry>& entries, bool json) {
 
 QString SettingsChangeText(const std::optional<SiteSettings>& before, const std::optional<SiteSettings>& after) {
   if (!after) return {};
-  static const char* const kWords[] = {"mode", "ip", "mask", "gateway", "server", "port"};
+  // The values' names in the table, in the order of SiteSettingsRecord.
+  static const char* const kWords[][2] = {
+      QT_TRANSLATE_NOOP3("tarnwick-cli", "mode", "a journal entry's value"),
+      QT_TRANSLATE_NOOP3("tarnwick-cli", "ip", "a journal entry's value"),
+      QT_TRANSLATE_NOOP3("tarnwick-cli", "mask", "a journal entry's value"),
+      QT_TRANSLATE_NOOP3("tarnwick-cli", "gateway", "a journal entry's value"),
+      QT_TRANSLATE_NOOP3("tarnwick-cli", "server", "a journal entry's value"),
+      QT_TRANSLATE_NOOP3("tarnwick-cli", "port", "a journal entry's value"),
+  };
+  const auto word = [](std::size_t i) {
+    return QCoreApplication::translate("tarnwick-cli", kWords[i][0], kWords[i][1]);
+  };
   const Record now = SiteSettingsRecord(*after);
   QStringList parts;
   if (!before) {
     for (std::size_t i = 0; i < now.size(); ++i) {
-      parts << QStringLiteral("%1 %2").arg(QLatin1String(kWords[i]), Visible(now[i].value));
+      parts << QStringLiteral("%1 %2").arg(word(i), Visible(now[i].value));
     }
     return QStringLiteral("-> ") + parts.join(QStringLiteral(", "));
   }
   const Record was = SiteSettingsRecord(*before);
   for (std::size_t i = 0; i < now.size(); ++i) {
     if (was[i].value == now[i].value) continue;
-    parts << QStringLiteral("%1 %2 -> %3").arg(QLatin1String(kWords[i]), Visible(was[i].value), Visible(now[i].value));
+    parts << QStringLiteral("%1 %2 -> %3").arg(word(i), Visible(was[i].value), Visible(now[i].value));
   }
   return parts.isEmpty() ? QCoreApplication::translate("tarnwick-cli", "no change") : parts.join(QStringLiteral(", "));
 }

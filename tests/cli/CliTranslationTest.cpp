@@ -19,6 +19,7 @@
 #include "cli/DeviceScanner.h"
 #include "cli/InProcessCli.h"
 #include "cli/ScanCommand.h"
+#include "cli/SiteFormat.h"
 #include "core/protocol/PacketCodec.h"
 
 namespace tarnwick::test {
@@ -270,6 +271,47 @@ TEST(CliTranslationTest, TheTableHasKoreanTitlesInLineAndTheRecordsKeepTheirKeys
   // Counts in Korean have one form.
   EXPECT_EQ(cli::ScanSummary(1, 2), QStringLiteral("네트워크 카드 2개로 장치 1개를 찾았습니다\n"));
   EXPECT_EQ(cli::ScanSummary(3, 0), QStringLiteral("장치 3개를 찾았습니다\n"));
+}
+
+// The site's tables speak Korean down to their words (confirmed yes or
+// no, the names of a change's values); JSON and CSV keep the file words.
+TEST(CliTranslationTest, SiteTablesSpeakKoreanAndTheirRecordsKeepTheirWords) {
+  SiteSettings before{0, "192.168.1.11", "255.255.255.0", "192.168.1.1", "192.168.1.250", 20000};
+  SiteSettings after = before;
+  after.ipType = 1;
+  after.ip = "10.20.1.11";
+  after.serverPort = 20100;
+  SitePanel confirmed;
+  confirmed.mac = QStringLiteral("00:1A:2B:00:00:01");
+  confirmed.settings = after;
+  confirmed.confirmed = true;
+  SitePanel refused = confirmed;
+  refused.mac = QStringLiteral("00:1A:2B:00:00:02");
+  refused.confirmed = false;
+  const std::vector<SitePanel> panels = {confirmed, refused};
+  const auto confirmedColumn = [&] {
+    const QStringList lines = cli::FormatSitePanels(panels, cli::ScanFormat::Table).split(QLatin1Char('\n'));
+    QStringList words;
+    for (qsizetype row = 1; row < lines.size() && !lines[row].isEmpty(); ++row) {
+      words << lines[row].simplified().split(QLatin1Char(' ')).last();
+    }
+    return words;
+  };
+  {
+    cli::CliTranslations translations;
+    ASSERT_TRUE(translations.Load(QLocale(QStringLiteral("ko_KR"))));
+    EXPECT_EQ(cli::SettingsChangeText(before, after),
+              QStringLiteral("방식 dhcp -> static, IP 192.168.1.11 -> 10.20.1.11, 포트 20000 -> 20100"));
+    EXPECT_EQ(cli::SettingsChangeText(std::nullopt, before),
+              QStringLiteral("-> 방식 dhcp, IP 192.168.1.11, 마스크 255.255.255.0, 게이트웨이 192.168.1.1, "
+                             "서버 192.168.1.250, 포트 20000"));
+    EXPECT_EQ(confirmedColumn(), (QStringList{QStringLiteral("예"), QStringLiteral("아니요")}));
+    EXPECT_TRUE(cli::FormatSitePanels(panels, cli::ScanFormat::Json).contains(QStringLiteral("\"confirmed\": true")));
+    EXPECT_TRUE(cli::FormatSitePanels(panels, cli::ScanFormat::Csv).contains(QStringLiteral(",false")));
+  }
+  EXPECT_EQ(cli::SettingsChangeText(before, after),
+            QStringLiteral("mode dhcp -> static, ip 192.168.1.11 -> 10.20.1.11, port 20000 -> 20100"));
+  EXPECT_EQ(confirmedColumn(), (QStringList{QStringLiteral("yes"), QStringLiteral("no")}));
 }
 
 TEST(CliTranslationTest, WithoutTheTranslationTheCliSpeaksEnglish) {
