@@ -162,6 +162,16 @@ class SiteWindowTest : public ::testing::Test {
     QTest::keyClick(line, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return !List().IsEditing(); }));
   }
+  // Set Network on the panel `mac` with its own values: the dialog's OK
+  // sends the request, which no one answers yet.
+  void SendChange(const QString& mac) {
+    ClickCell(RowOf(mac), kColumnIp);
+    QTest::mouseClick(test::Child<QPushButton>(*m_dlg, "setNetworkButton"), Qt::LeftButton);
+    auto* dialog = test::OpenDialog<CDlgAutoSet>("CDlgAutoSet");
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(test::Child<QLineEdit>(*dialog, "m_editPassword"), QStringLiteral("1234"));
+    QTest::mouseClick(test::Child<QPushButton>(*dialog, "m_btnOk"), Qt::LeftButton);
+  }
   std::optional<SitePanel> StoredPanel(const QString& mac) const {
     Message error{};
     auto site = SiteFile::Open(m_path, kMaker, &error, true);
@@ -556,12 +566,7 @@ TEST_F(SiteWindowTest, TheSiteStaysWhileAChangeIsUnderWay) {
   items.push_back(recent->menuAction());
   for (QAction* item : items) EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
 
-  ClickCell(RowOf(SimMac(2)), kColumnIp);
-  QTest::mouseClick(test::Child<QPushButton>(*m_dlg, "setNetworkButton"), Qt::LeftButton);
-  auto* dialog = test::OpenDialog<CDlgAutoSet>("CDlgAutoSet");
-  ASSERT_NE(dialog, nullptr);
-  QTest::keyClicks(test::Child<QLineEdit>(*dialog, "m_editPassword"), QStringLiteral("1234"));
-  QTest::mouseClick(test::Child<QPushButton>(*dialog, "m_btnOk"), Qt::LeftButton);
+  SendChange(SimMac(2));
   ASSERT_TRUE(m_dlg->Controller().ChangeRunning());
   const DevicePacket request = m_fake->sentPackets.back();
   ASSERT_EQ(request.command, CMD_SET_NETWORK);
@@ -612,12 +617,7 @@ TEST_F(SiteWindowTest, ClosingTheWindowMidChangeKeepsItsEnd) {
   MakeSite();
   OpenWindow(4);
   OpenSite(4);
-  ClickCell(RowOf(SimMac(1)), kColumnIp);
-  QTest::mouseClick(test::Child<QPushButton>(*m_dlg, "setNetworkButton"), Qt::LeftButton);
-  auto* dialog = test::OpenDialog<CDlgAutoSet>("CDlgAutoSet");
-  ASSERT_NE(dialog, nullptr);
-  QTest::keyClicks(test::Child<QLineEdit>(*dialog, "m_editPassword"), QStringLiteral("1234"));
-  QTest::mouseClick(test::Child<QPushButton>(*dialog, "m_btnOk"), Qt::LeftButton);
+  SendChange(SimMac(1));
   ASSERT_TRUE(m_dlg->Controller().ChangeRunning());
   QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
   m_dlg.reset();
