@@ -484,7 +484,7 @@ SitePanel PanelOf(const QSqlQuery& query) {
 }
 
 // The MAC a caller names, in the site's spelling; empty when it is none.
-std::optional<QString> SiteMac(const std::string& mac) {
+std::optional<QString> SiteKey(const std::string& mac) {
   const auto key = MacKey(mac);
   if (!key) return std::nullopt;
   return QString::fromLatin1(key->c_str());
@@ -634,7 +634,7 @@ SiteInfo SiteFile::Info() const {
 std::vector<SitePanel> SiteFile::Panels() const { return m_impl->ReadPanels(std::nullopt); }
 
 std::optional<SitePanel> SiteFile::Panel(const QString& mac) const {
-  const auto key = SiteMac(Utf8(mac));
+  const auto key = SiteKey(Utf8(mac));
   if (!key) return std::nullopt;
   std::vector<SitePanel> panels = m_impl->ReadPanels(*key);
   if (panels.empty()) return std::nullopt;
@@ -646,7 +646,7 @@ std::vector<JournalEntry> SiteFile::Journal(const std::optional<QString>& mac,
   std::vector<JournalEntry> entries;
   std::optional<QString> key;
   if (mac) {
-    key = SiteMac(Utf8(*mac));
+    key = SiteKey(Utf8(*mac));
     if (!key) return entries;
   }
   QSqlQuery query(m_impl->Db());
@@ -696,7 +696,7 @@ JournalCheck SiteFile::Verify() const {
 
 bool SiteFile::EditPanel(const QString& mac, PanelField field, const QString& value) {
   return m_impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
-    const auto key = SiteMac(Utf8(mac));
+    const auto key = SiteKey(Utf8(mac));
     if (!key) return NotAMacMessage(Utf8(mac));
     if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
     const QString old = m_impl->TextOf(db, *key, field);
@@ -715,7 +715,7 @@ bool SiteFile::EditPanel(const QString& mac, PanelField field, const QString& va
 bool SiteFile::ImportDoors(const std::vector<DoorRow>& rows, const QString& sourceName) {
   return m_impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
     for (const DoorRow& row : rows) {
-      const auto key = SiteMac(row.mac);
+      const auto key = SiteKey(row.mac);
       if (!key) return NotAMacMessage(row.mac);
       if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
       const std::pair<PanelField, const std::optional<std::string>*> texts[] = {
@@ -747,7 +747,7 @@ bool SiteFile::PanelsSeen(std::span<const SeenPanel> panels) {
         "sender = excluded.sender, firstSeen = COALESCE(panels.firstSeen, excluded.firstSeen), "
         "lastSeen = excluded.lastSeen"));
     for (const SeenPanel& panel : panels) {
-      const QString mac = SiteMac(panel.mac).value_or(FromDeviceText(panel.mac));
+      const QString mac = SiteKey(panel.mac).value_or(FromDeviceText(panel.mac));
       const QVariantList values = {mac,
                                    panel.model,
                                    panel.modelSuffix,
@@ -783,7 +783,7 @@ std::optional<std::int64_t> SiteFile::RunStarted(const RunRecord& run) {
 
 bool SiteFile::ChangeEnded(const ChangeRecord& change) {
   return m_impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
-    const auto key = SiteMac(change.mac);
+    const auto key = SiteKey(change.mac);
     if (!key) return NotAMacMessage(change.mac);
     if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
     // A plan row's door and location are the panel's from now on.
@@ -824,7 +824,7 @@ bool SiteFile::PlaceGiven(const std::string& mac, const std::optional<std::strin
                           const std::optional<std::string>& location, std::optional<std::int64_t> run) {
   if (!door && !location) return true;
   return m_impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
-    const auto key = SiteMac(mac);
+    const auto key = SiteKey(mac);
     if (!key) return NotAMacMessage(mac);
     if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
     const std::pair<PanelField, const std::optional<std::string>*> texts[] = {{PanelField::Door, &door},
