@@ -190,6 +190,31 @@ const QString kJournalSelect = QStringLiteral(
     "SELECT seq, time, operator, computer, kind, mac, door, \"before\", \"after\", answer, outcome, confirmed, run, "
     "details, hash FROM journal");
 
+// The journal's columns with, after them, the SQLite type of each value
+// as it is stored (typeof()): "integer", "text" or "null".
+QString JournalSelectWithTypes() {
+  QString select = QStringLiteral(
+      "SELECT seq, time, operator, computer, kind, mac, door, \"before\", \"after\", answer, outcome, confirmed, "
+      "run, details, hash");
+  for (const JournalColumn& column : kJournalColumns) {
+    select += QStringLiteral(", typeof(\"%1\")").arg(QLatin1String(column.name));
+  }
+  return select + QStringLiteral(", typeof(hash) FROM journal ORDER BY seq");
+}
+
+// Whether every value of the row is stored as its column's type (or NULL):
+// a text in a number column would be read as another number than the one
+// hashed, so it does not fit, whatever the hash says.
+bool StoredAsTyped(const QSqlQuery& query) {
+  const int first = static_cast<int>(kJournalColumnCount) + 1;
+  for (std::size_t i = 0; i < kJournalColumnCount; ++i) {
+    const QString type = query.value(first + static_cast<int>(i)).toString();
+    const QLatin1String wanted(kJournalColumns[i].bNumber ? "integer" : "text");
+    if (type != wanted && type != QLatin1String("null")) return false;
+  }
+  return query.value(first + static_cast<int>(kJournalColumnCount)).toString() == QLatin1String("text");
+}
+
 JournalValues StoredValues(const QSqlQuery& query) {
   JournalValues values;
   for (std::size_t i = 0; i < kJournalColumnCount; ++i) values[i] = query.value(static_cast<int>(i));
@@ -671,7 +696,7 @@ JournalCheck SiteFile::Verify() const {
   JournalCheck check;
   QSqlQuery query(m_impl->Db());
   query.setForwardOnly(true);
-  if (!query.exec(kJournalSelect + QStringLiteral(" ORDER BY seq"))) {
+  if (!query.exec(JournalSelectWithTypes())) {
     check.firstBad = 1;
     return check;
   }
@@ -684,7 +709,7 @@ JournalCheck SiteFile::Verify() const {
       // An entry missing from the sequence is the first that does not fit.
       if (seq != check.entries) {
         check.firstBad = check.entries;
-      } else if (ChainHash(previous, StoredValues(query)) != stored) {
+      } else if (!StoredAsTyped(query) || ChainHash(previous, StoredValues(query)) != stored) {
         check.firstBad = seq;
       }
     }

@@ -385,10 +385,22 @@ TEST_F(SiteFileTest, TheJournalIsFilteredByPanelAndByTimeAcrossOffsets) {
 }
 
 // What someone with the file in hand might do to its journal.
+// The journal rebuilt as a table whose columns have no type (as an older
+// tool, or one that rebuilds the table, could leave it): it takes any
+// value into any column.
+const char* const kUntypedJournal[] = {
+    "CREATE TABLE untyped (seq INTEGER PRIMARY KEY, time, operator, computer, kind, mac, door, \"before\", "
+    "\"after\", answer, outcome, confirmed, run, details, hash)",
+    "INSERT INTO untyped SELECT * FROM journal",
+    "DROP TABLE journal",
+    "ALTER TABLE untyped RENAME TO journal",
+};
+
 struct TamperCase {
   const char* name;
   const char* sql;
   std::int64_t firstBad;
+  bool bUntyped = false;  // the journal rebuilt without column types first
 };
 
 TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
@@ -401,6 +413,8 @@ TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
       {"an entry's hash replaced", "UPDATE journal SET hash = (SELECT hash FROM journal WHERE seq = 1) WHERE seq = 2",
        2},
       {"the first entry's operator", "UPDATE journal SET operator = 'someone' WHERE seq = 1", 1},
+      {"a text in a number column", "UPDATE journal SET confirmed = 'yes' WHERE seq = 3", 3, true},
+      {"a number in a text column", "UPDATE journal SET door = 214 WHERE seq = 2", 2, true},
   };
   for (const TamperCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -415,8 +429,8 @@ TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
                                      kOld,
                                      kNew,
                                      std::uint8_t{0x22},
-                                     RecordedOutcome::Confirmed,
-                                     true,
+                                     RecordedOutcome::Refused,
+                                     false,
                                      {},
                                      {}}));
       ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Notes, QStringLiteral("x")));
@@ -426,6 +440,9 @@ TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
     }
     {
       RawSqlite raw(m_path);
+      if (c.bUntyped) {
+        for (const char* statement : kUntypedJournal) ASSERT_TRUE(raw.Exec(QString::fromLatin1(statement))) << statement;
+      }
       ASSERT_TRUE(raw.Exec(QString::fromLatin1(c.sql)));
     }
     auto site = Reopen();
@@ -434,6 +451,20 @@ TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
     EXPECT_FALSE(check.ok());
     EXPECT_EQ(check.firstBad, c.firstBad);
   }
+}
+
+TEST_F(SiteFileTest, EveryTableTakesOnlyItsColumnsTypes) {
+  ASSERT_TRUE(MakeSite());
+  RawSqlite raw(m_path);
+  ASSERT_TRUE(raw.ok());
+  EXPECT_FALSE(raw.Exec(QStringLiteral("UPDATE journal SET confirmed = 'yes' WHERE seq = 1")));
+  EXPECT_FALSE(raw.Exec(QStringLiteral("UPDATE journal SET run = 'x' WHERE seq = 1")));
+  EXPECT_FALSE(raw.Exec(QStringLiteral("INSERT INTO panels (mac, serverPort) VALUES ('00:1A:2B:00:00:05', 'port')")));
+  EXPECT_FALSE(raw.Exec(QStringLiteral("UPDATE site SET name = x'00ff'")));
+  EXPECT_TRUE(raw.Exec(QStringLiteral("UPDATE journal SET answer = '51' WHERE seq = 1")))
+      << "a text that is a whole number is stored as that number";
+  EXPECT_EQ(raw.Value(QStringLiteral("SELECT typeof(answer) FROM journal WHERE seq = 1")).toString(),
+            QStringLiteral("integer"));
 }
 
 // Gives the entries from `seq` on hashes that fit their content, by the
