@@ -31,6 +31,7 @@ std::atomic<int> g_nBusyTimeoutMs{5000};
 // an extended code).
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
 constexpr int kSqliteNotADatabase = 26;
 
 // The chain's start: the "previous hash" of the first entry.
@@ -75,6 +76,10 @@ Message OpenMessageOf(const QSqlError& error, const QString& path) {
   const int code = PrimaryCode(error);
   if (code == kSqliteBusy || code == kSqliteLocked) return {MessageId::SiteLocked, {Utf8(path)}};
   if (code == kSqliteNotADatabase) return {MessageId::SiteNotASiteFile, {Utf8(path)}};
+  // Only a connection that may not write meets this while opening: the
+  // rollback journal of a write cut short lies beside the file, and
+  // rolling it back is a write.
+  if (code == kSqliteReadOnly) return {MessageId::SiteCutShortReadOnly, {Utf8(path)}};
   return {MessageId::SiteNotOpened, {Utf8(path), Utf8(ReasonOf(error))}};
 }
 
@@ -594,7 +599,11 @@ std::unique_ptr<SiteFile> SiteFile::Open(const QString& path, const SiteIdentity
   impl->who = who;
   impl->now = now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); });
   impl->readOnlyReason = WhyReadOnly(path, bReadOnly);
-  if (!impl->Connect(impl->readOnlyReason.has_value())) return fail(*impl->lastError);
+  // Read-only only as asked: the connection may still write, so that the
+  // journal of a write cut short (a program killed mid-write) is rolled
+  // back when the file is read; Write() keeps every write out.
+  const bool bCannotWrite = WhyReadOnly(path, false).has_value();
+  if (!impl->Connect(bCannotWrite)) return fail(*impl->lastError);
   QSqlDatabase db = impl->Db();
   QSqlError sqlError;
   // The header read above is what the file said before SQLite looked; now
