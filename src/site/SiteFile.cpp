@@ -469,6 +469,32 @@ struct SiteFile::Impl {
     return query.exec() && query.next() ? query.value(0).toString() : QString();
   }
 
+  // A plan row's door and location, inside the caller's write: each text
+  // given that differs from the panel's is written and journalled as an
+  // edit of `run`, with the old text.
+  std::optional<Message> GivePlace(QSqlDatabase& db, const QString& mac, const std::optional<std::string>& door,
+                                   const std::optional<std::string>& location, std::optional<std::int64_t> run) {
+    const std::pair<PanelField, const std::optional<std::string>*> texts[] = {{PanelField::Door, &door},
+                                                                              {PanelField::Location, &location}};
+    for (const auto& [field, text] : texts) {
+      if (!*text) continue;
+      const QString value = FromUtf8(**text);
+      const QString old = TextOf(db, mac, field);
+      if (old == value) continue;
+      if (auto fault = SetText(db, mac, field, value)) return fault;
+      JournalEntry entry;
+      entry.kind = JournalKind::Edit;
+      entry.mac = mac;
+      entry.door = TextOf(db, mac, PanelField::Door);
+      entry.run = run;
+      entry.details = DetailsJson({{QStringLiteral("field"), QLatin1String(FieldWord(field))},
+                                   {QStringLiteral("old"), old},
+                                   {QStringLiteral("new"), value}});
+      if (auto fault = Append(db, entry)) return fault;
+    }
+    return std::nullopt;
+  }
+
   std::vector<SitePanel> ReadPanels(const std::optional<QString>& mac) const;
 };
 
@@ -820,12 +846,10 @@ bool SiteFile::ChangeEnded(const ChangeRecord& change) {
     const auto key = SiteKey(change.mac);
     if (!key) return NotAMacMessage(change.mac);
     if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
-    // A plan row's door and location are the panel's from now on.
-    if (change.door) {
-      if (auto fault = m_impl->SetText(db, *key, PanelField::Door, FromUtf8(*change.door))) return fault;
-    }
-    if (change.location) {
-      if (auto fault = m_impl->SetText(db, *key, PanelField::Location, FromUtf8(*change.location))) return fault;
+    // A plan row's door and location are the panel's once the row is
+    // applied; a row refused, unanswered or not sent leaves the panel's.
+    if (change.bConfirmed) {
+      if (auto fault = m_impl->GivePlace(db, *key, change.door, change.location, change.run)) return fault;
     }
     // A confirmed change is what the rescan saw: the panel's last values.
     if (change.bConfirmed) {
@@ -861,25 +885,7 @@ bool SiteFile::PlaceGiven(const std::string& mac, const std::optional<std::strin
     const auto key = SiteKey(mac);
     if (!key) return NotAMacMessage(mac);
     if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
-    const std::pair<PanelField, const std::optional<std::string>*> texts[] = {{PanelField::Door, &door},
-                                                                              {PanelField::Location, &location}};
-    for (const auto& [field, text] : texts) {
-      if (!*text) continue;
-      const QString value = FromUtf8(**text);
-      const QString old = m_impl->TextOf(db, *key, field);
-      if (old == value) continue;
-      if (auto fault = m_impl->SetText(db, *key, field, value)) return fault;
-      JournalEntry entry;
-      entry.kind = JournalKind::Edit;
-      entry.mac = *key;
-      entry.door = m_impl->TextOf(db, *key, PanelField::Door);
-      entry.run = run;
-      entry.details = DetailsJson({{QStringLiteral("field"), QLatin1String(FieldWord(field))},
-                                   {QStringLiteral("old"), old},
-                                   {QStringLiteral("new"), value}});
-      if (auto fault = m_impl->Append(db, entry)) return fault;
-    }
-    return std::nullopt;
+    return m_impl->GivePlace(db, *key, door, location, run);
   });
 }
 

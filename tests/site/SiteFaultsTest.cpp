@@ -266,7 +266,8 @@ TEST_F(SiteFaultsTest, AFullDiskStopsTheWriteWithItsReasonAndKeepsEveryEntryBefo
   ASSERT_EQ(site->LastError()->args.size(), 1u);
   EXPECT_NE(site->LastError()->args[0].find("full"), std::string::npos) << Describe(site->LastError());
 
-  EXPECT_EQ(site->Journal().size(), static_cast<std::size_t>(1 + written)) << "every entry before it stays";
+  EXPECT_EQ(site->Journal().size(), static_cast<std::size_t>(1 + 2 * written))
+      << "every entry before it stays (each change with the edit of its door)";
   EXPECT_FALSE(site->Panel(failedMac)) << "the failed change's panel is rolled back with it";
   EXPECT_EQ(site->Panels().size(), static_cast<std::size_t>(written));
   EXPECT_TRUE(site->Verify().ok());

@@ -266,13 +266,13 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
                        std::uint8_t{0x33},
                        RecordedOutcome::Refused,
                        false,
-                       {},
-                       {}};
+                       std::string("216"),
+                       std::string("South")};
   ASSERT_TRUE(site->ChangeEnded(refused));
   ASSERT_TRUE(site->RunEnded(*run, {ChangeSource::Plan, "plan.csv", 2, 1, 0, false}));
 
   const std::vector<JournalEntry> journal = site->Journal();
-  ASSERT_EQ(journal.size(), 6u);
+  ASSERT_EQ(journal.size(), 8u) << "the applied row's door and location are an edit each; the refused row's none";
   const JournalEntry& start = journal[2];
   EXPECT_EQ(start.kind, JournalKind::Run);
   EXPECT_EQ(start.run, 3);
@@ -280,7 +280,18 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
   EXPECT_EQ(DetailsOf(start), (QJsonObject{{QStringLiteral("source"), QStringLiteral("plan")},
                                            {QStringLiteral("file"), QStringLiteral("plan.csv")},
                                            {QStringLiteral("rows"), 2}}));
-  const JournalEntry& change = journal[3];
+  const JournalEntry& door = journal[3];
+  EXPECT_EQ(door.kind, JournalKind::Edit);
+  EXPECT_EQ(door.mac, QStringLiteral("00:1A:2B:00:00:05"));
+  EXPECT_EQ(door.run, 3);
+  EXPECT_EQ(DetailsOf(door), (QJsonObject{{QStringLiteral("field"), QStringLiteral("door")},
+                                          {QStringLiteral("old"), QString()},
+                                          {QStringLiteral("new"), QStringLiteral("214")}}));
+  EXPECT_EQ(journal[4].kind, JournalKind::Edit);
+  EXPECT_EQ(journal[4].run, 3);
+  EXPECT_EQ(DetailsOf(journal[4]).value(QStringLiteral("field")).toString(), QStringLiteral("location"));
+  EXPECT_EQ(DetailsOf(journal[4]).value(QStringLiteral("new")).toString(), QStringLiteral("North"));
+  const JournalEntry& change = journal[5];
   EXPECT_EQ(change.kind, JournalKind::Change);
   EXPECT_EQ(change.mac, QStringLiteral("00:1A:2B:00:00:05"));
   EXPECT_EQ(change.door, QStringLiteral("214")) << "the plan row's door, written with the change";
@@ -291,10 +302,10 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
   EXPECT_EQ(change.confirmed, true);
   EXPECT_EQ(change.run, 3);
   EXPECT_EQ(DetailsOf(change).value(QStringLiteral("source")).toString(), QStringLiteral("plan"));
-  EXPECT_EQ(journal[4].door, QStringLiteral("215")) << "no door in the row: the panel's own";
-  EXPECT_EQ(journal[4].outcome, QStringLiteral("refused"));
-  EXPECT_EQ(journal[4].confirmed, false);
-  const JournalEntry& end = journal[5];
+  EXPECT_EQ(journal[6].door, QStringLiteral("215")) << "a refused row's door is not the panel's: its own stays";
+  EXPECT_EQ(journal[6].outcome, QStringLiteral("refused"));
+  EXPECT_EQ(journal[6].confirmed, false);
+  const JournalEntry& end = journal[7];
   EXPECT_EQ(end.run, 3);
   EXPECT_EQ(end.outcome, QStringLiteral("ended"));
   EXPECT_EQ(DetailsOf(end).value(QStringLiteral("applied")).toInt(), 1);
@@ -309,6 +320,8 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
   EXPECT_EQ(five->confirmed, true);
   const auto six = site->Panel(QStringLiteral("00:1A:2B:00:00:06"));
   EXPECT_EQ(six->settings, kOld) << "a refused change leaves what was seen";
+  EXPECT_EQ(six->door, QStringLiteral("215"));
+  EXPECT_EQ(six->location, QString());
   EXPECT_EQ(six->confirmed, false);
   EXPECT_TRUE(site->Verify().ok());
 }
