@@ -807,8 +807,11 @@ bool SiteFile::PanelsSeen(std::span<const SeenPanel> panels) {
         "sender = excluded.sender, firstSeen = COALESCE(panels.firstSeen, excluded.firstSeen), "
         "lastSeen = excluded.lastSeen"));
     for (const SeenPanel& panel : panels) {
-      const QString mac = SiteKey(panel.mac).value_or(FromDeviceText(panel.mac));
-      const QVariantList values = {mac,
+      // Every other write names a panel by its MAC and refuses a text that
+      // is none: a panel kept under such a text could never be named again.
+      const auto mac = SiteKey(panel.mac);
+      if (!mac) continue;
+      const QVariantList values = {*mac,
                                    panel.model,
                                    panel.modelSuffix,
                                    panel.settings.ipType,

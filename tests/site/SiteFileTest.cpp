@@ -169,6 +169,22 @@ TEST_F(SiteFileTest, PanelsSeenKeepTheirFirstSightingAndTheLatestValuesWithoutAJ
   EXPECT_FALSE(site->Panel(QStringLiteral("00:1A:2B:00:00:07")));
 }
 
+// A panel is keyed by its MAC everywhere (a plan row, an edit, a change):
+// one whose MAC text is none cannot be named again, so it is not kept.
+TEST_F(SiteFileTest, APanelSeenWithoutAValidMacIsLeftOut) {
+  auto site = MakeSite();
+  ASSERT_TRUE(site);
+  const SeenPanel seen[] = {Seen("00:1A:2B:00:00:05", kOld), Seen("not a mac", kOld), Seen("", kOld),
+                            Seen("00:1A:2B:00:00", kOld)};
+  ASSERT_TRUE(site->PanelsSeen(seen)) << Describe(site->LastError());
+  const std::vector<SitePanel> panels = site->Panels();
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_EQ(panels[0].mac, QStringLiteral("00:1A:2B:00:00:05"));
+  const SeenPanel none[] = {Seen("junk", kNew)};
+  EXPECT_TRUE(site->PanelsSeen(none));
+  EXPECT_EQ(site->Panels().size(), 1u);
+}
+
 TEST_F(SiteFileTest, ADoorListFillsWhatItGivesInOneImportEntry) {
   auto site = MakeSite();
   ASSERT_TRUE(site);
