@@ -758,16 +758,20 @@ bool SiteFile::EditPanel(const QString& mac, PanelField field, const QString& va
   return m_impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
     const auto key = SiteKey(Utf8(mac));
     if (!key) return NotAMacMessage(Utf8(mac));
-    if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
+    // The blanks around a text are never kept, and a text that is the same
+    // without them is no edit: nothing is written, no entry, no panel added.
+    const QString text = value.trimmed();
     const QString old = m_impl->TextOf(db, *key, field);
-    if (auto fault = m_impl->SetText(db, *key, field, value)) return fault;
+    if (text == old) return std::nullopt;
+    if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
+    if (auto fault = m_impl->SetText(db, *key, field, text)) return fault;
     JournalEntry entry;
     entry.kind = JournalKind::Edit;
     entry.mac = *key;
     entry.door = m_impl->TextOf(db, *key, PanelField::Door);
     entry.details = DetailsJson({{QStringLiteral("field"), QLatin1String(FieldWord(field))},
                                  {QStringLiteral("old"), old},
-                                 {QStringLiteral("new"), value}});
+                                 {QStringLiteral("new"), text}});
     return m_impl->Append(db, entry);
   });
 }

@@ -126,7 +126,9 @@ class SiteFile : public ISiteRecorder {
   JournalCheck Verify() const;
 
   // A door, location or note of a panel (added when the site does not
-  // know it yet), journalled as an edit. False: not written (LastError).
+  // know it yet), without the blanks around it, journalled as an edit.
+  // The same text as the panel's (after trimming) is no edit: true, and
+  // nothing is written. False: not written (LastError).
   bool EditPanel(const QString& mac, PanelField field, const QString& value);
   // Doors, locations and notes of a door list, all in one transaction,
   // journalled as an import of `sourceName`. False: nothing written.

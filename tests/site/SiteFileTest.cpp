@@ -169,6 +169,27 @@ TEST_F(SiteFileTest, PanelsSeenKeepTheirFirstSightingAndTheLatestValuesWithoutAJ
   EXPECT_FALSE(site->Panel(QStringLiteral("00:1A:2B:00:00:07")));
 }
 
+TEST_F(SiteFileTest, AnEditThatChangesNothingAfterTrimmingWritesNothing) {
+  auto site = MakeSite();
+  ASSERT_TRUE(site);
+  const QString mac = QStringLiteral("00:1A:2B:00:00:05");
+  ASSERT_TRUE(site->EditPanel(mac, PanelField::Door, QStringLiteral("  214\t")));
+  EXPECT_EQ(site->Panel(mac)->door, QStringLiteral("214")) << "the blanks around a text are not kept";
+  EXPECT_EQ(DetailsOf(site->Journal().back()).value(QStringLiteral("new")).toString(), QStringLiteral("214"));
+  const std::size_t entries = site->Journal().size();
+  const QByteArray bytes = FileBytes(m_path);
+  EXPECT_TRUE(site->EditPanel(mac, PanelField::Door, QStringLiteral(" 214 ")));
+  EXPECT_TRUE(site->EditPanel(mac, PanelField::Location, QStringLiteral("   ")));
+  EXPECT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:06"), PanelField::Notes, QString()))
+      << "an empty text for a panel the site does not know";
+  EXPECT_FALSE(site->LastError());
+  EXPECT_EQ(site->Journal().size(), entries);
+  EXPECT_FALSE(site->Panel(QStringLiteral("00:1A:2B:00:00:06"))) << "no panel is added for nothing";
+  EXPECT_EQ(FileBytes(m_path), bytes) << "the file is not written at all";
+  EXPECT_FALSE(site->EditPanel(QStringLiteral("nonsense"), PanelField::Door, QString()));
+  EXPECT_EQ(site->LastError()->id, MessageId::NotAMac);
+}
+
 // A panel is keyed by its MAC everywhere (a plan row, an edit, a change):
 // one whose MAC text is none cannot be named again, so it is not kept.
 TEST_F(SiteFileTest, APanelSeenWithoutAValidMacIsLeftOut) {
@@ -391,8 +412,9 @@ TEST_F(SiteFileTest, TheJournalIsFilteredByPanelAndByTimeAcrossOffsets) {
   {
     auto site = MakeSite();  // entries at 15:02:11, :12 ... +01:00
     ASSERT_TRUE(site);
+    int note = 0;
     for (const char* mac : {"00:1A:2B:00:00:05", "00:1A:2B:00:00:06", "00:1A:2B:00:00:05"}) {
-      ASSERT_TRUE(site->EditPanel(QString::fromLatin1(mac), PanelField::Notes, QStringLiteral("n")));
+      ASSERT_TRUE(site->EditPanel(QString::fromLatin1(mac), PanelField::Notes, QString::number(++note)));
     }
   }
   // The next morning somewhere else: UTC.
@@ -550,11 +572,13 @@ TEST_F(SiteFileTest, NoOperatorNameAndEmptyTextsAreWrittenAsEmptyAndStillFitTheC
   // A session whose login name is not known, a door cleared.
   auto site = SiteFile::Create(m_path, QString(), SiteIdentity{}, &error, SteppingClock());
   ASSERT_TRUE(site) << Describe(error);
+  ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("214")));
   ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QString()))
       << Describe(site->LastError());
   const std::vector<JournalEntry> journal = site->Journal();
-  ASSERT_EQ(journal.size(), 2u);
-  EXPECT_EQ(journal[1].operatorName, QString());
+  ASSERT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal[2].operatorName, QString());
+  EXPECT_EQ(journal[2].door, QString());
   EXPECT_EQ(site->Panel(QStringLiteral("00:1A:2B:00:00:05"))->door, QString());
   EXPECT_TRUE(site->Verify().ok());
 }
