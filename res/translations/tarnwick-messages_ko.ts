@@ -574,6 +574,10 @@
         <translation>현장 파일 %1에 도중에 끊긴 쓰기가 남아 있어, 그 쓰기를 되돌린 뒤에야 읽을 수 있습니다. 되돌리려면 파일과 그 폴더에 쓸 수 있어야 합니다: 쓸 수 있는 곳에서 여십시오.</translation>
     </message>
     <message>
+        <source>The site file %1 could not be read: %2</source>
+        <translation>현장 파일 %1을(를) 읽을 수 없었습니다: %2</translation>
+    </message>
+    <message>
         <source>The site file %1 could not be opened: %2</source>
         <translation>현장 파일 %1을(를) 열 수 없었습니다: %2</translation>
     </message>

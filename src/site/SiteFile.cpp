@@ -71,6 +71,13 @@ Message MessageOf(const QSqlError& error, const QString& path) {
   return {MessageId::SiteNotWritten, {Utf8(ReasonOf(error))}};
 }
 
+// What a read that failed means.
+Message ReadMessageOf(const QSqlError& error, const QString& path) {
+  const int code = PrimaryCode(error);
+  if (code == kSqliteBusy || code == kSqliteLocked) return {MessageId::SiteLocked, {Utf8(path)}};
+  return {MessageId::SiteNotRead, {Utf8(path), Utf8(ReasonOf(error))}};
+}
+
 // What a statement that failed while a file was being opened means.
 Message OpenMessageOf(const QSqlError& error, const QString& path) {
   const int code = PrimaryCode(error);
@@ -349,7 +356,8 @@ struct SiteFile::Impl {
   SiteIdentity who;
   Now now;
   std::optional<Message> readOnlyReason;
-  std::optional<Message> lastError;
+  // Set by a read too, which is const.
+  mutable std::optional<Message> lastError;
 
   ~Impl() {
     if (QSqlDatabase::contains(connection)) {
@@ -495,7 +503,10 @@ struct SiteFile::Impl {
     return std::nullopt;
   }
 
-  std::vector<SitePanel> ReadPanels(const std::optional<QString>& mac) const;
+  std::optional<std::vector<SitePanel>> ReadPanels(const std::optional<QString>& mac) const;
+
+  // A read failed: said in LastError.
+  void ReadFailed(const QSqlError& error) const { lastError = ReadMessageOf(error, path); }
 };
 
 namespace {
@@ -550,15 +561,22 @@ Message NotAMacMessage(const std::string& mac) { return {MessageId::NotAMac, {Qu
 
 }  // namespace
 
-std::vector<SitePanel> SiteFile::Impl::ReadPanels(const std::optional<QString>& mac) const {
+std::optional<std::vector<SitePanel>> SiteFile::Impl::ReadPanels(const std::optional<QString>& mac) const {
   std::vector<SitePanel> panels;
   QSqlQuery query(Db());
   query.setForwardOnly(true);
   query.prepare(kPanelSelect + (mac ? QStringLiteral(" WHERE p.mac = ?") : QString()) +
                 QStringLiteral(" ORDER BY p.mac"));
   if (mac) query.addBindValue(*mac);
-  if (!query.exec()) return panels;
+  if (!query.exec()) {
+    ReadFailed(query.lastError());
+    return std::nullopt;
+  }
   while (query.next()) panels.push_back(PanelOf(query));
+  if (query.lastError().isValid()) {
+    ReadFailed(query.lastError());
+    return std::nullopt;
+  }
   return panels;
 }
 
@@ -680,29 +698,40 @@ void SiteFile::SetOperator(const QString& name) { m_impl->who.operatorName = nam
 
 std::optional<Message> SiteFile::LastError() const { return m_impl->lastError; }
 
-SiteInfo SiteFile::Info() const {
+std::optional<SiteInfo> SiteFile::ReadInfo() const {
   SiteInfo info;
   QSqlQuery query(m_impl->Db());
-  if (query.exec(QStringLiteral("SELECT name, created, notes FROM site WHERE id = 1")) && query.next()) {
+  if (!query.exec(QStringLiteral("SELECT name, created, notes FROM site WHERE id = 1"))) {
+    m_impl->ReadFailed(query.lastError());
+    return std::nullopt;
+  }
+  if (query.next()) {
     info.name = query.value(0).toString();
     info.created = ParseSiteTime(query.value(1).toString()).value_or(QDateTime());
     info.notes = query.value(2).toString();
+  } else if (query.lastError().isValid()) {
+    m_impl->ReadFailed(query.lastError());
+    return std::nullopt;
   }
   return info;
 }
 
-std::vector<SitePanel> SiteFile::Panels() const { return m_impl->ReadPanels(std::nullopt); }
+SiteInfo SiteFile::Info() const { return ReadInfo().value_or(SiteInfo{}); }
+
+std::optional<std::vector<SitePanel>> SiteFile::ReadPanels() const { return m_impl->ReadPanels(std::nullopt); }
+
+std::vector<SitePanel> SiteFile::Panels() const { return ReadPanels().value_or(std::vector<SitePanel>{}); }
 
 std::optional<SitePanel> SiteFile::Panel(const QString& mac) const {
   const auto key = SiteKey(Utf8(mac));
   if (!key) return std::nullopt;
-  std::vector<SitePanel> panels = m_impl->ReadPanels(*key);
-  if (panels.empty()) return std::nullopt;
-  return std::move(panels.front());
+  std::optional<std::vector<SitePanel>> panels = m_impl->ReadPanels(*key);
+  if (!panels || panels->empty()) return std::nullopt;
+  return std::move(panels->front());
 }
 
-std::vector<JournalEntry> SiteFile::Journal(const std::optional<QString>& mac,
-                                            const std::optional<QDateTime>& since) const {
+std::optional<std::vector<JournalEntry>> SiteFile::ReadJournal(const std::optional<QString>& mac,
+                                                               const std::optional<QDateTime>& since) const {
   std::vector<JournalEntry> entries;
   std::optional<QString> key;
   if (mac) {
@@ -714,7 +743,10 @@ std::vector<JournalEntry> SiteFile::Journal(const std::optional<QString>& mac,
   query.prepare(kJournalSelect + (key ? QStringLiteral(" WHERE mac = ?") : QString()) +
                 QStringLiteral(" ORDER BY seq"));
   if (key) query.addBindValue(*key);
-  if (!query.exec()) return entries;
+  if (!query.exec()) {
+    m_impl->ReadFailed(query.lastError());
+    return std::nullopt;
+  }
   while (query.next()) {
     JournalEntry entry = EntryOf(query);
     // Times carry their own offsets, so they are compared as times.
@@ -724,7 +756,16 @@ std::vector<JournalEntry> SiteFile::Journal(const std::optional<QString>& mac,
     }
     entries.push_back(std::move(entry));
   }
+  if (query.lastError().isValid()) {
+    m_impl->ReadFailed(query.lastError());
+    return std::nullopt;
+  }
   return entries;
+}
+
+std::vector<JournalEntry> SiteFile::Journal(const std::optional<QString>& mac,
+                                            const std::optional<QDateTime>& since) const {
+  return ReadJournal(mac, since).value_or(std::vector<JournalEntry>{});
 }
 
 JournalCheck SiteFile::Verify() const {
@@ -732,7 +773,8 @@ JournalCheck SiteFile::Verify() const {
   QSqlQuery query(m_impl->Db());
   query.setForwardOnly(true);
   if (!query.exec(JournalSelectWithTypes())) {
-    check.firstBad = 1;
+    m_impl->ReadFailed(query.lastError());
+    check.readError = m_impl->lastError;
     return check;
   }
   QString previous = kNoHash;
@@ -750,6 +792,11 @@ JournalCheck SiteFile::Verify() const {
     }
     previous = stored;
     check.headHash = stored;
+  }
+  if (query.lastError().isValid()) {
+    // Read only in part: what was read says nothing of the rest.
+    m_impl->ReadFailed(query.lastError());
+    return JournalCheck{0, std::nullopt, QString(), m_impl->lastError};
   }
   return check;
 }

@@ -243,6 +243,47 @@ TEST_F(SiteFaultsTest, ALockHeldBeyondTheBusyWaitRefusesOpenAndWritesUntilItGoes
   EXPECT_TRUE(SiteFile::Open(m_path, kWho, &error, false, SteppingClock())) << Describe(error);
 }
 
+// A read that fails is no empty site: each read says so, and verify names
+// no entry for a journal it could not read.
+TEST_F(SiteFaultsTest, AReadThatFailsSaysWhyAndIsNeverAnEmptySite) {
+  auto site = MakeSite(m_path);
+  ASSERT_TRUE(site);
+  ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("214")));
+  {
+    RawSqlite holder(m_path);
+    ASSERT_TRUE(holder.Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    const Message locked{MessageId::SiteLocked, {U8(m_path)}};
+    EXPECT_TRUE(site->Panels().empty());
+    EXPECT_EQ(site->LastError(), locked) << "a failed read is said";
+    EXPECT_FALSE(site->ReadPanels());
+    EXPECT_FALSE(site->ReadJournal());
+    EXPECT_FALSE(site->ReadJournal(QStringLiteral("00:1A:2B:00:00:05")));
+    EXPECT_FALSE(site->ReadInfo());
+    EXPECT_EQ(site->LastError(), locked);
+    const JournalCheck check = site->Verify();
+    EXPECT_FALSE(check.ok());
+    EXPECT_FALSE(check.firstBad) << "no entry is named for a journal that was not read";
+    EXPECT_EQ(check.readError, locked);
+    ASSERT_TRUE(holder.Exec(QStringLiteral("ROLLBACK")));
+    ASSERT_TRUE(site->ReadPanels());
+    EXPECT_EQ(site->ReadPanels()->size(), 1u);
+    EXPECT_EQ(site->ReadJournal()->size(), 2u);
+    EXPECT_EQ(site->ReadInfo()->name, QStringLiteral("South"));
+    EXPECT_TRUE(site->Verify().ok());
+    ASSERT_TRUE(holder.Exec(QStringLiteral("DROP TABLE journal")));
+  }
+  const JournalCheck check = site->Verify();
+  EXPECT_FALSE(check.firstBad);
+  ASSERT_TRUE(check.readError);
+  EXPECT_EQ(check.readError->id, MessageId::SiteNotRead);
+  ASSERT_EQ(check.readError->args.size(), 2u);
+  EXPECT_EQ(check.readError->args[0], U8(m_path));
+  EXPECT_NE(check.readError->args[1].find("journal"), std::string::npos) << Describe(check.readError);
+  EXPECT_FALSE(site->ReadJournal());
+  EXPECT_EQ(site->LastError()->id, MessageId::SiteNotRead);
+  EXPECT_FALSE(site->ReadPanels()) << "the panels' newest change is read from the journal";
+}
+
 TEST_F(SiteFaultsTest, AFullDiskStopsTheWriteWithItsReasonAndKeepsEveryEntryBefore) {
   auto site = MakeSite(m_path);
   ASSERT_TRUE(site);
