@@ -440,8 +440,8 @@ TEST_F(SiteFileTest, TheJournalIsFilteredByPanelAndByTimeAcrossOffsets) {
 // tool, or one that rebuilds the table, could leave it): it takes any
 // value into any column.
 const char* const kUntypedJournal[] = {
-    "CREATE TABLE untyped (seq INTEGER PRIMARY KEY, time, operator, computer, kind, mac, door, \"before\", "
-    "\"after\", answer, outcome, confirmed, run, details, hash)",
+    ("CREATE TABLE untyped (seq INTEGER PRIMARY KEY, time, operator, computer, kind, mac, door, \"before\", "
+     "\"after\", answer, outcome, confirmed, run, details, hash)"),
     "INSERT INTO untyped SELECT * FROM journal",
     "DROP TABLE journal",
     "ALTER TABLE untyped RENAME TO journal",
