@@ -570,6 +570,14 @@
         <translation>%1에 현장 파일이 없습니다.</translation>
     </message>
     <message>
+        <source>The site file %1 holds a write that was cut short, and it can be read only once that write is rolled back, which needs the file and its folder to be writable: open it where they are.</source>
+        <translation>현장 파일 %1에 도중에 끊긴 쓰기가 남아 있어, 그 쓰기를 되돌린 뒤에야 읽을 수 있습니다. 되돌리려면 파일과 그 폴더에 쓸 수 있어야 합니다: 쓸 수 있는 곳에서 여십시오.</translation>
+    </message>
+    <message>
+        <source>The site file %1 could not be read: %2</source>
+        <translation>현장 파일 %1을(를) 읽을 수 없었습니다: %2</translation>
+    </message>
+    <message>
         <source>The site file %1 could not be opened: %2</source>
         <translation>현장 파일 %1을(를) 열 수 없었습니다: %2</translation>
     </message>

@@ -50,6 +50,11 @@ std::unique_ptr<SiteFile> OpenSiteToRead(Console& console, const QString& comman
   return file;
 }
 
+int SiteReadFailed(Console& console, const QString& command, const Message& why) {
+  SayRefused(console, command, why, {});
+  return kExitSiteFile;
+}
+
 std::unique_ptr<SiteFile> OpenSiteToWrite(Console& console, const QString& command, const QString& path,
                                           const SiteIdentity& who, const QString& after) {
   Message error;

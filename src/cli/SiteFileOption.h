@@ -22,6 +22,9 @@ bool ReadIdentity(const QCommandLineParser& parser, SiteIdentity& who, QString& 
 // Opens an existing site file to read it only (site show, journal,
 // verify): nullptr with the reason said on stderr.
 std::unique_ptr<SiteFile> OpenSiteToRead(Console& console, const QString& command, const QString& path);
+// A read of an open site file failed (site show, journal, verify): says
+// `why` and returns the exit status, as for a file that cannot be opened.
+int SiteReadFailed(Console& console, const QString& command, const Message& why);
 // Opens it to write into it (site import, and the commands with
 // --site-file): nullptr with the reason said, also when it can only be
 // read. `after` ends the message (what was not done).

@@ -127,7 +127,9 @@ int SiteJournalCommand::Run(const QStringList& args) {
   }
   const std::unique_ptr<SiteFile> file = OpenSiteToRead(m_console, command, positional.first());
   if (!file) return kExitSiteFile;
-  m_console.Out(FormatJournal(file->Journal(mac, since), format == QLatin1String("json")));
+  const std::optional<std::vector<JournalEntry>> entries = file->ReadJournal(mac, since);
+  if (!entries) return SiteReadFailed(m_console, command, *file->LastError());
+  m_console.Out(FormatJournal(*entries, format == QLatin1String("json")));
   return kExitOk;
 }
 

@@ -68,11 +68,13 @@ int SiteShowCommand::Run(const QStringList& args) {
   }
   const std::unique_ptr<SiteFile> file = OpenSiteToRead(m_console, command, positional.first());
   if (!file) return kExitSiteFile;
-  const std::vector<SitePanel> panels = file->Panels();
-  m_console.Out(FormatSitePanels(panels, *format, m_console.IsTerminal(platform::Stream::Out)));
+  const std::optional<std::vector<SitePanel>> panels = file->ReadPanels();
+  const std::optional<SiteInfo> info = panels ? file->ReadInfo() : std::nullopt;
+  if (!info) return SiteReadFailed(m_console, command, *file->LastError());
+  m_console.Out(FormatSitePanels(*panels, *format, m_console.IsTerminal(platform::Stream::Out)));
   m_console.Err(CountText("tarnwick-cli", QT_TRANSLATE_N_NOOP("tarnwick-cli", "%n panel(s) in the site '%1'\n"),
-                          static_cast<int>(panels.size()))
-                    .arg(file->Info().name));
+                          static_cast<int>(panels->size()))
+                    .arg(info->name));
   return kExitOk;
 }
 

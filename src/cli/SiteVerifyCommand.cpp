@@ -46,6 +46,7 @@ int SiteVerifyCommand::Run(const QStringList& args) {
   if (!file) return kExitSiteFile;
 
   const JournalCheck check = file->Verify();
+  if (check.readError) return SiteReadFailed(m_console, command, *check.readError);
   // Keys for scripts, never translated; the sentence for a person.
   QString out = QStringLiteral("entries: %1\nhead: %2\n").arg(check.entries).arg(check.headHash);
   if (check.ok()) {

@@ -262,6 +262,12 @@ const char* MessageTexts::Source(MessageId id, std::size_t parts) {
       return QT_TR_NOOP("%1 exists already: a new site file is never written over another file.");
     case MessageId::SiteNotFound:
       return QT_TR_NOOP("There is no site file at %1.");
+    case MessageId::SiteCutShortReadOnly:
+      return QT_TR_NOOP(
+          "The site file %1 holds a write that was cut short, and it can be read only once that write is rolled "
+          "back, which needs the file and its folder to be writable: open it where they are.");
+    case MessageId::SiteNotRead:
+      return QT_TR_NOOP("The site file %1 could not be read: %2");
     case MessageId::SiteNotOpened:
       return QT_TR_NOOP("The site file %1 could not be opened: %2");
     case MessageId::DoorsEmpty:

@@ -31,6 +31,7 @@ std::atomic<int> g_nBusyTimeoutMs{5000};
 // an extended code).
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
 constexpr int kSqliteNotADatabase = 26;
 
 // The chain's start: the "previous hash" of the first entry.
@@ -70,11 +71,22 @@ Message MessageOf(const QSqlError& error, const QString& path) {
   return {MessageId::SiteNotWritten, {Utf8(ReasonOf(error))}};
 }
 
+// What a read that failed means.
+Message ReadMessageOf(const QSqlError& error, const QString& path) {
+  const int code = PrimaryCode(error);
+  if (code == kSqliteBusy || code == kSqliteLocked) return {MessageId::SiteLocked, {Utf8(path)}};
+  return {MessageId::SiteNotRead, {Utf8(path), Utf8(ReasonOf(error))}};
+}
+
 // What a statement that failed while a file was being opened means.
 Message OpenMessageOf(const QSqlError& error, const QString& path) {
   const int code = PrimaryCode(error);
   if (code == kSqliteBusy || code == kSqliteLocked) return {MessageId::SiteLocked, {Utf8(path)}};
   if (code == kSqliteNotADatabase) return {MessageId::SiteNotASiteFile, {Utf8(path)}};
+  // Only a connection that may not write meets this while opening: the
+  // rollback journal of a write cut short lies beside the file, and
+  // rolling it back is a write.
+  if (code == kSqliteReadOnly) return {MessageId::SiteCutShortReadOnly, {Utf8(path)}};
   return {MessageId::SiteNotOpened, {Utf8(path), Utf8(ReasonOf(error))}};
 }
 
@@ -189,6 +201,31 @@ std::optional<JournalKind> KindOfWord(const QString& word) {
 const QString kJournalSelect = QStringLiteral(
     "SELECT seq, time, operator, computer, kind, mac, door, \"before\", \"after\", answer, outcome, confirmed, run, "
     "details, hash FROM journal");
+
+// The journal's columns with, after them, the SQLite type of each value
+// as it is stored (typeof()): "integer", "text" or "null".
+QString JournalSelectWithTypes() {
+  QString select = QStringLiteral(
+      "SELECT seq, time, operator, computer, kind, mac, door, \"before\", \"after\", answer, outcome, confirmed, "
+      "run, details, hash");
+  for (const JournalColumn& column : kJournalColumns) {
+    select += QStringLiteral(", typeof(\"%1\")").arg(QLatin1String(column.name));
+  }
+  return select + QStringLiteral(", typeof(hash) FROM journal ORDER BY seq");
+}
+
+// Whether every value of the row is stored as its column's type (or NULL):
+// a text in a number column would be read as another number than the one
+// hashed, so it does not fit, whatever the hash says.
+bool StoredAsTyped(const QSqlQuery& query) {
+  const int first = static_cast<int>(kJournalColumnCount) + 1;
+  for (std::size_t i = 0; i < kJournalColumnCount; ++i) {
+    const QString type = query.value(first + static_cast<int>(i)).toString();
+    const QLatin1String wanted(kJournalColumns[i].bNumber ? "integer" : "text");
+    if (type != wanted && type != QLatin1String("null")) return false;
+  }
+  return query.value(first + static_cast<int>(kJournalColumnCount)).toString() == QLatin1String("text");
+}
 
 JournalValues StoredValues(const QSqlQuery& query) {
   JournalValues values;
@@ -319,7 +356,8 @@ struct SiteFile::Impl {
   SiteIdentity who;
   Now now;
   std::optional<Message> readOnlyReason;
-  std::optional<Message> lastError;
+  // Set by a read too, which is const.
+  mutable std::optional<Message> lastError;
 
   ~Impl() {
     if (QSqlDatabase::contains(connection)) {
@@ -439,7 +477,36 @@ struct SiteFile::Impl {
     return query.exec() && query.next() ? query.value(0).toString() : QString();
   }
 
-  std::vector<SitePanel> ReadPanels(const std::optional<QString>& mac) const;
+  // A plan row's door and location, inside the caller's write: each text
+  // given that differs from the panel's is written and journalled as an
+  // edit of `run`, with the old text.
+  std::optional<Message> GivePlace(QSqlDatabase& db, const QString& mac, const std::optional<std::string>& door,
+                                   const std::optional<std::string>& location, std::optional<std::int64_t> run) {
+    const std::pair<PanelField, const std::optional<std::string>*> texts[] = {{PanelField::Door, &door},
+                                                                              {PanelField::Location, &location}};
+    for (const auto& [field, text] : texts) {
+      if (!*text) continue;
+      const QString value = FromUtf8(**text);
+      const QString old = TextOf(db, mac, field);
+      if (old == value) continue;
+      if (auto fault = SetText(db, mac, field, value)) return fault;
+      JournalEntry entry;
+      entry.kind = JournalKind::Edit;
+      entry.mac = mac;
+      entry.door = TextOf(db, mac, PanelField::Door);
+      entry.run = run;
+      entry.details = DetailsJson({{QStringLiteral("field"), QLatin1String(FieldWord(field))},
+                                   {QStringLiteral("old"), old},
+                                   {QStringLiteral("new"), value}});
+      if (auto fault = Append(db, entry)) return fault;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::vector<SitePanel>> ReadPanels(const std::optional<QString>& mac) const;
+
+  // A read failed: said in LastError.
+  void ReadFailed(const QSqlError& error) const { lastError = ReadMessageOf(error, path); }
 };
 
 namespace {
@@ -484,7 +551,7 @@ SitePanel PanelOf(const QSqlQuery& query) {
 }
 
 // The MAC a caller names, in the site's spelling; empty when it is none.
-std::optional<QString> SiteMac(const std::string& mac) {
+std::optional<QString> SiteKey(const std::string& mac) {
   const auto key = MacKey(mac);
   if (!key) return std::nullopt;
   return QString::fromLatin1(key->c_str());
@@ -494,15 +561,22 @@ Message NotAMacMessage(const std::string& mac) { return {MessageId::NotAMac, {Qu
 
 }  // namespace
 
-std::vector<SitePanel> SiteFile::Impl::ReadPanels(const std::optional<QString>& mac) const {
+std::optional<std::vector<SitePanel>> SiteFile::Impl::ReadPanels(const std::optional<QString>& mac) const {
   std::vector<SitePanel> panels;
   QSqlQuery query(Db());
   query.setForwardOnly(true);
   query.prepare(kPanelSelect + (mac ? QStringLiteral(" WHERE p.mac = ?") : QString()) +
                 QStringLiteral(" ORDER BY p.mac"));
   if (mac) query.addBindValue(*mac);
-  if (!query.exec()) return panels;
+  if (!query.exec()) {
+    ReadFailed(query.lastError());
+    return std::nullopt;
+  }
   while (query.next()) panels.push_back(PanelOf(query));
+  if (query.lastError().isValid()) {
+    ReadFailed(query.lastError());
+    return std::nullopt;
+  }
   return panels;
 }
 
@@ -569,7 +643,11 @@ std::unique_ptr<SiteFile> SiteFile::Open(const QString& path, const SiteIdentity
   impl->who = who;
   impl->now = now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); });
   impl->readOnlyReason = WhyReadOnly(path, bReadOnly);
-  if (!impl->Connect(impl->readOnlyReason.has_value())) return fail(*impl->lastError);
+  // Read-only only as asked: the connection may still write, so that the
+  // journal of a write cut short (a program killed mid-write) is rolled
+  // back when the file is read; Write() keeps every write out.
+  const bool bCannotWrite = WhyReadOnly(path, false).has_value();
+  if (!impl->Connect(bCannotWrite)) return fail(*impl->lastError);
   QSqlDatabase db = impl->Db();
   QSqlError sqlError;
   // The header read above is what the file said before SQLite looked; now
@@ -620,33 +698,44 @@ void SiteFile::SetOperator(const QString& name) { m_impl->who.operatorName = nam
 
 std::optional<Message> SiteFile::LastError() const { return m_impl->lastError; }
 
-SiteInfo SiteFile::Info() const {
+std::optional<SiteInfo> SiteFile::ReadInfo() const {
   SiteInfo info;
   QSqlQuery query(m_impl->Db());
-  if (query.exec(QStringLiteral("SELECT name, created, notes FROM site WHERE id = 1")) && query.next()) {
+  if (!query.exec(QStringLiteral("SELECT name, created, notes FROM site WHERE id = 1"))) {
+    m_impl->ReadFailed(query.lastError());
+    return std::nullopt;
+  }
+  if (query.next()) {
     info.name = query.value(0).toString();
     info.created = ParseSiteTime(query.value(1).toString()).value_or(QDateTime());
     info.notes = query.value(2).toString();
+  } else if (query.lastError().isValid()) {
+    m_impl->ReadFailed(query.lastError());
+    return std::nullopt;
   }
   return info;
 }
 
-std::vector<SitePanel> SiteFile::Panels() const { return m_impl->ReadPanels(std::nullopt); }
+SiteInfo SiteFile::Info() const { return ReadInfo().value_or(SiteInfo{}); }
+
+std::optional<std::vector<SitePanel>> SiteFile::ReadPanels() const { return m_impl->ReadPanels(std::nullopt); }
+
+std::vector<SitePanel> SiteFile::Panels() const { return ReadPanels().value_or(std::vector<SitePanel>{}); }
 
 std::optional<SitePanel> SiteFile::Panel(const QString& mac) const {
-  const auto key = SiteMac(Utf8(mac));
+  const auto key = SiteKey(Utf8(mac));
   if (!key) return std::nullopt;
-  std::vector<SitePanel> panels = m_impl->ReadPanels(*key);
-  if (panels.empty()) return std::nullopt;
-  return std::move(panels.front());
+  std::optional<std::vector<SitePanel>> panels = m_impl->ReadPanels(*key);
+  if (!panels || panels->empty()) return std::nullopt;
+  return std::move(panels->front());
 }
 
-std::vector<JournalEntry> SiteFile::Journal(const std::optional<QString>& mac,
-                                            const std::optional<QDateTime>& since) const {
+std::optional<std::vector<JournalEntry>> SiteFile::ReadJournal(const std::optional<QString>& mac,
+                                                               const std::optional<QDateTime>& since) const {
   std::vector<JournalEntry> entries;
   std::optional<QString> key;
   if (mac) {
-    key = SiteMac(Utf8(*mac));
+    key = SiteKey(Utf8(*mac));
     if (!key) return entries;
   }
   QSqlQuery query(m_impl->Db());
@@ -654,7 +743,10 @@ std::vector<JournalEntry> SiteFile::Journal(const std::optional<QString>& mac,
   query.prepare(kJournalSelect + (key ? QStringLiteral(" WHERE mac = ?") : QString()) +
                 QStringLiteral(" ORDER BY seq"));
   if (key) query.addBindValue(*key);
-  if (!query.exec()) return entries;
+  if (!query.exec()) {
+    m_impl->ReadFailed(query.lastError());
+    return std::nullopt;
+  }
   while (query.next()) {
     JournalEntry entry = EntryOf(query);
     // Times carry their own offsets, so they are compared as times.
@@ -664,15 +756,25 @@ std::vector<JournalEntry> SiteFile::Journal(const std::optional<QString>& mac,
     }
     entries.push_back(std::move(entry));
   }
+  if (query.lastError().isValid()) {
+    m_impl->ReadFailed(query.lastError());
+    return std::nullopt;
+  }
   return entries;
+}
+
+std::vector<JournalEntry> SiteFile::Journal(const std::optional<QString>& mac,
+                                            const std::optional<QDateTime>& since) const {
+  return ReadJournal(mac, since).value_or(std::vector<JournalEntry>{});
 }
 
 JournalCheck SiteFile::Verify() const {
   JournalCheck check;
   QSqlQuery query(m_impl->Db());
   query.setForwardOnly(true);
-  if (!query.exec(kJournalSelect + QStringLiteral(" ORDER BY seq"))) {
-    check.firstBad = 1;
+  if (!query.exec(JournalSelectWithTypes())) {
+    m_impl->ReadFailed(query.lastError());
+    check.readError = m_impl->lastError;
     return check;
   }
   QString previous = kNoHash;
@@ -684,30 +786,39 @@ JournalCheck SiteFile::Verify() const {
       // An entry missing from the sequence is the first that does not fit.
       if (seq != check.entries) {
         check.firstBad = check.entries;
-      } else if (ChainHash(previous, StoredValues(query)) != stored) {
+      } else if (!StoredAsTyped(query) || ChainHash(previous, StoredValues(query)) != stored) {
         check.firstBad = seq;
       }
     }
     previous = stored;
     check.headHash = stored;
   }
+  if (query.lastError().isValid()) {
+    // Read only in part: what was read says nothing of the rest.
+    m_impl->ReadFailed(query.lastError());
+    return JournalCheck{0, std::nullopt, QString(), m_impl->lastError};
+  }
   return check;
 }
 
 bool SiteFile::EditPanel(const QString& mac, PanelField field, const QString& value) {
   return m_impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
-    const auto key = SiteMac(Utf8(mac));
+    const auto key = SiteKey(Utf8(mac));
     if (!key) return NotAMacMessage(Utf8(mac));
-    if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
+    // The blanks around a text are never kept, and a text that is the same
+    // without them is no edit: nothing is written, no entry, no panel added.
+    const QString text = value.trimmed();
     const QString old = m_impl->TextOf(db, *key, field);
-    if (auto fault = m_impl->SetText(db, *key, field, value)) return fault;
+    if (text == old) return std::nullopt;
+    if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
+    if (auto fault = m_impl->SetText(db, *key, field, text)) return fault;
     JournalEntry entry;
     entry.kind = JournalKind::Edit;
     entry.mac = *key;
     entry.door = m_impl->TextOf(db, *key, PanelField::Door);
     entry.details = DetailsJson({{QStringLiteral("field"), QLatin1String(FieldWord(field))},
                                  {QStringLiteral("old"), old},
-                                 {QStringLiteral("new"), value}});
+                                 {QStringLiteral("new"), text}});
     return m_impl->Append(db, entry);
   });
 }
@@ -715,7 +826,7 @@ bool SiteFile::EditPanel(const QString& mac, PanelField field, const QString& va
 bool SiteFile::ImportDoors(const std::vector<DoorRow>& rows, const QString& sourceName) {
   return m_impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
     for (const DoorRow& row : rows) {
-      const auto key = SiteMac(row.mac);
+      const auto key = SiteKey(row.mac);
       if (!key) return NotAMacMessage(row.mac);
       if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
       const std::pair<PanelField, const std::optional<std::string>*> texts[] = {
@@ -747,8 +858,11 @@ bool SiteFile::PanelsSeen(std::span<const SeenPanel> panels) {
         "sender = excluded.sender, firstSeen = COALESCE(panels.firstSeen, excluded.firstSeen), "
         "lastSeen = excluded.lastSeen"));
     for (const SeenPanel& panel : panels) {
-      const QString mac = SiteMac(panel.mac).value_or(FromDeviceText(panel.mac));
-      const QVariantList values = {mac,
+      // Every other write names a panel by its MAC and refuses a text that
+      // is none: a panel kept under such a text could never be named again.
+      const auto mac = SiteKey(panel.mac);
+      if (!mac) continue;
+      const QVariantList values = {*mac,
                                    panel.model,
                                    panel.modelSuffix,
                                    panel.settings.ipType,
@@ -783,15 +897,13 @@ std::optional<std::int64_t> SiteFile::RunStarted(const RunRecord& run) {
 
 bool SiteFile::ChangeEnded(const ChangeRecord& change) {
   return m_impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
-    const auto key = SiteMac(change.mac);
+    const auto key = SiteKey(change.mac);
     if (!key) return NotAMacMessage(change.mac);
     if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
-    // A plan row's door and location are the panel's from now on.
-    if (change.door) {
-      if (auto fault = m_impl->SetText(db, *key, PanelField::Door, FromUtf8(*change.door))) return fault;
-    }
-    if (change.location) {
-      if (auto fault = m_impl->SetText(db, *key, PanelField::Location, FromUtf8(*change.location))) return fault;
+    // A plan row's door and location are the panel's once the row is
+    // applied; a row refused, unanswered or not sent leaves the panel's.
+    if (change.bConfirmed) {
+      if (auto fault = m_impl->GivePlace(db, *key, change.door, change.location, change.run)) return fault;
     }
     // A confirmed change is what the rescan saw: the panel's last values.
     if (change.bConfirmed) {
@@ -824,28 +936,10 @@ bool SiteFile::PlaceGiven(const std::string& mac, const std::optional<std::strin
                           const std::optional<std::string>& location, std::optional<std::int64_t> run) {
   if (!door && !location) return true;
   return m_impl->Write([&](QSqlDatabase& db) -> std::optional<Message> {
-    const auto key = SiteMac(mac);
+    const auto key = SiteKey(mac);
     if (!key) return NotAMacMessage(mac);
     if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
-    const std::pair<PanelField, const std::optional<std::string>*> texts[] = {{PanelField::Door, &door},
-                                                                              {PanelField::Location, &location}};
-    for (const auto& [field, text] : texts) {
-      if (!*text) continue;
-      const QString value = FromUtf8(**text);
-      const QString old = m_impl->TextOf(db, *key, field);
-      if (old == value) continue;
-      if (auto fault = m_impl->SetText(db, *key, field, value)) return fault;
-      JournalEntry entry;
-      entry.kind = JournalKind::Edit;
-      entry.mac = *key;
-      entry.door = m_impl->TextOf(db, *key, PanelField::Door);
-      entry.run = run;
-      entry.details = DetailsJson({{QStringLiteral("field"), QLatin1String(FieldWord(field))},
-                                   {QStringLiteral("old"), old},
-                                   {QStringLiteral("new"), value}});
-      if (auto fault = m_impl->Append(db, entry)) return fault;
-    }
-    return std::nullopt;
+    return m_impl->GivePlace(db, *key, door, location, run);
   });
 }
 

@@ -83,7 +83,10 @@ struct JournalCheck {
   // before it (or that is missing from the sequence); empty when all fit.
   std::optional<std::int64_t> firstBad;
   QString headHash;  // the newest entry's stored hash
-  bool ok() const { return !firstBad; }
+  // The journal could not be read (a lock held beyond the busy wait, a
+  // damaged file): nothing was checked, and no entry is named.
+  std::optional<Message> readError;
+  bool ok() const { return !firstBad && !readError; }
 };
 
 // Which of a panel's texts an edit changes.
@@ -116,23 +119,33 @@ class SiteFile : public ISiteRecorder {
   const SiteIdentity& Identity() const;
   void SetOperator(const QString& name);
 
-  SiteInfo Info() const;
-  std::vector<SitePanel> Panels() const;  // by MAC
-  std::optional<SitePanel> Panel(const QString& mac) const;
+  // Each read that fails sets LastError (SiteNotRead, or SiteLocked) and
+  // returns empty; the Read... forms tell a failed read from an empty site.
+  std::optional<SiteInfo> ReadInfo() const;
+  std::optional<std::vector<SitePanel>> ReadPanels() const;  // by MAC
   // Journal entries in order; only the panel's (`mac`), only those at or
-  // after `since`.
+  // after `since`. A `mac` that is no MAC has none.
+  std::optional<std::vector<JournalEntry>> ReadJournal(const std::optional<QString>& mac = {},
+                                                       const std::optional<QDateTime>& since = {}) const;
+  SiteInfo Info() const;                  // ReadInfo(), or an empty one
+  std::vector<SitePanel> Panels() const;  // ReadPanels(), or none
+  std::optional<SitePanel> Panel(const QString& mac) const;
   std::vector<JournalEntry> Journal(const std::optional<QString>& mac = {},
                                     const std::optional<QDateTime>& since = {}) const;
+  // A journal that cannot be read is `readError` (and LastError), never
+  // a bad entry.
   JournalCheck Verify() const;
 
   // A door, location or note of a panel (added when the site does not
-  // know it yet), journalled as an edit. False: not written (LastError).
+  // know it yet), without the blanks around it, journalled as an edit.
+  // The same text as the panel's (after trimming) is no edit: true, and
+  // nothing is written. False: not written (LastError).
   bool EditPanel(const QString& mac, PanelField field, const QString& value);
   // Doors, locations and notes of a door list, all in one transaction,
   // journalled as an import of `sourceName`. False: nothing written.
   bool ImportDoors(const std::vector<DoorRow>& rows, const QString& sourceName);
 
-  // Why the last write failed.
+  // Why the last write, or read, failed.
   std::optional<Message> LastError() const override;
 
   // ISiteRecorder

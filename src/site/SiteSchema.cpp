@@ -9,13 +9,14 @@ namespace {
 
 // Version 1: the site, every panel ever seen, the journal. Texts are never
 // NULL where the file holds "nothing written" ('' is that); a value the
-// site never saw is NULL.
+// site never saw is NULL. STRICT: a column holds its own type or NULL, so
+// what is read is what was hashed and written.
 const SchemaStep kVersion1 = {{
     QStringLiteral("CREATE TABLE site ("
                    " id INTEGER PRIMARY KEY CHECK (id = 1),"
                    " name TEXT NOT NULL,"
                    " created TEXT NOT NULL,"
-                   " notes TEXT NOT NULL DEFAULT '')"),
+                   " notes TEXT NOT NULL DEFAULT '') STRICT"),
     QStringLiteral("CREATE TABLE panels ("
                    " mac TEXT PRIMARY KEY,"
                    " door TEXT NOT NULL DEFAULT '',"
@@ -32,7 +33,7 @@ const SchemaStep kVersion1 = {{
                    " interface TEXT,"
                    " sender TEXT,"
                    " firstSeen TEXT,"
-                   " lastSeen TEXT)"),
+                   " lastSeen TEXT) STRICT"),
     QStringLiteral("CREATE TABLE journal ("
                    " seq INTEGER PRIMARY KEY,"
                    " time TEXT NOT NULL,"
@@ -48,7 +49,7 @@ const SchemaStep kVersion1 = {{
                    " confirmed INTEGER,"
                    " run INTEGER,"
                    " details TEXT NOT NULL,"
-                   " hash TEXT NOT NULL)"),
+                   " hash TEXT NOT NULL) STRICT"),
     QStringLiteral("CREATE INDEX journal_by_mac ON journal (mac, seq)"),
 }};
 

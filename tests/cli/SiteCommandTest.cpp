@@ -135,6 +135,29 @@ TEST(SiteCommandTest, CreateRefusesAnExistingPathAndLeavesIt) {
   EXPECT_EQ(JournalOf(site).size(), 1);
 }
 
+// A site file whose first page (the schema) is whole but whose tables
+// pages are damaged opens, and every read of it then fails: said, with
+// the status of a site file that cannot be read, never an empty site or
+// a broken chain.
+TEST(SiteCommandTest, AFileThatOpensButCannotBeReadIsSaidAsSuch) {
+  SiteFolder folder;
+  ASSERT_TRUE(folder.Ready());
+  const QString site = NewSite(folder);
+  QByteArray bytes = folder.Read(S("north.tarnwick"));
+  constexpr qsizetype kPage = 4096;  // SQLite's page size
+  ASSERT_GT(bytes.size(), kPage);
+  for (qsizetype i = kPage; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+  folder.Write(S("north.tarnwick"), bytes);
+  for (const char* subcommand : {"show", "journal", "verify"}) {
+    SCOPED_TRACE(subcommand);
+    const CliResult r = Site({S(subcommand), site});
+    EXPECT_EQ(r.exitCode, cli::kExitSiteFile) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(S("tarnwick-cli: site %1: ").arg(S(subcommand)))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+  }
+  EXPECT_EQ(folder.Read(S("north.tarnwick")), bytes);
+}
+
 // Every fault of a door list is said with its line, and then nothing at
 // all is imported: no door, no journal entry.
 struct FaultyDoors {

@@ -243,6 +243,47 @@ TEST_F(SiteFaultsTest, ALockHeldBeyondTheBusyWaitRefusesOpenAndWritesUntilItGoes
   EXPECT_TRUE(SiteFile::Open(m_path, kWho, &error, false, SteppingClock())) << Describe(error);
 }
 
+// A read that fails is no empty site: each read says so, and verify names
+// no entry for a journal it could not read.
+TEST_F(SiteFaultsTest, AReadThatFailsSaysWhyAndIsNeverAnEmptySite) {
+  auto site = MakeSite(m_path);
+  ASSERT_TRUE(site);
+  ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("214")));
+  {
+    RawSqlite holder(m_path);
+    ASSERT_TRUE(holder.Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    const Message locked{MessageId::SiteLocked, {U8(m_path)}};
+    EXPECT_TRUE(site->Panels().empty());
+    EXPECT_EQ(site->LastError(), locked) << "a failed read is said";
+    EXPECT_FALSE(site->ReadPanels());
+    EXPECT_FALSE(site->ReadJournal());
+    EXPECT_FALSE(site->ReadJournal(QStringLiteral("00:1A:2B:00:00:05")));
+    EXPECT_FALSE(site->ReadInfo());
+    EXPECT_EQ(site->LastError(), locked);
+    const JournalCheck check = site->Verify();
+    EXPECT_FALSE(check.ok());
+    EXPECT_FALSE(check.firstBad) << "no entry is named for a journal that was not read";
+    EXPECT_EQ(check.readError, locked);
+    ASSERT_TRUE(holder.Exec(QStringLiteral("ROLLBACK")));
+    ASSERT_TRUE(site->ReadPanels());
+    EXPECT_EQ(site->ReadPanels()->size(), 1u);
+    EXPECT_EQ(site->ReadJournal()->size(), 2u);
+    EXPECT_EQ(site->ReadInfo()->name, QStringLiteral("South"));
+    EXPECT_TRUE(site->Verify().ok());
+    ASSERT_TRUE(holder.Exec(QStringLiteral("DROP TABLE journal")));
+  }
+  const JournalCheck check = site->Verify();
+  EXPECT_FALSE(check.firstBad);
+  ASSERT_TRUE(check.readError);
+  EXPECT_EQ(check.readError->id, MessageId::SiteNotRead);
+  ASSERT_EQ(check.readError->args.size(), 2u);
+  EXPECT_EQ(check.readError->args[0], U8(m_path));
+  EXPECT_NE(check.readError->args[1].find("journal"), std::string::npos) << Describe(check.readError);
+  EXPECT_FALSE(site->ReadJournal());
+  EXPECT_EQ(site->LastError()->id, MessageId::SiteNotRead);
+  EXPECT_FALSE(site->ReadPanels()) << "the panels' newest change is read from the journal";
+}
+
 TEST_F(SiteFaultsTest, AFullDiskStopsTheWriteWithItsReasonAndKeepsEveryEntryBefore) {
   auto site = MakeSite(m_path);
   ASSERT_TRUE(site);
@@ -266,7 +307,8 @@ TEST_F(SiteFaultsTest, AFullDiskStopsTheWriteWithItsReasonAndKeepsEveryEntryBefo
   ASSERT_EQ(site->LastError()->args.size(), 1u);
   EXPECT_NE(site->LastError()->args[0].find("full"), std::string::npos) << Describe(site->LastError());
 
-  EXPECT_EQ(site->Journal().size(), static_cast<std::size_t>(1 + written)) << "every entry before it stays";
+  EXPECT_EQ(site->Journal().size(), static_cast<std::size_t>(1 + 2 * written))
+      << "every entry before it stays (each change with the edit of its door)";
   EXPECT_FALSE(site->Panel(failedMac)) << "the failed change's panel is rolled back with it";
   EXPECT_EQ(site->Panels().size(), static_cast<std::size_t>(written));
   EXPECT_TRUE(site->Verify().ok());
@@ -461,6 +503,84 @@ TEST_F(SiteFaultsTest, AProcessKilledMidWriteLeavesEveryEntryItReportedAndNothin
   EXPECT_EQ(FolderEntries(m_dir.path()), QStringList{QStringLiteral("site.tarnwick")})
       << "the journal of the write it was in is rolled back and gone";
 }
+
+// Kills the probe in the middle of a write to `path`, as a power cut or a
+// killed program would leave it.
+void KillHalfway(const QString& path) {
+  QObject owner;
+  QProcess* probe = StartProbe({QStringLiteral("halfway"), path}, false, &owner);
+  ASSERT_TRUE(probe->waitForStarted());
+  QByteArray output;
+  while (!output.contains('\n') && probe->state() == QProcess::Running) {
+    probe->waitForReadyRead(60000);
+    output += probe->readAllStandardOutput();
+  }
+  ASSERT_EQ(output.trimmed(), QByteArray("halfway"));
+  probe->kill();
+  probe->waitForFinished();
+  const QFileInfo hot(path + QStringLiteral("-journal"));
+  ASSERT_TRUE(hot.isFile() && hot.size() > 0) << "the killed write left its journal";
+}
+
+// A program killed in the middle of a write leaves its rollback journal
+// beside the file (a "hot" journal). A program that only reads still opens
+// the file: the half-written write is rolled back and gone.
+TEST_F(SiteFaultsTest, AProcessKilledMidWriteLeavesAFileThatOpensReadOnlyWithoutItsHalfWrite) {
+  {
+    auto site = MakeSite(m_path);
+    ASSERT_TRUE(site);
+    ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("214")));
+  }
+  const QString hot = m_path + QStringLiteral("-journal");
+  KillHalfway(m_path);
+
+  Message error;
+  auto site = SiteFile::Open(m_path, kWho, &error, true, SteppingClock());
+  ASSERT_TRUE(site) << Describe(error);
+  EXPECT_TRUE(site->ReadOnly());
+  const JournalCheck check = site->Verify();
+  EXPECT_TRUE(check.ok());
+  EXPECT_EQ(check.entries, 2) << "the half-written entry is gone";
+  EXPECT_EQ(site->Info().name, QStringLiteral("South"));
+  EXPECT_EQ(site->Panels().size(), 1u);
+  EXPECT_FALSE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("215")));
+  EXPECT_EQ(site->LastError(), (Message{MessageId::SiteReadOnly, {}, {}, {Message{MessageId::SiteAskedReadOnly}}}));
+  site.reset();
+  EXPECT_FALSE(QFileInfo::exists(hot));
+  EXPECT_EQ(IntegrityOf(m_path), QStringLiteral("ok"));
+}
+
+#ifndef _WIN32
+// Where the file and its folder cannot be written, the cut-short write
+// cannot be rolled back: refused, saying so, and left for a program that
+// may.
+TEST_F(SiteFaultsTest, AProcessKilledMidWriteInAFolderThatCannotBeWrittenIsRefusedSayingWhy) {
+  if (RunsAsRoot() && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+    GTEST_SKIP() << "running as root, for whom no file is read-only, and there is no setpriv";
+  }
+  ASSERT_TRUE(QFile::setPermissions(m_dir.path(), kNoWrite | QFileDevice::WriteOwner));
+  const QString folder = m_dir.filePath(QStringLiteral("locked"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + QStringLiteral("/site.tarnwick");
+  MakeSite(path).reset();
+  KillHalfway(path);
+  ASSERT_TRUE(QFile::setPermissions(path, kReadOnly));
+  ASSERT_TRUE(QFile::setPermissions(path + QStringLiteral("-journal"), kReadOnly));
+  ASSERT_TRUE(QFile::setPermissions(folder, kNoWrite));
+  const FileState before = StateOf(path);
+  QObject owner;
+  const ProbeRun run = Finish(*StartProbe({QStringLiteral("try"), path}, true, &owner));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.lines,
+            QStringList{QString::fromStdString("open " + Describe(Message{MessageId::SiteCutShortReadOnly, {U8(path)}}))});
+  EXPECT_EQ(StateOf(path), before);
+  ASSERT_TRUE(QFile::setPermissions(folder, kAll));
+  ASSERT_TRUE(QFile::setPermissions(path, kReadWrite));
+  auto site = SiteFile::Open(path, kWho, nullptr, true, SteppingClock());
+  ASSERT_TRUE(site) << "once the folder may be written, it opens";
+  EXPECT_EQ(site->Verify().entries, 1);
+}
+#endif
 
 }  // namespace
 }  // namespace tarnwick

@@ -169,6 +169,43 @@ TEST_F(SiteFileTest, PanelsSeenKeepTheirFirstSightingAndTheLatestValuesWithoutAJ
   EXPECT_FALSE(site->Panel(QStringLiteral("00:1A:2B:00:00:07")));
 }
 
+TEST_F(SiteFileTest, AnEditThatChangesNothingAfterTrimmingWritesNothing) {
+  auto site = MakeSite();
+  ASSERT_TRUE(site);
+  const QString mac = QStringLiteral("00:1A:2B:00:00:05");
+  ASSERT_TRUE(site->EditPanel(mac, PanelField::Door, QStringLiteral("  214\t")));
+  EXPECT_EQ(site->Panel(mac)->door, QStringLiteral("214")) << "the blanks around a text are not kept";
+  EXPECT_EQ(DetailsOf(site->Journal().back()).value(QStringLiteral("new")).toString(), QStringLiteral("214"));
+  const std::size_t entries = site->Journal().size();
+  const QByteArray bytes = FileBytes(m_path);
+  EXPECT_TRUE(site->EditPanel(mac, PanelField::Door, QStringLiteral(" 214 ")));
+  EXPECT_TRUE(site->EditPanel(mac, PanelField::Location, QStringLiteral("   ")));
+  EXPECT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:06"), PanelField::Notes, QString()))
+      << "an empty text for a panel the site does not know";
+  EXPECT_FALSE(site->LastError());
+  EXPECT_EQ(site->Journal().size(), entries);
+  EXPECT_FALSE(site->Panel(QStringLiteral("00:1A:2B:00:00:06"))) << "no panel is added for nothing";
+  EXPECT_EQ(FileBytes(m_path), bytes) << "the file is not written at all";
+  EXPECT_FALSE(site->EditPanel(QStringLiteral("nonsense"), PanelField::Door, QString()));
+  EXPECT_EQ(site->LastError()->id, MessageId::NotAMac);
+}
+
+// A panel is keyed by its MAC everywhere (a plan row, an edit, a change):
+// one whose MAC text is none cannot be named again, so it is not kept.
+TEST_F(SiteFileTest, APanelSeenWithoutAValidMacIsLeftOut) {
+  auto site = MakeSite();
+  ASSERT_TRUE(site);
+  const SeenPanel seen[] = {Seen("00:1A:2B:00:00:05", kOld), Seen("not a mac", kOld), Seen("", kOld),
+                            Seen("00:1A:2B:00:00", kOld)};
+  ASSERT_TRUE(site->PanelsSeen(seen)) << Describe(site->LastError());
+  const std::vector<SitePanel> panels = site->Panels();
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_EQ(panels[0].mac, QStringLiteral("00:1A:2B:00:00:05"));
+  const SeenPanel none[] = {Seen("junk", kNew)};
+  EXPECT_TRUE(site->PanelsSeen(none));
+  EXPECT_EQ(site->Panels().size(), 1u);
+}
+
 TEST_F(SiteFileTest, ADoorListFillsWhatItGivesInOneImportEntry) {
   auto site = MakeSite();
   ASSERT_TRUE(site);
@@ -266,13 +303,13 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
                        std::uint8_t{0x33},
                        RecordedOutcome::Refused,
                        false,
-                       {},
-                       {}};
+                       std::string("216"),
+                       std::string("South")};
   ASSERT_TRUE(site->ChangeEnded(refused));
   ASSERT_TRUE(site->RunEnded(*run, {ChangeSource::Plan, "plan.csv", 2, 1, 0, false}));
 
   const std::vector<JournalEntry> journal = site->Journal();
-  ASSERT_EQ(journal.size(), 6u);
+  ASSERT_EQ(journal.size(), 8u) << "the applied row's door and location are an edit each; the refused row's none";
   const JournalEntry& start = journal[2];
   EXPECT_EQ(start.kind, JournalKind::Run);
   EXPECT_EQ(start.run, 3);
@@ -280,7 +317,18 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
   EXPECT_EQ(DetailsOf(start), (QJsonObject{{QStringLiteral("source"), QStringLiteral("plan")},
                                            {QStringLiteral("file"), QStringLiteral("plan.csv")},
                                            {QStringLiteral("rows"), 2}}));
-  const JournalEntry& change = journal[3];
+  const JournalEntry& door = journal[3];
+  EXPECT_EQ(door.kind, JournalKind::Edit);
+  EXPECT_EQ(door.mac, QStringLiteral("00:1A:2B:00:00:05"));
+  EXPECT_EQ(door.run, 3);
+  EXPECT_EQ(DetailsOf(door), (QJsonObject{{QStringLiteral("field"), QStringLiteral("door")},
+                                          {QStringLiteral("old"), QString()},
+                                          {QStringLiteral("new"), QStringLiteral("214")}}));
+  EXPECT_EQ(journal[4].kind, JournalKind::Edit);
+  EXPECT_EQ(journal[4].run, 3);
+  EXPECT_EQ(DetailsOf(journal[4]).value(QStringLiteral("field")).toString(), QStringLiteral("location"));
+  EXPECT_EQ(DetailsOf(journal[4]).value(QStringLiteral("new")).toString(), QStringLiteral("North"));
+  const JournalEntry& change = journal[5];
   EXPECT_EQ(change.kind, JournalKind::Change);
   EXPECT_EQ(change.mac, QStringLiteral("00:1A:2B:00:00:05"));
   EXPECT_EQ(change.door, QStringLiteral("214")) << "the plan row's door, written with the change";
@@ -291,10 +339,10 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
   EXPECT_EQ(change.confirmed, true);
   EXPECT_EQ(change.run, 3);
   EXPECT_EQ(DetailsOf(change).value(QStringLiteral("source")).toString(), QStringLiteral("plan"));
-  EXPECT_EQ(journal[4].door, QStringLiteral("215")) << "no door in the row: the panel's own";
-  EXPECT_EQ(journal[4].outcome, QStringLiteral("refused"));
-  EXPECT_EQ(journal[4].confirmed, false);
-  const JournalEntry& end = journal[5];
+  EXPECT_EQ(journal[6].door, QStringLiteral("215")) << "a refused row's door is not the panel's: its own stays";
+  EXPECT_EQ(journal[6].outcome, QStringLiteral("refused"));
+  EXPECT_EQ(journal[6].confirmed, false);
+  const JournalEntry& end = journal[7];
   EXPECT_EQ(end.run, 3);
   EXPECT_EQ(end.outcome, QStringLiteral("ended"));
   EXPECT_EQ(DetailsOf(end).value(QStringLiteral("applied")).toInt(), 1);
@@ -309,6 +357,8 @@ TEST_F(SiteFileTest, ARunAndItsChangesAreJournalledWithTheirRunAndThePanelsTakeT
   EXPECT_EQ(five->confirmed, true);
   const auto six = site->Panel(QStringLiteral("00:1A:2B:00:00:06"));
   EXPECT_EQ(six->settings, kOld) << "a refused change leaves what was seen";
+  EXPECT_EQ(six->door, QStringLiteral("215"));
+  EXPECT_EQ(six->location, QString());
   EXPECT_EQ(six->confirmed, false);
   EXPECT_TRUE(site->Verify().ok());
 }
@@ -362,8 +412,9 @@ TEST_F(SiteFileTest, TheJournalIsFilteredByPanelAndByTimeAcrossOffsets) {
   {
     auto site = MakeSite();  // entries at 15:02:11, :12 ... +01:00
     ASSERT_TRUE(site);
+    int note = 0;
     for (const char* mac : {"00:1A:2B:00:00:05", "00:1A:2B:00:00:06", "00:1A:2B:00:00:05"}) {
-      ASSERT_TRUE(site->EditPanel(QString::fromLatin1(mac), PanelField::Notes, QStringLiteral("n")));
+      ASSERT_TRUE(site->EditPanel(QString::fromLatin1(mac), PanelField::Notes, QString::number(++note)));
     }
   }
   // The next morning somewhere else: UTC.
@@ -385,10 +436,22 @@ TEST_F(SiteFileTest, TheJournalIsFilteredByPanelAndByTimeAcrossOffsets) {
 }
 
 // What someone with the file in hand might do to its journal.
+// The journal rebuilt as a table whose columns have no type (as an older
+// tool, or one that rebuilds the table, could leave it): it takes any
+// value into any column.
+const char* const kUntypedJournal[] = {
+    ("CREATE TABLE untyped (seq INTEGER PRIMARY KEY, time, operator, computer, kind, mac, door, \"before\", "
+     "\"after\", answer, outcome, confirmed, run, details, hash)"),
+    "INSERT INTO untyped SELECT * FROM journal",
+    "DROP TABLE journal",
+    "ALTER TABLE untyped RENAME TO journal",
+};
+
 struct TamperCase {
   const char* name;
   const char* sql;
   std::int64_t firstBad;
+  bool bUntyped = false;  // the journal rebuilt without column types first
 };
 
 TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
@@ -401,6 +464,8 @@ TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
       {"an entry's hash replaced", "UPDATE journal SET hash = (SELECT hash FROM journal WHERE seq = 1) WHERE seq = 2",
        2},
       {"the first entry's operator", "UPDATE journal SET operator = 'someone' WHERE seq = 1", 1},
+      {"a text in a number column", "UPDATE journal SET confirmed = 'yes' WHERE seq = 3", 3, true},
+      {"a number in a text column", "UPDATE journal SET door = 214 WHERE seq = 2", 2, true},
   };
   for (const TamperCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -415,8 +480,8 @@ TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
                                      kOld,
                                      kNew,
                                      std::uint8_t{0x22},
-                                     RecordedOutcome::Confirmed,
-                                     true,
+                                     RecordedOutcome::Refused,
+                                     false,
                                      {},
                                      {}}));
       ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Notes, QStringLiteral("x")));
@@ -426,6 +491,9 @@ TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
     }
     {
       RawSqlite raw(m_path);
+      if (c.bUntyped) {
+        for (const char* statement : kUntypedJournal) ASSERT_TRUE(raw.Exec(QString::fromLatin1(statement))) << statement;
+      }
       ASSERT_TRUE(raw.Exec(QString::fromLatin1(c.sql)));
     }
     auto site = Reopen();
@@ -434,6 +502,20 @@ TEST_F(SiteFileTest, VerifyNamesTheFirstEntryThatDoesNotFit) {
     EXPECT_FALSE(check.ok());
     EXPECT_EQ(check.firstBad, c.firstBad);
   }
+}
+
+TEST_F(SiteFileTest, EveryTableTakesOnlyItsColumnsTypes) {
+  ASSERT_TRUE(MakeSite());
+  RawSqlite raw(m_path);
+  ASSERT_TRUE(raw.ok());
+  EXPECT_FALSE(raw.Exec(QStringLiteral("UPDATE journal SET confirmed = 'yes' WHERE seq = 1")));
+  EXPECT_FALSE(raw.Exec(QStringLiteral("UPDATE journal SET run = 'x' WHERE seq = 1")));
+  EXPECT_FALSE(raw.Exec(QStringLiteral("INSERT INTO panels (mac, serverPort) VALUES ('00:1A:2B:00:00:05', 'port')")));
+  EXPECT_FALSE(raw.Exec(QStringLiteral("UPDATE site SET name = x'00ff'")));
+  EXPECT_TRUE(raw.Exec(QStringLiteral("UPDATE journal SET answer = '51' WHERE seq = 1")))
+      << "a text that is a whole number is stored as that number";
+  EXPECT_EQ(raw.Value(QStringLiteral("SELECT typeof(answer) FROM journal WHERE seq = 1")).toString(),
+            QStringLiteral("integer"));
 }
 
 // Gives the entries from `seq` on hashes that fit their content, by the
@@ -490,11 +572,13 @@ TEST_F(SiteFileTest, NoOperatorNameAndEmptyTextsAreWrittenAsEmptyAndStillFitTheC
   // A session whose login name is not known, a door cleared.
   auto site = SiteFile::Create(m_path, QString(), SiteIdentity{}, &error, SteppingClock());
   ASSERT_TRUE(site) << Describe(error);
+  ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QStringLiteral("214")));
   ASSERT_TRUE(site->EditPanel(QStringLiteral("00:1A:2B:00:00:05"), PanelField::Door, QString()))
       << Describe(site->LastError());
   const std::vector<JournalEntry> journal = site->Journal();
-  ASSERT_EQ(journal.size(), 2u);
-  EXPECT_EQ(journal[1].operatorName, QString());
+  ASSERT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal[2].operatorName, QString());
+  EXPECT_EQ(journal[2].door, QString());
   EXPECT_EQ(site->Panel(QStringLiteral("00:1A:2B:00:00:05"))->door, QString());
   EXPECT_TRUE(site->Verify().ok());
 }

@@ -4,7 +4,14 @@
 // as lines the tests compare with support/MessageDescription.h's words.
 //   site_probe try PATH            open, then one edit
 //   site_probe edits PATH COUNT TAG  COUNT edits of its own panel, a line each
+//   site_probe halfway PATH        a write begun on a connection of its own,
+//                                  larger than its cache (so the rollback
+//                                  journal and the file are both written),
+//                                  then "halfway" and a wait to be killed
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <cstdio>
 
@@ -59,6 +66,31 @@ int Edits(const QString& path, int count, const QString& tag) {
   return 0;
 }
 
+int Halfway(const QString& path) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("halfway"));
+  db.setDatabaseName(path);
+  if (!db.open()) {
+    Say("open " + db.lastError().text().toStdString());
+    return 1;
+  }
+  QSqlQuery query(db);
+  for (const char* sql : {"PRAGMA cache_size = 10", "BEGIN IMMEDIATE",
+                          "INSERT INTO journal (seq, time, operator, computer, kind, details, hash) "
+                          "SELECT max(seq) + 1, 'half', 'probe', 'probe', 'edit', hex(randomblob(2000000)), 'half' "
+                          "FROM journal",
+                          "UPDATE site SET name = 'half written'"}) {
+    if (!query.exec(QString::fromLatin1(sql))) {
+      Say(std::string("failed ") + sql + ": " + query.lastError().text().toStdString());
+      return 1;
+    }
+  }
+  Say("halfway");
+  // Never ends on its own: the test kills it.
+  while (std::getchar() != EOF) {
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +98,7 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   if (args.size() == 3 && args[1] == QLatin1String("try")) return Try(args[2]);
   if (args.size() == 5 && args[1] == QLatin1String("edits")) return Edits(args[2], args[3].toInt(), args[4]);
-  std::fprintf(stderr, "usage: site_probe try PATH | edits PATH COUNT TAG\n");
+  if (args.size() == 3 && args[1] == QLatin1String("halfway")) return Halfway(args[2]);
+  std::fprintf(stderr, "usage: site_probe try PATH | edits PATH COUNT TAG | halfway PATH\n");
   return 2;
 }

@@ -123,6 +123,8 @@ enum class MessageId {
   SiteNotWritten,      // %1 the database's reason
   SiteExists,          // %1 the path
   SiteNotFound,        // %1 the path
+  SiteCutShortReadOnly,  // %1 the path: a write cut short that this program may not roll back
+  SiteNotRead,           // %1 the path, %2 the database's reason
   SiteNotOpened,       // %1 the path, %2 the reason
   // A door list's file (its other faults are a plan file's).
   DoorsEmpty,           // %1 the columns

@@ -243,12 +243,10 @@ Qt::ItemFlags DeviceTableModel::flags(const QModelIndex& index) const {
 
 bool DeviceTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-  const QString typed = value.toString().trimmed();
-  // An edit that changes nothing writes nothing (no journal entry).
-  if (typed == SiteCell(index.row(), index.column())) return true;
+  // The site file trims the text and writes nothing for one that changes nothing.
   const PanelField field = index.column() == kColumnDoor ? PanelField::Door : PanelField::Location;
   Message error{};
-  if (m_site->Edit(QString::fromStdString(MacOfRow(index.row())), field, typed, &error)) return true;
+  if (m_site->Edit(QString::fromStdString(MacOfRow(index.row())), field, value.toString(), &error)) return true;
   if (m_fnEditFailed) m_fnEditFailed(error);
   return false;
 }
