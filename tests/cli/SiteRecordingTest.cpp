@@ -364,6 +364,83 @@ TEST(SiteRecordingTest, AKilledApplyLeavesEveryAnsweredRowInTheJournal) {
   EXPECT_LE(changes.size(), static_cast<std::size_t>(answered.size()) + 1);
 }
 
+// What the simulator has printed since its first change request: the
+// rescan's first request comes after the program has taken the answer.
+bool RescanAfterChange(SimProcess& sim, QProcess& cli) {
+  const auto seen = [&] {
+    const QString out = sim.Stdout();
+    const qsizetype change = out.indexOf(S("change request from"));
+    return change >= 0 && out.indexOf(S("scan from"), change) >= 0;
+  };
+  QDeadlineTimer deadline(60000);
+  while (!seen()) {
+    // Without a wait of its own the program's end would not be noticed.
+    if (cli.waitForFinished(0) || cli.state() != QProcess::Running || deadline.hasExpired()) return seen();
+    sim.Process().waitForReadyRead(100);
+  }
+  return true;
+}
+
+// Killed once the device has answered "applied" and before its rescan can
+// confirm it (the panel stays silent after its change, and the rescan
+// lasts seconds): the change is in the journal, as applied with its
+// confirmation not known, and the file is whole. For one device (set) and
+// a plan's row (apply) alike.
+TEST(SiteRecordingTest, AKillDuringTheRescanLeavesTheAppliedChangeInTheJournal) {
+  struct Case {
+    const char* name;
+    std::function<QStringList(const SimSite&)> args;
+  };
+  const Case cases[] = {
+      {"set",
+       [](const SimSite& site) {
+         return QStringList{S("set"),    SimMac(1),        S("--static"),  S("--ip"),      S("10.20.1.11"),
+                            S("--mask"), S("255.255.0.0"), S("--gateway"), S("10.20.0.1"), S("--scan-timeout"),
+                            S("3")} +
+                site.Recording() + site.Endpoints();
+       }},
+      {"apply", [](const SimSite& site) {
+         return QStringList{S("apply"), site.Plan(1, 2), S("--scan-timeout"), S("3")} + site.Recording() +
+                site.Endpoints();
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimSite site(3, {S("--silent-after-change")});
+    ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+    QProcess cli;
+    StartWithPassword(cli, c.args(site));
+    ASSERT_TRUE(cli.waitForStarted(10000));
+    ASSERT_TRUE(RescanAfterChange(site.Sim(), cli))
+        << site.Sim().Stdout().toStdString() << ProcessText(cli.readAllStandardError()).toStdString();
+    cli.kill();  // SIGKILL: nothing of the program runs after this
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << "killed while the rescan lasted";
+    EXPECT_EQ(site.ChangeRequests(), 1);
+
+    ExpectWhole(site.File());
+    const QJsonArray journal = JournalOf(site.File());
+    std::vector<QJsonObject> changes;
+    for (const QJsonValue& value : journal) {
+      if (value.toObject().value(S("kind")).toString() == S("change")) changes.push_back(value.toObject());
+    }
+    ASSERT_EQ(changes.size(), 1u) << "the device answered: its change is in the journal";
+    const QJsonObject& change = changes.front();
+    EXPECT_EQ(change.value(S("mac")).toString(), SimMac(1));
+    EXPECT_EQ(change.value(S("answer")).toInt(), 22);
+    EXPECT_TRUE(change.value(S("confirmed")).isNull()) << "the rescan had not ended";
+    EXPECT_EQ(change.value(S("before")).toObject().value(S("ip")).toString(), S("192.168.1.11"));
+    EXPECT_EQ(change.value(S("after")).toObject().value(S("ip")).toString(), S("10.20.1.11"));
+    {
+      SqlFile sql(site.File());
+      ASSERT_TRUE(sql.Open());
+      EXPECT_EQ(sql.Column(S("SELECT outcome FROM journal WHERE kind = 'change'")), QStringList{S("applied")});
+    }
+    const QJsonObject panel = PanelWith(PanelsOf(site.File()), SimMac(1));
+    EXPECT_EQ(panel.value(S("lastChange")).toString(), change.value(S("time")).toString());
+    EXPECT_TRUE(panel.value(S("confirmed")).isNull()) << "not known: the program was killed before it knew";
+  }
+}
+
 // Two programs write the same site file at once: an apply running its
 // rows, and beside it a door list imported and a set against another
 // simulator. Both succeed, and the file is whole.

@@ -631,51 +631,74 @@ using RO = RecordedOutcome;
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ChangeRecordTest,
-    ::testing::Values(
-        RecordCase{"confirmed",
-                   [](Change& change, FakeClock&) {
-                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
-                     From(change, Shows(StaticRequest()), kDeviceAt);
-                   },
-                   ChangeOutcome::Confirmed, {RO::Applied, RO::Confirmed}, REPLY_SET_OK, true},
-        RecordCase{"refused",
-                   [](Change& change, FakeClock&) { From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt); },
-                   ChangeOutcome::Refused, {RO::Refused}, REPLY_BAD_PASSWORD, false},
-        RecordCase{"refused from the address asked for, and not contradicted",
-                   [](Change& change, FakeClock& clock) {
-                     From(change, Reply(REPLY_BAD_PASSWORD), kNewAt);
-                     clock.Advance(milliseconds(600));
-                     change.Poll();
-                   },
-                   ChangeOutcome::Refused, {RO::Refused}, REPLY_BAD_PASSWORD, false},
-        RecordCase{"no answer",
-                   [](Change& change, FakeClock& clock) {
-                     clock.Advance(milliseconds(1000));
-                     change.Poll();
-                   },
-                   ChangeOutcome::NoAnswer, {RO::NoAnswer}, std::nullopt, false},
-        RecordCase{"not confirmed: the rescan is silent",
-                   [](Change& change, FakeClock& clock) {
-                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
-                     clock.Advance(milliseconds(700));
-                     change.Poll();
-                   },
-                   ChangeOutcome::NotConfirmed, {RO::Applied, RO::NotConfirmed}, REPLY_SET_OK, false},
-        RecordCase{"stopped while awaiting the answer",
-                   [](Change& change, FakeClock&) { change.Stop(); }, ChangeOutcome::NoAnswer, {RO::NoAnswer},
-                   std::nullopt, false},
-        RecordCase{"stopped in the rescan",
-                   [](Change& change, FakeClock&) {
-                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
-                     change.Stop();
-                   },
-                   ChangeOutcome::NotConfirmed, {RO::Applied, RO::NotConfirmed}, REPLY_SET_OK, false},
-        RecordCase{"the two addresses contradict each other",
-                   [](Change& change, FakeClock&) {
-                     From(change, Reply(REPLY_SET_OK), kNewAt);
-                     From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
-                   },
-                   ChangeOutcome::Conflict, {RO::Applied, RO::Conflict}, REPLY_SET_OK, false}),
+    ::testing::Values(RecordCase{"confirmed",
+                                 [](Change& change, FakeClock&) {
+                                   From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                                   From(change, Shows(StaticRequest()), kDeviceAt);
+                                 },
+                                 ChangeOutcome::Confirmed,
+                                 {RO::Applied, RO::Confirmed},
+                                 REPLY_SET_OK,
+                                 true},
+                      RecordCase{"refused",
+                                 [](Change& change, FakeClock&) { From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt); },
+                                 ChangeOutcome::Refused,
+                                 {RO::Refused},
+                                 REPLY_BAD_PASSWORD,
+                                 false},
+                      RecordCase{"refused from the address asked for, and not contradicted",
+                                 [](Change& change, FakeClock& clock) {
+                                   From(change, Reply(REPLY_BAD_PASSWORD), kNewAt);
+                                   clock.Advance(milliseconds(600));
+                                   change.Poll();
+                                 },
+                                 ChangeOutcome::Refused,
+                                 {RO::Refused},
+                                 REPLY_BAD_PASSWORD,
+                                 false},
+                      RecordCase{"no answer",
+                                 [](Change& change, FakeClock& clock) {
+                                   clock.Advance(milliseconds(1000));
+                                   change.Poll();
+                                 },
+                                 ChangeOutcome::NoAnswer,
+                                 {RO::NoAnswer},
+                                 std::nullopt,
+                                 false},
+                      RecordCase{"not confirmed: the rescan is silent",
+                                 [](Change& change, FakeClock& clock) {
+                                   From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                                   clock.Advance(milliseconds(700));
+                                   change.Poll();
+                                 },
+                                 ChangeOutcome::NotConfirmed,
+                                 {RO::Applied, RO::NotConfirmed},
+                                 REPLY_SET_OK,
+                                 false},
+                      RecordCase{"stopped while awaiting the answer",
+                                 [](Change& change, FakeClock&) { change.Stop(); },
+                                 ChangeOutcome::NoAnswer,
+                                 {RO::NoAnswer},
+                                 std::nullopt,
+                                 false},
+                      RecordCase{"stopped in the rescan",
+                                 [](Change& change, FakeClock&) {
+                                   From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                                   change.Stop();
+                                 },
+                                 ChangeOutcome::NotConfirmed,
+                                 {RO::Applied, RO::NotConfirmed},
+                                 REPLY_SET_OK,
+                                 false},
+                      RecordCase{"the two addresses contradict each other",
+                                 [](Change& change, FakeClock&) {
+                                   From(change, Reply(REPLY_SET_OK), kNewAt);
+                                   From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
+                                 },
+                                 ChangeOutcome::Conflict,
+                                 {RO::Applied, RO::Conflict},
+                                 REPLY_SET_OK,
+                                 false}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return "case" + std::to_string(info.index); });
 
 // "Applied" is in the journal the moment it comes: before the program is

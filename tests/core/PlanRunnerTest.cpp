@@ -1004,9 +1004,9 @@ TEST_F(PlanRunRecordTest, EveryRowTriedIsRecordedARefusalAndItsRetypeEachOnce) {
   const std::vector<std::string> ips{"192.168.1.50", "192.168.1.50", "192.168.1.51", "192.168.1.51",
                                      "192.168.1.51", "192.168.1.52", "192.168.1.52"};
   const std::optional<std::string> wing = "North Wing 2nd floor";
-  const std::vector<std::optional<std::string>> doors{"D-101", "D-101", "D-102", "D-102",
+  const std::vector<std::optional<std::string>> doors{"D-101", "D-101",      "D-102",     "D-102",
                                                       "D-102", std::nullopt, std::nullopt};
-  const std::vector<std::optional<std::string>> locations{std::nullopt, std::nullopt, wing, wing,
+  const std::vector<std::optional<std::string>> locations{std::nullopt, std::nullopt, wing,        wing,
                                                           wing,         std::nullopt, std::nullopt};
   for (std::size_t i = 0; i < recorder.changes.size(); ++i) {
     SCOPED_TRACE(i);
