@@ -573,7 +573,7 @@ struct RecordCase {
   // What the device and the clock do once the request is out.
   std::function<void(Change&, FakeClock&)> after;
   ChangeOutcome outcome;
-  std::vector<RecordedOutcome> recorded;  // the entries, in the order written
+  const char* recorded;  // the entries' outcomes, in the order written
   std::optional<std::uint8_t> answer;
   bool bConfirmed;
   friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
@@ -591,6 +591,12 @@ void From(Change& change, const DevicePacket& packet, const std::string& sender)
   change.OnPacket({packet, sender, kDevicePort});
 }
 
+// The clock moves on by `ms` and the change sees it.
+void Later(Change& change, FakeClock& clock, int ms) {
+  clock.Advance(milliseconds(ms));
+  change.Poll();
+}
+
 TEST_P(ChangeRecordTest, TheAnswerAndTheEndAreRecordedWithBeforeAfterAndAnswer) {
   const RecordCase& c = GetParam();
   change.SetRecorder(&recorder, ChangeSource::Plan, 12);
@@ -606,8 +612,10 @@ TEST_P(ChangeRecordTest, TheAnswerAndTheEndAreRecordedWithBeforeAfterAndAnswer) 
   change.Stop();
   From(change, Reply(REPLY_SET_OK), kDeviceAt);
 
-  std::vector<RecordedOutcome> outcomes;
-  for (const ChangeRecord& record : recorder.changes) outcomes.push_back(record.outcome);
+  std::string outcomes;
+  for (const ChangeRecord& record : recorder.changes) {
+    outcomes += (outcomes.empty() ? "" : ", ") + std::string(OutcomeWord(record.outcome));
+  }
   ASSERT_EQ(outcomes, c.recorded);
   const SiteSettings asked{1, kNewAt, "255.255.255.0", "192.168.1.1", "192.168.1.250", 20000};
   for (std::size_t i = 0; i < recorder.changes.size(); ++i) {
@@ -627,100 +635,77 @@ TEST_P(ChangeRecordTest, TheAnswerAndTheEndAreRecordedWithBeforeAfterAndAnswer) 
   EXPECT_FALSE(change.Result().recordError);
 }
 
-using RO = RecordedOutcome;
-
 INSTANTIATE_TEST_SUITE_P(
     Ends, ChangeRecordTest,
-    ::testing::Values(RecordCase{"confirmed",
-                                 [](Change& change, FakeClock&) {
-                                   From(change, Reply(REPLY_SET_OK), kDeviceAt);
-                                   From(change, Shows(StaticRequest()), kDeviceAt);
-                                 },
-                                 ChangeOutcome::Confirmed,
-                                 {RO::Applied, RO::Confirmed},
-                                 REPLY_SET_OK,
-                                 true},
-                      RecordCase{"refused",
-                                 [](Change& change, FakeClock&) { From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt); },
-                                 ChangeOutcome::Refused,
-                                 {RO::Refused},
-                                 REPLY_BAD_PASSWORD,
-                                 false},
-                      RecordCase{"refused from the address asked for, and not contradicted",
-                                 [](Change& change, FakeClock& clock) {
-                                   From(change, Reply(REPLY_BAD_PASSWORD), kNewAt);
-                                   clock.Advance(milliseconds(600));
-                                   change.Poll();
-                                 },
-                                 ChangeOutcome::Refused,
-                                 {RO::Refused},
-                                 REPLY_BAD_PASSWORD,
-                                 false},
-                      RecordCase{"no answer",
-                                 [](Change& change, FakeClock& clock) {
-                                   clock.Advance(milliseconds(1000));
-                                   change.Poll();
-                                 },
-                                 ChangeOutcome::NoAnswer,
-                                 {RO::NoAnswer},
-                                 std::nullopt,
-                                 false},
-                      RecordCase{"not confirmed: the rescan is silent",
-                                 [](Change& change, FakeClock& clock) {
-                                   From(change, Reply(REPLY_SET_OK), kDeviceAt);
-                                   clock.Advance(milliseconds(700));
-                                   change.Poll();
-                                 },
-                                 ChangeOutcome::NotConfirmed,
-                                 {RO::Applied, RO::NotConfirmed},
-                                 REPLY_SET_OK,
-                                 false},
-                      RecordCase{"stopped while awaiting the answer",
-                                 [](Change& change, FakeClock&) { change.Stop(); },
-                                 ChangeOutcome::NoAnswer,
-                                 {RO::NoAnswer},
-                                 std::nullopt,
-                                 false},
-                      RecordCase{"stopped in the rescan",
-                                 [](Change& change, FakeClock&) {
-                                   From(change, Reply(REPLY_SET_OK), kDeviceAt);
-                                   change.Stop();
-                                 },
-                                 ChangeOutcome::NotConfirmed,
-                                 {RO::Applied, RO::NotConfirmed},
-                                 REPLY_SET_OK,
-                                 false},
-                      RecordCase{"the two addresses contradict each other",
-                                 [](Change& change, FakeClock&) {
-                                   From(change, Reply(REPLY_SET_OK), kNewAt);
-                                   From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
-                                 },
-                                 ChangeOutcome::Conflict,
-                                 {RO::Applied, RO::Conflict},
-                                 REPLY_SET_OK,
-                                 false}),
+    ::testing::Values(
+        RecordCase{"confirmed",
+                   [](Change& change, FakeClock&) {
+                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                     From(change, Shows(StaticRequest()), kDeviceAt);
+                   },
+                   ChangeOutcome::Confirmed, "applied, confirmed", REPLY_SET_OK, true},
+        RecordCase{"refused",
+                   [](Change& change, FakeClock&) { From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt); },
+                   ChangeOutcome::Refused, "refused", REPLY_BAD_PASSWORD, false},
+        RecordCase{"refused from the address asked for, and not contradicted",
+                   [](Change& change, FakeClock& clock) {
+                     From(change, Reply(REPLY_BAD_PASSWORD), kNewAt);
+                     Later(change, clock, 600);
+                   },
+                   ChangeOutcome::Refused, "refused", REPLY_BAD_PASSWORD, false},
+        RecordCase{"no answer",
+                   [](Change& change, FakeClock& clock) { Later(change, clock, 1000); },
+                   ChangeOutcome::NoAnswer, "no answer", std::nullopt, false},
+        RecordCase{"not confirmed: the rescan is silent",
+                   [](Change& change, FakeClock& clock) {
+                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                     Later(change, clock, 700);
+                   },
+                   ChangeOutcome::NotConfirmed, "applied, not confirmed", REPLY_SET_OK, false},
+        RecordCase{"stopped while awaiting the answer",
+                   [](Change& change, FakeClock&) { change.Stop(); }, ChangeOutcome::NoAnswer, "no answer",
+                   std::nullopt, false},
+        RecordCase{"stopped in the rescan",
+                   [](Change& change, FakeClock&) {
+                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                     change.Stop();
+                   },
+                   ChangeOutcome::NotConfirmed, "applied, not confirmed", REPLY_SET_OK, false},
+        RecordCase{"the two addresses contradict each other",
+                   [](Change& change, FakeClock&) {
+                     From(change, Reply(REPLY_SET_OK), kNewAt);
+                     From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
+                   },
+                   ChangeOutcome::Conflict, "applied, conflict", REPLY_SET_OK, false}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return "case" + std::to_string(info.index); });
 
 // "Applied" is in the journal the moment it comes: before the program is
 // told of it and before the rescan's first request, so that a program
 // killed while the rescan lasts (seconds) leaves the change recorded. The
 // end follows when the rescan has shown the values, not before.
-TEST(ChangeRecordAnswerTest, AppliedIsRecordedAsItComesBeforeTheRescan) {
+class ChangeRecordAnswerTest : public ::testing::Test {
+ public:
+  void Start() {
+    change.SetRecorder(&recorder);
+    ChangeRequest request = StaticRequest();
+    ASSERT_TRUE(change.Start({kMac, kDeviceAt, true, 0, ""}, request, Device()));
+  }
+
   FakeClock clock;
   RecordingHost host;
   FakeSiteRecorder recorder;
-  Change change(host, clock, {milliseconds(1000), milliseconds(3000)});
-  change.SetRecorder(&recorder);
+  Change change{host, clock, {milliseconds(1000), milliseconds(3000)}};
+};
+
+TEST_F(ChangeRecordAnswerTest, AppliedIsRecordedAsItComesBeforeTheRescan) {
   struct Seen {
     int scans;
     std::size_t told;
   };
   std::vector<Seen> seen;
   recorder.onChangeEnded = [&](const ChangeRecord&) { seen.push_back({host.Scans(), host.answered.size()}); };
-  ChangeRequest request = StaticRequest();
-  ASSERT_TRUE(change.Start({kMac, kDeviceAt, true, 0, ""}, request, Device()));
-  clock.Advance(milliseconds(400));
-  change.Poll();
+  Start();
+  Later(change, clock, 400);
   EXPECT_TRUE(recorder.changes.empty()) << "no answer yet";
 
   From(change, Reply(REPLY_SET_OK), kDeviceAt);
@@ -736,8 +721,7 @@ TEST(ChangeRecordAnswerTest, AppliedIsRecordedAsItComesBeforeTheRescan) {
   EXPECT_GE(host.Scans(), 1) << "the rescan is under way";
 
   // The rescan's time, all but its end: nothing more is written.
-  clock.Advance(milliseconds(2999));
-  change.Poll();
+  Later(change, clock, 2999);
   From(change, Device(), kDeviceAt);  // the old values: not yet
   EXPECT_TRUE(change.Running());
   EXPECT_EQ(recorder.changes.size(), 1u);
@@ -752,15 +736,9 @@ TEST(ChangeRecordAnswerTest, AppliedIsRecordedAsItComesBeforeTheRescan) {
 
 // An "applied" the site file could not take is said with the change's end,
 // even when the end itself is written.
-TEST(ChangeRecordAnswerTest, AnAppliedTheFileCannotTakeIsToldWithTheEnd) {
-  FakeClock clock;
-  RecordingHost host;
-  FakeSiteRecorder recorder;
+TEST_F(ChangeRecordAnswerTest, AnAppliedTheFileCannotTakeIsToldWithTheEnd) {
   recorder.FailOn(FakeSiteRecorder::Call::ChangeEnded, 1, true);
-  Change change(host, clock, {milliseconds(1000), milliseconds(600)});
-  change.SetRecorder(&recorder);
-  ChangeRequest request = StaticRequest();
-  ASSERT_TRUE(change.Start({kMac, kDeviceAt, true, 0, ""}, request, Device()));
+  Start();
   From(change, Reply(REPLY_SET_OK), kDeviceAt);
   EXPECT_TRUE(change.Running()) << "the device has applied it: the rescan goes on";
   From(change, Shows(StaticRequest()), kDeviceAt);
