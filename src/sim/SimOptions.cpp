@@ -44,6 +44,10 @@ const char* const kHelp =
     "  --jitter-ms MS       spread the answers to a scan over MS milliseconds\n"
     "  --answer-delay-ms MS\n"
     "                       answer change requests after MS milliseconds\n"
+    "  --silent-after-change\n"
+    "                       a device that has applied a change answers no scan\n"
+    "                       after it (a panel that does not come back after its\n"
+    "                       restart): its change is never confirmed\n"
     "  --info               after a scan also send the first device's details\n"
     "  --allow-remote       answer requesters on other hosts too (labs only)\n"
     "  --quiet              no line per request\n"
@@ -188,9 +192,10 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
   const QCommandLineOption version(QStringLiteral("version"));
   const QCommandLineOption allowRemote(QStringLiteral("allow-remote"));
   const QCommandLineOption quiet(QStringLiteral("quiet"));
+  const QCommandLineOption silentAfterChange(QStringLiteral("silent-after-change"));
   parser.addOptions({help, devices, firstIndex, firstIp, listen, port, replyPort, models, password, passwordFile,
                      setAnswer, jitter, info, allowRemote, quiet});
-  parser.addOptions({answerDelay, devicePasswords, version});
+  parser.addOptions({answerDelay, devicePasswords, version, silentAfterChange});
   // QCommandLineParser expects the program's name first.
   if (!parser.parse(QStringList{QStringLiteral("tarnwick-sim")} + args)) return fail(parser.errorText());
   if (parser.isSet(help)) {
@@ -207,6 +212,7 @@ ParsedOptions ParseSimOptions(const QStringList& args, const SimInputs& inputs) 
   o.info = parser.isSet(info);
   o.allowRemote = parser.isSet(allowRemote);
   o.quiet = parser.isSet(quiet);
+  o.silentAfterChange = parser.isSet(silentAfterChange);
 
   // The last of a repeated option counts.
   int number = 0;

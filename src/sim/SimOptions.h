@@ -32,6 +32,8 @@ struct SimOptions {
   int jitterMs = 0;
   // How long a device takes to answer a change request (a slow panel).
   int answerDelayMs = 0;
+  // A device that has applied a change answers no scan after it.
+  bool silentAfterChange = false;
   bool info = false;
   bool allowRemote = false;
   bool quiet = false;

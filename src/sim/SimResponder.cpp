@@ -27,6 +27,7 @@ QString Endpoint(const QHostAddress& address, quint16 port) {
 SimResponder::SimResponder(SimOptions options, QTextStream& log, QTextStream& errors, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_log(log), m_errors(errors) {
   m_devices = MakeDevices(m_options.devices, m_options.models, {m_options.firstIndex, m_options.firstAddress});
+  m_silent.assign(m_devices.size(), false);
   m_sendTimer.setSingleShot(true);
   connect(&m_sendTimer, &QTimer::timeout, this, &SimResponder::SendDue);
   m_clock.start();
@@ -109,10 +110,13 @@ void SimResponder::Handle(const DevicePacket& request, const QHostAddress& sende
 void SimResponder::HandleScan(const QHostAddress& sender, quint16 senderPort) {
   const int jitter = m_options.jitterMs;
   qint64 latest = 0;
-  for (const DevicePacket& device : m_devices) {
+  std::size_t answering = 0;
+  for (std::size_t i = 0; i < m_devices.size(); ++i) {
+    if (m_silent[i]) continue;
     const qint64 delay = jitter > 0 ? m_random.bounded(jitter + 1) : 0;
     latest = std::max(latest, delay);
-    Queue(device, sender, delay);
+    Queue(m_devices[i], sender, delay);
+    ++answering;
   }
   if (m_options.info && !m_devices.empty()) {
     DevicePacket info = m_devices.front();
@@ -121,7 +125,7 @@ void SimResponder::HandleScan(const QHostAddress& sender, quint16 senderPort) {
   }
   Say(QStringLiteral("scan from %1: answering with %2 devices to port %3%4")
           .arg(Endpoint(sender, senderPort))
-          .arg(m_devices.size())
+          .arg(answering)
           .arg(m_options.replyPort)
           .arg(m_options.info ? QStringLiteral(" and the first device's details") : QString()));
 }
@@ -155,6 +159,7 @@ void SimResponder::HandleSetNetwork(const DevicePacket& request, const QHostAddr
       device.serverIp = request.serverIp;
       device.serverPort = request.serverPort;
     }
+    if (m_options.silentAfterChange) m_silent[static_cast<std::size_t>(it - m_devices.begin())] = true;
   }
   DevicePacket reply = *it;
   reply.command = answer;

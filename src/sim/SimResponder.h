@@ -65,6 +65,8 @@ class SimResponder : public QObject {
   QTextStream& m_log;
   QTextStream& m_errors;
   std::vector<DevicePacket> m_devices;
+  // By m_devices: silent to scans from now on (--silent-after-change).
+  std::vector<bool> m_silent;
   QUdpSocket m_socket;
   QTimer m_sendTimer;
   QElapsedTimer m_clock;

@@ -925,7 +925,7 @@ bool SiteFile::ChangeEnded(const ChangeRecord& change) {
     entry.after = change.after;
     if (change.answer) entry.answer = *change.answer;
     entry.outcome = QLatin1String(OutcomeWord(change.outcome));
-    entry.confirmed = change.bConfirmed;
+    entry.confirmed = change.Confirmed();  // null while the rescan has not ended
     entry.run = change.run;
     entry.details = DetailsJson({{QStringLiteral("source"), QLatin1String(SourceWord(change.source))}});
     return m_impl->Append(db, entry);

@@ -155,9 +155,11 @@ QJsonObject Settings(const char* ipType, const QString& ip, const char* mask, co
           {S("serverIp"), S(serverIp)}, {S("serverPort"), serverPort}};
 }
 
-// set journals the change as it ended: the values before (as the scan
-// found the device) and after, the answer and the confirmation; a refused
-// password is journalled as refused. The password is nowhere in the file.
+// set journals the change as the device answers "applied" (confirmed not
+// known yet) and again as it ended: the values before (as the scan found
+// the device) and after, the answer and the confirmation; a refused
+// password is journalled once, as refused. The password is nowhere in the
+// file.
 TEST(SiteRecordingTest, SetJournalsBeforeAfterAnswerAndConfirmation) {
   SimSite site(6);
   ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
@@ -168,21 +170,32 @@ TEST(SiteRecordingTest, SetJournalsBeforeAfterAnswerAndConfirmation) {
   ASSERT_EQ(refused.exitCode, cli::kExitRefused) << refused.err.toStdString();
 
   const QJsonArray journal = JournalOf(site.File());
-  ASSERT_EQ(journal.size(), 3) << "the creation and the two changes";
-  const QJsonObject applied = journal[1].toObject();
-  EXPECT_EQ(applied.value(S("kind")).toString(), S("change"));
-  EXPECT_EQ(applied.value(S("mac")).toString(), SimMac(4));
-  EXPECT_EQ(applied.value(S("operator")).toString(), S("ines"));
-  EXPECT_EQ(applied.value(S("before")).toObject(),
-            Settings("static", S("192.168.1.14"), "255.255.255.0", "192.168.1.1", "192.168.1.250", 20000));
-  EXPECT_EQ(applied.value(S("after")).toObject(),
-            Settings("static", S("192.168.1.99"), "255.255.255.0", "192.168.1.1", "192.168.1.250", 20000));
-  EXPECT_EQ(applied.value(S("answer")).toInt(), 22);
+  ASSERT_EQ(journal.size(), 4) << "the creation, the applied change twice, the refused one";
+  for (const int i : {1, 2}) {
+    SCOPED_TRACE(i);
+    const QJsonObject entry = journal[i].toObject();
+    EXPECT_EQ(entry.value(S("kind")).toString(), S("change"));
+    EXPECT_EQ(entry.value(S("mac")).toString(), SimMac(4));
+    EXPECT_EQ(entry.value(S("operator")).toString(), S("ines"));
+    EXPECT_EQ(entry.value(S("before")).toObject(),
+              Settings("static", S("192.168.1.14"), "255.255.255.0", "192.168.1.1", "192.168.1.250", 20000));
+    EXPECT_EQ(entry.value(S("after")).toObject(),
+              Settings("static", S("192.168.1.99"), "255.255.255.0", "192.168.1.1", "192.168.1.250", 20000));
+    EXPECT_EQ(entry.value(S("answer")).toInt(), 22);
+    EXPECT_TRUE(entry.value(S("run")).isNull()) << "one device is no run";
+    EXPECT_EQ(SortedKeys(entry.value(S("before")).toObject()), Sorted(kSettingsKeys));
+  }
+  EXPECT_TRUE(journal[1].toObject().value(S("confirmed")).isNull()) << "applied: the rescan had not ended";
+  const QJsonObject applied = journal[2].toObject();
   EXPECT_EQ(applied.value(S("confirmed")), QJsonValue(true));
-  EXPECT_TRUE(applied.value(S("run")).isNull()) << "one device is no run";
-  EXPECT_EQ(SortedKeys(applied.value(S("before")).toObject()), Sorted(kSettingsKeys));
+  {
+    SqlFile sql(site.File());
+    ASSERT_TRUE(sql.Open());
+    EXPECT_EQ(sql.Column(S("SELECT outcome FROM journal WHERE kind = 'change' ORDER BY seq")),
+              (QStringList{S("applied"), S("confirmed"), S("refused")}));
+  }
 
-  const QJsonObject wrong = journal[2].toObject();
+  const QJsonObject wrong = journal[3].toObject();
   EXPECT_EQ(wrong.value(S("mac")).toString(), SimMac(5));
   EXPECT_EQ(wrong.value(S("answer")).toInt(), 33);
   EXPECT_EQ(wrong.value(S("confirmed")), QJsonValue(false));
@@ -194,7 +207,7 @@ TEST(SiteRecordingTest, SetJournalsBeforeAfterAnswerAndConfirmation) {
   const QJsonObject panel = PanelWith(panels, SimMac(4));
   EXPECT_EQ(panel.value(S("lastChange")).toString(), applied.value(S("time")).toString());
   EXPECT_EQ(panel.value(S("confirmed")), QJsonValue(true));
-  EXPECT_EQ(JournalOf(site.File(), {S("--mac"), S("00-1a-2b-00-00-04")}).size(), 1);
+  EXPECT_EQ(JournalOf(site.File(), {S("--mac"), S("00-1a-2b-00-00-04")}).size(), 2);
 
   site.Sim().Stop();
   const QByteArray bytes = site.Folder().Read(S("north.tarnwick"));
@@ -214,11 +227,11 @@ TEST(SiteRecordingTest, VerifyNamesTheEntryEditedBySql) {
   ASSERT_EQ(RunInProcess(site.Set(SimMac(4), S("192.168.1.99")), Password()).exitCode, 0);
   ASSERT_EQ(RunInProcess(site.Set(SimMac(2), S("192.168.1.97")), Password()).exitCode, 0);
   const QJsonArray journal = JournalOf(site.File());
-  ASSERT_EQ(journal.size(), 3);
-  const QString head = journal[2].toObject().value(S("hash")).toString();
+  ASSERT_EQ(journal.size(), 5) << "the creation, and each change as applied and as confirmed";
+  const QString head = journal[4].toObject().value(S("hash")).toString();
   const CliResult before = RunInProcess({S("site"), S("verify"), site.File()});
   ASSERT_EQ(before.exitCode, 0) << before.err.toStdString();
-  EXPECT_EQ(before.out, S("entries: 3\nhead: %1\n").arg(head));
+  EXPECT_EQ(before.out, S("entries: 5\nhead: %1\n").arg(head));
 
   {
     SqlFile sql(site.File());
@@ -232,7 +245,7 @@ TEST(SiteRecordingTest, VerifyNamesTheEntryEditedBySql) {
       << "the edit took";
   const CliResult after = RunInProcess({S("site"), S("verify"), site.File()});
   EXPECT_EQ(after.exitCode, cli::kExitJournalBroken) << after.err.toStdString();
-  EXPECT_EQ(after.out, S("entries: 3\nhead: %1\nfirstBad: 2\n").arg(head));
+  EXPECT_EQ(after.out, S("entries: 5\nhead: %1\nfirstBad: 2\n").arg(head));
   EXPECT_TRUE(after.err.contains(S("tarnwick-cli: site verify: journal entry 2 does not fit the chain")))
       << after.err.toStdString();
 }
@@ -349,6 +362,83 @@ TEST(SiteRecordingTest, AKilledApplyLeavesEveryAnsweredRowInTheJournal) {
   // No more than one row the progress had not told yet: the one whose line
   // the kill cut off.
   EXPECT_LE(changes.size(), static_cast<std::size_t>(answered.size()) + 1);
+}
+
+// What the simulator has printed since its first change request: the
+// rescan's first request comes after the program has taken the answer.
+bool RescanAfterChange(SimProcess& sim, QProcess& cli) {
+  const auto seen = [&] {
+    const QString out = sim.Stdout();
+    const qsizetype change = out.indexOf(S("change request from"));
+    return change >= 0 && out.indexOf(S("scan from"), change) >= 0;
+  };
+  QDeadlineTimer deadline(60000);
+  while (!seen()) {
+    // Without a wait of its own the program's end would not be noticed.
+    if (cli.waitForFinished(0) || cli.state() != QProcess::Running || deadline.hasExpired()) return seen();
+    sim.Process().waitForReadyRead(100);
+  }
+  return true;
+}
+
+// Killed once the device has answered "applied" and before its rescan can
+// confirm it (the panel stays silent after its change, and the rescan
+// lasts seconds): the change is in the journal, as applied with its
+// confirmation not known, and the file is whole. For one device (set) and
+// a plan's row (apply) alike.
+TEST(SiteRecordingTest, AKillDuringTheRescanLeavesTheAppliedChangeInTheJournal) {
+  struct Case {
+    const char* name;
+    std::function<QStringList(const SimSite&)> args;
+  };
+  const Case cases[] = {
+      {"set",
+       [](const SimSite& site) {
+         return QStringList{S("set"),    SimMac(1),        S("--static"),  S("--ip"),      S("10.20.1.11"),
+                            S("--mask"), S("255.255.0.0"), S("--gateway"), S("10.20.0.1"), S("--scan-timeout"),
+                            S("3")} +
+                site.Recording() + site.Endpoints();
+       }},
+      {"apply", [](const SimSite& site) {
+         return QStringList{S("apply"), site.Plan(1, 2), S("--scan-timeout"), S("3")} + site.Recording() +
+                site.Endpoints();
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimSite site(3, {S("--silent-after-change")});
+    ASSERT_TRUE(site.Ready()) << site.Error().toStdString();
+    QProcess cli;
+    StartWithPassword(cli, c.args(site));
+    ASSERT_TRUE(cli.waitForStarted(10000));
+    ASSERT_TRUE(RescanAfterChange(site.Sim(), cli))
+        << site.Sim().Stdout().toStdString() << ProcessText(cli.readAllStandardError()).toStdString();
+    cli.kill();  // SIGKILL: nothing of the program runs after this
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::CrashExit) << "killed while the rescan lasted";
+    EXPECT_EQ(site.ChangeRequests(), 1);
+
+    ExpectWhole(site.File());
+    const QJsonArray journal = JournalOf(site.File());
+    std::vector<QJsonObject> changes;
+    for (const QJsonValue& value : journal) {
+      if (value.toObject().value(S("kind")).toString() == S("change")) changes.push_back(value.toObject());
+    }
+    ASSERT_EQ(changes.size(), 1u) << "the device answered: its change is in the journal";
+    const QJsonObject& change = changes.front();
+    EXPECT_EQ(change.value(S("mac")).toString(), SimMac(1));
+    EXPECT_EQ(change.value(S("answer")).toInt(), 22);
+    EXPECT_TRUE(change.value(S("confirmed")).isNull()) << "the rescan had not ended";
+    EXPECT_EQ(change.value(S("before")).toObject().value(S("ip")).toString(), S("192.168.1.11"));
+    EXPECT_EQ(change.value(S("after")).toObject().value(S("ip")).toString(), S("10.20.1.11"));
+    {
+      SqlFile sql(site.File());
+      ASSERT_TRUE(sql.Open());
+      EXPECT_EQ(sql.Column(S("SELECT outcome FROM journal WHERE kind = 'change'")), QStringList{S("applied")});
+    }
+    const QJsonObject panel = PanelWith(PanelsOf(site.File()), SimMac(1));
+    EXPECT_EQ(panel.value(S("lastChange")).toString(), change.value(S("time")).toString());
+    EXPECT_TRUE(panel.value(S("confirmed")).isNull()) << "not known: the program was killed before it knew";
+  }
 }
 
 // Two programs write the same site file at once: an apply running its
@@ -494,9 +584,18 @@ TEST(SiteRecordingTest, AWriteThatFailsStopsTheRunAndKeepsWhatWasWritten) {
   EXPECT_LT(site.ChangeRequests(), 39) << "the run stopped";
 
   ExpectWhole(site.File());
-  const std::map<QString, QJsonObject> changes = ChangesOf(JournalOf(site.File()));
-  EXPECT_EQ(static_cast<int>(changes.size()) + 1, site.ChangeRequests())
-      << "every row sent is journalled but the one that could not be";
+  // A row is journalled as its device answers and again as it ends: the
+  // write that failed was the last row's first or its second.
+  const QJsonArray journal = JournalOf(site.File());
+  int ended = 0;
+  for (const QJsonValue& value : journal) {
+    const QJsonObject entry = value.toObject();
+    if (entry.value(S("kind")).toString() == S("change") && !entry.value(S("confirmed")).isNull()) ++ended;
+  }
+  EXPECT_EQ(ended + 1, site.ChangeRequests()) << "every row sent has its end journalled but the one that could not";
+  const int rows = static_cast<int>(ChangesOf(journal).size());
+  EXPECT_GE(rows, ended);
+  EXPECT_LE(rows, site.ChangeRequests());
 #endif
 }
 

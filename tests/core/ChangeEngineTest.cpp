@@ -563,15 +563,17 @@ TEST(ChangeTest, AppliedIsNotTheEndUntilTheRescanShowsTheValues) {
 
 // --- Recording into the site file --------------------------------------------------
 
-// How a change ended, as the site file's journal is told it: once, as soon
-// as it ends, with the device's values before, the values asked for (never
-// the password), the answer and the confirmation.
+// How a change ended, as the site file's journal is told it: as the device
+// answers "applied" (the confirmation not known yet), and once more as soon
+// as it ends; a change that the answer ends, or that gets none, once. Each
+// entry with the device's values before, the values asked for (never the
+// password) and the answer.
 struct RecordCase {
   const char* name;
   // What the device and the clock do once the request is out.
   std::function<void(Change&, FakeClock&)> after;
   ChangeOutcome outcome;
-  RecordedOutcome recorded;
+  const char* recorded;  // the entries' outcomes, in the order written
   std::optional<std::uint8_t> answer;
   bool bConfirmed;
   friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
@@ -589,12 +591,18 @@ void From(Change& change, const DevicePacket& packet, const std::string& sender)
   change.OnPacket({packet, sender, kDevicePort});
 }
 
-TEST_P(ChangeRecordTest, TheEndIsRecordedOnceWithBeforeAfterAndAnswer) {
+// The clock moves on by `ms` and the change sees it.
+void Later(Change& change, FakeClock& clock, int ms) {
+  clock.Advance(milliseconds(ms));
+  change.Poll();
+}
+
+TEST_P(ChangeRecordTest, TheAnswerAndTheEndAreRecordedWithBeforeAfterAndAnswer) {
   const RecordCase& c = GetParam();
   change.SetRecorder(&recorder, ChangeSource::Plan, 12);
   ChangeRequest request = StaticRequest();
   ASSERT_TRUE(change.Start({kMac, kDeviceAt, true, 0, ""}, request, Device()));
-  EXPECT_TRUE(recorder.changes.empty()) << "nothing is recorded while the change is under way";
+  EXPECT_TRUE(recorder.changes.empty()) << "nothing is recorded before the device answers";
   c.after(change, clock);
   ASSERT_TRUE(change.Done());
   ASSERT_EQ(change.Result().outcome, c.outcome);
@@ -604,18 +612,26 @@ TEST_P(ChangeRecordTest, TheEndIsRecordedOnceWithBeforeAfterAndAnswer) {
   change.Stop();
   From(change, Reply(REPLY_SET_OK), kDeviceAt);
 
-  ASSERT_EQ(recorder.changes.size(), 1u);
-  const ChangeRecord& record = recorder.changes.front();
-  EXPECT_EQ(record.source, ChangeSource::Plan);
-  EXPECT_EQ(record.run, 12);
-  EXPECT_EQ(record.mac, kMac);
-  EXPECT_EQ(record.before, SettingsOf(Device()));
+  std::string outcomes;
+  for (const ChangeRecord& record : recorder.changes) {
+    outcomes += (outcomes.empty() ? "" : ", ") + std::string(OutcomeWord(record.outcome));
+  }
+  ASSERT_EQ(outcomes, c.recorded);
   const SiteSettings asked{1, kNewAt, "255.255.255.0", "192.168.1.1", "192.168.1.250", 20000};
-  EXPECT_EQ(record.after, asked);
-  EXPECT_EQ(record.answer, c.answer);
-  EXPECT_EQ(record.outcome, c.recorded);
-  EXPECT_EQ(record.bConfirmed, c.bConfirmed);
-  EXPECT_FALSE(record.door || record.location) << "one device's change names no door";
+  for (std::size_t i = 0; i < recorder.changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    const ChangeRecord& record = recorder.changes[i];
+    const bool bLast = i + 1 == recorder.changes.size();
+    EXPECT_EQ(record.source, ChangeSource::Plan);
+    EXPECT_EQ(record.run, 12);
+    EXPECT_EQ(record.mac, kMac);
+    EXPECT_EQ(record.before, SettingsOf(Device()));
+    EXPECT_EQ(record.after, asked);
+    EXPECT_EQ(record.answer, bLast ? c.answer : std::optional<std::uint8_t>(REPLY_SET_OK));
+    EXPECT_EQ(record.Confirmed(), bLast ? std::optional<bool>(c.bConfirmed) : std::nullopt)
+        << "the confirmation is known only at the end";
+    EXPECT_FALSE(record.door || record.location) << "one device's change names no door";
+  }
   EXPECT_FALSE(change.Result().recordError);
 }
 
@@ -627,33 +643,111 @@ INSTANTIATE_TEST_SUITE_P(
                      From(change, Reply(REPLY_SET_OK), kDeviceAt);
                      From(change, Shows(StaticRequest()), kDeviceAt);
                    },
-                   ChangeOutcome::Confirmed, RecordedOutcome::Confirmed, REPLY_SET_OK, true},
+                   ChangeOutcome::Confirmed, "applied, confirmed", REPLY_SET_OK, true},
         RecordCase{"refused",
                    [](Change& change, FakeClock&) { From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt); },
-                   ChangeOutcome::Refused, RecordedOutcome::Refused, REPLY_BAD_PASSWORD, false},
-        RecordCase{"no answer",
+                   ChangeOutcome::Refused, "refused", REPLY_BAD_PASSWORD, false},
+        RecordCase{"refused from the address asked for, and not contradicted",
                    [](Change& change, FakeClock& clock) {
-                     clock.Advance(milliseconds(1000));
-                     change.Poll();
+                     From(change, Reply(REPLY_BAD_PASSWORD), kNewAt);
+                     Later(change, clock, 600);
                    },
-                   ChangeOutcome::NoAnswer, RecordedOutcome::NoAnswer, std::nullopt, false},
+                   ChangeOutcome::Refused, "refused", REPLY_BAD_PASSWORD, false},
+        RecordCase{"no answer",
+                   [](Change& change, FakeClock& clock) { Later(change, clock, 1000); },
+                   ChangeOutcome::NoAnswer, "no answer", std::nullopt, false},
         RecordCase{"not confirmed: the rescan is silent",
                    [](Change& change, FakeClock& clock) {
                      From(change, Reply(REPLY_SET_OK), kDeviceAt);
-                     clock.Advance(milliseconds(700));
-                     change.Poll();
+                     Later(change, clock, 700);
                    },
-                   ChangeOutcome::NotConfirmed, RecordedOutcome::NotConfirmed, REPLY_SET_OK, false},
+                   ChangeOutcome::NotConfirmed, "applied, not confirmed", REPLY_SET_OK, false},
         RecordCase{"stopped while awaiting the answer",
-                   [](Change& change, FakeClock&) { change.Stop(); }, ChangeOutcome::NoAnswer,
-                   RecordedOutcome::NoAnswer, std::nullopt, false},
+                   [](Change& change, FakeClock&) { change.Stop(); }, ChangeOutcome::NoAnswer, "no answer",
+                   std::nullopt, false},
+        RecordCase{"stopped in the rescan",
+                   [](Change& change, FakeClock&) {
+                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                     change.Stop();
+                   },
+                   ChangeOutcome::NotConfirmed, "applied, not confirmed", REPLY_SET_OK, false},
         RecordCase{"the two addresses contradict each other",
                    [](Change& change, FakeClock&) {
                      From(change, Reply(REPLY_SET_OK), kNewAt);
                      From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
                    },
-                   ChangeOutcome::Conflict, RecordedOutcome::Conflict, REPLY_SET_OK, false}),
+                   ChangeOutcome::Conflict, "applied, conflict", REPLY_SET_OK, false}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return "case" + std::to_string(info.index); });
+
+// "Applied" is in the journal the moment it comes: before the program is
+// told of it and before the rescan's first request, so that a program
+// killed while the rescan lasts (seconds) leaves the change recorded. The
+// end follows when the rescan has shown the values, not before.
+class ChangeRecordAnswerTest : public ::testing::Test {
+ public:
+  void Start() {
+    change.SetRecorder(&recorder);
+    ChangeRequest request = StaticRequest();
+    ASSERT_TRUE(change.Start({kMac, kDeviceAt, true, 0, ""}, request, Device()));
+  }
+
+  FakeClock clock;
+  RecordingHost host;
+  FakeSiteRecorder recorder;
+  Change change{host, clock, {milliseconds(1000), milliseconds(3000)}};
+};
+
+TEST_F(ChangeRecordAnswerTest, AppliedIsRecordedAsItComesBeforeTheRescan) {
+  struct Seen {
+    int scans;
+    std::size_t told;
+  };
+  std::vector<Seen> seen;
+  recorder.onChangeEnded = [&](const ChangeRecord&) { seen.push_back({host.Scans(), host.answered.size()}); };
+  Start();
+  Later(change, clock, 400);
+  EXPECT_TRUE(recorder.changes.empty()) << "no answer yet";
+
+  From(change, Reply(REPLY_SET_OK), kDeviceAt);
+  ASSERT_EQ(recorder.changes.size(), 1u);
+  EXPECT_EQ(recorder.changes[0].outcome, RecordedOutcome::Applied);
+  EXPECT_EQ(recorder.changes[0].answer, REPLY_SET_OK);
+  EXPECT_EQ(recorder.changes[0].Confirmed(), std::nullopt);
+  EXPECT_EQ(recorder.changes[0].source, ChangeSource::Set);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].scans, 0) << "recorded before the rescan's first request";
+  EXPECT_EQ(seen[0].told, 0u) << "recorded before the program is told";
+  EXPECT_EQ(host.answered, (std::vector<std::uint8_t>{REPLY_SET_OK}));
+  EXPECT_GE(host.Scans(), 1) << "the rescan is under way";
+
+  // The rescan's time, all but its end: nothing more is written.
+  Later(change, clock, 2999);
+  From(change, Device(), kDeviceAt);  // the old values: not yet
+  EXPECT_TRUE(change.Running());
+  EXPECT_EQ(recorder.changes.size(), 1u);
+
+  From(change, Shows(StaticRequest()), kDeviceAt);
+  ASSERT_TRUE(change.Done());
+  ASSERT_EQ(recorder.changes.size(), 2u);
+  EXPECT_EQ(recorder.changes[1].outcome, RecordedOutcome::Confirmed);
+  EXPECT_EQ(recorder.changes[1].Confirmed(), true);
+  EXPECT_FALSE(change.Result().recordError);
+}
+
+// An "applied" the site file could not take is said with the change's end,
+// even when the end itself is written.
+TEST_F(ChangeRecordAnswerTest, AnAppliedTheFileCannotTakeIsToldWithTheEnd) {
+  recorder.FailOn(FakeSiteRecorder::Call::ChangeEnded, 1, true);
+  Start();
+  From(change, Reply(REPLY_SET_OK), kDeviceAt);
+  EXPECT_TRUE(change.Running()) << "the device has applied it: the rescan goes on";
+  From(change, Shows(StaticRequest()), kDeviceAt);
+  ASSERT_EQ(change.Result().outcome, ChangeOutcome::Confirmed);
+  EXPECT_EQ(recorder.Calls(FakeSiteRecorder::Call::ChangeEnded), 2);
+  ASSERT_EQ(recorder.changes.size(), 1u);
+  EXPECT_EQ(recorder.changes[0].outcome, RecordedOutcome::Confirmed);
+  EXPECT_EQ(change.Result().recordError, recorder.failure);
+}
 
 // A request that was built and could not leave is a change tried and
 // recorded as not sent; one that could not be built (a value too long for

@@ -45,6 +45,7 @@ class FakeHost : public IPlanRunnerHost {
     if (onRowDone) onRowDone(index);
   }
   void OnRunDone() override { events.push_back("run done"); }
+  void OnChangeAnswered(std::uint8_t code) override { answered.push_back(code); }
 
   std::vector<DevicePacket> Sent(std::uint8_t command) const {
     std::vector<DevicePacket> out;
@@ -62,6 +63,7 @@ class FakeHost : public IPlanRunnerHost {
   std::vector<std::string> sentBy;  // each change request's card
   std::vector<DevicePacket> sent;
   std::vector<std::string> events;
+  std::vector<std::uint8_t> answered;  // each change's answer, as told
   std::function<void(int)> onRowDone;
 };
 
@@ -942,9 +944,10 @@ const std::string kPlacedPlan =
     ",,192.168.1.51,,,,,D-102,North Wing 2nd floor\n" + kMacC + ",,192.168.1.52,,,,,,\n" + kMacD +
     ",,192.168.1.13,,,,,D-104,\n";
 
-// The run records itself: the run when its changes start, each row whose
-// request was tried as it ends (with the run's number, the values before
-// and after, the answer and the row's door and location), the run's end.
+// The run records itself: the run when its changes start, a row as its
+// device answers "applied" and each row whose request was tried as it ends
+// (with the run's number, the values before and after, the answer and the
+// row's door and location), the run's end.
 class PlanRunRecordTest : public PlanRunTest {
  public:
   void MakePlaced() {
@@ -979,7 +982,7 @@ TEST_F(PlanRunRecordTest, EveryRowTriedIsRecordedARefusalAndItsRetypeEachOnce) {
   Agree(a);
   Deliver(AnswerFor(b, REPLY_BAD_PASSWORD));
   ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::PasswordRefused);
-  EXPECT_EQ(recorder.changes.size(), 2u) << "the refusal is recorded before the run rests";
+  EXPECT_EQ(recorder.changes.size(), 3u) << "the refusal is recorded before the run rests";
   std::string password = "right";
   ASSERT_EQ(run->Choose(RefusalChoice::Retype, password), RefusalAnswer::GoesOn);
   Agree(b);
@@ -987,27 +990,35 @@ TEST_F(PlanRunRecordTest, EveryRowTriedIsRecordedARefusalAndItsRetypeEachOnce) {
   ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
 
   using Row = std::tuple<std::string, RecordedOutcome, std::optional<std::uint8_t>>;
-  EXPECT_EQ(Recorded(), (std::vector<Row>{{kMacA, RecordedOutcome::Confirmed, REPLY_SET_OK},
+  EXPECT_EQ(Recorded(), (std::vector<Row>{{kMacA, RecordedOutcome::Applied, REPLY_SET_OK},
+                                          {kMacA, RecordedOutcome::Confirmed, REPLY_SET_OK},
                                           {kMacB, RecordedOutcome::Refused, REPLY_BAD_PASSWORD},
+                                          {kMacB, RecordedOutcome::Applied, REPLY_SET_OK},
                                           {kMacB, RecordedOutcome::Confirmed, REPLY_SET_OK},
+                                          {kMacC, RecordedOutcome::Applied, REPLY_SET_OK},
                                           {kMacC, RecordedOutcome::Confirmed, REPLY_SET_OK}}))
       << "D was as planned: nothing sent, no change recorded";
   EXPECT_EQ(recorder.places, (std::vector<FakeSiteRecorder::Place>{{kMacD, "D-104", std::nullopt, 7}}))
       << "but its place is";
-  const std::vector<DevicePacket> devices{a, b, b, c};
-  const std::vector<std::optional<std::string>> doors{"D-101", "D-102", "D-102", std::nullopt};
-  const std::vector<std::optional<std::string>> locations{std::nullopt, "North Wing 2nd floor",
-                                                          "North Wing 2nd floor", std::nullopt};
+  const std::vector<DevicePacket> devices{a, a, b, b, b, c, c};
+  const std::vector<std::string> ips{"192.168.1.50", "192.168.1.50", "192.168.1.51", "192.168.1.51",
+                                     "192.168.1.51", "192.168.1.52", "192.168.1.52"};
+  const std::optional<std::string> wing = "North Wing 2nd floor";
+  const std::vector<std::optional<std::string>> doors{"D-101", "D-101",      "D-102",     "D-102",
+                                                      "D-102", std::nullopt, std::nullopt};
+  const std::vector<std::optional<std::string>> locations{std::nullopt, std::nullopt, wing,        wing,
+                                                          wing,         std::nullopt, std::nullopt};
   for (std::size_t i = 0; i < recorder.changes.size(); ++i) {
     SCOPED_TRACE(i);
     const ChangeRecord& change = recorder.changes[i];
     EXPECT_EQ(change.source, ChangeSource::Plan);
     EXPECT_EQ(change.run, recorder.nextRun - 1);
     EXPECT_EQ(change.before, SettingsOf(devices[i]));
-    EXPECT_EQ(change.after.ip, (std::vector<std::string>{"192.168.1.50", "192.168.1.51", "192.168.1.51",
-                                                         "192.168.1.52"})[i]);
+    EXPECT_EQ(change.after.ip, ips[i]);
     EXPECT_EQ(change.after.mask, "255.255.255.0") << "the device's own values under the plan's";
-    EXPECT_EQ(change.bConfirmed, change.outcome == RecordedOutcome::Confirmed);
+    EXPECT_EQ(change.Confirmed(), change.outcome == RecordedOutcome::Applied
+                                      ? std::nullopt
+                                      : std::optional<bool>(change.outcome == RecordedOutcome::Confirmed));
     EXPECT_EQ(change.door, doors[i]);
     EXPECT_EQ(change.location, locations[i]);
   }
@@ -1034,7 +1045,9 @@ TEST_F(PlanRunRecordTest, AStopRecordsTheRowsReachedAndTheRowsLeftAreANewRun) {
   run->Poll();
   ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
   using Row = std::tuple<std::string, RecordedOutcome, std::optional<std::uint8_t>>;
-  EXPECT_EQ(Recorded(), (std::vector<Row>{{kMacA, RecordedOutcome::Confirmed, REPLY_SET_OK},
+  EXPECT_EQ(Recorded(), (std::vector<Row>{{kMacA, RecordedOutcome::Applied, REPLY_SET_OK},
+                                          {kMacA, RecordedOutcome::Confirmed, REPLY_SET_OK},
+                                          {kMacB, RecordedOutcome::Applied, REPLY_SET_OK},
                                           {kMacB, RecordedOutcome::NotConfirmed, REPLY_SET_OK}}));
   ASSERT_EQ(recorder.ended.size(), 1u);
   EXPECT_EQ(recorder.ended[0].second.applied, 2) << "A confirmed, D as planned";
@@ -1048,35 +1061,117 @@ TEST_F(PlanRunRecordTest, AStopRecordsTheRowsReachedAndTheRowsLeftAreANewRun) {
   EXPECT_EQ(recorder.started[1].rows, 2) << "B and C";
   Agree(b);
   Agree(c);
-  ASSERT_EQ(recorder.changes.size(), 4u);
-  EXPECT_EQ(recorder.changes[2].run, recorder.nextRun - 1);
-  EXPECT_NE(recorder.changes[2].run, recorder.changes[0].run);
-  EXPECT_EQ(recorder.changes[3].door, std::nullopt);
+  ASSERT_EQ(recorder.changes.size(), 8u);
+  for (std::size_t i = 4; i < 8; ++i) {
+    EXPECT_EQ(recorder.changes[i].run, recorder.nextRun - 1) << i;
+    EXPECT_NE(recorder.changes[i].run, recorder.changes[0].run) << i;
+  }
+  EXPECT_EQ(recorder.changes[7].mac, kMacC);
+  EXPECT_EQ(recorder.changes[7].door, std::nullopt);
   ASSERT_EQ(recorder.ended.size(), 2u);
   EXPECT_EQ(recorder.ended[1].first, recorder.nextRun - 1);
   EXPECT_FALSE(recorder.ended[1].second.bCutShort);
 }
 
 // A row the site file cannot take ends the run there: nothing further is
-// sent, the run's end is recorded cut short, and the reason is kept.
+// sent, the run's end is recorded cut short, and the reason is kept. So
+// does C's "applied" the file cannot take: the device has it, its rescan
+// goes on, and nothing more is written of the run's rows.
 TEST_F(PlanRunRecordTest, AFailedWriteStopsTheRunWithItsReason) {
+  for (const int failing : {6, 5}) {
+    SCOPED_TRACE(failing == 6 ? "C's end" : "C's applied");
+    MakePlaced();
+    FakeSiteRecorder fresh;
+    host.sent.clear();
+    run->SetRecorder(&fresh, ChangeSource::Plan, "site-plan.csv");
+    fresh.FailOn(FakeSiteRecorder::Call::ChangeEnded, failing);
+    Survey({a, b, c, Device(kMacD, "192.168.1.14")});
+    ASSERT_EQ(Start("pw"), ApplyStart::Started);
+    Agree(a);
+    Agree(b);
+    Agree(c);
+    ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
+    EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 3u) << "D is not sent";
+    EXPECT_EQ(run->Runner().Outcomes()[2].state, RowState::Confirmed);
+    EXPECT_EQ(run->Runner().Outcomes()[3].state, RowState::Stopped);
+    EXPECT_EQ(fresh.changes.size(), static_cast<std::size_t>(failing - 1));
+    EXPECT_EQ(fresh.Calls(FakeSiteRecorder::Call::ChangeEnded), failing);
+    EXPECT_EQ(run->RecordError(), fresh.failure);
+    ASSERT_EQ(fresh.ended.size(), 1u) << "the run's end is still tried";
+    EXPECT_TRUE(fresh.ended[0].second.bCutShort);
+    EXPECT_EQ(fresh.ended[0].second.applied, 3) << "C has its values, though the journal lacks its end";
+    EXPECT_EQ(fresh.ended[0].second.stopped, 1);
+  }
+}
+
+// "Applied" is in the journal the moment it comes, before the program is
+// told and before the rescan's first request: a run killed while a row's
+// device is awaited in the rescan (seconds) leaves the row recorded. A
+// refusal and a silence are recorded once, as they end the row.
+TEST_F(PlanRunRecordTest, AnAppliedRowIsRecordedAsTheAnswerComesAndAgainAtItsEnd) {
   MakePlaced();
-  recorder.FailOn(FakeSiteRecorder::Call::ChangeEnded, 3);
-  Survey({a, b, c, Device(kMacD, "192.168.1.14")});
+  Survey({a, b, c, d});
   ASSERT_EQ(Start("pw"), ApplyStart::Started);
-  Agree(a);
-  Agree(b);
-  Agree(c);
+  const std::size_t scansBefore = host.Sent(CMD_SCAN).size();
+  struct Seen {
+    std::size_t scans;
+    std::size_t told;
+  };
+  std::vector<Seen> seen;
+  recorder.onChangeEnded = [&](const ChangeRecord&) {
+    seen.push_back({host.Sent(CMD_SCAN).size(), host.answered.size()});
+  };
+  const DevicePacket requestA = host.Sent(CMD_SET_NETWORK).back();
+
+  Deliver(AnswerFor(a, REPLY_SET_OK));
+  ASSERT_EQ(recorder.changes.size(), 1u);
+  const ChangeRecord& applied = recorder.changes[0];
+  EXPECT_EQ(applied.mac, kMacA);
+  EXPECT_EQ(applied.outcome, RecordedOutcome::Applied);
+  EXPECT_EQ(applied.answer, REPLY_SET_OK);
+  EXPECT_EQ(applied.Confirmed(), std::nullopt);
+  EXPECT_EQ(applied.run, recorder.nextRun - 1);
+  EXPECT_EQ(applied.before, SettingsOf(a));
+  EXPECT_EQ(applied.after.ip, "192.168.1.50");
+  EXPECT_EQ(applied.door, "D-101") << "the panel takes its door with the first entry";
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].scans, scansBefore) << "recorded before the rescan's first request";
+  EXPECT_EQ(seen[0].told, 0u) << "recorded before the program is told";
+  EXPECT_GT(host.Sent(CMD_SCAN).size(), scansBefore) << "the rescan is under way";
+
+  // All of the rescan's time but its end: nothing more is written.
+  clock.Advance(milliseconds(2999));
+  run->Poll();
+  Deliver(a);  // the old values: not yet
+  EXPECT_EQ(run->Runner().Outcomes()[0].state, RowState::Sending);
+  EXPECT_EQ(recorder.changes.size(), 1u);
+  Deliver(Changed(a, requestA));
+  ASSERT_EQ(recorder.changes.size(), 2u);
+  EXPECT_EQ(recorder.changes[1].outcome, RecordedOutcome::Confirmed);
+  EXPECT_EQ(recorder.changes[1].Confirmed(), true);
+
+  // B refuses: one entry, final at once.
+  Deliver(AnswerFor(b, REPLY_BAD_PASSWORD));
+  ASSERT_EQ(recorder.changes.size(), 3u);
+  EXPECT_EQ(recorder.changes[2].mac, kMacB);
+  EXPECT_EQ(recorder.changes[2].outcome, RecordedOutcome::Refused);
+  EXPECT_EQ(recorder.changes[2].Confirmed(), false);
+  std::string none;
+  ASSERT_EQ(run->Choose(RefusalChoice::Skip, none), RefusalAnswer::GoesOn);
+
+  // C stays silent: one entry, when its answer time is over.
+  clock.Advance(milliseconds(9999));
+  run->Poll();
+  EXPECT_EQ(recorder.changes.size(), 3u);
+  clock.Advance(milliseconds(1));
+  run->Poll();
   ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
-  EXPECT_EQ(host.Sent(CMD_SET_NETWORK).size(), 3u) << "D is not sent";
-  EXPECT_EQ(run->Runner().Outcomes()[3].state, RowState::Stopped);
-  EXPECT_EQ(recorder.changes.size(), 2u);
-  EXPECT_EQ(recorder.Calls(FakeSiteRecorder::Call::ChangeEnded), 3);
-  EXPECT_EQ(run->RecordError(), recorder.failure);
-  ASSERT_EQ(recorder.ended.size(), 1u) << "the run's end is still tried";
-  EXPECT_TRUE(recorder.ended[0].second.bCutShort);
-  EXPECT_EQ(recorder.ended[0].second.applied, 3) << "C has its values, though the journal lacks it";
-  EXPECT_EQ(recorder.ended[0].second.stopped, 1);
+  ASSERT_EQ(recorder.changes.size(), 4u);
+  EXPECT_EQ(recorder.changes[3].mac, kMacC);
+  EXPECT_EQ(recorder.changes[3].outcome, RecordedOutcome::NoAnswer);
+  EXPECT_EQ(recorder.changes[3].answer, std::nullopt);
+  EXPECT_EQ(recorder.changes[3].Confirmed(), false);
+  EXPECT_EQ(host.answered, (std::vector<std::uint8_t>{REPLY_SET_OK, REPLY_BAD_PASSWORD}));
 }
 
 TEST_F(PlanRunRecordTest, AFailedRunEndIsKeptAsTheReasonAndTheRowsStay) {
@@ -1088,7 +1183,7 @@ TEST_F(PlanRunRecordTest, AFailedRunEndIsKeptAsTheReasonAndTheRowsStay) {
   Agree(b);
   Agree(c);
   ASSERT_EQ(run->CurrentPhase(), PlanRunner::Phase::Done);
-  EXPECT_EQ(recorder.changes.size(), 3u);
+  EXPECT_EQ(recorder.changes.size(), 6u) << "each row's applied and its end";
   EXPECT_EQ(run->RecordError(), recorder.failure);
 }
 

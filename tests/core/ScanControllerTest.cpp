@@ -1476,34 +1476,40 @@ TEST_F(ScanControllerTest, APanelsSeenFailureIsShownOnceAndTheListGoesOn) {
   EXPECT_EQ(rig.view->Status(), ScanDoneMessage(2, 0));
 }
 
-// Set Network records its change with the row's values before it; a change
-// the site file could not take is said even when it was confirmed.
+// Set Network records its change with the row's values before it, as the
+// device answers "applied" and as the rescan confirms it; a change the
+// site file could not take is said even when it was confirmed.
 TEST_F(ScanControllerTest, SetNetworkRecordsItsChangeAndSaysWhenItCouldNot) {
   FakeSiteRecorder recorder;
   c.SetRecorder(&recorder);
   FillTwoDevices();
   SendChangeRequest(1);
   rig.Deliver(Answer(REPLY_SET_OK));
+  ASSERT_EQ(recorder.changes.size(), 1u) << "applied, before the rescan has shown anything";
+  EXPECT_EQ(recorder.changes[0].outcome, RecordedOutcome::Applied);
   rig.Deliver(SecondDeviceAfterTheChange(true));
-  ASSERT_EQ(recorder.changes.size(), 1u);
-  const ChangeRecord& record = recorder.changes[0];
-  EXPECT_EQ(record.source, ChangeSource::Set);
-  EXPECT_EQ(record.mac, "00:11:22:33:44:02");
-  EXPECT_EQ(record.before, SettingsOf(SecondDeviceAfterTheChange(false)));
-  EXPECT_EQ(record.after.ip, "10.0.0.9");
-  EXPECT_EQ(record.outcome, RecordedOutcome::Confirmed);
-  EXPECT_TRUE(record.bConfirmed);
+  ASSERT_EQ(recorder.changes.size(), 2u);
+  for (const ChangeRecord& record : recorder.changes) {
+    EXPECT_EQ(record.source, ChangeSource::Set);
+    EXPECT_EQ(record.mac, "00:11:22:33:44:02");
+    EXPECT_EQ(record.before, SettingsOf(SecondDeviceAfterTheChange(false)));
+    EXPECT_EQ(record.after.ip, "10.0.0.9");
+    EXPECT_EQ(record.answer, REPLY_SET_OK);
+  }
+  EXPECT_EQ(recorder.changes[0].Confirmed(), std::nullopt);
+  EXPECT_EQ(recorder.changes[1].outcome, RecordedOutcome::Confirmed);
+  EXPECT_EQ(recorder.changes[1].Confirmed(), true);
   EXPECT_TRUE(rig.view->boxes.empty());
 
   // The list scanned anew holds the device with its new values; it is
   // asked again.
-  recorder.FailOn(FakeSiteRecorder::Call::ChangeEnded, 2);
+  recorder.FailOn(FakeSiteRecorder::Call::ChangeEnded, 3);
   rig.Deliver(SecondDeviceAfterTheChange(true));
   SendChangeRequest(0);
   rig.Deliver(Answer(REPLY_SET_OK));
   rig.Deliver(SecondDeviceAfterTheChange(true));
   EXPECT_FALSE(c.ChangeRunning());
-  EXPECT_EQ(recorder.changes.size(), 1u);
+  EXPECT_EQ(recorder.changes.size(), 2u);
   ASSERT_EQ(rig.view->boxes.size(), 1u);
   EXPECT_EQ(rig.view->boxes[0].id, MessageId::NotRecorded);
   ASSERT_EQ(rig.view->boxes[0].parts.size(), 2u);

@@ -229,11 +229,15 @@ TEST_F(SiteRecordingFlowTest, APlanRunIsRecordedWithItsRows) {
   EXPECT_EQ(runs.front().outcome, QStringLiteral("started"));
   EXPECT_EQ(runs.back().outcome, QStringLiteral("ended"));
   EXPECT_TRUE(runs.front().details.contains(QStringLiteral("floor2.csv"))) << runs.front().details.toStdString();
+  // Each row as its device answered "applied", then as its rescan confirmed it.
   const std::vector<JournalEntry> changes = Entries(JournalKind::Change);
-  ASSERT_EQ(changes.size(), 2U);
-  for (const JournalEntry& change : changes) {
+  ASSERT_EQ(changes.size(), 4U);
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const JournalEntry& change = changes[i];
     EXPECT_EQ(change.run, runs.front().run);
-    EXPECT_EQ(change.confirmed, true) << change.mac.toStdString();
+    EXPECT_EQ(change.mac, changes[i - i % 2].mac);
+    EXPECT_EQ(change.outcome, i % 2 == 0 ? QStringLiteral("applied") : QStringLiteral("confirmed"));
+    EXPECT_EQ(change.confirmed, i % 2 == 0 ? std::nullopt : std::optional<bool>(true)) << change.mac.toStdString();
     EXPECT_EQ(change.operatorName, kOperator);
   }
   EXPECT_EQ(Stored()->Panel(QStringLiteral("00:1A:2B:00:00:02"))->door, QStringLiteral("North 212"));
@@ -288,10 +292,10 @@ TEST_F(SiteRecordingFlowTest, AnAssignedRangeIsRecordedAsOne) {
   ASSERT_EQ(runs.size(), 2U) << "its start and its end";
   EXPECT_TRUE(runs.front().details.contains(QStringLiteral("assign"))) << runs.front().details.toStdString();
   const std::vector<JournalEntry> changes = Entries(JournalKind::Change);
-  ASSERT_EQ(changes.size(), 2U);
-  for (const JournalEntry& change : changes) {
-    EXPECT_EQ(change.run, runs.front().run);
-    EXPECT_EQ(change.confirmed, true);
+  ASSERT_EQ(changes.size(), 4U) << "each row as applied and as confirmed";
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    EXPECT_EQ(changes[i].run, runs.front().run);
+    EXPECT_EQ(changes[i].confirmed, i % 2 == 0 ? std::nullopt : std::optional<bool>(true));
   }
   run->reject();
 }

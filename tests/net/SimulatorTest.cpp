@@ -256,6 +256,22 @@ TEST_F(SimulatorTest, SetAnswerForcesTheAnswer) {
   }
 }
 
+// A device that has applied a change answers no scan after it; one that
+// refused it answers on, as do the others.
+TEST_F(SimulatorTest, SilentAfterChangeSilencesTheDeviceThatAppliedIt) {
+  Start({QStringLiteral("--devices"), QStringLiteral("4"), QStringLiteral("--silent-after-change")});
+  const DevicePacket changed = sim::MakeDevice(2, kDefaultModels);
+  const DevicePacket refused = sim::MakeDevice(1, kDefaultModels);
+  EXPECT_EQ(Set(Change(refused.macAddress.view(), "wrong")).command, REPLY_BAD_PASSWORD);
+  EXPECT_EQ(Scan(4).size(), 4u) << "a refusal changes nothing";
+  EXPECT_EQ(Set(Change(changed.macAddress.view(), "1234")).command, REPLY_SET_OK);
+  const std::vector<DevicePacket> rows = Scan(3);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const DevicePacket& row : rows) EXPECT_NE(row.macAddress, changed.macAddress);
+  EXPECT_EQ(rows[1], refused);
+  EXPECT_TRUE(sim->WaitForOutput(QStringLiteral("answering with 3 devices")));
+}
+
 TEST_F(SimulatorTest, UnknownMacGetsNoAnswer) {
   Start({QStringLiteral("--devices"), QStringLiteral("2")});
   const RequestBuild build = BuildSetNetworkRequest("00:1A:2B:99:99:99", Change("00:1A:2B:99:99:99", "1234").request);

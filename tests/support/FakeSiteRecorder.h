@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,7 @@ class FakeSiteRecorder : public ISiteRecorder {
   }
   bool ChangeEnded(const ChangeRecord& change) override {
     if (Fails(Call::ChangeEnded)) return false;
+    if (onChangeEnded) onChangeEnded(change);
     changes.push_back(change);
     return true;
   }
@@ -61,6 +63,9 @@ class FakeSiteRecorder : public ISiteRecorder {
   std::vector<RunRecord> started;
   std::vector<ChangeRecord> changes;
   std::vector<std::pair<std::int64_t, RunRecord>> ended;
+  // Called as each change is written, for a test to see what had happened
+  // by then.
+  std::function<void(const ChangeRecord&)> onChangeEnded;
   struct Place {
     std::string mac;
     std::optional<std::string> door;

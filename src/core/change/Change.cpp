@@ -1,5 +1,7 @@
 #include "core/change/Change.h"
 
+#include <utility>
+
 #include "core/protocol/ChangeAnswer.h"
 #include "core/protocol/DeviceFacts.h"
 #include "core/protocol/VisibleText.h"
@@ -29,7 +31,14 @@ Message RescanMessage(const ChangeResult& result) {
 }  // namespace
 
 Change::Change(IChangeHost& host, IClock& clock, Timing timing)
-    : m_engine(host, clock, {.answerTime = timing.answerTime, .scanTime = timing.scanTime}), m_timing(timing) {}
+    : m_host(*this, host),
+      m_engine(m_host, clock, {.answerTime = timing.answerTime, .scanTime = timing.scanTime}),
+      m_timing(timing) {}
+
+void Change::AnswerFirst::OnChangeAnswered(std::uint8_t code) {
+  m_change.RecordAnswer();
+  m_host.OnChangeAnswered(code);
+}
 
 void Change::SetRecorder(ISiteRecorder* recorder, ChangeSource source, std::optional<std::int64_t> run) {
   m_pRecorder = recorder;
@@ -67,16 +76,28 @@ void Change::Stop() {
   RecordIfEnded();
 }
 
+// "Applied" as it comes: the device may have its new values from now on,
+// and the rescan that confirms them can take seconds, so the journal holds
+// the change even when the program is killed before the rescan ends.
+void Change::RecordAnswer() {
+  if (m_pRecorder == nullptr) return;
+  if (std::optional<ChangeRecord> record = AppliedRecordOf(m_engine, m_request, m_before)) Record(std::move(*record));
+}
+
 // Once per change, as soon as it has ended: the journal holds it even when
 // the program is killed right after.
 void Change::RecordIfEnded() {
   if (m_pRecorder == nullptr || m_bRecorded || !m_engine.Done()) return;
   m_bRecorded = true;
-  std::optional<ChangeRecord> record = ChangeRecordOf(m_engine, m_request, m_before);
-  if (!record) return;
-  record->source = m_source;
-  record->run = m_run;
-  if (!m_pRecorder->ChangeEnded(*record)) m_recordError = RecordErrorOf(*m_pRecorder);
+  if (std::optional<ChangeRecord> record = ChangeRecordOf(m_engine, m_request, m_before)) Record(std::move(*record));
+}
+
+// A write that fails is told with the change's end; a later write of the
+// same change is still tried.
+void Change::Record(ChangeRecord record) {
+  record.source = m_source;
+  record.run = m_run;
+  if (!m_pRecorder->ChangeEnded(record)) m_recordError = RecordErrorOf(*m_pRecorder);
 }
 
 RecordedOutcome RecordedOutcomeOf(ChangeOutcome outcome) {
@@ -98,16 +119,36 @@ RecordedOutcome RecordedOutcomeOf(ChangeOutcome outcome) {
   return RecordedOutcome::NotSent;
 }
 
-std::optional<ChangeRecord> ChangeRecordOf(const ChangeEngine& engine, const ChangeRequest& request,
-                                           const std::optional<DevicePacket>& before) {
-  if (!engine.Done()) return std::nullopt;
-  const ChangeOutcome outcome = engine.Outcome();
-  if (outcome == ChangeOutcome::NotSent && (engine.BuildError() || !before)) return std::nullopt;
+namespace {
+
+// What every entry of the change says: the device, its values before and
+// those asked for, and its answer so far.
+ChangeRecord RecordOf(const ChangeEngine& engine, const ChangeRequest& request,
+                      const std::optional<DevicePacket>& before) {
   ChangeRecord record;
   record.mac = SiteMac(engine.Device().mac);
   if (before) record.before = SettingsOf(*before);
   record.after = SettingsOf(request);
   record.answer = engine.Answer();
+  return record;
+}
+
+}  // namespace
+
+std::optional<ChangeRecord> AppliedRecordOf(const ChangeEngine& engine, const ChangeRequest& request,
+                                            const std::optional<DevicePacket>& before) {
+  if (engine.Done() || engine.Answer() != REPLY_SET_OK) return std::nullopt;
+  ChangeRecord record = RecordOf(engine, request, before);
+  record.outcome = RecordedOutcome::Applied;
+  return record;
+}
+
+std::optional<ChangeRecord> ChangeRecordOf(const ChangeEngine& engine, const ChangeRequest& request,
+                                           const std::optional<DevicePacket>& before) {
+  if (!engine.Done()) return std::nullopt;
+  const ChangeOutcome outcome = engine.Outcome();
+  if (outcome == ChangeOutcome::NotSent && (engine.BuildError() || !before)) return std::nullopt;
+  ChangeRecord record = RecordOf(engine, request, before);
   record.outcome = RecordedOutcomeOf(outcome);
   record.bConfirmed = outcome == ChangeOutcome::Confirmed;
   return record;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,10 @@ class Change {
 
   Change(IChangeHost& host, IClock& clock, Timing timing);
 
-  // Where each change's end is recorded (ChangeEnded, once per Start), as
-  // a change of `source` in the run `run`; nullptr (the default) records
+  // Where each change is recorded, as a change of `source` in the run
+  // `run`: ChangeEnded as the device answers "applied" (before the host
+  // hears of it, and before the rescan), and once more as the change ends
+  // (see AppliedRecordOf, ChangeRecordOf). nullptr (the default) records
   // nothing. The recorder must outlive the change or be taken away first.
   void SetRecorder(ISiteRecorder* recorder, ChangeSource source = ChangeSource::Set,
                    std::optional<std::int64_t> run = std::nullopt);
@@ -84,8 +87,28 @@ class Change {
   const ChangeEngine& Engine() const { return m_engine; }
 
  private:
-  void RecordIfEnded();
+  // The program's host as the engine sees it: the answer is recorded
+  // before the program is told of it.
+  class AnswerFirst : public IChangeHost {
+   public:
+    AnswerFirst(Change& change, IChangeHost& host) : m_change(change), m_host(host) {}
+    bool SendToDevices(const PacketBytes& bytes) override { return m_host.SendToDevices(bytes); }
+    std::optional<std::vector<NetworkCard>> RequestCardsNow() override { return m_host.RequestCardsNow(); }
+    bool SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
+      return m_host.SendToCard(bytes, card);
+    }
+    void OnChangeAnswered(std::uint8_t code) override;
 
+   private:
+    Change& m_change;
+    IChangeHost& m_host;
+  };
+
+  void RecordAnswer();
+  void RecordIfEnded();
+  void Record(ChangeRecord record);
+
+  AnswerFirst m_host;  // before the engine, which holds it
   ChangeEngine m_engine;
   Timing m_timing;
   bool m_bStarted = false;
@@ -100,6 +123,17 @@ class Change {
 
 // How the site file's journal names a change's outcome.
 RecordedOutcome RecordedOutcomeOf(ChangeOutcome outcome);
+
+// The journal's entry for the "applied" `engine` has just taken, while its
+// rescan has not ended (RecordedOutcome::Applied: the confirmation is not
+// known yet), of the device that showed `before` and was asked for
+// `request`; `source` and `run` stay as the record's defaults. Nothing
+// for any other answer and before one: a refusal is recorded when it ends
+// the change (at once from the device's own address; from the address
+// asked for only when the device's own has not contradicted it within the
+// scan time).
+std::optional<ChangeRecord> AppliedRecordOf(const ChangeEngine& engine, const ChangeRequest& request,
+                                            const std::optional<DevicePacket>& before);
 
 // The journal's entry for the change `engine` has ended, of the device
 // that showed `before` and was asked for `request` (its password is not

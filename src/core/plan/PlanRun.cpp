@@ -153,9 +153,28 @@ RunRecord PlanRun::RunOf() const {
   return run;
 }
 
+void PlanRun::OnRowStarted(int index) {
+  m_rowUnderWay = index;
+  m_host.OnRowStarted(index);
+}
+
+void PlanRun::OnChangeAnswered(std::uint8_t code) {
+  RecordAnswer();
+  m_host.OnChangeAnswered(code);
+}
+
 void PlanRun::OnRowDone(int index) {
   RecordRow(index);
   m_host.OnRowDone(index);
+}
+
+// "Applied" as it comes, before the rescan: a run killed while the row's
+// device is awaited in the rescan leaves the row in the journal.
+void PlanRun::RecordAnswer() {
+  if (m_pRecorder == nullptr || !m_runNumber || m_bRecordFailed || m_rowUnderWay < 0) return;
+  const PlannedChange& change = Check().changes[static_cast<std::size_t>(m_rowUnderWay)];
+  std::optional<ChangeRecord> record = AppliedRecordOf(m_runner->Engine(), change.request, change.device);
+  if (record && !Record(change, std::move(*record))) Fail();
 }
 
 // The runner's engine still holds the row's change: a row is done before
@@ -175,12 +194,15 @@ void PlanRun::RecordRow(int index) {
   }
   if (!WasTried(state)) return;
   std::optional<ChangeRecord> record = ChangeRecordOf(m_runner->Engine(), change.request, change.device);
-  if (!record) return;
-  record->source = m_source;
-  record->run = m_runNumber;
-  record->door = change.row.door;
-  record->location = change.row.location;
-  if (!m_pRecorder->ChangeEnded(*record)) Fail();
+  if (record && !Record(change, std::move(*record))) Fail();
+}
+
+bool PlanRun::Record(const PlannedChange& change, ChangeRecord record) {
+  record.source = m_source;
+  record.run = m_runNumber;
+  record.door = change.row.door;
+  record.location = change.row.location;
+  return m_pRecorder->ChangeEnded(record);
 }
 
 // A change the journal cannot hold is not followed by another: the run

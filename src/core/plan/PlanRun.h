@@ -64,8 +64,9 @@ enum class RefusalAnswer {
 //  - The rows left: after a run, a new run of the rows not applied (scanned
 //    anew), its outcomes merged into the whole plan (Whole) for the reports.
 //  - The site file: with a recorder set, each run is recorded as it goes
-//    (RunStarted when the changes start, ChangeEnded for every row whose
-//    request was tried, RunEnded when it is over), so neither program
+//    (RunStarted when the changes start, ChangeEnded as a row's device
+//    answers "applied" and again for every row whose request was tried as
+//    it ends, RunEnded when it is over), so neither program
 //    records a run itself. A run the site file cannot take does not start;
 //    a row it cannot take stops the run as Cancel does (RecordError).
 //
@@ -149,16 +150,19 @@ class PlanRun : public IPacketConsumer, private IPlanRunnerHost {
   bool SendToCard(const PacketBytes& bytes, std::span<const NetworkCard> card) override {
     return m_host.SendToCard(bytes, card);
   }
-  void OnChangeAnswered(std::uint8_t code) override { m_host.OnChangeAnswered(code); }
+  void OnChangeAnswered(std::uint8_t code) override;
   std::vector<NetworkCard> SendingCards() const override { return m_host.SendingCards(); }
   void OnSurveyDone() override { m_host.OnSurveyDone(); }
-  void OnRowStarted(int index) override { m_host.OnRowStarted(index); }
+  void OnRowStarted(int index) override;
   void OnRowDone(int index) override;
   void OnPasswordRefused(int index) override { m_host.OnPasswordRefused(index); }
   void OnRunDone() override;
 
   RunRecord RunOf() const;
   void RecordRow(int index);
+  void RecordAnswer();
+  // The row's entry with what every entry of the run says of it.
+  bool Record(const PlannedChange& change, ChangeRecord record);
   void Fail();
 
   IPlanRunnerHost& m_host;
@@ -171,6 +175,7 @@ class PlanRun : public IPacketConsumer, private IPlanRunnerHost {
   std::string m_sourceFile;
   std::optional<std::int64_t> m_runNumber;  // the run under way, as the site file numbered it
   bool m_bRecordFailed = false;             // a write of the run under way failed
+  int m_rowUnderWay = -1;                   // the row whose request went out last
   std::optional<Message> m_recordError;
 };
 

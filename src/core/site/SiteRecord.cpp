@@ -39,6 +39,8 @@ const char* OutcomeWord(RecordedOutcome outcome) {
       return "not sent";
     case RecordedOutcome::Conflict:
       return "conflict";
+    case RecordedOutcome::Applied:
+      return "applied";
   }
   return "not sent";
 }

@@ -57,11 +57,16 @@ enum class ChangeSource {
 
 // How a recorded change ended, as the journal names it (a file word:
 // never translated): "confirmed", "not confirmed", "refused", "no answer",
-// "not sent", "conflict".
-enum class RecordedOutcome { Confirmed, NotConfirmed, Refused, NoAnswer, NotSent, Conflict };
+// "not sent", "conflict"; and "applied": the device has answered that it
+// took the values, and its rescan has not ended yet (an entry of its own,
+// written as the answer comes, so that a program killed during the rescan
+// leaves the change in the journal; the entry with how the rescan ended
+// follows it).
+enum class RecordedOutcome { Confirmed, NotConfirmed, Refused, NoAnswer, NotSent, Conflict, Applied };
 
-// One change sent to one panel, as it ended. `run` is the run's number
-// (RunStarted) for a plan's or a range's row; empty for one device.
+// One change sent to one panel: as it ended, or (Applied) as the device
+// answered it. `run` is the run's number (RunStarted) for a plan's or a
+// range's row; empty for one device.
 struct ChangeRecord {
   ChangeSource source = ChangeSource::Set;
   std::optional<std::int64_t> run;
@@ -75,6 +80,13 @@ struct ChangeRecord {
   // panel takes them when the row is applied. Empty: not given.
   std::optional<std::string> door;
   std::optional<std::string> location;
+
+  // Whether the rescan showed the values asked for; empty while that is
+  // not known yet (Applied: the rescan has not ended).
+  std::optional<bool> Confirmed() const {
+    if (outcome == RecordedOutcome::Applied) return std::nullopt;
+    return bConfirmed;
+  }
 };
 
 // A plan run (or a range assigned) as a whole.
@@ -102,6 +114,9 @@ class ISiteRecorder {
   virtual bool PanelsSeen(std::span<const SeenPanel> panels) = 0;
   // A run begins; its number, or empty when it could not be written.
   virtual std::optional<std::int64_t> RunStarted(const RunRecord& run) = 0;
+  // A change's entry: as the device answered "applied" (Applied), and
+  // again as it ended; a change whose answer ends it (a refusal), or that
+  // got none, has its end only.
   virtual bool ChangeEnded(const ChangeRecord& change) = 0;
   virtual bool RunEnded(std::int64_t run, const RunRecord& result) = 0;
   // A plan row whose panel had the planned values already (nothing was
