@@ -1786,8 +1786,9 @@ device&apos;s current values, as the Set Network dialog shows them. Models 1 to 
 (Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0
 port 20000. Every value is checked before anything is sent. With --site-file,
 the panels the scan saw go into the site file, and the change goes into its
-journal once it has ended: the values before and after, the device&apos;s answer
-and whether the rescan confirmed it (never the password).
+journal as the device answers and again once the rescan has ended: the values
+before and after, the device&apos;s answer and whether the rescan confirmed it
+(never the password).
 
 </source>
         <translation>사용법: tarnwick-cli set MAC (--dhcp | --static [--ip A] [--mask M] [--gateway G])
@@ -1801,8 +1802,8 @@ and whether the rescan confirmed it (never the password).
 표시되는 것처럼 장치의 현재 값을 씁니다. 모델 1~3(Dovrel, Kestin, Morvath)은
 서버 설정이 없어 서버 0.0.0.0, 포트 20000을 받습니다. 보내기 전에 모든 값을
 검사합니다. --site-file을 주면 검색에서 확인한 패널이 현장 파일에 들어가고,
-변경이 끝난 뒤 그 기록에 남습니다: 변경 전후의 값, 장치의 응답, 재검색으로
-확인되었는지 (비밀번호는 남기지 않습니다).
+변경은 장치가 응답할 때와 재검색이 끝난 뒤 다시 그 기록에 남습니다: 변경 전후의
+값, 장치의 응답, 재검색으로 확인되었는지 (비밀번호는 남기지 않습니다).
 
 </translation>
     </message>

@@ -88,8 +88,9 @@ QString SetCommand::Help(const CommonOptions& common) {
              "(Dovrel, Kestin, Morvath) have no server settings: they get server 0.0.0.0\n"
              "port 20000. Every value is checked before anything is sent. With --site-file,\n"
              "the panels the scan saw go into the site file, and the change goes into its\n"
-             "journal once it has ended: the values before and after, the device's answer\n"
-             "and whether the rescan confirmed it (never the password).\n"
+             "journal as the device answers and again once the rescan has ended: the values\n"
+             "before and after, the device's answer and whether the rescan confirmed it\n"
+             "(never the password).\n"
              "\n") +
          common.OptionsHelp() +
          QCoreApplication::translate("tarnwick-cli",

@@ -637,46 +637,43 @@ TEST_P(ChangeRecordTest, TheAnswerAndTheEndAreRecordedWithBeforeAfterAndAnswer) 
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ChangeRecordTest,
-    ::testing::Values(
-        RecordCase{"confirmed",
-                   [](Change& change, FakeClock&) {
-                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
-                     From(change, Shows(StaticRequest()), kDeviceAt);
-                   },
-                   ChangeOutcome::Confirmed, "applied, confirmed", REPLY_SET_OK, true},
-        RecordCase{"refused",
-                   [](Change& change, FakeClock&) { From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt); },
-                   ChangeOutcome::Refused, "refused", REPLY_BAD_PASSWORD, false},
-        RecordCase{"refused from the address asked for, and not contradicted",
-                   [](Change& change, FakeClock& clock) {
-                     From(change, Reply(REPLY_BAD_PASSWORD), kNewAt);
-                     Later(change, clock, 600);
-                   },
-                   ChangeOutcome::Refused, "refused", REPLY_BAD_PASSWORD, false},
-        RecordCase{"no answer",
-                   [](Change& change, FakeClock& clock) { Later(change, clock, 1000); },
-                   ChangeOutcome::NoAnswer, "no answer", std::nullopt, false},
-        RecordCase{"not confirmed: the rescan is silent",
-                   [](Change& change, FakeClock& clock) {
-                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
-                     Later(change, clock, 700);
-                   },
-                   ChangeOutcome::NotConfirmed, "applied, not confirmed", REPLY_SET_OK, false},
-        RecordCase{"stopped while awaiting the answer",
-                   [](Change& change, FakeClock&) { change.Stop(); }, ChangeOutcome::NoAnswer, "no answer",
-                   std::nullopt, false},
-        RecordCase{"stopped in the rescan",
-                   [](Change& change, FakeClock&) {
-                     From(change, Reply(REPLY_SET_OK), kDeviceAt);
-                     change.Stop();
-                   },
-                   ChangeOutcome::NotConfirmed, "applied, not confirmed", REPLY_SET_OK, false},
-        RecordCase{"the two addresses contradict each other",
-                   [](Change& change, FakeClock&) {
-                     From(change, Reply(REPLY_SET_OK), kNewAt);
-                     From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
-                   },
-                   ChangeOutcome::Conflict, "applied, conflict", REPLY_SET_OK, false}),
+    ::testing::Values(RecordCase{"confirmed",
+                                 [](Change& change, FakeClock&) {
+                                   From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                                   From(change, Shows(StaticRequest()), kDeviceAt);
+                                 },
+                                 ChangeOutcome::Confirmed, "applied, confirmed", REPLY_SET_OK, true},
+                      RecordCase{"refused",
+                                 [](Change& change, FakeClock&) { From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt); },
+                                 ChangeOutcome::Refused, "refused", REPLY_BAD_PASSWORD, false},
+                      RecordCase{"refused from the address asked for, and not contradicted",
+                                 [](Change& change, FakeClock& clock) {
+                                   From(change, Reply(REPLY_BAD_PASSWORD), kNewAt);
+                                   Later(change, clock, 600);
+                                 },
+                                 ChangeOutcome::Refused, "refused", REPLY_BAD_PASSWORD, false},
+                      RecordCase{"no answer", [](Change& change, FakeClock& clock) { Later(change, clock, 1000); },
+                                 ChangeOutcome::NoAnswer, "no answer", std::nullopt, false},
+                      RecordCase{"not confirmed: the rescan is silent",
+                                 [](Change& change, FakeClock& clock) {
+                                   From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                                   Later(change, clock, 700);
+                                 },
+                                 ChangeOutcome::NotConfirmed, "applied, not confirmed", REPLY_SET_OK, false},
+                      RecordCase{"stopped while awaiting the answer", [](Change& change, FakeClock&) { change.Stop(); },
+                                 ChangeOutcome::NoAnswer, "no answer", std::nullopt, false},
+                      RecordCase{"stopped in the rescan",
+                                 [](Change& change, FakeClock&) {
+                                   From(change, Reply(REPLY_SET_OK), kDeviceAt);
+                                   change.Stop();
+                                 },
+                                 ChangeOutcome::NotConfirmed, "applied, not confirmed", REPLY_SET_OK, false},
+                      RecordCase{"the two addresses contradict each other",
+                                 [](Change& change, FakeClock&) {
+                                   From(change, Reply(REPLY_SET_OK), kNewAt);
+                                   From(change, Reply(REPLY_BAD_PASSWORD), kDeviceAt);
+                                 },
+                                 ChangeOutcome::Conflict, "applied, conflict", REPLY_SET_OK, false}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return "case" + std::to_string(info.index); });
 
 // "Applied" is in the journal the moment it comes: before the program is
@@ -732,6 +729,26 @@ TEST_F(ChangeRecordAnswerTest, AppliedIsRecordedAsItComesBeforeTheRescan) {
   EXPECT_EQ(recorder.changes[1].outcome, RecordedOutcome::Confirmed);
   EXPECT_EQ(recorder.changes[1].Confirmed(), true);
   EXPECT_FALSE(change.Result().recordError);
+}
+
+// Models without server settings are sent a placeholder server; their
+// entries keep the server they showed, as the list shows none changed.
+TEST_F(ChangeRecordAnswerTest, AModelWithoutServerSettingsKeepsItsServerInTheRecord) {
+  change.SetRecorder(&recorder);
+  ChangeRequest request = StaticRequest();
+  request.serverIp = "0.0.0.0";
+  request.serverPort = 20000;
+  DevicePacket before = Device();
+  before.serverIp.assign("192.168.1.250");
+  before.serverPort = 20100;
+  ASSERT_TRUE(change.Start({kMac, kDeviceAt, false, 0, ""}, request, before));
+  From(change, Reply(REPLY_SET_OK), kDeviceAt);
+  ASSERT_EQ(recorder.changes.size(), 1u);
+  const ChangeRecord& applied = recorder.changes[0];
+  ASSERT_TRUE(applied.before);
+  EXPECT_EQ(applied.after.serverIp, "192.168.1.250");
+  EXPECT_EQ(applied.after.serverPort, 20100);
+  EXPECT_EQ(applied.after.ip, StaticRequest().ipAddress) << "the addresses are those asked for";
 }
 
 // An "applied" the site file could not take is said with the change's end,

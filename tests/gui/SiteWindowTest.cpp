@@ -599,9 +599,11 @@ TEST_F(SiteWindowTest, TheSiteStaysWhileAChangeIsUnderWay) {
   for (const JournalEntry& entry : StoredJournal(SimMac(2))) {
     if (entry.kind == JournalKind::Change) changes.push_back(entry);
   }
-  ASSERT_EQ(changes.size(), 1U);
+  ASSERT_EQ(changes.size(), 2U) << "applied as the answer came, then confirmed by the rescan";
   EXPECT_EQ(changes.front().answer, std::optional<int>(REPLY_SET_OK));
-  EXPECT_TRUE(changes.front().confirmed.value_or(false));
+  EXPECT_FALSE(changes.front().confirmed.has_value());
+  EXPECT_EQ(changes.back().answer, std::optional<int>(REPLY_SET_OK));
+  EXPECT_TRUE(changes.back().confirmed.value_or(false));
   auto otherSite = SiteFile::Open(other, kMaker, &error, true);
   ASSERT_NE(otherSite, nullptr);
   for (const JournalEntry& entry : otherSite->Journal()) EXPECT_NE(entry.kind, JournalKind::Change);

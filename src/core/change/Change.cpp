@@ -122,13 +122,20 @@ RecordedOutcome RecordedOutcomeOf(ChangeOutcome outcome) {
 namespace {
 
 // What every entry of the change says: the device, its values before and
-// those asked for, and its answer so far.
+// those asked for, and its answer so far. A model without server settings
+// gets the request's placeholder server (0.0.0.0 port 20000), which it
+// does not take: its entry keeps the server it showed, so the journal
+// does not tell of a server change that never was.
 ChangeRecord RecordOf(const ChangeEngine& engine, const ChangeRequest& request,
                       const std::optional<DevicePacket>& before) {
   ChangeRecord record;
   record.mac = SiteMac(engine.Device().mac);
   if (before) record.before = SettingsOf(*before);
   record.after = SettingsOf(request);
+  if (!engine.Device().bServerSettings) {
+    record.after.serverIp = record.before ? record.before->serverIp : std::string();
+    record.after.serverPort = record.before ? record.before->serverPort : 0;
+  }
   record.answer = engine.Answer();
   return record;
 }
