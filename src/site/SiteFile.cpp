@@ -493,7 +493,7 @@ struct SiteFile::Impl {
       JournalEntry entry;
       entry.kind = JournalKind::Edit;
       entry.mac = mac;
-      entry.door = TextOf(db, mac, PanelField::Door);
+      entry.door = field == PanelField::Door ? value : TextOf(db, mac, PanelField::Door);
       entry.run = run;
       entry.details = DetailsJson({{QStringLiteral("field"), QLatin1String(FieldWord(field))},
                                    {QStringLiteral("old"), old},
@@ -642,11 +642,12 @@ std::unique_ptr<SiteFile> SiteFile::Open(const QString& path, const SiteIdentity
   impl->path = path;
   impl->who = who;
   impl->now = now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); });
-  impl->readOnlyReason = WhyReadOnly(path, bReadOnly);
   // Read-only only as asked: the connection may still write, so that the
   // journal of a write cut short (a program killed mid-write) is rolled
   // back when the file is read; Write() keeps every write out.
-  const bool bCannotWrite = WhyReadOnly(path, false).has_value();
+  std::optional<Message> cannotWrite = WhyReadOnly(path, false);
+  const bool bCannotWrite = cannotWrite.has_value();
+  impl->readOnlyReason = bReadOnly ? WhyReadOnly(path, true) : std::move(cannotWrite);
   if (!impl->Connect(bCannotWrite)) return fail(*impl->lastError);
   QSqlDatabase db = impl->Db();
   QSqlError sqlError;
@@ -902,11 +903,9 @@ bool SiteFile::ChangeEnded(const ChangeRecord& change) {
     if (auto fault = m_impl->EnsurePanel(db, *key)) return fault;
     // A plan row's door and location are the panel's once the row is
     // applied; a row refused, unanswered or not sent leaves the panel's.
-    if (change.bConfirmed) {
-      if (auto fault = m_impl->GivePlace(db, *key, change.door, change.location, change.run)) return fault;
-    }
     // A confirmed change is what the rescan saw: the panel's last values.
     if (change.bConfirmed) {
+      if (auto fault = m_impl->GivePlace(db, *key, change.door, change.location, change.run)) return fault;
       const SiteSettings& after = change.after;
       if (auto fault = m_impl->Run(
               db,

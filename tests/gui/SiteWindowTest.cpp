@@ -606,7 +606,9 @@ TEST_F(SiteWindowTest, TheSiteStaysWhileAChangeIsUnderWay) {
   EXPECT_TRUE(changes.back().confirmed.value_or(false));
   auto otherSite = SiteFile::Open(other, kMaker, &error, true);
   ASSERT_NE(otherSite, nullptr);
-  for (const JournalEntry& entry : otherSite->Journal()) EXPECT_NE(entry.kind, JournalKind::Change);
+  const std::vector<JournalEntry> otherJournal = otherSite->Journal();
+  ASSERT_FALSE(otherJournal.empty()) << "a site file's journal holds its creation at least";
+  for (const JournalEntry& entry : otherJournal) EXPECT_NE(entry.kind, JournalKind::Change);
   for (QAction* item : items) EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
   EXPECT_TRUE(m_dlg->Site().OpenSite(other));
   EXPECT_EQ(m_dlg->OpenedSite().Name(), QStringLiteral("Other"));

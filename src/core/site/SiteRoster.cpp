@@ -2,22 +2,15 @@
 
 #include <algorithm>
 
-#include "core/plan/PlanParser.h"
 #include "core/scan/DeviceTable.h"
+#include "core/site/SiteRecord.h"
 
 namespace tarnwick {
-
-namespace {
-
-// One spelling per MAC; a text MacKey does not read is compared as it is.
-std::string KeyOf(std::string_view mac) { return MacKey(mac).value_or(std::string(mac)); }
-
-}  // namespace
 
 SiteRoster::SiteRoster(const std::vector<std::string>& knownMacs) {
   for (const std::string& mac : knownMacs) {
     // A MAC listed twice is one panel.
-    if (!m_indexOf.emplace(KeyOf(mac), static_cast<int>(m_known.size())).second) continue;
+    if (!m_indexOf.emplace(SiteMac(mac), static_cast<int>(m_known.size())).second) continue;
     m_known.push_back(mac);
   }
   m_found.assign(m_known.size(), false);
@@ -49,21 +42,21 @@ std::optional<int> SiteRoster::Enter(std::string_view mac) {
 std::vector<int> SiteRoster::Entered(const DeviceTable& table, int first, int last) {
   std::vector<int> foundNow;
   for (int row = std::max(first, 0); row <= last && row < table.RowCount(); ++row) {
-    if (const std::optional<int> index = Enter(table.Row(row).macAddress.str())) foundNow.push_back(*index);
+    if (const std::optional<int> index = Enter(table.Row(row).macAddress.view())) foundNow.push_back(*index);
   }
   std::sort(foundNow.begin(), foundNow.end());
   return foundNow;
 }
 
 std::optional<int> SiteRoster::KnownIndex(std::string_view mac) const {
-  const auto it = m_indexOf.find(KeyOf(mac));
+  const auto it = m_indexOf.find(SiteMac(mac));
   if (it == m_indexOf.end()) return std::nullopt;
   return it->second;
 }
 
 bool SiteRoster::IsNew(const DeviceTable& table, int row) const {
   if (row < 0 || row >= table.RowCount()) return false;
-  return !KnownIndex(table.Row(row).macAddress.str());
+  return !KnownIndex(table.Row(row).macAddress.view());
 }
 
 std::vector<int> SiteRoster::NotSeen() const {

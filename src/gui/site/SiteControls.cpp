@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "core/plan/PlanParser.h"
 #include "gui/app/GuiTexts.h"
 #include "gui/app/WindowSettings.h"
 #include "gui/common/MessageBoxes.h"
@@ -308,7 +307,7 @@ void SiteControls::ShowHistory(const std::string& mac) {
   SiteFile* file = m_session.File();
   if (file == nullptr || mac.empty()) return;
   const SitePanel* panel = m_session.Panel(mac);
-  const QString key = QString::fromStdString(MacKey(mac).value_or(mac));
+  const QString key = QString::fromStdString(SiteMac(mac));
   const QString door = panel != nullptr ? panel->door : QString();
   auto* dialog = new CDlgSiteHistory(door, key, file->Journal(key), &m_controls.window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "core/plan/PlanParser.h"
+#include "core/site/SiteRecord.h"
 
 namespace tarnwick {
 
 namespace {
 
-QString KeyOf(std::string_view mac) { return QString::fromStdString(MacKey(mac).value_or(std::string(mac))); }
+QString KeyOf(std::string_view mac) { return QString::fromStdString(SiteMac(mac)); }
 
 }  // namespace
 
